@@ -1,0 +1,273 @@
+#include "platform/foundation/RunLoop.h"
+
+#include <chrono>
+#include <limits>
+
+namespace sys {
+
+namespace {
+constexpr double kNever = std::numeric_limits<double>::infinity();
+}
+
+void Timer::setFireDate(double t) {
+  fireDate_ = t;
+  if (loop_) {
+    seq_ = loop_->seq_++;
+    loop_->wake();
+  }
+}
+
+void Timer::invalidate() {
+  if (!valid_) return;
+  valid_ = false;
+  if (loop_) {
+    auto self = shared_from_this();
+    std::lock_guard<std::mutex> lock(loop_->mutex_);
+    loop_->timers_.erase(self);
+  }
+}
+
+void Timer::fire() {
+  if (!valid_) return;
+  auto keep = shared_from_this();
+  auto fn = fn_;
+  fn(*this);
+  if (!repeats_) invalidate();
+}
+
+RunLoop& RunLoop::main() {
+  static RunLoop loop;
+  return loop;
+}
+
+RunLoop::RunLoop() : clock_(std::make_shared<RealClock>()) {}
+
+RunLoop::~RunLoop() = default;
+
+void RunLoop::reset(std::shared_ptr<Clock> clock) {
+  std::set<std::shared_ptr<Timer>> timers;
+  std::deque<Task> posted;
+  std::map<TaskId, Delayed> delayed;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    timers.swap(timers_);
+    posted.swap(posted_);
+    delayed.swap(delayed_);
+    clock_ = std::move(clock);
+    tracking_ = false;
+    quit_ = false;
+  }
+  for (auto& t : timers) t->valid_ = false;
+  // The dropped tasks and timers are released here, outside the lock.
+}
+
+void RunLoop::wake() { cv_.notify_all(); }
+
+void RunLoop::post(Task task) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    posted_.push_back(std::move(task));
+  }
+  wake();
+}
+
+RunLoop::TaskId RunLoop::postDelayed(double seconds, Task task, RunLoopMode mode) {
+  TaskId id;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    id = nextId_++;
+    delayed_.emplace(id, Delayed{clock_->now() + (seconds > 0 ? seconds : 0), seq_++, mode, std::move(task)});
+  }
+  wake();
+  return id;
+}
+
+void RunLoop::cancel(TaskId id) {
+  Task dropped;
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = delayed_.find(id);
+  if (it != delayed_.end()) {
+    dropped = std::move(it->second.task);
+    delayed_.erase(it);
+  }
+}
+
+std::shared_ptr<Timer> RunLoop::scheduleTimer(double interval, bool repeats, std::function<void(Timer&)> fn,
+                                              RunLoopMode mode) {
+  std::shared_ptr<Timer> t(new Timer(this, interval, repeats, mode, std::move(fn)));
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    t->fireDate_ = clock_->now() + interval;
+    t->seq_ = seq_++;
+    timers_.insert(t);
+  }
+  wake();
+  return t;
+}
+
+void RunLoop::setTracking(bool tracking) {
+  tracking_ = tracking;
+  wake();
+}
+
+void RunLoop::beginExternalWork() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  ++external_;
+}
+
+void RunLoop::endExternalWork() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    --external_;
+  }
+  wake();
+}
+
+int RunLoop::externalWork() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return external_;
+}
+
+double RunLoop::nextDueTime() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  double next = kNever;
+  for (auto& [id, d] : delayed_)
+    if (d.due < next) next = d.due;
+  for (auto& t : timers_)
+    if (t->fireDate_ < next) next = t->fireDate_;
+  return next;
+}
+
+bool RunLoop::hasPendingWork() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return !posted_.empty() || !delayed_.empty() || !timers_.empty() || external_ > 0;
+}
+
+// Fires the earliest item due at or before `limit`; on a virtual clock, time first moves to it.
+bool RunLoop::runOneDue(double limit) {
+  std::shared_ptr<Timer> timer;
+  Task task;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    double bestDue = kNever;
+    uint64_t bestSeq = 0;
+    TaskId bestTask = 0;
+    for (auto& [id, d] : delayed_) {
+      if (tracking_ && d.mode == RunLoopMode::Default) continue;
+      if (d.due <= limit && (d.due < bestDue || (d.due == bestDue && d.seq < bestSeq))) {
+        bestDue = d.due;
+        bestSeq = d.seq;
+        bestTask = id;
+      }
+    }
+    for (auto& t : timers_) {
+      if (tracking_ && t->mode_ == RunLoopMode::Default) continue;
+      if (t->fireDate_ <= limit && (t->fireDate_ < bestDue || (t->fireDate_ == bestDue && t->seq_ < bestSeq))) {
+        bestDue = t->fireDate_;
+        bestSeq = t->seq_;
+        bestTask = 0;
+        timer = t;
+      }
+    }
+    if (bestDue == kNever) return false;
+    if (clock_->isVirtual() && bestDue > clock_->now()) static_cast<VirtualClock&>(*clock_).set(bestDue);
+    if (!timer || bestTask != 0) {
+      timer.reset();
+      auto it = delayed_.find(bestTask);
+      task = std::move(it->second.task);
+      delayed_.erase(it);
+    } else {
+      double now = clock_->now();
+      if (timer->repeats_) {
+        double next = timer->fireDate_ + timer->interval_;
+        if (next <= now) next = now + timer->interval_;
+        timer->fireDate_ = next;
+        timer->seq_ = seq_++;
+      } else {
+        timer->valid_ = false;
+        timers_.erase(timer);
+      }
+    }
+  }
+  if (timer) {
+    auto fn = timer->fn_;
+    if (fn) fn(*timer);
+  } else if (task) {
+    task();
+  }
+  return true;
+}
+
+bool RunLoop::runReady() {
+  bool ran = false;
+  std::deque<Task> batch;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    batch.swap(posted_);
+  }
+  for (auto& t : batch) {
+    ran = true;
+    if (t) t();
+  }
+  batch.clear();
+  while (runOneDue(clock_->now())) ran = true;
+  return ran;
+}
+
+bool RunLoop::runUntilIdle(double wallSeconds) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
+  for (;;) {
+    while (runReady()) {
+    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (!posted_.empty()) continue;
+    if (external_ == 0) return true;
+    if (!cv_.wait_until(lock, deadline, [&] { return !posted_.empty() || external_ == 0; })) return false;
+  }
+}
+
+void RunLoop::advance(double seconds) {
+  double target = clock_->now() + seconds;
+  for (;;) {
+    while (runReady()) {
+    }
+    if (!runOneDue(target)) break;
+  }
+  if (clock_->isVirtual() && clock_->now() < target) static_cast<VirtualClock&>(*clock_).set(target);
+  while (runReady()) {
+  }
+}
+
+void RunLoop::run() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    quit_ = false;
+  }
+  for (;;) {
+    while (runReady()) {
+    }
+    double next = nextDueTime();
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (quit_) return;
+    if (!posted_.empty()) continue;
+    auto pred = [&] { return quit_ || !posted_.empty(); };
+    if (next == kNever) {
+      cv_.wait(lock, pred);
+    } else {
+      // A due item that did not run waits for tracking to end: poll briefly.
+      double wait = next - clock_->now();
+      if (wait <= 0) wait = 0.005;
+      cv_.wait_for(lock, std::chrono::duration<double>(std::min(wait, 3600.0)), pred);
+    }
+  }
+}
+
+void RunLoop::quit() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    quit_ = true;
+  }
+  wake();
+}
+
+}  // namespace sys

@@ -1,0 +1,86 @@
+#include "platform/foundation/Text.h"
+
+#include <unicode/locid.h>
+#include <unicode/regex.h>
+#include <unicode/unistr.h>
+
+#include <memory>
+
+namespace sys {
+
+namespace {
+// Byte length and UTF-16 width of the UTF-8 sequence starting at s[i].
+void charAt(std::string_view s, size_t i, size_t& bytes, size_t& units) {
+  unsigned char c = static_cast<unsigned char>(s[i]);
+  size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+  if (i + n > s.size()) n = 1;
+  for (size_t k = 1; k < n; ++k)
+    if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) {
+      n = 1;
+      break;
+    }
+  bytes = n;
+  units = n == 4 ? 2 : 1;
+}
+
+// Byte offset of the first character that starts at or after UTF-16 offset `units`.
+size_t byteOffset(std::string_view s, size_t units, bool roundUp) {
+  size_t i = 0, u = 0;
+  while (i < s.size()) {
+    size_t bytes, width;
+    charAt(s, i, bytes, width);
+    if (u + width > units) {
+      if (roundUp && u < units) i += bytes;
+      break;
+    }
+    u += width;
+    i += bytes;
+  }
+  return i;
+}
+}  // namespace
+
+size_t textLength(std::string_view s) {
+  size_t i = 0, u = 0;
+  while (i < s.size()) {
+    size_t bytes, width;
+    charAt(s, i, bytes, width);
+    i += bytes;
+    u += width;
+  }
+  return u;
+}
+
+std::string textPrefix(std::string_view s, size_t units) { return std::string(s.substr(0, byteOffset(s, units, false))); }
+
+std::string replaceRange(std::string_view s, size_t location, size_t length, std::string_view replacement) {
+  size_t begin = byteOffset(s, location, false);
+  size_t end = byteOffset(s, location + length, true);
+  if (end < begin) end = begin;
+  std::string out(s.substr(0, begin));
+  out += replacement;
+  out += s.substr(end);
+  return out;
+}
+
+std::string upperCased(std::string_view s) {
+  icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
+  u.toUpper(icu::Locale::getRoot());
+  std::string out;
+  u.toUTF8String(out);
+  return out;
+}
+
+bool matchesWhole(std::string_view s, std::string_view pattern) {
+  UErrorCode status = U_ZERO_ERROR;
+  icu::UnicodeString p = icu::UnicodeString::fromUTF8(icu::StringPiece(pattern.data(), static_cast<int32_t>(pattern.size())));
+  std::unique_ptr<icu::RegexPattern> re(icu::RegexPattern::compile(p, 0, status));
+  if (U_FAILURE(status) || !re) return false;
+  icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
+  std::unique_ptr<icu::RegexMatcher> m(re->matcher(text, status));
+  if (U_FAILURE(status) || !m) return false;
+  bool ok = m->matches(status);
+  return U_SUCCESS(status) && ok;
+}
+
+}  // namespace sys

@@ -1,0 +1,20 @@
+#pragma once
+// Text lengths and cuts count UTF-16 code units, as the phone platform does.
+#include <string>
+#include <string_view>
+
+namespace sys {
+
+// Number of UTF-16 code units of a UTF-8 text (invalid bytes count one each).
+size_t textLength(std::string_view utf8);
+// The longest prefix of at most `units` UTF-16 code units that never splits a character.
+std::string textPrefix(std::string_view utf8, size_t units);
+// Replaces the UTF-16 range [location, location + length) with `replacement`; the range is
+// clamped to the text and widened to whole characters.
+std::string replaceRange(std::string_view utf8, size_t location, size_t length, std::string_view replacement);
+// Locale-independent Unicode upper-casing.
+std::string upperCased(std::string_view utf8);
+// Whether the whole text matches the ICU regular expression `pattern`.
+bool matchesWhole(std::string_view utf8, std::string_view pattern);
+
+}  // namespace sys

@@ -1,0 +1,45 @@
+#pragma once
+// The standard user-defaults store: typed values (text, number, dictionary, list) kept in a
+// SQLite file in the app's data folder. Every write is a committed transaction before the
+// setter returns, so writes persist with or without synchronize().
+#include <memory>
+#include <string>
+
+#include "platform/foundation/Value.h"
+
+namespace sys {
+
+class UserDefaults {
+ public:
+  // The store of the current data folder (Paths::dataDir()); opened on first use.
+  static UserDefaults& standard();
+  // Closes the standard store so the next standard() reopens it (tests: a new launch).
+  static void resetStandard();
+
+  // Opens (creating) the store at `path`. An unreadable or corrupt file is moved aside
+  // (".corrupt-<time>"), logged and replaced by an empty store.
+  explicit UserDefaults(const std::string& path);
+  ~UserDefaults();
+  UserDefaults(const UserDefaults&) = delete;
+  UserDefaults& operator=(const UserDefaults&) = delete;
+
+  // Null when absent. A text stays a text ("0" reads back as a text).
+  Value objectForKey(const std::string& key) const;
+  // The text under the key, or "" when absent or not a text/number.
+  std::string stringForKey(const std::string& key) const;
+  // Stores the value; null removes the key. Nulls nested inside are dropped (a property list
+  // cannot hold them).
+  void setObject(const std::string& key, const Value& value);
+  void removeObjectForKey(const std::string& key);
+  // Every write is already durable; answers whether the store is healthy.
+  bool synchronize();
+
+  const std::string& path() const { return path_; }
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  std::string path_;
+};
+
+}  // namespace sys

@@ -1,0 +1,72 @@
+#pragma once
+// HTTP client over libcurl: one easy handle per call, transfers driven off the main thread by a
+// shared multi handle; every completion is delivered on the main run loop. The time-out runs on
+// the main run loop's clock, so tests move it with virtual time.
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Value.h"
+
+namespace sys {
+
+struct FilePart {
+  std::string name;         // form field name ("img")
+  std::string fileName;     // ".png"
+  std::string contentType;  // "image/jpeg"
+  std::string bytes;
+};
+
+class HttpClient : public std::enable_shared_from_this<HttpClient> {
+ public:
+  // Decoded answer: the JSON value, or null for an empty body. With rawResponse set, the body
+  // as a UTF-8 text value.
+  using Success = std::function<void(const Value& answer)>;
+  // Description text of the transport error.
+  using Failure = std::function<void(const std::string& error)>;
+
+  static std::shared_ptr<HttpClient> create();
+
+  // Seconds; 0 means the client default (60 s).
+  void setTimeout(double seconds) { timeout_ = seconds; }
+  double timeout() const { return timeout_; }
+  // Content types accepted for a decoded answer; anything else is a failure.
+  void setAcceptableContentTypes(std::set<std::string> types) { acceptable_ = std::move(types); }
+  void setHeader(const std::string& name, const std::string& value) { headers_[name] = value; }
+  // Hand the body over undecoded, as text.
+  void setRawResponse(bool raw) { raw_ = raw; }
+
+  // application/x-www-form-urlencoded body, keys ascending (formEncode).
+  void POST(const std::string& url, const Value& params, Success success, Failure failure);
+  // multipart/form-data: field parts first (keys ascending), then the file parts, with the boundary
+  // "Boundary+%08X%08X" of two random 32-bit values.
+  void POSTMultipart(const std::string& url, const Value& params, std::vector<FilePart> files, Success success,
+                     Failure failure);
+  // GET with the parameters as the query (formEncode).
+  void GET(const std::string& url, const Value& params, Success success, Failure failure);
+
+  // Headers every client sends: Accept-Language and User-Agent built from Bundle and Device.
+  static std::map<std::string, std::string> defaultHeaders();
+
+  // Number of transfers in flight (all clients).
+  static int inFlight();
+
+ private:
+  HttpClient();
+  void start(const std::string& method, const std::string& url, std::string body, std::string contentType,
+             Success success, Failure failure);
+  double timeout_ = 0;
+  bool raw_ = false;
+  std::set<std::string> acceptable_ = {"application/json", "text/json", "text/javascript"};
+  std::map<std::string, std::string> headers_;
+};
+
+// Percent-encodes every byte (upper-case hex) except ASCII letters, digits and "-._~/?".
+std::string percentEncode(std::string_view text);
+// "k=v&..." with keys ascending; values in their text form (sys::textValue).
+std::string formEncode(const Value& params);
+
+}  // namespace sys

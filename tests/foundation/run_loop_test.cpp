@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Value.h"
+
+namespace {
+
+class RunLoopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    clock = std::make_shared<sys::VirtualClock>(1000.0);
+    loop.reset(clock);
+  }
+  std::shared_ptr<sys::VirtualClock> clock;
+  sys::RunLoop loop;
+};
+
+TEST_F(RunLoopTest, DelayedBlocksAndTimersFireInTimeOrder) {
+  std::vector<std::string> seen;
+  loop.postDelayed(1.0, [&] { seen.push_back("d1@" + std::to_string(int(loop.now() - 1000))); });
+  auto timer = loop.scheduleTimer(0.4, true, [&](sys::Timer&) { seen.push_back("t@" + std::to_string(std::lround((loop.now() - 1000) * 10))); });
+  loop.post([&] { seen.push_back("posted"); });
+  loop.advance(1.3);
+  EXPECT_EQ(seen, (std::vector<std::string>{"posted", "t@4", "t@8", "d1@1", "t@12"}));
+  EXPECT_DOUBLE_EQ(loop.now(), 1001.3);
+  timer->invalidate();
+}
+
+TEST_F(RunLoopTest, TimerFireDatesPauseAndResume) {
+  int ticks = 0;
+  auto timer = loop.scheduleTimer(3.0, true, [&](sys::Timer&) { ++ticks; });
+  timer->setFireDate(sys::Timer::distantFuture);
+  loop.advance(10);
+  EXPECT_EQ(ticks, 0);
+  timer->setFireDate(sys::Timer::distantPast);
+  loop.runReady();
+  EXPECT_EQ(ticks, 1);
+  loop.advance(3.0);
+  EXPECT_EQ(ticks, 2);
+}
+
+TEST_F(RunLoopTest, DefaultModeWaitsWhileTracking) {
+  int ticks = 0;
+  auto timer = loop.scheduleTimer(1.0, true, [&](sys::Timer&) { ++ticks; });
+  loop.setTracking(true);
+  loop.advance(2.5);
+  EXPECT_EQ(ticks, 0);
+  loop.setTracking(false);
+  loop.runReady();
+  EXPECT_EQ(ticks, 1);
+  timer->invalidate();
+}
+
+TEST(ValueTest, IntegerAndTextForms) {
+  struct Case { Value v; long long i; std::string text; };
+  std::vector<Case> cases = {
+      {Value("  -12abc"), -12, "  -12abc"}, {Value("abc"), 0, "abc"}, {Value(5), 5, "5"},
+      {Value(1.0), 1, "1"},                 {Value(2.5), 2, "2.5"},   {Value(), 0, ""},
+      {Value("+7"), 7, "+7"},               {Value(true), 1, "1"},
+  };
+  for (auto& c : cases) {
+    EXPECT_EQ(sys::intValue(c.v), c.i) << c.v.dump();
+    EXPECT_EQ(sys::textValue(c.v), c.text) << c.v.dump();
+  }
+  EXPECT_DOUBLE_EQ(sys::doubleValueOfText(" 12.50元"), 12.5);
+  EXPECT_EQ(sys::memberText(Value::parse(R"({"a":null})"), "a"), "");
+  EXPECT_TRUE(sys::member(Value::array(), "a").is_null());
+}
+
+}  // namespace
