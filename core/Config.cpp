@@ -1,0 +1,118 @@
+#include "core/Config.h"
+
+#include <cstdlib>
+
+#include "platform/foundation/Bundle.h"
+
+namespace core {
+
+namespace {
+
+constexpr const char* kDefaultBaseUrl = "http://127.0.0.1:8080/index.php";
+constexpr const char* kDefaultWebHost = "127.0.0.1:8080";
+constexpr const char* kDefaultSignWord = "qvtk";
+constexpr const char* kDefaultServiceKey = "5a8c3e71b2f4d9061e7c2a94";
+constexpr const char* kDefaultWechatAppId = "wx3f9a61c07d2b8e45";
+constexpr const char* kDefaultServicePhone = "400-080-1234";
+
+std::string env(const char* name, const char* fallback) {
+  const char* v = std::getenv(name);
+  return (v && *v) ? std::string(v) : std::string(fallback);
+}
+
+std::string withoutTrailingSlash(std::string url) {
+  while (!url.empty() && url.back() == '/') url.pop_back();
+  return url;
+}
+
+}  // namespace
+
+Config& Config::shared() {
+  static Config* config = new Config();
+  return *config;
+}
+
+Config::Config() { reload(); }
+
+void Config::reload() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  baseUrl_ = withoutTrailingSlash(env("SHOP_BASE_URL", kDefaultBaseUrl));
+  webHost_ = env("SHOP_WEB_HOST", kDefaultWebHost);
+  signWord_ = env("SHOP_SIGN_WORD", kDefaultSignWord);
+  dataDir_ = env("SHOP_DATA_DIR", "");
+  serviceKey_ = env("SHOP_SERVICE_KEY", kDefaultServiceKey);
+  wechatAppId_ = env("SHOP_WECHAT_APP_ID", kDefaultWechatAppId);
+  servicePhone_ = env("SHOP_SERVICE_PHONE", kDefaultServicePhone);
+}
+
+std::string Config::baseUrl() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return baseUrl_;
+}
+std::string Config::webHost() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return webHost_;
+}
+std::string Config::signWord() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return signWord_;
+}
+std::string Config::dataDir() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return dataDir_;
+}
+std::string Config::serviceKey() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return serviceKey_;
+}
+std::string Config::wechatAppId() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return wechatAppId_;
+}
+std::string Config::servicePhone() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return servicePhone_;
+}
+
+void Config::setBaseUrl(const std::string& url) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  baseUrl_ = withoutTrailingSlash(url);
+}
+
+void Config::setDataDir(const std::string& dir) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    dataDir_ = dir;
+  }
+  sys::Paths::setDataDir(dir);
+}
+
+void Config::setWebHost(const std::string& host) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  webHost_ = host;
+}
+
+void Config::setSignWord(const std::string& word) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  signWord_ = word;
+}
+
+std::string Config::masked(const std::string& secret) {
+  if (secret.empty()) return "(not set)";
+  return "**** (" + std::to_string(secret.size()) + " characters)";
+}
+
+std::string Config::describe() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::string out;
+  out += "back end: " + baseUrl_ + "\n";
+  out += "web host: " + webHost_ + "\n";
+  out += "data folder: " + (dataDir_.empty() ? std::string("(default)") : dataDir_) + "\n";
+  out += "sign word: " + masked(signWord_) + "\n";
+  out += "service key: " + masked(serviceKey_) + "\n";
+  out += "WeChat app id: " + masked(wechatAppId_) + "\n";
+  out += "service phone: " + servicePhone_ + "\n";
+  return out;
+}
+
+}  // namespace core

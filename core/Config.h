@@ -1,0 +1,48 @@
+#pragma once
+// The client's settings, read in one place: compiled-in defaults, overridden by the environment
+// (SHOP_BASE_URL, SHOP_WEB_HOST, SHOP_SIGN_WORD, SHOP_DATA_DIR, SHOP_SERVICE_KEY, SHOP_WECHAT_APP_ID,
+// SHOP_SERVICE_PHONE) and, for the base address and the data folder, by the command line or a test.
+// Secrets (the sign word and the keys) are never logged; describe() masks them.
+#include <mutex>
+#include <string>
+
+namespace core {
+
+class Config {
+ public:
+  static Config& shared();
+
+  // Back-end base address ending in "/index.php"; a call goes to baseUrl() + "/" + path.
+  std::string baseUrl() const;
+  // Host (and port) of the product web site: detail pages, payment return, about page.
+  std::string webHost() const;
+  // The signature's shared word.
+  std::string signWord() const;
+  // Data folder for the user defaults and documents; empty means the platform default.
+  std::string dataDir() const;
+  std::string serviceKey() const;
+  std::string wechatAppId() const;
+  std::string servicePhone() const;
+
+  void setBaseUrl(const std::string& url);
+  // Also points sys::Paths at the folder.
+  void setDataDir(const std::string& dir);
+  void setWebHost(const std::string& host);
+  void setSignWord(const std::string& word);
+
+  // Re-reads the defaults and the environment, dropping overrides.
+  void reload();
+
+  // One "name: value" line per setting, secrets masked.
+  std::string describe() const;
+
+  // "****" plus the length, so a printed setting shows whether it is set but not its value.
+  static std::string masked(const std::string& secret);
+
+ private:
+  Config();
+  mutable std::mutex mutex_;
+  std::string baseUrl_, webHost_, signWord_, dataDir_, serviceKey_, wechatAppId_, servicePhone_;
+};
+
+}  // namespace core
