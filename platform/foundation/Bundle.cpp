@@ -1,0 +1,140 @@
+#include "platform/foundation/Bundle.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <mutex>
+
+#include "platform/foundation/Log.h"
+
+#ifndef SHOP_DEFAULT_RESOURCE_DIR
+#define SHOP_DEFAULT_RESOURCE_DIR "resources"
+#endif
+
+namespace sys {
+
+namespace {
+
+std::mutex& pathsMutex() {
+  static std::mutex m;
+  return m;
+}
+
+std::string& dataDirOverride() {
+  static std::string dir;
+  return dir;
+}
+
+std::string envOr(const char* name, const std::string& fallback) {
+  const char* v = std::getenv(name);
+  return (v && *v) ? std::string(v) : fallback;
+}
+
+// Creates the folder and any missing parents; folders we create are private (0700).
+void makeFolder(const std::string& dir) {
+  if (dir.empty()) return;
+  struct stat st;
+  if (::stat(dir.c_str(), &st) == 0) return;
+  auto slash = dir.find_last_of('/');
+  if (slash != std::string::npos && slash > 0) makeFolder(dir.substr(0, slash));
+  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+    logf("cannot create folder %s (errno %d)", dir.c_str(), errno);
+    return;
+  }
+  ::chmod(dir.c_str(), 0700);
+}
+
+Value defaultInfo() {
+  return Value{{"CFBundleVersion", "1.0.0"}, {"CFBundleShortVersionString", "1.0"}, {"CFBundleName", "shopclient"}};
+}
+
+}  // namespace
+
+Bundle& Bundle::main() {
+  static Bundle bundle;
+  return bundle;
+}
+
+Bundle::Bundle() { resetToDefaults(); }
+
+Value Bundle::infoValue(const std::string& key) const { return member(info_, key); }
+
+void Bundle::setInfoValue(const std::string& key, const Value& value) {
+  if (value.is_null())
+    info_.erase(key);
+  else
+    info_[key] = value;
+}
+
+std::string Bundle::appName() const { return memberText(info_, "CFBundleName"); }
+
+std::string Bundle::resourceDir() const { return resourceDir_; }
+
+void Bundle::setResourceDir(const std::string& dir) { resourceDir_ = dir; }
+
+std::string Bundle::pathForResource(const std::string& name, const std::string& type) const {
+  if (name.empty()) return "";
+  std::string path = resourceDir_ + "/" + name;
+  if (!type.empty()) path += "." + type;
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return "";
+  return path;
+}
+
+void Bundle::resetToDefaults() {
+  info_ = defaultInfo();
+  resourceDir_ = envOr("SHOP_RESOURCE_DIR", SHOP_DEFAULT_RESOURCE_DIR);
+}
+
+Device& Device::current() {
+  static Device device;
+  return device;
+}
+
+int compareVersions(const std::string& a, const std::string& b) {
+  size_t i = 0, j = 0;
+  while (i < a.size() || j < b.size()) {
+    auto ia = a.find('.', i), jb = b.find('.', j);
+    if (ia == std::string::npos) ia = a.size();
+    if (jb == std::string::npos) jb = b.size();
+    long long x = i < a.size() ? intValueOfText(std::string_view(a).substr(i, ia - i)) : 0;
+    long long y = j < b.size() ? intValueOfText(std::string_view(b).substr(j, jb - j)) : 0;
+    if (x != y) return x < y ? -1 : 1;
+    i = ia + 1;
+    j = jb + 1;
+  }
+  return 0;
+}
+
+std::string Paths::dataDir() {
+  std::string dir;
+  {
+    std::lock_guard<std::mutex> lock(pathsMutex());
+    dir = dataDirOverride();
+  }
+  if (dir.empty()) dir = envOr("SHOP_DATA_DIR", envOr("HOME", "/tmp") + "/.local/share/shopclient");
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  makeFolder(dir);
+  return dir;
+}
+
+void Paths::setDataDir(const std::string& dir) {
+  std::lock_guard<std::mutex> lock(pathsMutex());
+  dataDirOverride() = dir;
+}
+
+std::string Paths::documentsDir() {
+  std::string dir = dataDir() + "/Documents";
+  makeFolder(dir);
+  return dir;
+}
+
+std::string Paths::cachesDir() {
+  std::string dir = dataDir() + "/Caches";
+  makeFolder(dir);
+  return dir;
+}
+
+}  // namespace sys

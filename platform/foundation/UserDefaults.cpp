@@ -1,0 +1,226 @@
+#include "platform/foundation/UserDefaults.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <ctime>
+#include <mutex>
+
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Log.h"
+
+namespace sys {
+
+namespace {
+
+bool isCorruption(int rc) {
+  int primary = rc & 0xff;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+void ensureParentFolder(const std::string& path) {
+  auto slash = path.find_last_of('/');
+  if (slash == std::string::npos || slash == 0) return;
+  std::string dir = path.substr(0, slash);
+  struct stat st;
+  if (::stat(dir.c_str(), &st) == 0) return;
+  ensureParentFolder(dir);
+  if (::mkdir(dir.c_str(), 0700) == 0) ::chmod(dir.c_str(), 0700);
+}
+
+}  // namespace
+
+struct UserDefaults::Impl {
+  std::string path;
+  sqlite3* db = nullptr;
+  bool healthy = false;
+  mutable std::mutex mutex;
+
+  ~Impl() { close(); }
+
+  void close() {
+    if (db) sqlite3_close_v2(db);
+    db = nullptr;
+  }
+
+  // Opens the file and checks it; false when it cannot be used as a store.
+  bool tryOpen() {
+    ensureParentFolder(path);
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    ::fchmod(fd, 0600);
+    ::close(fd);
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK) {
+      close();
+      return false;
+    }
+    sqlite3_busy_timeout(db, 2000);
+    const char* setup =
+        "PRAGMA journal_mode=WAL;"
+        "PRAGMA synchronous=FULL;"
+        "CREATE TABLE IF NOT EXISTS defaults (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);";
+    if (sqlite3_exec(db, setup, nullptr, nullptr, nullptr) != SQLITE_OK || !quickCheck()) {
+      logf("user defaults: %s", sqlite3_errmsg(db));
+      close();
+      return false;
+    }
+    return true;
+  }
+
+  bool quickCheck() {
+    sqlite3_stmt* st = nullptr;
+    bool ok = false;
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+      auto text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+      ok = text && std::string(text) == "ok";
+    }
+    sqlite3_finalize(st);
+    return ok;
+  }
+
+  // Moves the unusable file (and its journal files) aside so a fresh store can start.
+  void moveAside() {
+    std::string suffix = ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    for (const char* extra : {"", "-wal", "-shm"}) {
+      std::string from = path + extra;
+      if (::access(from.c_str(), F_OK) != 0) continue;
+      std::string to = path + suffix + extra;
+      if (std::rename(from.c_str(), to.c_str()) != 0) ::unlink(from.c_str());
+    }
+    logf("user defaults: the store at %s could not be read; moved aside with suffix %s, starting empty", path.c_str(),
+         suffix.c_str());
+  }
+
+  void open() {
+    if (tryOpen()) {
+      healthy = true;
+      return;
+    }
+    moveAside();
+    if (tryOpen()) {
+      healthy = true;
+      return;
+    }
+    // Nothing on disk works: keep the process going on a store in memory.
+    log("user defaults: cannot create a store on disk; values last until exit");
+    healthy = false;
+    if (sqlite3_open(":memory:", &db) == SQLITE_OK)
+      sqlite3_exec(db, "CREATE TABLE defaults (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);", nullptr, nullptr,
+                   nullptr);
+  }
+
+  // Runs one statement with the key (and value) bound; each is its own committed transaction.
+  int write(const char* sql, const std::string& key, const std::string* value) {
+    if (!db) return SQLITE_MISUSE;
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+      sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+      if (value) sqlite3_bind_text(st, 2, value->data(), static_cast<int>(value->size()), SQLITE_TRANSIENT);
+      rc = sqlite3_step(st);
+      if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    sqlite3_finalize(st);
+    return rc;
+  }
+
+  void writeWithRecovery(const char* sql, const std::string& key, const std::string* value) {
+    int rc = write(sql, key, value);
+    if (rc == SQLITE_OK) return;
+    logf("user defaults: write of %s failed: %s", key.c_str(), db ? sqlite3_errmsg(db) : "no store");
+    if (healthy && isCorruption(rc)) {
+      close();
+      moveAside();
+      healthy = false;
+      open();
+      if (write(sql, key, value) != SQLITE_OK) logf("user defaults: write of %s failed again", key.c_str());
+    }
+  }
+};
+
+UserDefaults::UserDefaults(const std::string& path) : impl_(std::make_unique<Impl>()), path_(path) {
+  impl_->path = path;
+  impl_->open();
+}
+
+UserDefaults::~UserDefaults() = default;
+
+namespace {
+std::mutex& standardMutex() {
+  static std::mutex m;
+  return m;
+}
+std::unique_ptr<UserDefaults>& standardRef() {
+  static std::unique_ptr<UserDefaults> store;
+  return store;
+}
+}  // namespace
+
+UserDefaults& UserDefaults::standard() {
+  std::lock_guard<std::mutex> lock(standardMutex());
+  auto& store = standardRef();
+  if (!store) store = std::make_unique<UserDefaults>(Paths::dataDir() + "/defaults.sqlite");
+  return *store;
+}
+
+void UserDefaults::resetStandard() {
+  std::lock_guard<std::mutex> lock(standardMutex());
+  standardRef().reset();
+}
+
+Value UserDefaults::objectForKey(const std::string& key) const {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  if (!impl_->db) return nullptr;
+  sqlite3_stmt* st = nullptr;
+  std::string text;
+  bool found = false;
+  if (sqlite3_prepare_v2(impl_->db, "SELECT value FROM defaults WHERE key = ?1", -1, &st, nullptr) == SQLITE_OK) {
+    sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(st) == SQLITE_ROW) {
+      auto p = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+      if (p) {
+        text.assign(p, static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+        found = true;
+      }
+    }
+  }
+  sqlite3_finalize(st);
+  if (!found) return nullptr;
+  Value v = Value::parse(text, nullptr, false);
+  if (v.is_discarded()) {
+    logf("user defaults: unreadable value under %s", key.c_str());
+    return nullptr;
+  }
+  return v;
+}
+
+std::string UserDefaults::stringForKey(const std::string& key) const {
+  Value v = objectForKey(key);
+  if (v.is_string() || v.is_number()) return textValue(v);
+  return "";
+}
+
+void UserDefaults::setObject(const std::string& key, const Value& value) {
+  if (value.is_null()) {
+    removeObjectForKey(key);
+    return;
+  }
+  std::string text = withoutNulls(value).dump(-1, ' ', false, Value::error_handler_t::replace);
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  impl_->writeWithRecovery("INSERT OR REPLACE INTO defaults (key, value) VALUES (?1, ?2)", key, &text);
+}
+
+void UserDefaults::removeObjectForKey(const std::string& key) {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  impl_->writeWithRecovery("DELETE FROM defaults WHERE key = ?1", key, nullptr);
+}
+
+bool UserDefaults::synchronize() {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  return impl_->healthy;
+}
+
+}  // namespace sys

@@ -1,0 +1,500 @@
+#include "platform/net/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+#include <random>
+#include <thread>
+#include <unordered_map>
+
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+
+namespace sys {
+
+namespace {
+
+constexpr double kDefaultTimeout = 60.0;
+constexpr const char* kTimedOut = "The request timed out.";
+
+// What the worker hands back to the main thread for one finished transfer.
+struct Outcome {
+  bool ok = false;
+  Value answer;
+  std::string error;
+};
+
+// Everything libcurl needs for one transfer; lives on the worker once handed over.
+struct Transfer {
+  uint64_t id = 0;
+  CURL* easy = nullptr;
+  curl_slist* headers = nullptr;
+  std::string body;
+  std::string response;
+  bool raw = false;
+  std::set<std::string> acceptable;
+
+  ~Transfer() {
+    if (easy) curl_easy_cleanup(easy);
+    if (headers) curl_slist_free_all(headers);
+  }
+};
+
+size_t onData(char* data, size_t size, size_t count, void* user) {
+  static_cast<Transfer*>(user)->response.append(data, size * count);
+  return size * count;
+}
+
+std::string lowerCased(std::string s) {
+  for (auto& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+std::string trimmed(const std::string& s) {
+  size_t b = s.find_first_not_of(" \t"), e = s.find_last_not_of(" \t");
+  return b == std::string::npos ? "" : s.substr(b, e - b + 1);
+}
+
+// Header values never carry line breaks into the request.
+std::string headerSafe(std::string s) {
+  std::string out;
+  for (char c : s)
+    if (c != '\r' && c != '\n' && c != '\0') out += c;
+  return out;
+}
+
+std::string statusText(long status) {
+  static const std::unordered_map<long, const char*> names = {
+      {400, "bad request"},           {401, "unauthorized"},        {402, "payment required"},
+      {403, "forbidden"},             {404, "not found"},           {405, "method not allowed"},
+      {406, "unacceptable"},          {408, "request timed out"},   {409, "conflict"},
+      {410, "no longer exists"},      {413, "request too large"},   {414, "requested URL too long"},
+      {415, "unsupported media type"}, {429, "too many requests"},  {500, "internal server error"},
+      {501, "unimplemented"},         {502, "bad gateway"},         {503, "service unavailable"},
+      {504, "gateway timed out"},     {505, "HTTP version not supported"}, {204, "no data"},
+      {301, "moved permanently"},     {302, "found"},               {304, "not modified"},
+  };
+  auto it = names.find(status);
+  if (it != names.end()) return it->second;
+  if (status >= 500) return "server error";
+  if (status >= 400) return "client error";
+  if (status >= 300) return "redirected";
+  if (status >= 200) return "success";
+  return "informational";
+}
+
+std::string curlErrorText(CURLcode code) {
+  switch (code) {
+    case CURLE_COULDNT_CONNECT:
+      return "Could not connect to the server.";
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+      return "A server with the specified hostname could not be found.";
+    case CURLE_OPERATION_TIMEDOUT:
+      return kTimedOut;
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+      return "The network connection was lost.";
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT:
+      return "unsupported URL";
+    case CURLE_TOO_MANY_REDIRECTS:
+      return "too many HTTP redirects";
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+      return "An SSL error has occurred and a secure connection to the server cannot be made.";
+    default:
+      return std::string("The operation couldn't be completed. (") + curl_easy_strerror(code) + ")";
+  }
+}
+
+bool validUtf8(const std::string& s) {
+  size_t i = 0, n = s.size();
+  while (i < n) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (len == 0 || i + len > n) return false;
+    for (size_t k = 1; k < len; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    i += len;
+  }
+  return true;
+}
+
+// Turns a finished transfer into its outcome. The body is only looked at when curl succeeded.
+Outcome judge(Transfer& t, CURLcode result) {
+  Outcome o;
+  if (result != CURLE_OK) {
+    o.error = curlErrorText(result);
+    return o;
+  }
+  long status = 0;
+  curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+  if (status < 200 || status > 299) {
+    o.error = "Request failed: " + statusText(status) + " (" + std::to_string(status) + ")";
+    return o;
+  }
+  const char* ct = nullptr;
+  curl_easy_getinfo(t.easy, CURLINFO_CONTENT_TYPE, &ct);
+  std::string mime = ct ? lowerCased(trimmed(std::string(ct).substr(0, std::string(ct).find(';')))) : "";
+  bool emptyBody = t.response.empty() || t.response == " ";
+  if (!t.acceptable.empty() && !(mime.empty() && t.response.empty()) && !t.acceptable.count(mime)) {
+    o.error = "Request failed: unacceptable content-type: " + (mime.empty() ? std::string("(none)") : mime);
+    return o;
+  }
+  o.ok = true;
+  if (t.raw) {
+    o.answer = validUtf8(t.response) ? Value(t.response) : Value();
+    return o;
+  }
+  if (emptyBody) return o;
+  o.answer = Value::parse(t.response, nullptr, false);
+  if (o.answer.is_discarded()) {
+    o.ok = false;
+    o.answer = nullptr;
+    o.error = "The data couldn't be read because it isn't in the correct format.";
+  }
+  return o;
+}
+
+// Callbacks waiting on the main thread, by transfer id. They are only ever called and released
+// on the main thread.
+struct Pending {
+  HttpClient::Success success;
+  HttpClient::Failure failure;
+  RunLoop::TaskId timeoutTask = 0;
+};
+
+std::mutex& pendingMutex() {
+  static std::mutex m;
+  return m;
+}
+std::unordered_map<uint64_t, Pending>& pending() {
+  static std::unordered_map<uint64_t, Pending> p;
+  return p;
+}
+
+bool takePending(uint64_t id, Pending& out) {
+  std::lock_guard<std::mutex> lock(pendingMutex());
+  auto it = pending().find(id);
+  if (it == pending().end()) return false;
+  out = std::move(it->second);
+  pending().erase(it);
+  return true;
+}
+
+// One worker thread drives every transfer through a shared multi handle.
+class Engine {
+ public:
+  static Engine& shared() {
+    static Engine engine;
+    return engine;
+  }
+
+  void add(std::unique_ptr<Transfer> t) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      toAdd_.push_back(std::move(t));
+    }
+    curl_multi_wakeup(multi_);
+  }
+
+  void cancel(uint64_t id) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      toCancel_.push_back(id);
+    }
+    curl_multi_wakeup(multi_);
+  }
+
+ private:
+  Engine() {
+    RunLoop::main();  // outlives the engine, which posts to it
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    multi_ = curl_multi_init();
+    thread_ = std::thread([this] { loop(); });
+  }
+
+  ~Engine() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    curl_multi_wakeup(multi_);
+    if (thread_.joinable()) thread_.join();
+    for (auto& [easy, t] : active_) curl_multi_remove_handle(multi_, easy);
+    active_.clear();
+    toAdd_.clear();
+    curl_multi_cleanup(multi_);
+  }
+
+  void loop() {
+    for (;;) {
+      std::vector<std::unique_ptr<Transfer>> adds;
+      std::vector<uint64_t> cancels;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (stop_) return;
+        adds.swap(toAdd_);
+        cancels.swap(toCancel_);
+      }
+      for (auto& t : adds) {
+        CURL* easy = t->easy;
+        if (curl_multi_add_handle(multi_, easy) != CURLM_OK) {
+          finish(std::move(t), CURLE_FAILED_INIT);
+          continue;
+        }
+        byId_[t->id] = easy;
+        active_[easy] = std::move(t);
+      }
+      for (uint64_t id : cancels) {
+        auto it = byId_.find(id);
+        if (it == byId_.end()) continue;  // already finished
+        CURL* easy = it->second;
+        byId_.erase(it);
+        curl_multi_remove_handle(multi_, easy);
+        active_.erase(easy);
+        RunLoop::main().endExternalWork();
+      }
+      int running = 0;
+      curl_multi_perform(multi_, &running);
+      int left = 0;
+      while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        CURL* easy = msg->easy_handle;
+        CURLcode result = msg->data.result;
+        auto it = active_.find(easy);
+        if (it == active_.end()) continue;
+        auto t = std::move(it->second);
+        active_.erase(it);
+        byId_.erase(t->id);
+        curl_multi_remove_handle(multi_, easy);
+        finish(std::move(t), result);
+      }
+      curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+    }
+  }
+
+  void finish(std::unique_ptr<Transfer> t, CURLcode result) {
+    uint64_t id = t->id;
+    Outcome outcome = judge(*t, result);
+    t.reset();
+    RunLoop::main().post([id, outcome = std::move(outcome)] {
+      Pending p;
+      if (!takePending(id, p)) return;  // timed out meanwhile
+      if (p.timeoutTask) RunLoop::main().cancel(p.timeoutTask);
+      if (outcome.ok) {
+        if (p.success) p.success(outcome.answer);
+      } else if (p.failure) {
+        p.failure(outcome.error);
+      }
+    });
+    RunLoop::main().endExternalWork();
+  }
+
+  CURLM* multi_ = nullptr;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<Transfer>> toAdd_;
+  std::vector<uint64_t> toCancel_;
+  bool stop_ = false;
+  // Worker thread only.
+  std::unordered_map<CURL*, std::unique_ptr<Transfer>> active_;
+  std::unordered_map<uint64_t, CURL*> byId_;
+};
+
+std::atomic<uint64_t> nextTransferId{1};
+
+uint32_t random32() {
+  static std::mutex m;
+  static std::mt19937 gen{std::random_device{}()};
+  std::lock_guard<std::mutex> lock(m);
+  return static_cast<uint32_t>(gen());
+}
+
+// A name or file name inside a multipart header: no quotes or line breaks.
+std::string dispositionSafe(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    if (c == '"')
+      out += "%22";
+    else if (c != '\r' && c != '\n')
+      out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string percentEncode(std::string_view text) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size() * 3);
+  for (char ch : text) {
+    auto c = static_cast<unsigned char>(ch);
+    bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+                c == '_' || c == '~' || c == '/' || c == '?';
+    if (keep) {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+std::string formEncode(const Value& params) {
+  std::string out;
+  if (!params.is_object()) return out;
+  for (auto it = params.begin(); it != params.end(); ++it) {
+    if (!out.empty()) out += '&';
+    out += percentEncode(it.key());
+    out += '=';
+    out += percentEncode(textValue(it.value()));
+  }
+  return out;
+}
+
+HttpClient::HttpClient() = default;
+
+std::shared_ptr<HttpClient> HttpClient::create() { return std::shared_ptr<HttpClient>(new HttpClient()); }
+
+std::map<std::string, std::string> HttpClient::defaultHeaders() {
+  const Device& device = Device::current();
+  std::string languages;
+  for (size_t i = 0; i < device.preferredLanguages.size(); ++i) {
+    float q = 1.0f - static_cast<float>(i) * 0.1f;
+    char buf[256];
+    std::snprintf(buf, sizeof buf, "%s;q=%0.1g", device.preferredLanguages[i].c_str(), static_cast<double>(q));
+    if (!languages.empty()) languages += ", ";
+    languages += buf;
+    if (q <= 0.5f) break;
+  }
+  const Bundle& bundle = Bundle::main();
+  std::string version = textValue(bundle.infoValue("CFBundleShortVersionString"));
+  if (version.empty()) version = textValue(bundle.infoValue("CFBundleVersion"));
+  char agent[1024];
+  std::snprintf(agent, sizeof agent, "%s/%s (%s; iOS %s; Scale/%0.2f)", bundle.appName().c_str(), version.c_str(),
+                device.model.c_str(), device.systemVersion.c_str(), device.scale);
+  return {{"Accept-Language", languages}, {"User-Agent", agent}};
+}
+
+int HttpClient::inFlight() {
+  std::lock_guard<std::mutex> lock(pendingMutex());
+  return static_cast<int>(pending().size());
+}
+
+void HttpClient::POST(const std::string& url, const Value& params, Success success, Failure failure) {
+  start("POST", url, formEncode(params), "application/x-www-form-urlencoded", std::move(success), std::move(failure));
+}
+
+void HttpClient::POSTMultipart(const std::string& url, const Value& params, std::vector<FilePart> files,
+                               Success success, Failure failure) {
+  char boundaryBuf[64];
+  std::snprintf(boundaryBuf, sizeof boundaryBuf, "Boundary+%08X%08X", random32(), random32());
+  std::string boundary = boundaryBuf;
+  std::string body;
+  auto partStart = [&](bool first) { body += first ? "--" + boundary + "\r\n" : "\r\n--" + boundary + "\r\n"; };
+  bool first = true;
+  if (params.is_object()) {
+    for (auto it = params.begin(); it != params.end(); ++it) {
+      partStart(first);
+      first = false;
+      body += "Content-Disposition: form-data; name=\"" + dispositionSafe(it.key()) + "\"\r\n\r\n";
+      body += textValue(it.value());
+    }
+  }
+  for (auto& f : files) {
+    partStart(first);
+    first = false;
+    body += "Content-Disposition: form-data; name=\"" + dispositionSafe(f.name) + "\"; filename=\"" +
+            dispositionSafe(f.fileName) + "\"\r\n";
+    body += "Content-Type: " + headerSafe(f.contentType) + "\r\n\r\n";
+    body += f.bytes;
+  }
+  if (!first) body += "\r\n--" + boundary + "--\r\n";
+  start("POST", url, std::move(body), "multipart/form-data; boundary=" + boundary, std::move(success),
+        std::move(failure));
+}
+
+void HttpClient::GET(const std::string& url, const Value& params, Success success, Failure failure) {
+  std::string query = formEncode(params);
+  std::string full = url;
+  if (!query.empty()) full += (url.find('?') == std::string::npos ? "?" : "&") + query;
+  start("GET", full, "", "", std::move(success), std::move(failure));
+}
+
+void HttpClient::start(const std::string& method, const std::string& url, std::string body, std::string contentType,
+                       Success success, Failure failure) {
+  Engine& engine = Engine::shared();
+  auto t = std::make_unique<Transfer>();
+  t->id = nextTransferId++;
+  t->raw = raw_;
+  t->acceptable = acceptable_;
+  t->body = std::move(body);
+  t->easy = curl_easy_init();
+
+  std::map<std::string, std::string> headers = defaultHeaders();
+  if (!contentType.empty()) headers["Content-Type"] = contentType;
+  for (auto& [name, value] : headers_) headers[name] = value;
+  headers["Expect"] = "";  // no 100-continue round trip
+  for (auto& [name, value] : headers) {
+    std::string line = headerSafe(name) + (value.empty() ? ";" : ": " + headerSafe(value));
+    t->headers = curl_slist_append(t->headers, line.c_str());
+  }
+
+  CURL* e = t->easy;
+  curl_easy_setopt(e, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(e, CURLOPT_TCP_NODELAY, 1L);
+  curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onData);
+  curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+  if (method == "POST") {
+    curl_easy_setopt(e, CURLOPT_POST, 1L);
+    curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->body.data());
+    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->body.size()));
+  } else {
+    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+  }
+
+  uint64_t id = t->id;
+  double seconds = timeout_ > 0 ? timeout_ : kDefaultTimeout;
+  RunLoop& loop = RunLoop::main();
+  {
+    std::lock_guard<std::mutex> lock(pendingMutex());
+    pending()[id] = Pending{std::move(success), std::move(failure), 0};
+  }
+  RunLoop::TaskId timeoutTask = loop.postDelayed(seconds, [id] {
+    Pending p;
+    if (!takePending(id, p)) return;
+    Engine::shared().cancel(id);
+    if (p.failure) p.failure(kTimedOut);
+  });
+  {
+    std::lock_guard<std::mutex> lock(pendingMutex());
+    auto it = pending().find(id);
+    if (it != pending().end()) it->second.timeoutTask = timeoutTask;
+  }
+  loop.beginExternalWork();
+  engine.add(std::move(t));
+}
+
+}  // namespace sys
