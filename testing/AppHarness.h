@@ -1,0 +1,147 @@
+#pragma once
+// Drives the whole app as a person would, in virtual time, against a loopback FakeBackend.
+//
+//   shoptest::AppHarness app;            // temporary data folder, virtual clock, fake back end
+//   app.backend().answer("app/...", {...});
+//   app.launch();                        // the app delegate's start-up
+//   app.type("userNameTextField", "13800138000");
+//   app.tap("login:");                   // an element by outlet, action, visible text or tag
+//   app.runUntilIdle();                  // answers of requests in flight arrive
+//   EXPECT_EQ(app.toastTexts(), (std::vector<std::string>{"登录成功"}));
+//
+// Elements are found in the visible tree of the top screen (dialogs and overlays first): by
+// outlet name, by the action a control sends ("login:"), by visible text (title, label text,
+// placeholder), by tag, or by the number the outline gives it ("#3" or "3"). A lookup that finds
+// nothing fails the current test with the outline attached and answers null.
+//
+// Each harness starts from a clean process-like state: defaults, notification observers,
+// service stand-ins, reachability override, toasts and the run loop are reset in the
+// constructor and again in the destructor.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Geometry.h"
+#include "testing/FakeBackend.h"
+
+namespace ui {
+class View;
+class ViewController;
+class Window;
+class TextField;
+class ScrollView;
+class TableView;
+}  // namespace ui
+
+namespace sys {
+class VirtualClock;
+}
+
+namespace shoptest {
+
+struct ToastRecord {
+  std::string text;
+  double shownAt = 0;    // seconds since the harness started
+  double hiddenAt = -1;  // seconds since the harness started; -1 while it still shows
+};
+
+class AppHarness {
+ public:
+  AppHarness();
+  ~AppHarness();
+  AppHarness(const AppHarness&) = delete;
+  AppHarness& operator=(const AppHarness&) = delete;
+
+  // Settings for the next launch (defaults: 375x667, system "9.3", bundle version "1.0").
+  void setScreenSize(double width, double height);
+  void setSystemVersion(const std::string& version);
+  // "CFBundleVersion" (the version mark of the first-start test) and the short version.
+  void setBundleVersion(const std::string& version);
+  // Sets the reachability status the monitors report and posts their change notification.
+  void setReachable(bool reachable);
+
+  FakeBackend& backend() { return *backend_; }
+  sys::VirtualClock& clock() { return *clock_; }
+  const std::string& dataDir() const { return dataDir_; }
+
+  // Runs the app delegate's start-up, then runs until idle.
+  void launch();
+  // A new process-like start over the same data folder: the app, the window, the run loop,
+  // the notification observers and every in-memory singleton state are dropped; the user
+  // defaults are reopened from disk. Recorded toasts are kept.
+  void relaunch();
+
+  ui::Window& window() const;
+  // The top visible controller: the top of the presentation chain, through tab bars (selected
+  // tab) and navigation stacks (top controller).
+  std::shared_ptr<ui::ViewController> screen() const;
+  template <class T>
+  std::shared_ptr<T> screenAs() const {
+    return std::dynamic_pointer_cast<T>(screen());
+  }
+
+  // Lookup as described at the top; null (and a test failure) when nothing matches.
+  std::shared_ptr<ui::View> find(const std::string& key) const;
+  std::shared_ptr<ui::View> find(int tag) const;
+  // The same without failing the test.
+  std::shared_ptr<ui::View> tryFind(const std::string& key) const;
+  template <class T>
+  std::shared_ptr<T> findAs(const std::string& key) const {
+    return std::dynamic_pointer_cast<T>(find(key));
+  }
+
+  // Each action runs the main queue until idle afterwards (virtual time does not move).
+  void tap(const std::string& key);
+  void tap(int tag);
+  void tap(const std::shared_ptr<ui::View>& view);
+  // Focuses the field and types the text character by character through the delegate path.
+  void type(const std::string& field, const std::string& text);
+  // One replacement of the field's whole text (or of `range` in UTF-16 units) through the delegate.
+  void paste(const std::string& field, const std::string& text);
+  void returnKey(const std::string& field);
+  // On the top screen's first visible table.
+  void selectRow(int section, int row);
+  void swipeDelete(int section, int row);
+  // On the top screen's first table or scroll view with a refresh header / footer.
+  void pullDown();
+  void pullUp();
+  // Drags the scroll view to `offset` and releases it with `velocity` (points per second).
+  void drag(const std::shared_ptr<ui::ScrollView>& scrollView, ui::Point offset, ui::Point velocity = {});
+  void drag(const std::string& scrollView, ui::Point offset, ui::Point velocity = {});
+  // Taps the action with this title of the presented dialog (alert, action sheet, alert view).
+  void alertAction(const std::string& title);
+  // Answers the presented image picker with this image file.
+  void pickImage(const std::string& file);
+  // Makes the top screen's visible web view navigate to `url`; `type` is "link", "form",
+  // "back", "reload" or "other". Answers whether the navigation was allowed.
+  bool webNavigate(const std::string& url, const std::string& type = "link");
+
+  // Toasts shown since the harness started (or since clearToasts), in order.
+  std::vector<ToastRecord> toasts() const;
+  std::vector<std::string> toastTexts() const;
+  void clearToasts();
+
+  std::vector<FakeBackend::Request> requests() const { return backend_->requests(); }
+  std::vector<FakeBackend::Request> requestsTo(const std::string& path) const { return backend_->requestsTo(path); }
+
+  // Moves virtual time, firing due timers and delayed blocks in order.
+  void advance(double seconds);
+  // Runs ready work and waits (bounded, on the wall clock) for loopback requests in flight.
+  void runUntilIdle();
+  // The visible tree as the outline printer shows it.
+  std::string outline() const;
+  // Seconds since the harness started.
+  double elapsed() const;
+
+ private:
+  struct Impl;
+  void resetProcessState();
+  std::shared_ptr<ui::View> resolve(const std::string& key, bool failIfMissing) const;
+
+  std::string dataDir_;
+  std::shared_ptr<sys::VirtualClock> clock_;
+  std::unique_ptr<FakeBackend> backend_;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace shoptest

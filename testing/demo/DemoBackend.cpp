@@ -1,0 +1,104 @@
+#include "testing/demo/DemoBackend.h"
+
+#include "platform/foundation/Value.h"
+
+namespace demo {
+
+#define DEMO_PART(fn) void fn(DemoBackend& demo);
+#include "testing/demo/DemoParts.def"
+#undef DEMO_PART
+
+const DemoAccount& demoAccount() {
+  static const DemoAccount account;
+  return account;
+}
+
+std::string DemoBackend::origin() const { return "http://" + backend_.host(); }
+
+void DemoBackend::on(const std::string& path, Handler handler) {
+  backend_.on(path, [self = shared_from_this(), handler = std::move(handler)](const Request& request) {
+    return handler(request);
+  });
+}
+
+bool DemoBackend::signedIn(const Request& request) const {
+  const DemoAccount& account = demoAccount();
+  auto field = [&](const char* name) {
+    auto it = request.fields.find(name);
+    return it == request.fields.end() ? std::string() : it->second;
+  };
+  return field("user_id") == account.userId && field("token") == account.token;
+}
+
+Value DemoBackend::ok(const Value& data, const std::string& msg) {
+  return Value{{"code", 1}, {"msg", msg}, {"data", data}};
+}
+
+Value DemoBackend::failure(const std::string& msg) {
+  return Value{{"code", 0}, {"msg", msg}, {"data", Value::array()}};
+}
+
+Value DemoBackend::hacker() { return failure("Hacker!"); }
+
+namespace {
+
+std::string field(const DemoBackend::Request& request, const char* name) {
+  auto it = request.fields.find(name);
+  return it == request.fields.end() ? std::string() : it->second;
+}
+
+bool looksLikeMobile(const std::string& phone) {
+  if (phone.size() != 11 || phone[0] != '1') return false;
+  for (char c : phone) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+Value signInData() {
+  const DemoAccount& account = demoAccount();
+  return Value{{"member_id", account.userId},     {"token", account.token},
+               {"member_phone", account.phone},   {"shop_name", account.shopName},
+               {"member_name", account.memberName}};
+}
+
+}  // namespace
+
+void installAccountRoad(DemoBackend& demo) {
+  demo.on("app/Register/send_sms", [](const DemoBackend::Request& request) -> DemoBackend::Response {
+    const std::string phone = field(request, "phone");
+    const std::string type = field(request, "type");
+    if (!looksLikeMobile(phone)) return DemoBackend::failure("请输入正确的手机号");
+    // Login and password reset need a registered number; registration needs a new one.
+    const bool known = phone == demoAccount().phone;
+    if ((type == "9" || type == "2" || type == "5") && !known) return DemoBackend::failure("该手机号未注册");
+    if ((type == "1" || type == "6") && known) return DemoBackend::failure("该手机号已注册");
+    return DemoBackend::ok(Value::array(), "验证码已发送");
+  });
+
+  demo.on("app/Register/login", [](const DemoBackend::Request& request) -> DemoBackend::Response {
+    const DemoAccount& account = demoAccount();
+    if (field(request, "phone") != account.phone || field(request, "pwd") != account.password) {
+      return DemoBackend::failure("手机号或密码错误");
+    }
+    if (field(request, "code") != account.smsCode) return DemoBackend::failure("验证码错误");
+    return DemoBackend::ok(signInData(), "登录成功");
+  });
+
+  demo.on("app/User/edit_user_token", [&demo](const DemoBackend::Request& request) -> DemoBackend::Response {
+    if (!demo.signedIn(request)) return DemoBackend::failure("登录已失效");
+    return DemoBackend::ok(signInData());
+  });
+}
+
+std::shared_ptr<DemoBackend> installDemo(shoptest::FakeBackend& backend) {
+  auto demo = std::make_shared<DemoBackend>(backend);
+  backend.setToken(demoAccount().userId, demoAccount().token);
+  installAccountRoad(*demo);
+#define DEMO_PART(fn) fn(*demo);
+#include "testing/demo/DemoParts.def"
+#undef DEMO_PART
+  return demo;
+}
+
+}  // namespace demo

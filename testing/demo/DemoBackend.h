@@ -1,0 +1,76 @@
+#pragma once
+// The demo back end: the data set and answers that let the app walk its roads with no outside
+// server (the terminal app starts it when no --backend is given; tests may install it too).
+//
+// Adding a part (catalogue, cart, orders, account, ...): put its handlers in a file of its own,
+// testing/demo/<Part>.cpp, defining
+//
+//     void demo::install<Part>(demo::DemoBackend& demo);
+//
+// and add one line `DEMO_PART(install<Part>)` to testing/demo/DemoParts.def. installDemo() calls
+// every listed installer, in the order of that file, after the account calls. Inside an
+// installer, register answers with demo.on(path, handler) (or demo.backend() for GETs, files and
+// the rest of FakeBackend). Handlers run on the back end's threads: guard shared mutable state
+// with demo.mutex(). The DemoBackend outlives every handler registered through demo.on(), so a
+// handler may capture `&demo`.
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "platform/foundation/Value.h"
+#include "testing/FakeBackend.h"
+
+namespace demo {
+
+// The demo shop account (documented in the README).
+struct DemoAccount {
+  std::string phone = "13800138000";
+  std::string password = "demo123456";
+  std::string smsCode = "1234";  // the SMS code the demo back end accepts (type "9" and the others)
+  std::string userId = "1001";
+  std::string token = "5f0c2a9e7d4b41c8a3e6d2b9c0f17a44";
+  std::string shopName = "惠农示范小店";
+  std::string memberName = "张晓明";
+};
+const DemoAccount& demoAccount();
+
+class DemoBackend : public std::enable_shared_from_this<DemoBackend> {
+ public:
+  using Request = shoptest::FakeBackend::Request;
+  using Response = shoptest::FakeBackend::Response;
+  using Handler = std::function<Response(const Request&)>;
+
+  explicit DemoBackend(shoptest::FakeBackend& backend) : backend_(backend) {}
+
+  shoptest::FakeBackend& backend() { return backend_; }
+  // "http://127.0.0.1:<port>": where pictures and pages of the demo are served.
+  std::string origin() const;
+  // Registers the answer for a call path; the handler keeps this DemoBackend alive.
+  void on(const std::string& path, Handler handler);
+  // Guards the demo's mutable state (favourites, cart, orders, ...) across back-end threads.
+  std::mutex& mutex() { return mutex_; }
+
+  // Whether the call carries the demo account's sign-in ("user_id" and "token").
+  bool signedIn(const Request& request) const;
+
+  // Envelopes as the back end sends them.
+  static Value ok(const Value& data, const std::string& msg = "成功");
+  static Value failure(const std::string& msg);
+  // The answer to a call without a valid sign-in.
+  static Value hacker();
+
+ private:
+  shoptest::FakeBackend& backend_;
+  std::mutex mutex_;
+};
+
+// Installs the account calls and every part of DemoParts.def on the back end, sets the demo
+// account's token for the signature check, and answers the DemoBackend (the handlers also keep it).
+std::shared_ptr<DemoBackend> installDemo(shoptest::FakeBackend& backend);
+
+// The account calls of the start-up and login road: "app/Register/send_sms",
+// "app/Register/login", "app/User/edit_user_token".
+void installAccountRoad(DemoBackend& demo);
+
+}  // namespace demo
