@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/foundation/Bundle.h"
+
+namespace {
+
+TEST(VersionTest, ComparesComponentsAsNumbers) {
+  struct Case {
+    const char* a;
+    const char* b;
+    int sign;
+  };
+  const Case cases[] = {
+      {"10.0", "8.0", 1}, {"7.1", "8.0", -1}, {"8.0", "8.0", 0}, {"8", "8.0", 0},  {"8.0.1", "8.0", 1},
+      {"9.3", "7.0", 1},  {"7.0", "7.0.0", 0}, {"6.1.3", "7.0", -1}, {"11", "9.9", 1},
+  };
+  for (auto& c : cases) {
+    int r = sys::compareVersions(c.a, c.b);
+    EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " vs " << c.b;
+  }
+}
+
+TEST(BundleTest, InfoValuesDefaultAndCanBeSet) {
+  auto& bundle = sys::Bundle::main();
+  bundle.resetToDefaults();
+  EXPECT_EQ(bundle.infoValue("CFBundleVersion"), "1.0.0");
+  EXPECT_EQ(bundle.infoValue("CFBundleShortVersionString"), "1.0");
+  EXPECT_EQ(bundle.appName(), "shopclient");
+  EXPECT_TRUE(bundle.infoValue("CFBundleIdentifier").is_null());
+
+  bundle.setInfoValue("CFBundleVersion", "1.0.1");
+  EXPECT_EQ(bundle.infoValue("CFBundleVersion"), "1.0.1");
+  bundle.resetToDefaults();
+  EXPECT_EQ(bundle.infoValue("CFBundleVersion"), "1.0.0");
+}
+
+TEST(BundleTest, FindsResourcesByNameAndType) {
+  namespace fs = std::filesystem;
+  char pattern[] = "/tmp/bundle-test-XXXXXX";
+  std::string dir = mkdtemp(pattern);
+  std::ofstream(dir + "/rsa_public_key.pem") << "key";
+  std::ofstream(dir + "/返回@2x.png") << "png";
+  auto& bundle = sys::Bundle::main();
+  bundle.setResourceDir(dir);
+  EXPECT_EQ(bundle.pathForResource("rsa_public_key", "pem"), dir + "/rsa_public_key.pem");
+  EXPECT_EQ(bundle.pathForResource("返回@2x", "png"), dir + "/返回@2x.png");
+  EXPECT_EQ(bundle.pathForResource("返回@2x.png", ""), dir + "/返回@2x.png");
+  EXPECT_EQ(bundle.pathForResource("missing", "png"), "");
+  bundle.resetToDefaults();
+  fs::remove_all(dir);
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/UserDefaults.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class UserDefaultsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/defaults-test-XXXXXX";
+    dir = mkdtemp(pattern);
+    path = dir + "/defaults.sqlite";
+  }
+  void TearDown() override {
+    sys::UserDefaults::resetStandard();
+    sys::Paths::setDataDir("");
+    fs::remove_all(dir);
+  }
+  std::string dir;
+  std::string path;
+};
+
+unsigned modeOf(const std::string& p) {
+  struct stat st {};
+  EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+  return st.st_mode & 0777;
+}
+
+TEST_F(UserDefaultsTest, ValuesKeepTheirTypeAcrossReopen) {
+  struct Case {
+    const char* key;
+    Value stored;
+    Value readBack;
+  };
+  const std::vector<Case> cases = {
+      {"zero-text", "0", "0"},
+      {"number", 5, 5},
+      {"fraction", 2.5, 2.5},
+      {"empty", "", ""},
+      {"chinese", "王小二的店", "王小二的店"},
+      {"dict", Value::parse(R"({"a":"1","b":null,"c":{"d":null,"e":2}})"), Value::parse(R"({"a":"1","c":{"e":2}})")},
+      {"list", Value::parse(R"(["x",null,3])"), Value::parse(R"(["x",3])")},
+  };
+  {
+    sys::UserDefaults store(path);
+    for (auto& c : cases) store.setObject(c.key, c.stored);
+    store.setObject("gone", "soon");
+    store.setObject("gone", nullptr);
+  }
+  sys::UserDefaults store(path);
+  for (auto& c : cases) {
+    Value v = store.objectForKey(c.key);
+    EXPECT_EQ(v, c.readBack) << c.key;
+    EXPECT_EQ(v.is_string(), c.readBack.is_string()) << c.key;
+    EXPECT_EQ(v.is_number(), c.readBack.is_number()) << c.key;
+  }
+  EXPECT_TRUE(store.objectForKey("gone").is_null());
+  EXPECT_TRUE(store.objectForKey("never-set").is_null());
+  EXPECT_EQ(store.stringForKey("number"), "5");
+  EXPECT_EQ(store.stringForKey("zero-text"), "0");
+  EXPECT_EQ(store.stringForKey("dict"), "");
+  EXPECT_EQ(store.stringForKey("never-set"), "");
+  EXPECT_TRUE(store.synchronize());
+}
+
+TEST_F(UserDefaultsTest, WriteSurvivesAChildKilledRightAfterTheSetterReturns) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(fds[0]);
+    sys::UserDefaults store(path);
+    store.setObject("token", "abc123");
+    store.setObject("userInfo", Value{{"member_id", "42"}, {"shop_name", "小店"}});
+    char done = 1;
+    if (::write(fds[1], &done, 1) != 1) ::_exit(2);
+    for (;;) ::pause();
+  }
+  ::close(fds[1]);
+  char done = 0;
+  ASSERT_EQ(::read(fds[0], &done, 1), 1);
+  ::close(fds[0]);
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+
+  sys::UserDefaults store(path);
+  EXPECT_EQ(store.objectForKey("token"), "abc123");
+  EXPECT_EQ(store.objectForKey("userInfo"), (Value{{"member_id", "42"}, {"shop_name", "小店"}}));
+}
+
+TEST_F(UserDefaultsTest, CorruptFileIsMovedAsideAndTheStoreStartsEmpty) {
+  {
+    sys::UserDefaults store(path);
+    store.setObject("token", "old");
+  }
+  fs::remove(path + "-wal");
+  fs::remove(path + "-shm");
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    for (int i = 0; i < 512; ++i) out << "this is not a database ";
+  }
+  sys::clearLoggedLines();
+  sys::UserDefaults store(path);
+  EXPECT_TRUE(store.objectForKey("token").is_null());
+  store.setObject("token", "new");
+  EXPECT_EQ(store.objectForKey("token"), "new");
+  EXPECT_TRUE(store.synchronize());
+
+  bool movedAside = false;
+  for (auto& entry : fs::directory_iterator(dir))
+    if (entry.path().filename().string().rfind("defaults.sqlite.corrupt-", 0) == 0) movedAside = true;
+  EXPECT_TRUE(movedAside);
+  bool logged = false;
+  for (auto& line : sys::loggedLines())
+    if (line.find("moved aside") != std::string::npos) logged = true;
+  EXPECT_TRUE(logged);
+}
+
+TEST_F(UserDefaultsTest, StandardStoreIsPrivateAndSurvivesARelaunch) {
+  std::string data = dir + "/app/data";
+  sys::Paths::setDataDir(data);
+  sys::UserDefaults::standard().setObject("push_flag", "1");
+  EXPECT_EQ(sys::UserDefaults::standard().path(), data + "/defaults.sqlite");
+  EXPECT_EQ(modeOf(data), 0700u);
+  EXPECT_EQ(modeOf(data + "/defaults.sqlite"), 0600u);
+  EXPECT_EQ(modeOf(sys::Paths::documentsDir()), 0700u);
+  EXPECT_EQ(sys::Paths::documentsDir(), data + "/Documents");
+  EXPECT_EQ(modeOf(sys::Paths::cachesDir()), 0700u);
+
+  sys::UserDefaults::resetStandard();
+  EXPECT_EQ(sys::UserDefaults::standard().objectForKey("push_flag"), "1");
+}
+
+}  // namespace
