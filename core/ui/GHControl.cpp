@@ -1,0 +1,127 @@
+#include "core/ui/GHControl.h"
+
+#include <ctime>
+
+#include "core/AppDelegate.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/GlobalQueue.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Text.h"
+#include "platform/foundation/UserDefaults.h"
+
+namespace core {
+
+namespace {
+
+std::string formatLocal(double seconds, const char* format) {
+  std::time_t t = static_cast<std::time_t>(seconds);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char buf[64];
+  size_t n = std::strftime(buf, sizeof buf, format, &tm);
+  return std::string(buf, n);
+}
+
+}  // namespace
+
+bool GHControl::isExistNetwork() { return AppDelegate::isExistNetwork(); }
+
+std::shared_ptr<ui::Label> GHControl::createLabelWithFrame(const ui::Rect& frame, int fontSize,
+                                                           const std::string& text) {
+  auto label = std::make_shared<ui::Label>(frame);
+  label->setNumberOfLines(0);
+  label->setTextAlignment(ui::TextAlignment::Left);
+  label->setBackgroundColor(ui::Color::clear());
+  label->setFont(ui::Font::systemFont(fontSize));
+  label->setTextColor(ui::Color::black());
+  label->setLineBreakMode(ui::LineBreakMode::WordWrapping);
+  label->setAdjustsFontSizeToFitWidth(true);
+  label->setText(text);
+  return label;
+}
+
+std::shared_ptr<ui::Button> GHControl::createButtonWithFrame(const ui::Rect& frame, const std::string& imageName,
+                                                             const void* target, const std::string& action,
+                                                             ui::Control::ActionHandler handler,
+                                                             const std::string& title) {
+  auto button = std::make_shared<ui::Button>(frame, ui::ButtonType::Custom);
+  button->setTitle(title);
+  button->setTitleColor(ui::Color::grey());
+  button->setBackgroundImage(ui::Image::named(imageName));
+  if (handler) button->addTarget(target, action, std::move(handler), ui::ControlEvent::TouchUpInside);
+  return button;
+}
+
+std::shared_ptr<ui::ImageView> GHControl::createImageViewWithFrame(const ui::Rect& frame,
+                                                                   const std::string& imageName) {
+  auto view = std::make_shared<ui::ImageView>(frame);
+  view->setImage(ui::Image::named(imageName));
+  view->setUserInteractionEnabled(true);
+  return view;
+}
+
+bool GHControl::lengalPhoneNumber(const std::string& text) {
+  if (sys::textLength(text) != 11) return false;
+  static const char* const patterns[] = {
+      "^[1]{1}(([3]{1}[4-9]{1})|([5]{1}[012789]{1})|([8]{1}[2378]{1})|([4]{1}[7]{1}))[0-9]{8}$",
+      "^[1]{1}(([3]{1}[0-2]{1})|([4]{1}[5]{1})|([5]{1}[56]{1})|([8]{1}[56]{1}))[0-9]{8}$",
+      "^[1]{1}(([3]{1}[3]{1})|([5]{1}[3]{1})|([8]{1}[09]{1}))[0-9]{8}$",
+  };
+  for (const char* p : patterns)
+    if (sys::matchesWhole(text, p)) return true;
+  return false;
+}
+
+bool GHControl::validateIdentityCard(const std::string& text) {
+  if (text.empty()) return false;
+  return sys::matchesWhole(text, "^[一-龥]+$");
+}
+
+void GHControl::defultsForEmpty() {
+  static const char* const keys[] = {"province_name", "province_id", "city_name", "city_id", "county_name",
+                                     "county_id",     "town_name",   "town_id",   "village_name", "village_id"};
+  auto& defaults = sys::UserDefaults::standard();
+  for (const char* k : keys) defaults.setObject(k, "");
+}
+
+void GHControl::performBlockOnMainThread(std::function<void()> block, float delaySeconds) {
+  sys::RunLoop::main().postDelayed(static_cast<double>(delaySeconds), std::move(block));
+}
+
+std::string GHControl::platformString() { return "设备号是："; }
+
+std::shared_ptr<ui::View> GHControl::viewWithFrame(const ui::Rect& frame) { return std::make_shared<ui::View>(frame); }
+
+std::string GHControl::stringFromDateWithHourAndMinute(double secondsSince1970) {
+  return formatLocal(secondsSince1970, "%H:%M");
+}
+
+double GHControl::isIOS7() { return sys::compareVersions(sys::Device::current().systemVersion, "7.0") >= 0 ? 64.0 : 44.0; }
+
+std::string GHControl::stringDateWithTimeInterval(const std::string& seconds) {
+  return formatLocal(static_cast<double>(sys::intValueOfText(seconds)), "%Y-%m-%d %H:%M:%S");
+}
+
+double GHControl::textHeightWithString(const std::string& text, double width, double fontSize) {
+  return ui::textHeight(text, ui::Font::systemFont(fontSize), width) + 5.0;
+}
+
+ui::Image GHControl::getLocalPngImge(const std::string& name) {
+  return ui::Image::fromFile(sys::Bundle::main().pathForResource(name, "png"));
+}
+
+ui::Image GHControl::getLocalJPGImage(const std::string& name) {
+  return ui::Image::fromFile(sys::Bundle::main().pathForResource(name, "jpg"));
+}
+
+std::string GHControl::addOneByIntegerString(const std::string& text) {
+  return std::to_string(sys::intValueOfText(text) + 1);
+}
+
+void GHControl::performBlockOnGlobalThread(std::function<void()> block, float delaySeconds) {
+  sys::GlobalQueue::shared().after(static_cast<double>(delaySeconds), std::move(block));
+}
+
+bool GHControl::isNetworkWIFI() { return AppDelegate::getNetworkStatus() == 1; }
+
+}  // namespace core
