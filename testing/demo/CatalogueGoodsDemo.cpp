@@ -1,9 +1,10 @@
 #include "testing/demo/CatalogueGoodsDemo.h"
 
 #include <algorithm>
+#include <mutex>
 
-#include "testing/FakeBackend.h"
 #include "testing/demo/CatalogueData.h"
+#include "testing/demo/DemoBackend.h"
 
 namespace demo {
 
@@ -16,8 +17,8 @@ std::string field(const FakeBackend::Request& r, const std::string& key) {
   return it == r.fields.end() ? std::string() : it->second;
 }
 
-Value ok(const Value& data, const std::string& msg = "") { return Value{{"code", 1}, {"msg", msg}, {"data", data}}; }
-Value fail(const std::string& msg) { return Value{{"code", 0}, {"msg", msg}, {"data", Value::object()}}; }
+Value ok(const Value& data, const std::string& msg = "成功") { return DemoBackend::ok(data, msg); }
+Value fail(const std::string& msg) { return DemoBackend::failure(msg); }
 
 // A page of at most `size` entries starting at 1-based `page`; a page below 1 reads as 1.
 template <class T>
@@ -76,54 +77,56 @@ long long pageAmount(size_t count, int size) { return static_cast<long long>((co
 
 }  // namespace
 
-std::shared_ptr<CatalogueGoodsState> installCatalogueGoodsDemo(FakeBackend& backend) {
+void installCatalogueGoods(DemoBackend& demo) {
   auto state = std::make_shared<CatalogueGoodsState>();
   state->favourites = demoFavouriteGoodsIds();
   state->footprints = demoFootprintGoodsIds();
-  const std::string origin = "http://" + backend.host();
+  const std::string origin = demo.origin();
+  DemoBackend* d = &demo;  // outlives its handlers
 
-  backend.on("app/goods/more", [origin](const FakeBackend::Request& r) { return goodsMore(r, origin); });
+  demo.on("app/goods/more", [origin](const FakeBackend::Request& r) { return goodsMore(r, origin); });
 
-  backend.on("app/goods/detail_url", [origin](const FakeBackend::Request& r) -> FakeBackend::Response {
+  demo.on("app/goods/detail_url", [origin](const FakeBackend::Request& r) -> FakeBackend::Response {
     const CatalogueGoods* g = findCatalogueGoods(field(r, "goods_id"));
     if (!g) return fail("商品不存在");
     return ok(Value{{"goods_detail_url", detailPageAddressWithoutScheme(*g, origin)}});
   });
 
-  backend.on("app/cart/add", [state](const FakeBackend::Request& r) -> FakeBackend::Response {
+  demo.on("app/cart/add", [d](const FakeBackend::Request& r) -> FakeBackend::Response {
+    if (!d->signedIn(r)) return DemoBackend::hacker();
     const CatalogueGoods* g = findCatalogueGoods(field(r, "goods_id"));
-    const long long num = sys::intValueOfText(field(r, "goods_num"));
-    if (!g || num < 1) return fail("添加失败");
-    std::lock_guard<std::mutex> lock(state->mutex);
-    state->cart[g->goods_id] += static_cast<int>(num);
-    return ok(Value::object(), "添加成功");
+    if (!g || sys::intValueOfText(field(r, "goods_num")) < 1) return fail("添加失败");
+    return ok(Value::array(), "添加成功");
   });
 
-  backend.on("app/User/my_ollection", [state, origin](const FakeBackend::Request& r) -> FakeBackend::Response {
+  demo.on("app/User/my_ollection", [d, state, origin](const FakeBackend::Request& r) -> FakeBackend::Response {
+    if (!d->signedIn(r)) return DemoBackend::hacker();
     const long long page = std::max<long long>(1, sys::intValueOfText(field(r, "page")));
     std::vector<std::string> ids;
     {
-      std::lock_guard<std::mutex> lock(state->mutex);
+      std::lock_guard<std::mutex> lock(d->mutex());
       ids = pageOf(state->favourites, page, kFavouritesPageSize);
     }
     return ok(Value{{"page", std::to_string(page)}, {"list", entriesOf(ids, origin, true)}});
   });
 
-  backend.on("app/User/del_ollection", [state](const FakeBackend::Request& r) -> FakeBackend::Response {
+  demo.on("app/User/del_ollection", [d, state](const FakeBackend::Request& r) -> FakeBackend::Response {
+    if (!d->signedIn(r)) return DemoBackend::hacker();
     const std::string id = field(r, "ids");
-    std::lock_guard<std::mutex> lock(state->mutex);
+    std::lock_guard<std::mutex> lock(d->mutex());
     auto it = std::find(state->favourites.begin(), state->favourites.end(), id);
     if (it == state->favourites.end()) return fail("收藏不存在");
     state->favourites.erase(it);
-    return ok(Value::object(), "删除成功");
+    return ok(Value::array(), "删除成功");
   });
 
-  backend.on("app/User/my_footprint", [state, origin](const FakeBackend::Request& r) -> FakeBackend::Response {
+  demo.on("app/User/my_footprint", [d, state, origin](const FakeBackend::Request& r) -> FakeBackend::Response {
+    if (!d->signedIn(r)) return DemoBackend::hacker();
     const long long page = std::max<long long>(1, sys::intValueOfText(field(r, "page")));
     std::vector<std::string> ids;
     long long amount = 0;
     {
-      std::lock_guard<std::mutex> lock(state->mutex);
+      std::lock_guard<std::mutex> lock(d->mutex());
       ids = pageOf(state->footprints, page, kFootprintsPageSize);
       amount = pageAmount(state->footprints.size(), kFootprintsPageSize);
     }
@@ -132,12 +135,14 @@ std::shared_ptr<CatalogueGoodsState> installCatalogueGoodsDemo(FakeBackend& back
                     {"list", entriesOf(ids, origin, false)}});
   });
 
-  backend.on("app/User/del_footprint", [state](const FakeBackend::Request&) -> FakeBackend::Response {
-    std::lock_guard<std::mutex> lock(state->mutex);
+  demo.on("app/User/del_footprint", [d, state](const FakeBackend::Request& r) -> FakeBackend::Response {
+    if (!d->signedIn(r)) return DemoBackend::hacker();
+    std::lock_guard<std::mutex> lock(d->mutex());
     state->footprints.clear();
-    return ok(Value::object(), "清空成功");
+    return ok(Value::array(), "清空成功");
   });
 
+  FakeBackend& backend = demo.backend();
   backend.onGet(kCataloguePicturePath, [](const FakeBackend::Request& r) -> FakeBackend::Response {
     const std::string file = r.path.substr(std::string(kCataloguePicturePath).size());
     std::string png = cataloguePicturePng(file);
@@ -161,8 +166,6 @@ std::shared_ptr<CatalogueGoodsState> installCatalogueGoodsDemo(FakeBackend& back
   backend.onGet(kBuyNowPath, [](const FakeBackend::Request&) {
     return html("<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body><p>立即购买</p></body></html>\n");
   });
-
-  return state;
 }
 
 }  // namespace demo
