@@ -1,0 +1,117 @@
+#include "core/net/Call.h"
+
+
+#include "core/net/NetworkPresence.h"
+#include "core/net/RequestCenter.h"
+#include "core/signin/SaveInfo.h"
+#include "core/ui/Toast.h"
+#include "platform/foundation/Log.h"
+
+namespace core {
+
+namespace {
+
+HackerHandler& hackerHandler() {
+  static HackerHandler handler;
+  return handler;
+}
+
+}  // namespace
+
+bool passesSuccessTest(const Value& answer, SuccessTest test) {
+  const Value& code = sys::member(answer, "code");
+  switch (test) {
+    case SuccessTest::Standard:
+      return sys::intValue(code) == 1;
+    case SuccessTest::NonZero:
+      return sys::intValue(code) != 0;
+    case SuccessTest::Text:
+      return code.is_number() && sys::textValue(code) == "1";
+    case SuccessTest::None:
+      return true;
+  }
+  return false;
+}
+
+void setHackerHandler(HackerHandler handler) { hackerHandler() = std::move(handler); }
+
+void toastMsg(const Value& answer) { showToast(sys::memberText(answer, "msg")); }
+
+Call::Call(std::shared_ptr<ui::ViewController> asker, std::string path, Value params)
+    : asker_(std::move(asker)), path_(std::move(path)), params_(std::move(params)) {}
+
+Call& Call::test(SuccessTest test) {
+  test_ = test;
+  return *this;
+}
+
+Call& Call::hackerRule(bool applies) {
+  hackerRule_ = applies;
+  return *this;
+}
+
+Call& Call::skipNetworkCheck() {
+  checkNetwork_ = false;
+  return *this;
+}
+
+Call& Call::noNetworkText(std::string text) {
+  noNetworkText_ = std::move(text);
+  return *this;
+}
+
+Call& Call::image(ui::Image image) {
+  image_ = std::move(image);
+  return *this;
+}
+
+Call& Call::onSuccess(Success success) {
+  success_ = std::move(success);
+  return *this;
+}
+
+Call& Call::onRefused(Refused refused) {
+  refused_ = std::move(refused);
+  return *this;
+}
+
+Call& Call::onFailure(Failure failure) {
+  failure_ = std::move(failure);
+  return *this;
+}
+
+bool Call::send() {
+  if (checkNetwork_ && NetworkPresence::noNetwork()) {
+    showToast(noNetworkText_);
+    return false;
+  }
+  auto onAnswer = [asker = asker_, test = test_, hacker = hackerRule_, success = std::move(success_),
+                   refused = std::move(refused_)](const Value& answer) {
+    if (passesSuccessTest(answer, test)) {
+      if (success) success(answer);
+      return;
+    }
+    if (hacker && sys::member(answer, "msg") == "Hacker!") {
+      SaveInfo::shareSaveInfo().logout();
+      if (auto& handler = hackerHandler()) {
+        handler(asker);
+      } else {
+        sys::log("sign-in refused; no login screen to present");
+      }
+      return;
+    }
+    if (refused) refused(answer);
+  };
+  auto onFailure = [asker = asker_, failure = std::move(failure_)](const std::string& error) {
+    if (failure) failure(error);
+  };
+  auto& center = RequestCenter::shareRequestCenter();
+  if (image_) {
+    center.sendRequestImageUrl(path_, *image_, std::move(onAnswer), std::move(onFailure));
+  } else {
+    center.sendRequestPostUrl(path_, params_, std::move(onAnswer), std::move(onFailure));
+  }
+  return true;
+}
+
+}  // namespace core

@@ -1,0 +1,48 @@
+#pragma once
+// Fixture of the core tests: a fresh data folder and user defaults, the virtual clock, the
+// settings from their defaults with a known sign word, a network.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/Config.h"
+#include "core/net/NetworkPresence.h"
+#include "core/signin/SaveInfo.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
+
+class CoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "core-test-XXXXXX").string();
+    dataDir_ = mkdtemp(pattern.data());
+    core::Config::shared().reload();
+    core::Config::shared().setSignWord("wxyz");
+    core::Config::shared().setDataDir(dataDir_);
+    sys::UserDefaults::resetStandard();
+    sys::Bundle::main().resetToDefaults();
+    clock_ = std::make_shared<sys::VirtualClock>();
+    sys::RunLoop::main().reset(clock_);
+    core::NetworkPresence::setNoNetwork(false);
+    core::SaveInfo::shareSaveInfo().setPassWord(nullptr);
+  }
+
+  void TearDown() override {
+    sys::RunLoop::main().reset(clock_);
+    sys::UserDefaults::resetStandard();
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir_, ec);
+  }
+
+  const std::string& dataDir() const { return dataDir_; }
+
+  std::shared_ptr<sys::VirtualClock> clock_;
+
+ private:
+  std::string dataDir_;
+};

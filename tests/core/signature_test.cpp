@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+#include <openssl/md5.h>
+
+#include <cstdio>
+#include <regex>
+
+#include "core/Config.h"
+#include "core/net/Encryption.h"
+#include "core/net/RequestCenter.h"
+#include "core/signin/SaveInfo.h"
+#include "tests/core/CoreTest.h"
+
+namespace {
+
+// MD5 computed apart from the code under test.
+std::string referenceMd5(const std::string& text) {
+  unsigned char digest[MD5_DIGEST_LENGTH];
+  MD5(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest);
+  char hex[33];
+  for (int i = 0; i < MD5_DIGEST_LENGTH; ++i) std::snprintf(hex + 2 * i, 3, "%02x", digest[i]);
+  return std::string(hex, 32);
+}
+
+struct SignatureCase {
+  const char* name;
+  Value params;
+  Value storedToken;      // null: none stored
+  std::string preImage;   // the upper-cased text the back end hashes; the word is "wxyz"
+};
+
+class SignatureTest : public CoreTest, public ::testing::WithParamInterface<SignatureCase> {};
+
+TEST_P(SignatureTest, DigestsTheUpperCasedSortedTextWithTokenAndWord) {
+  const auto& c = GetParam();
+  core::SaveInfo::shareSaveInfo().setToken(c.storedToken);
+  core::SaveInfo::shareSaveInfo().setUser_id("7");
+  std::string mk = core::Encryption::shareEncry().getEncryptionStrbyPostDic(c.params);
+  EXPECT_EQ(mk, referenceMd5(c.preImage));
+  EXPECT_TRUE(std::regex_match(mk, std::regex("[0-9a-f]{32}")));
+  EXPECT_EQ(core::RequestCenter::shareRequestCenter().md5Dic(c.params), mk);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SignatureTest,
+    ::testing::Values(
+        SignatureCase{"EmptyNoToken", Value::object(), nullptr, "WXYZ"},
+        SignatureCase{"EmptyWithToken", Value::object(), "tk9a", "TK9AWXYZ"},
+        SignatureCase{"KeyOrderByCharacterCode",
+                      {{"page_num", "20"}, {"page", "1"}, {"_a", "x"}, {"Z", "y"}, {"goods_num", "1"}, {"goods_id", "2"}},
+                      nullptr, "ZY_AXGOODS_ID2GOODS_NUM1PAGE1PAGE_NUM20WXYZ"},
+        SignatureCase{"NoSeparatorsOne", {{"a", "bc"}}, nullptr, "ABCWXYZ"},
+        SignatureCase{"NoSeparatorsOther", {{"ab", "c"}}, nullptr, "ABCWXYZ"},
+        SignatureCase{"CaseDoesNotMatter", {{"k", "abc"}}, nullptr, "KABCWXYZ"},
+        SignatureCase{"UnicodeUpperCasing", {{"city", "café"}, {"shop_name", "农家小店abc"}}, nullptr,
+                      "CITYCAFÉSHOP_NAME农家小店ABCWXYZ"},
+        SignatureCase{"FullCaseMapping", {{"street", "straße"}}, nullptr, "STREETSTRASSEWXYZ"},
+        SignatureCase{"NumberSignsAsItsText", {{"n", 5}, {"p", 2.5}}, nullptr, "N5P2.5WXYZ"},
+        SignatureCase{"NumberEqualsText", {{"n", "5"}, {"p", "2.5"}}, nullptr, "N5P2.5WXYZ"},
+        SignatureCase{"TokenTwice", {{"goods_id", "12"}, {"goods_num", "1"}, {"token", "tk"}, {"user_id", "7"}}, "tk",
+                      "GOODS_ID12GOODS_NUM1TOKENTKUSER_ID7TKWXYZ"},
+        SignatureCase{"TokenWithoutUserIdParameter", {{"a", "b"}}, "tk", "ABTKWXYZ"},
+        SignatureCase{"EmptyTokenAddsNothing", {{"a", "b"}}, "", "ABWXYZ"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
