@@ -1,0 +1,111 @@
+// The demo back end's home page and category calls: "app/index/index",
+// "app/index/recommend_goods", "app/goods/g_class" and "app/goods/second_class".
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "testing/demo/CatalogueData.h"
+#include "testing/demo/DemoBackend.h"
+
+namespace demo {
+
+namespace {
+
+using shoptest::FakeBackend;
+
+std::string field(const FakeBackend::Request& r, const std::string& key) {
+  auto it = r.fields.find(key);
+  return it == r.fields.end() ? std::string() : it->second;
+}
+
+Value goodsList(const std::vector<std::string>& ids, const std::string& origin) {
+  Value list = Value::array();
+  for (const auto& id : ids) {
+    if (const CatalogueGoods* g = findCatalogueGoods(id)) list.push_back(goodsEntry(*g, origin));
+  }
+  return list;
+}
+
+// The home answer: banners, four discount goods, the category tiles (the second-level classes),
+// pictures of recommended goods, the special strip and the best goods.
+Value homeData(const std::string& origin) {
+  Value adv = Value::array();
+  for (const auto& b : catalogueBanners()) adv.push_back(bannerEntry(b, origin));
+  Value classes = Value::array();
+  for (const auto& c : catalogueSubclasses()) classes.push_back(classEntry(c, origin));
+  return Value{{"adv", adv},
+               {"discount", goodsList({"2", "5", "9", "15"}, origin)},
+               {"goods_class", classes},
+               {"recommend_adv_goods", goodsList({"6", "10", "18"}, origin)},
+               {"special", goodsList({"1", "4", "7", "11", "14", "17"}, origin)},
+               {"superior", goodsList({"4", "10", "8"}, origin)}};
+}
+
+// Recommended goods: the catalogue by sales, best first, a page at a time.
+Value recommendData(const FakeBackend::Request& r, const std::string& origin) {
+  std::vector<const CatalogueGoods*> all;
+  for (const auto& g : catalogueGoods()) all.push_back(&g);
+  std::stable_sort(all.begin(), all.end(), [](const CatalogueGoods* a, const CatalogueGoods* b) {
+    return sys::intValueOfText(a->goods_salenum) > sys::intValueOfText(b->goods_salenum);
+  });
+  long long page = std::max<long long>(1, sys::intValueOfText(field(r, "page")));
+  long long size = sys::intValueOfText(field(r, "page_num"));
+  if (size < 1) size = 10;
+  Value list = Value::array();
+  for (long long i = (page - 1) * size; i < page * size && i < static_cast<long long>(all.size()); ++i) {
+    list.push_back(goodsEntry(*all[i], origin));
+  }
+  return Value{{"recommend_goods", list}};
+}
+
+Value classData(const std::string& origin) {
+  Value list = Value::array();
+  for (const auto& c : catalogueClasses()) {
+    Value def = Value::array();
+    for (const CatalogueClass* sub : subclassesOf(c.gc_id)) def.push_back(classEntry(*sub, origin));
+    list.push_back(Value{{"gc_id", c.gc_id}, {"gc_name", c.gc_name}, {"def", def}});
+  }
+  return list;
+}
+
+Value secondClassData(const std::string& gcId, const std::string& origin) {
+  Value list = Value::array();
+  for (const CatalogueClass* sub : subclassesOf(gcId)) {
+    Value goods = Value::array();
+    for (const CatalogueGoods* g : goodsOfClass(sub->gc_id)) goods.push_back(goodsEntry(*g, origin));
+    list.push_back(Value{{"gc_id", sub->gc_id}, {"gc_name", sub->gc_name}, {"goods", goods}});
+  }
+  return list;
+}
+
+}  // namespace
+
+void installCatalogueHome(DemoBackend& demo) {
+  const std::string origin = demo.origin();
+  DemoBackend* d = &demo;  // outlives its handlers
+
+  demo.on("app/index/index", [d, origin](const FakeBackend::Request& r) -> FakeBackend::Response {
+    if (!d->signedIn(r)) return DemoBackend::hacker();
+    return DemoBackend::ok(homeData(origin));
+  });
+
+  demo.on("app/index/recommend_goods", [d, origin](const FakeBackend::Request& r) -> FakeBackend::Response {
+    if (!d->signedIn(r)) return DemoBackend::hacker();
+    return DemoBackend::ok(recommendData(r, origin));
+  });
+
+  demo.on("app/goods/g_class", [d, origin](const FakeBackend::Request& r) -> FakeBackend::Response {
+    if (!d->signedIn(r)) return DemoBackend::hacker();
+    return DemoBackend::ok(classData(origin));
+  });
+
+  demo.on("app/goods/second_class", [d, origin](const FakeBackend::Request& r) -> FakeBackend::Response {
+    if (!d->signedIn(r)) return DemoBackend::hacker();
+    const std::string gcId = field(r, "gc_id");
+    const CatalogueClass* cls = findCatalogueClass(gcId);
+    if (!cls || cls->parent_id != "0") return DemoBackend::failure("分类不存在");
+    return DemoBackend::ok(secondClassData(gcId, origin));
+  });
+}
+
+}  // namespace demo
