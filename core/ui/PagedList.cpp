@@ -1,0 +1,134 @@
+#include "core/ui/PagedList.h"
+
+#include "core/ui/TablePullRefresh.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/ViewController.h"
+
+namespace core {
+
+namespace {
+
+// Ends the refreshing once, whichever branch of a call runs; when no callback runs at all (the
+// "Hacker!" branch) it ends when the call lets go of its callbacks, on the main queue.
+class Settle {
+ public:
+  explicit Settle(std::function<void()> end) : end_(std::move(end)) {}
+  ~Settle() {
+    if (end_) sys::RunLoop::main().post(std::move(end_));
+  }
+  void operator()() {
+    if (auto end = std::move(end_)) {
+      end_ = nullptr;
+      end();
+    }
+  }
+
+ private:
+  std::function<void()> end_;
+};
+
+}  // namespace
+
+PagedList::PagedList(std::weak_ptr<ui::ViewController> screen, std::weak_ptr<ui::TableView> table, std::string path,
+                     Value params)
+    : screen_(std::move(screen)), table_(std::move(table)), path_(std::move(path)), params_(std::move(params)) {
+  if (!params_.is_object()) params_ = Value::object();
+}
+
+void PagedList::addRefreshHeaderAndFooter(bool headerOnly) {
+  auto table = table_.lock();
+  if (!table) return;
+  std::weak_ptr<PagedList> weak = weak_from_this();
+  headerAddRefresh(*table, [weak] {
+    if (auto self = weak.lock()) self->load();
+  });
+  if (!headerOnly) {
+    footerAddRefresh(*table, [weak] {
+      if (auto self = weak.lock()) self->loadMore();
+    });
+  }
+}
+
+void PagedList::beginRefresh() {
+  if (auto table = table_.lock()) headerBeginRefresh(*table);
+}
+
+void PagedList::endHeader() {
+  if (auto table = table_.lock()) headerEndRefresh(*table);
+}
+
+void PagedList::endFooter(bool noMoreData) {
+  auto table = table_.lock();
+  if (!table) return;
+  if (noMoreData)
+    footerEndRefreshNoMoreData(*table);
+  else
+    footerEndRefresh(*table);
+}
+
+void PagedList::load() {
+  if (auto table = table_.lock()) footerResetNoMoreData(*table);
+  params_["page"] = "1";
+  uint64_t generation = ++generation_;
+  std::weak_ptr<PagedList> weak = weak_from_this();
+  auto current = [weak, generation]() -> std::shared_ptr<PagedList> {
+    auto self = weak.lock();
+    return self && self->generation_ == generation ? self : nullptr;
+  };
+  auto settle = std::make_shared<Settle>([current] {
+    if (auto self = current()) self->endHeader();
+  });
+  bool sent = Call(screen_.lock(), path_, params_)
+                  .test(test_)
+                  .onSuccess([current, settle](const Value& answer) {
+                    (*settle)();
+                    if (auto self = current(); self && self->onLoad_) self->onLoad_(answer);
+                  })
+                  .onRefused([current, settle](const Value& answer) {
+                    (*settle)();
+                    if (auto self = current(); self && self->onLoadRefused_) self->onLoadRefused_(answer);
+                  })
+                  .onFailure([settle](const std::string&) { (*settle)(); })
+                  .send();
+  if (!sent) (*settle)();
+}
+
+void PagedList::loadMore() {
+  params_["page"] = std::to_string(page_);
+  uint64_t generation = generation_;
+  std::weak_ptr<PagedList> weak = weak_from_this();
+  // Outcome of the answer: normal end unless decided otherwise.
+  auto noMore = std::make_shared<bool>(false);
+  auto settle = std::make_shared<Settle>([weak, noMore] {
+    if (auto self = weak.lock()) self->endFooter(*noMore);
+  });
+  auto current = [weak, generation]() -> std::shared_ptr<PagedList> {
+    auto self = weak.lock();
+    return self && self->generation_ == generation ? self : nullptr;
+  };
+  bool sent = Call(screen_.lock(), path_, params_)
+                  .test(test_)
+                  .onSuccess([current, settle, noMore](const Value& answer) {
+                    auto self = current();
+                    if (self) {
+                      if (self->gate_ && self->gate_(answer)) {
+                        *noMore = true;
+                      } else if (self->onMore_) {
+                        More more = self->onMore_(answer);
+                        if (more == More::Appended) ++self->page_;
+                        *noMore = more == More::NoMoreData;
+                      }
+                    }
+                    (*settle)();
+                  })
+                  .onRefused([current, settle, noMore](const Value& answer) {
+                    auto self = current();
+                    if (self && self->gate_ && self->gate_(answer)) *noMore = true;
+                    (*settle)();
+                  })
+                  .onFailure([settle](const std::string&) { (*settle)(); })
+                  .send();
+  if (!sent) (*settle)();
+}
+
+}  // namespace core
