@@ -11,13 +11,17 @@
 //
 // Elements are found in the visible tree of the top screen (dialogs and overlays first): by
 // outlet name, by the action a control sends ("login:"), by visible text (title, label text,
-// placeholder), by tag, or by the number the outline gives it ("#3" or "3"). A lookup that finds
-// nothing fails the current test with the outline attached and answers null.
+// placeholder), by tag, or by the number the outline gives it ("3"). A lookup or an action that
+// cannot be done throws HarnessError with the outline attached, which fails the test there.
+// Actions run the work they make ready (virtual time does not move, answers of requests in
+// flight are not awaited): call runUntilIdle() to let loopback answers arrive, advance(s) for
+// timers, debounce delays and toasts' hiding.
 //
 // Each harness starts from a clean process-like state: defaults, notification observers,
 // service stand-ins, reachability override, toasts and the run loop are reset in the
 // constructor and again in the destructor.
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -39,6 +43,11 @@ class VirtualClock;
 
 namespace shoptest {
 
+class HarnessError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 struct ToastRecord {
   std::string text;
   double shownAt = 0;    // seconds since the harness started
@@ -52,7 +61,8 @@ class AppHarness {
   AppHarness(const AppHarness&) = delete;
   AppHarness& operator=(const AppHarness&) = delete;
 
-  // Settings for the next launch (defaults: 375x667, system "9.3", bundle version "1.0").
+  // Settings for the next launch (defaults: the platform's 320x568 screen, sys::Device's system
+  // version, the bundle's defaults).
   void setScreenSize(double width, double height);
   void setSystemVersion(const std::string& version);
   // "CFBundleVersion" (the version mark of the first-start test) and the short version.
@@ -64,7 +74,8 @@ class AppHarness {
   sys::VirtualClock& clock() { return *clock_; }
   const std::string& dataDir() const { return dataDir_; }
 
-  // Runs the app delegate's start-up, then runs until idle.
+  // Runs the app delegate's start-up and the work it makes ready (a start-up call stays in flight
+  // until runUntilIdle()).
   void launch();
   // A new process-like start over the same data folder: the app, the window, the run loop,
   // the notification observers and every in-memory singleton state are dropped; the user
@@ -80,23 +91,24 @@ class AppHarness {
     return std::dynamic_pointer_cast<T>(screen());
   }
 
-  // Lookup as described at the top; null (and a test failure) when nothing matches.
+  // Lookup as described at the top; throws when nothing matches.
   std::shared_ptr<ui::View> find(const std::string& key) const;
   std::shared_ptr<ui::View> find(int tag) const;
-  // The same without failing the test.
+  // The same, answering null when nothing matches.
   std::shared_ptr<ui::View> tryFind(const std::string& key) const;
   template <class T>
   std::shared_ptr<T> findAs(const std::string& key) const {
     return std::dynamic_pointer_cast<T>(find(key));
   }
 
-  // Each action runs the main queue until idle afterwards (virtual time does not move).
+  // A tap as a person makes it (an element that takes no touches ignores it), or the action of
+  // a non-view element of the outline (a row, a tab, a bar button, an alert action).
   void tap(const std::string& key);
   void tap(int tag);
   void tap(const std::shared_ptr<ui::View>& view);
   // Focuses the field and types the text character by character through the delegate path.
   void type(const std::string& field, const std::string& text);
-  // One replacement of the field's whole text (or of `range` in UTF-16 units) through the delegate.
+  // Pastes the text at the end of the field in one edit, through the delegate.
   void paste(const std::string& field, const std::string& text);
   void returnKey(const std::string& field);
   // On the top screen's first visible table.

@@ -1,0 +1,278 @@
+#include "testing/AppHarness.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "core/AppDelegate.h"
+#include "core/Config.h"
+#include "core/net/NetworkPresence.h"
+#include "core/signin/SaveInfo.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/GlobalQueue.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/net/Reachability.h"
+#include "platform/services/AlipayClient.h"
+#include "platform/services/AnalyticsClient.h"
+#include "platform/services/PushClient.h"
+#include "platform/services/UnionPayClient.h"
+#include "platform/services/WeChatClient.h"
+#include "platform/ui/Alert.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Outline.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TestApi.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+namespace shoptest {
+
+struct AppHarness::Impl {
+  double startTime = 0;
+  size_t toastBase = 0;  // index into ProgressHUD::history() where our toasts start
+  std::shared_ptr<core::AppDelegate> delegate;
+};
+
+AppHarness::AppHarness() : impl_(std::make_unique<Impl>()) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "shop-app-XXXXXX").string();
+  if (!::mkdtemp(pattern.data())) throw HarnessError("cannot create a temporary data folder");
+  dataDir_ = pattern;
+
+  clock_ = std::make_shared<sys::VirtualClock>();
+  sys::RunLoop::main().reset(clock_);
+  impl_->startTime = clock_->now();
+
+  core::Config::shared().reload();
+  core::Config::shared().setDataDir(dataDir_);
+  backend_ = std::make_unique<FakeBackend>();
+  core::Config::shared().setBaseUrl(backend_->baseUrl());
+  core::Config::shared().setWebHost(backend_->host());
+
+  sys::Bundle::main().resetToDefaults();
+  sys::Device::current() = sys::Device{};
+  ui::Screen::reset();
+  // The machine's interfaces must not decide a test: the network is up until a test says not.
+  sys::Reachability::setOverride(true, false);
+  ui::ProgressHUD::clearHistory();
+  sys::clearLoggedLines();
+  resetProcessState();
+}
+
+AppHarness::~AppHarness() {
+  // Stopping the back end ends hanging calls; their failures land on this test's loop.
+  backend_->stop();
+  sys::RunLoop::main().runUntilIdle(5.0);
+  resetProcessState();
+  ui::ProgressHUD::clearHistory();
+  sys::Reachability::clearOverride();
+  sys::UserDefaults::resetStandard();
+  core::Config::shared().reload();
+  std::error_code ec;
+  std::filesystem::remove_all(dataDir_, ec);
+}
+
+void AppHarness::resetProcessState() {
+  sys::RunLoop::main().reset(clock_);
+  ui::Application::shared().reset();
+  sys::NotificationCenter::defaultCenter().reset();
+  ui::ViewController::clearRecordedTransitions();
+  ui::clearRecordedAnimations();
+  ui::TextField::resetAppearanceTintColor();
+  ui::TabBarItem::resetAppearance();
+  svc::PushClient::shared().reset();
+  svc::AnalyticsClient::shared().reset();
+  svc::WeChatClient::shared().reset();
+  svc::UnionPayClient::shared().reset();
+  svc::AlipayClient::shared().reset();
+  core::NetworkPresence::setNoNetwork(false);
+  core::SaveInfo::shareSaveInfo().setPassWord(nullptr);
+  sys::UserDefaults::resetStandard();
+  impl_->delegate.reset();
+}
+
+void AppHarness::setScreenSize(double width, double height) { ui::Screen::setMainSize(width, height); }
+
+void AppHarness::setSystemVersion(const std::string& version) { ui::Application::setSystemVersion(version); }
+
+void AppHarness::setBundleVersion(const std::string& version) {
+  sys::Bundle::main().setInfoValue("CFBundleVersion", version);
+  sys::Bundle::main().setInfoValue("CFBundleShortVersionString", version);
+}
+
+void AppHarness::setReachable(bool reachable) {
+  sys::Reachability::setOverride(reachable, false);
+  sys::RunLoop::main().runUntilIdle(0);
+}
+
+void AppHarness::launch() {
+  impl_->delegate = core::launchApplication();
+  sys::RunLoop::main().runUntilIdle(0);
+}
+
+void AppHarness::relaunch() {
+  runUntilIdle();
+  resetProcessState();
+  launch();
+}
+
+ui::Window& AppHarness::window() const {
+  auto w = ui::Application::shared().window();
+  if (!w) throw HarnessError("the app has no window: call launch() first");
+  return *w;
+}
+
+std::shared_ptr<ui::ViewController> AppHarness::screen() const {
+  std::shared_ptr<ui::ViewController> vc = window().rootViewController();
+  while (vc) {
+    auto presented = vc->presentedViewController();
+    if (presented && !std::dynamic_pointer_cast<ui::AlertController>(presented)) {
+      vc = presented;
+    } else if (auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(vc)) {
+      auto selected = tabs->selectedViewController();
+      if (!selected) break;
+      vc = selected;
+    } else if (auto nav = std::dynamic_pointer_cast<ui::NavigationController>(vc)) {
+      auto top = nav->topViewController();
+      if (!top) break;
+      vc = top;
+    } else {
+      break;
+    }
+  }
+  return vc;
+}
+
+std::shared_ptr<ui::View> AppHarness::resolve(const std::string& key, bool failIfMissing) const {
+  auto items = ui::outlineItems(window());
+  if (const ui::OutlineItem* item = ui::findItem(items, key)) {
+    if (auto view = item->view.lock()) return view;
+  }
+  if (auto view = window().viewWithOutletName(key)) return view;
+  if (failIfMissing) throw HarnessError("no element \"" + key + "\" on screen:\n" + ui::outlineText(items));
+  return nullptr;
+}
+
+std::shared_ptr<ui::View> AppHarness::find(const std::string& key) const { return resolve(key, true); }
+
+std::shared_ptr<ui::View> AppHarness::tryFind(const std::string& key) const { return resolve(key, false); }
+
+std::shared_ptr<ui::View> AppHarness::find(int tag) const {
+  std::shared_ptr<ui::View> view;
+  if (auto vc = screen()) view = vc->view()->viewWithTag(tag);
+  if (!view) view = window().viewWithTag(tag);
+  if (!view) throw HarnessError("no view with tag " + std::to_string(tag) + " on screen:\n" + outline());
+  return view;
+}
+
+void AppHarness::tap(const std::string& key) {
+  auto items = ui::outlineItems(window());
+  const ui::OutlineItem* item = ui::findItem(items, key);
+  if (item && item->actionable && item->activate) {
+    item->activate();
+  } else if (auto view = item ? item->view.lock() : nullptr) {
+    ui::test::tap(view);
+  } else if (auto named = window().viewWithOutletName(key)) {
+    ui::test::tap(named);
+  } else {
+    throw HarnessError("nothing to tap named \"" + key + "\" on screen:\n" + ui::outlineText(items));
+  }
+  sys::RunLoop::main().runUntilIdle(0);
+}
+
+void AppHarness::tap(int tag) { tap(find(tag)); }
+
+void AppHarness::tap(const std::shared_ptr<ui::View>& view) {
+  if (!view) throw HarnessError("tap on a null view");
+  ui::test::tap(view);
+  sys::RunLoop::main().runUntilIdle(0);
+}
+
+namespace {
+
+template <class F, class G>
+void onTextInput(const std::shared_ptr<ui::View>& view, const std::string& name, F onField, G onTextView) {
+  if (auto field = std::dynamic_pointer_cast<ui::TextField>(view)) {
+    onField(*field);
+  } else if (auto textView = std::dynamic_pointer_cast<ui::TextView>(view)) {
+    onTextView(*textView);
+  } else {
+    throw HarnessError("\"" + name + "\" is not a text field or text view");
+  }
+}
+
+}  // namespace
+
+void AppHarness::type(const std::string& field, const std::string& text) {
+  onTextInput(
+      find(field), field, [&](ui::TextField& f) { ui::test::typeText(f, text); },
+      [&](ui::TextView& v) { ui::test::typeText(v, text); });
+  sys::RunLoop::main().runUntilIdle(0);
+}
+
+void AppHarness::paste(const std::string& field, const std::string& text) {
+  onTextInput(
+      find(field), field, [&](ui::TextField& f) { ui::test::paste(f, text); },
+      [&](ui::TextView& v) { ui::test::paste(v, text); });
+  sys::RunLoop::main().runUntilIdle(0);
+}
+
+void AppHarness::returnKey(const std::string& field) {
+  auto textField = std::dynamic_pointer_cast<ui::TextField>(find(field));
+  if (!textField) throw HarnessError("\"" + field + "\" is not a text field");
+  ui::test::pressReturn(*textField);
+  sys::RunLoop::main().runUntilIdle(0);
+}
+
+void AppHarness::alertAction(const std::string& title) {
+  if (!ui::test::alertAction(window(), title)) {
+    throw HarnessError("no dialog action \"" + title + "\" on screen:\n" + outline());
+  }
+  sys::RunLoop::main().runUntilIdle(0);
+}
+
+std::vector<ToastRecord> AppHarness::toasts() const {
+  std::vector<ToastRecord> out;
+  const auto& history = ui::ProgressHUD::history();
+  for (size_t i = impl_->toastBase; i < history.size(); ++i) {
+    const auto& hud = history[i];
+    if (hud->mode() != ui::ProgressHUD::Mode::Text) continue;
+    ToastRecord record;
+    record.text = hud->detailsLabelText().empty() ? hud->labelText() : hud->detailsLabelText();
+    record.shownAt = hud->shownAt() - impl_->startTime;
+    if (auto finished = hud->finishedAt()) record.hiddenAt = *finished - impl_->startTime;
+    out.push_back(std::move(record));
+  }
+  return out;
+}
+
+std::vector<std::string> AppHarness::toastTexts() const {
+  std::vector<std::string> out;
+  for (auto& t : toasts()) out.push_back(t.text);
+  return out;
+}
+
+void AppHarness::clearToasts() { impl_->toastBase = ui::ProgressHUD::history().size(); }
+
+void AppHarness::advance(double seconds) { sys::RunLoop::main().advance(seconds); }
+
+void AppHarness::runUntilIdle() {
+  if (!sys::RunLoop::main().runUntilIdle(10.0)) {
+    throw HarnessError("requests still in flight after 10 s of wall time");
+  }
+}
+
+std::string AppHarness::outline() const { return ui::outline(window()); }
+
+double AppHarness::elapsed() const { return clock_->now() - impl_->startTime; }
+
+}  // namespace shoptest
