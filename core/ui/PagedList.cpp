@@ -29,7 +29,7 @@ class Settle {
 
 }  // namespace
 
-PagedList::PagedList(std::weak_ptr<ui::ViewController> screen, std::weak_ptr<ui::TableView> table, std::string path,
+PagedList::PagedList(std::weak_ptr<ui::ViewController> screen, std::weak_ptr<ui::ScrollView> table, std::string path,
                      Value params)
     : screen_(std::move(screen)), table_(std::move(table)), path_(std::move(path)), params_(std::move(params)) {
   if (!params_.is_object()) params_ = Value::object();

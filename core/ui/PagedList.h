@@ -29,7 +29,7 @@
 #include "platform/foundation/Value.h"
 
 namespace ui {
-class TableView;
+class ScrollView;
 class ViewController;
 }  // namespace ui
 
@@ -44,7 +44,7 @@ class PagedList : public std::enable_shared_from_this<PagedList> {
     Idle,        // the footer ends normally, the counter stays (e.g. a later test failed)
   };
 
-  PagedList(std::weak_ptr<ui::ViewController> screen, std::weak_ptr<ui::TableView> table, std::string path,
+  PagedList(std::weak_ptr<ui::ViewController> screen, std::weak_ptr<ui::ScrollView> table, std::string path,
             Value params = Value::object());
 
   // The request parameters, kept across requests; "page" is set before each send.
@@ -84,7 +84,7 @@ class PagedList : public std::enable_shared_from_this<PagedList> {
   void endFooter(bool noMoreData);
 
   std::weak_ptr<ui::ViewController> screen_;
-  std::weak_ptr<ui::TableView> table_;
+  std::weak_ptr<ui::ScrollView> table_;
   std::string path_;
   Value params_;
   int page_ = 0;

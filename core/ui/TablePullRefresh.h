@@ -1,23 +1,22 @@
 #pragma once
 // Pull-to-refresh on tables: a pull-down header and a load-more footer (no caption), each with
 // a callback, begun and ended from code; the footer has a no-more-data state in which pulling
-// up no longer loads. Adding a header or footer replaces the earlier one.
+// up no longer loads. Adding a header or footer replaces the earlier one. Tables pass
+// themselves (a table is a scroll view).
 #include <functional>
 
-namespace ui {
-class TableView;
-}
+#include "platform/ui/ScrollView.h"
 
 namespace core {
 
-void headerAddRefresh(ui::TableView& table, std::function<void()> callback);
+void headerAddRefresh(ui::ScrollView& table, std::function<void()> callback);
 // Shows the header refreshing and runs its callback.
-void headerBeginRefresh(ui::TableView& table);
-void headerEndRefresh(ui::TableView& table);
-void footerAddRefresh(ui::TableView& table, std::function<void()> callback);
-void footerBeginRefresh(ui::TableView& table);
-void footerEndRefresh(ui::TableView& table);
-void footerEndRefreshNoMoreData(ui::TableView& table);
-void footerResetNoMoreData(ui::TableView& table);
+void headerBeginRefresh(ui::ScrollView& table);
+void headerEndRefresh(ui::ScrollView& table);
+void footerAddRefresh(ui::ScrollView& table, std::function<void()> callback);
+void footerBeginRefresh(ui::ScrollView& table);
+void footerEndRefresh(ui::ScrollView& table);
+void footerEndRefreshNoMoreData(ui::ScrollView& table);
+void footerResetNoMoreData(ui::ScrollView& table);
 
 }  // namespace core

@@ -1,0 +1,1 @@
+#include "shopping/ShoppingCartVC.h"
