@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
-#include <openssl/md5.h>
 
-#include <cstdio>
 #include <regex>
 
 #include "core/Config.h"
@@ -11,15 +9,6 @@
 #include "tests/core/CoreTest.h"
 
 namespace {
-
-// MD5 computed apart from the code under test.
-std::string referenceMd5(const std::string& text) {
-  unsigned char digest[MD5_DIGEST_LENGTH];
-  MD5(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest);
-  char hex[33];
-  for (int i = 0; i < MD5_DIGEST_LENGTH; ++i) std::snprintf(hex + 2 * i, 3, "%02x", digest[i]);
-  return std::string(hex, 32);
-}
 
 struct SignatureCase {
   const char* name;

@@ -1,0 +1,320 @@
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <cctype>
+#include <optional>
+
+#include "core/net/RequestCenter.h"
+#include "core/signin/SaveInfo.h"
+#include "core/ui/Toast.h"
+#include "platform/foundation/Log.h"
+#include "tests/core/RequestTest.h"
+
+namespace {
+
+using core::RequestCenter;
+using core::SaveInfo;
+using shoptest::FakeBackend;
+
+const Value kOk = {{"code", 1}, {"msg", "成功"}, {"data", {{"n", 1}}}};
+
+// What a call handed back to its caller.
+struct Outcome {
+  std::optional<Value> answer;
+  std::optional<std::string> failure;
+  bool done() const { return answer || failure; }
+};
+
+class RequestCenterTest : public RequestTest {
+ protected:
+  std::shared_ptr<Outcome> post(const std::string& path, const Value& params = Value::object()) {
+    auto outcome = std::make_shared<Outcome>();
+    RequestCenter::shareRequestCenter().sendRequestPostUrl(
+        path, params, [outcome](const Value& a) { outcome->answer = a; },
+        [outcome](const std::string& e) { outcome->failure = e; });
+    return outcome;
+  }
+  std::shared_ptr<Outcome> upload(const std::string& path, const ui::Image& image) {
+    auto outcome = std::make_shared<Outcome>();
+    RequestCenter::shareRequestCenter().sendRequestImageUrl(
+        path, image, [outcome](const Value& a) { outcome->answer = a; },
+        [outcome](const std::string& e) { outcome->failure = e; });
+    return outcome;
+  }
+  void signIn(const std::string& token, const Value& userId) {
+    SaveInfo::shareSaveInfo().setToken(token);
+    SaveInfo::shareSaveInfo().setUser_id(userId);
+    backend().setToken(sys::textValue(userId), token);
+  }
+};
+
+TEST_F(RequestCenterTest, FormBodyIsSortedPercentEncodedAndSigned) {
+  backend().answer("app/goods/more", kOk);
+  Value params = {{"q", "a b&c=d+e/f?g~h中"}, {"page", "1"}, {"n", 5}};
+  const Value before = params;
+  auto outcome = post("app/goods/more", params);
+  runUntilIdle();
+  EXPECT_EQ(params, before);  // the caller's dictionary is left alone
+  ASSERT_TRUE(outcome->answer);
+  EXPECT_EQ(*outcome->answer, kOk);
+
+  auto request = backend().lastRequest();
+  ASSERT_TRUE(request);
+  EXPECT_EQ(request->method, "POST");
+  EXPECT_EQ(request->target, "/index.php/app/goods/more");
+  const std::string mk = referenceMd5("N5PAGE1QA B&C=D+E/F?G~H中WXYZ");
+  EXPECT_EQ(request->body, "mk=" + mk + "&n=5&page=1&q=a%20b%26c%3Dd%2Be/f?g~h%E4%B8%AD");
+  EXPECT_EQ(request->header("Content-Type").rfind("application/x-www-form-urlencoded", 0), 0u);
+  EXPECT_TRUE(request->signatureValid);
+  EXPECT_FALSE(request->header("User-Agent").empty());
+  EXPECT_FALSE(request->header("Accept-Language").empty());
+}
+
+struct SignInCase {
+  const char* name;
+  Value storedToken;
+  Value storedUserId;
+  Value params;
+  std::map<std::string, std::string> sent;  // fields without "mk"
+};
+
+class SignInTest : public RequestCenterTest, public ::testing::WithParamInterface<SignInCase> {};
+
+TEST_P(SignInTest, StoredSignInIsAddedOnlyWhenComplete) {
+  const auto& c = GetParam();
+  SaveInfo::shareSaveInfo().setToken(c.storedToken);
+  SaveInfo::shareSaveInfo().setUser_id(c.storedUserId);
+  if (c.storedToken.is_string()) backend().setAssumedToken(c.storedToken.get<std::string>());
+  if (c.storedToken.is_string() && !c.storedUserId.is_null())
+    backend().setToken(sys::textValue(c.storedUserId), c.storedToken.get<std::string>());
+  backend().answer("app/cart/index", kOk);
+  auto outcome = post("app/cart/index", c.params);
+  runUntilIdle();
+  ASSERT_TRUE(outcome->answer);
+  auto request = backend().lastRequest();
+  ASSERT_TRUE(request);
+  auto fields = request->fields;
+  ASSERT_EQ(fields.count("mk"), 1u);
+  fields.erase("mk");
+  EXPECT_EQ(fields, c.sent);
+  // The stored token signs even when it is not sent.
+  std::string preImage;
+  for (const auto& [k, v] : c.sent) preImage += k + v;
+  preImage += sys::textValue(c.storedToken) + "wxyz";
+  for (char& ch : preImage) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  EXPECT_EQ(request->fields.at("mk"), referenceMd5(preImage));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SignInTest,
+    ::testing::Values(
+        SignInCase{"SignedOut", nullptr, nullptr, {{"page", "1"}}, {{"page", "1"}}},
+        SignInCase{"SignedIn", "tk1", 7, {{"page", "1"}}, {{"page", "1"}, {"token", "tk1"}, {"user_id", "7"}}},
+        SignInCase{"CallerValuesReplaced", "tk1", "7", {{"token", "mine"}, {"user_id", "99"}},
+                   {{"token", "tk1"}, {"user_id", "7"}}},
+        SignInCase{"TokenWithoutUserId", "tk1", nullptr, {{"page", "1"}}, {{"page", "1"}}},
+        SignInCase{"UserIdWithoutToken", nullptr, "7", {{"user_id", "99"}}, {{"user_id", "99"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RequestCenterTest, BusyOverlayAndIndicatorCoverTheCall) {
+  backend().setDelay("app/index/index", 0.05);
+  backend().answer("app/index/index", kOk);
+  core::showToast("旧提示");
+  auto outcome = post("app/index/index");
+  auto busy = busyOverlays();
+  ASSERT_EQ(busy.size(), 1u);
+  EXPECT_EQ(busy[0]->detailsLabelText(), "正在请求数据...");
+  EXPECT_EQ(busy[0]->detailsLabelFont(), ui::Font::systemFont(15));
+  EXPECT_TRUE(indicatorOn());
+  runUntilIdle();
+  ASSERT_TRUE(outcome->answer);
+  EXPECT_TRUE(window_->overlays().empty());  // the toast still showing went with it
+  EXPECT_FALSE(indicatorOn());
+}
+
+struct FaultCase {
+  const char* name;
+  FakeBackend::Fault fault;
+  std::string toast;
+  std::optional<std::string> failure;  // exact failure text when the layer makes it
+};
+
+class FaultTest : public RequestCenterTest, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(FaultTest, ToastsAndReportsTheFailure) {
+  const auto& c = GetParam();
+  backend().answer("app/cart/add", kOk);
+  backend().setFault("app/cart/add", c.fault);
+  auto outcome = post("app/cart/add");
+  runUntilIdle();
+  EXPECT_FALSE(outcome->answer);
+  ASSERT_TRUE(outcome->failure);
+  if (c.failure) {
+    EXPECT_EQ(*outcome->failure, *c.failure);
+  } else {
+    EXPECT_FALSE(outcome->failure->empty());
+  }
+  EXPECT_EQ(toastTexts(), std::vector<std::string>{c.toast});
+  EXPECT_TRUE(busyOverlays().empty());
+  EXPECT_FALSE(indicatorOn());
+}
+
+using F = FakeBackend::Fault;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FaultTest,
+    ::testing::Values(FaultCase{"EmptyBody", F::EmptyBody, "服务器异常", "服务器异常"},
+                      FaultCase{"JsonList", F::JsonList, "服务器异常", "服务器异常"},
+                      FaultCase{"BareNumber", F::BareNumber, "服务器异常", "服务器异常"},
+                      FaultCase{"ServerErrorWithJsonBody", F::ServerError, "请求失败", std::nullopt},
+                      FaultCase{"WrongContentType", F::WrongContentType, "请求失败", std::nullopt},
+                      FaultCase{"BrokenJson", F::BrokenJson, "请求失败", std::nullopt},
+                      FaultCase{"ConnectionReset", F::Reset, "请求失败", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RequestCenterTest, EveryListedContentTypeIsDecoded) {
+  for (std::string type : {"application/json", "text/json", "text/javascript", "text/plain", "text/html"}) {
+    backend().on("app/pay", [type](const FakeBackend::Request&) {
+      return FakeBackend::Response::raw(200, kOk.dump(), type + "; charset=utf-8");
+    });
+    auto outcome = post("app/pay");
+    runUntilIdle();
+    ASSERT_TRUE(outcome->answer) << type;
+    EXPECT_EQ(*outcome->answer, kOk) << type;
+  }
+  EXPECT_TRUE(toastTexts().empty());
+}
+
+TEST_F(RequestCenterTest, TimesOutAfterEightSecondsOfClockTime) {
+  backend().setFault("app/index/index", F::Hang);
+  auto outcome = post("app/index/index");
+  ASSERT_TRUE(runUntil([&] { return !backend().requests().empty(); }));
+  sys::RunLoop::main().advance(7.9);
+  EXPECT_FALSE(outcome->done());
+  EXPECT_EQ(busyOverlays().size(), 1u);
+  sys::RunLoop::main().advance(0.2);
+  ASSERT_TRUE(runUntil([&] { return outcome->done(); }));
+  ASSERT_TRUE(outcome->failure);
+  EXPECT_EQ(toastTexts(), std::vector<std::string>{"请求失败"});
+  EXPECT_TRUE(busyOverlays().empty());
+}
+
+TEST_F(RequestCenterTest, FirstAnswerRemovesBothBusyOverlaysSecondStillArrives) {
+  backend().answer("app/slow", kOk);
+  backend().setDelay("app/slow", 0.3);
+  backend().answer("app/fast", Value{{"code", 1}, {"msg", "fast"}});
+  auto slow = post("app/slow");
+  auto fast = post("app/fast");
+  EXPECT_EQ(busyOverlays().size(), 2u);
+  ASSERT_TRUE(runUntil([&] { return fast->done(); }));
+  EXPECT_FALSE(slow->done());
+  EXPECT_TRUE(busyOverlays().empty());
+  EXPECT_FALSE(indicatorOn());
+  runUntilIdle();
+  ASSERT_TRUE(slow->answer);
+  EXPECT_EQ(*slow->answer, kOk);
+}
+
+TEST_F(RequestCenterTest, UploadSendsA120SquareJpegNamedPng) {
+  signIn("tk-up", "7");
+  backend().answer("app/image/upload_avatar", Value{{"code", 1}, {"data", {{"img_path", "a.jpg"}}}});
+  std::vector<uint8_t> rgba(300 * 200 * 4);
+  for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<uint8_t>(i % 251);
+  auto outcome = upload("app/image/upload_avatar", ui::Image::fromPixels(300, 200, rgba));
+  auto busy = busyOverlays();
+  ASSERT_EQ(busy.size(), 1u);
+  EXPECT_EQ(busy[0]->detailsLabelText(), "图片正在上传 ...");
+  runUntilIdle();
+  ASSERT_TRUE(outcome->answer);
+
+  auto request = backend().lastRequest();
+  ASSERT_TRUE(request);
+  EXPECT_TRUE(request->signatureValid);
+  EXPECT_EQ(request->fields.at("token"), "tk-up");
+  EXPECT_EQ(request->fields.at("user_id"), "7");
+  EXPECT_EQ(request->fields.at("mk"), referenceMd5("TOKENTK-UPUSER_ID7TK-UPWXYZ"));
+  ASSERT_EQ(request->parts.size(), 1u);
+  const auto& part = request->parts[0];
+  EXPECT_EQ(part.name, "img");
+  EXPECT_EQ(part.fileName, ".png");
+  EXPECT_EQ(part.contentType, "image/jpeg");
+  int w = 0, h = 0, n = 0;
+  stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(part.bytes.data()),
+                                          static_cast<int>(part.bytes.size()), &w, &h, &n, 0);
+  ASSERT_NE(pixels, nullptr);
+  stbi_image_free(pixels);
+  EXPECT_EQ(w, 120);
+  EXPECT_EQ(h, 120);
+}
+
+TEST_F(RequestCenterTest, FailedUploadToastsItsOwnText) {
+  backend().setFault("app/image/upload_avatar", F::ServerError);
+  auto outcome = upload("app/image/upload_avatar", ui::Image::fromPixels(2, 2, std::vector<uint8_t>(16, 200)));
+  runUntilIdle();
+  ASSERT_TRUE(outcome->failure);
+  EXPECT_EQ(toastTexts(), std::vector<std::string>{"上传失败"});
+}
+
+TEST_F(RequestCenterTest, ImageIsStretchedToExactlyTheSize) {
+  std::vector<uint8_t> rgba(4 * 2 * 4, 0);
+  for (int x = 0; x < 4; ++x) rgba[(4 + x) * 4 + 0] = 255;  // bottom row red
+  auto scaled = RequestCenter::imageWithImage(ui::Image::fromPixels(4, 2, rgba), {3, 9});
+  EXPECT_EQ(scaled.pixelWidth(), 3);
+  EXPECT_EQ(scaled.pixelHeight(), 9);
+  EXPECT_EQ(scaled.scale(), 1.0);
+  EXPECT_LT(scaled.rgba()[0], 64);                    // top-left stays dark
+  EXPECT_GT(scaled.rgba()[(8 * 3 + 2) * 4 + 0], 192);  // bottom-right is red
+}
+
+TEST_F(RequestCenterTest, LogNamesPathAndKeysButNoSecrets) {
+  signIn("secret-token-1", "7");
+  backend().answer("app/user/edit_pwd", kOk);
+  sys::clearLoggedLines();
+  post("app/user/edit_pwd", {{"old_pwd", "hunter22"}});
+  runUntilIdle();
+  bool pathLogged = false;
+  for (const auto& line : sys::loggedLines()) {
+    pathLogged = pathLogged || line.find("app/user/edit_pwd") != std::string::npos;
+    for (const char* secret : {"secret-token-1", "SECRET-TOKEN-1", "hunter22", "wxyz", "WXYZ"})
+      EXPECT_EQ(line.find(secret), std::string::npos) << line;
+  }
+  EXPECT_TRUE(pathLogged);
+}
+
+TEST_F(RequestCenterTest, UnusedOperationsSendWhatTheySay) {
+  signIn("tk", "7");
+  backend().setCheckSignature(false);
+  backend().on("app/raw", [](const FakeBackend::Request&) {
+    return FakeBackend::Response::raw(200, "{\"code\":1,\"msg\":\"原文\"}", "text/html");
+  });
+  std::optional<std::string> body;
+  RequestCenter::shareRequestCenter().requestBackStrPostUrl(
+      "app/raw", {{"a", "1"}}, [&](const std::string& b) { body = b; }, nullptr);
+  runUntilIdle();
+  EXPECT_EQ(body, "{\"code\":1,\"msg\":\"原文\"}");
+  EXPECT_EQ(backend().lastRequest()->fields.at("token"), "tk");
+
+  backend().on("app/get", [](const FakeBackend::Request&) { return kOk; });
+  std::optional<Value> got;
+  RequestCenter::shareRequestCenter().sendRequestGetUrl("app/get", {{"page", "2"}},
+                                                        [&](const Value& a) { got = a; });
+  runUntilIdle();
+  auto get = backend().lastRequest();
+  ASSERT_TRUE(get);
+  EXPECT_EQ(get->method, "GET");
+  EXPECT_EQ(get->target, "/index.php/app/get&mk=" + referenceMd5("PAGE2TKWXYZ") + "?page=2");
+
+  backend().answer("app/up2", kOk);
+  std::optional<Value> up;
+  RequestCenter::shareRequestCenter().sendRequestImageUrl(
+      "app/up2", {{"note", "x"}}, {{"pic", ui::Image::fromPixels(10, 10, std::vector<uint8_t>(400, 90))}},
+      [&](const Value& a) { up = a; });
+  runUntilIdle();
+  ASSERT_TRUE(up);
+  auto sent = backend().lastRequest();
+  EXPECT_EQ(sent->fields, (std::map<std::string, std::string>{{"note", "x"}}));
+  ASSERT_EQ(sent->parts.size(), 1u);
+  EXPECT_EQ(sent->parts[0].name, "pic");
+  EXPECT_EQ(sent->parts[0].fileName, ".png");
+}
+
+}  // namespace
