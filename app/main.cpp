@@ -1,6 +1,27 @@
 #include <cstdio>
+#include <cstdlib>
+#include <iostream>
 
-int main() {
-  std::puts("shopclient");
-  return 0;
+#include "app/Terminal.h"
+
+int main(int argc, char** argv) {
+  std::string error;
+  auto options = app::parseOptions(argc, argv, error);
+  if (!options) {
+    std::cerr << "shopclient: " << error << "\n" << app::usageText();
+    return 2;
+  }
+  if (options->help) {
+    std::cout << app::usageText() << "\n" << app::helpText();
+    return 0;
+  }
+  int code;
+  {
+    app::Terminal terminal(*options, std::cout);
+    code = terminal.run();
+  }
+  std::cout.flush();
+  std::fflush(nullptr);
+  // The input thread may still be blocked reading the terminal; leave without unwinding it.
+  std::_Exit(code);
 }

@@ -1,0 +1,78 @@
+#pragma once
+// The terminal front end: runs the app on the real clock, prints the current screen (its
+// outline with numbered elements, the toasts, any dialog) and carries out a person's commands,
+// read from the terminal or from a script file.
+#include <deque>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/Commands.h"
+
+namespace shoptest {
+class FakeBackend;
+}
+namespace demo {
+class DemoBackend;
+}
+namespace core {
+class AppDelegate;
+}
+
+namespace app {
+
+struct Options {
+  std::string script;   // --script FILE
+  double screenWidth = 0;  // --screen WxH (0: the platform's default)
+  double screenHeight = 0;
+  std::string backend;  // --backend URL; empty: the demo back end in this process
+  std::string dataDir;  // --data-dir DIR
+  bool help = false;
+};
+
+// Parses the command line; on a mistake answers nothing and sets `error`.
+std::optional<Options> parseOptions(int argc, char** argv, std::string& error);
+std::string usageText();
+
+class Terminal {
+ public:
+  Terminal(Options options, std::ostream& out);
+  ~Terminal();
+  // Runs until "quit", the end of the script or the end of the input; answers the exit code.
+  int run();
+
+ private:
+  void start();
+  void readScript();
+  void startInputThread();
+  void enqueue(std::string line);
+  void inputEnded();
+  void pump();
+  // Carries out the command; answers false when it printed an error instead.
+  bool execute(const Command& command);
+  void settleThen(double minimumWait);
+  void settleTick();
+  void afterCommand();
+  void printScreen();
+  void printPrompt();
+  void error(const std::string& line);
+
+  Options options_;
+  std::ostream& out_;
+  std::unique_ptr<shoptest::FakeBackend> backend_;
+  std::shared_ptr<demo::DemoBackend> demo_;
+  std::shared_ptr<core::AppDelegate> delegate_;
+  std::deque<std::string> pending_;
+  bool scripted_ = false;
+  bool busy_ = false;
+  bool inputDone_ = false;
+  bool quitting_ = false;
+  size_t toastsShown_ = 0;
+  double launchedAt_ = 0;
+  double settleReadyAt_ = 0;
+  double quietSince_ = 0;
+};
+
+}  // namespace app
