@@ -27,6 +27,8 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Outline.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/PullRefresh.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TestApi.h"
@@ -36,6 +38,47 @@
 #include "platform/ui/Window.h"
 
 namespace shoptest {
+
+std::shared_ptr<ui::ViewController> topScreen(const ui::Window& window) {
+  std::shared_ptr<ui::ViewController> vc = window.rootViewController();
+  while (vc) {
+    auto presented = vc->presentedViewController();
+    if (presented && !std::dynamic_pointer_cast<ui::AlertController>(presented)) {
+      vc = presented;
+    } else if (auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(vc)) {
+      auto selected = tabs->selectedViewController();
+      if (!selected) break;
+      vc = selected;
+    } else if (auto nav = std::dynamic_pointer_cast<ui::NavigationController>(vc)) {
+      auto top = nav->topViewController();
+      if (!top) break;
+      vc = top;
+    } else {
+      break;
+    }
+  }
+  return vc;
+}
+
+std::shared_ptr<ui::ScrollView> findScrollView(const ui::View& root,
+                                               const std::function<bool(const ui::ScrollView&)>& accept) {
+  if (root.isHidden()) return nullptr;
+  if (auto scroll = dynamic_cast<const ui::ScrollView*>(&root); scroll && accept(*scroll)) {
+    return std::static_pointer_cast<ui::ScrollView>(std::const_pointer_cast<ui::View>(root.shared_from_this()));
+  }
+  for (auto& sub : root.subviews()) {
+    if (auto found = findScrollView(*sub, accept)) return found;
+  }
+  return nullptr;
+}
+
+bool flick(ui::ScrollView& scrollView, bool fingerMovesLeft) {
+  constexpr double kSpeed = 800;  // points per second
+  ui::Point offset = scrollView.contentOffset();
+  double step = scrollView.bounds().width() / 3;
+  offset.x += fingerMovesLeft ? step : -step;
+  return ui::test::drag(scrollView, offset, {fingerMovesLeft ? kSpeed : -kSpeed, 0});
+}
 
 struct AppHarness::Impl {
   double startTime = 0;
@@ -131,26 +174,7 @@ ui::Window& AppHarness::window() const {
   return *w;
 }
 
-std::shared_ptr<ui::ViewController> AppHarness::screen() const {
-  std::shared_ptr<ui::ViewController> vc = window().rootViewController();
-  while (vc) {
-    auto presented = vc->presentedViewController();
-    if (presented && !std::dynamic_pointer_cast<ui::AlertController>(presented)) {
-      vc = presented;
-    } else if (auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(vc)) {
-      auto selected = tabs->selectedViewController();
-      if (!selected) break;
-      vc = selected;
-    } else if (auto nav = std::dynamic_pointer_cast<ui::NavigationController>(vc)) {
-      auto top = nav->topViewController();
-      if (!top) break;
-      vc = top;
-    } else {
-      break;
-    }
-  }
-  return vc;
-}
+std::shared_ptr<ui::ViewController> AppHarness::screen() const { return topScreen(window()); }
 
 std::shared_ptr<ui::View> AppHarness::resolve(const std::string& key, bool failIfMissing) const {
   auto items = ui::outlineItems(window());
@@ -238,6 +262,47 @@ void AppHarness::alertAction(const std::string& title) {
     throw HarnessError("no dialog action \"" + title + "\" on screen:\n" + outline());
   }
   sys::RunLoop::main().runUntilIdle(0);
+}
+
+namespace {
+
+std::shared_ptr<ui::ScrollView> screenScrollView(const std::shared_ptr<ui::ViewController>& screen,
+                                                 const std::function<bool(const ui::ScrollView&)>& accept,
+                                                 const char* what, const std::string& outline) {
+  std::shared_ptr<ui::ScrollView> scroll;
+  if (screen) scroll = findScrollView(*screen->view(), accept);
+  if (!scroll) throw HarnessError(std::string("no ") + what + " on screen:\n" + outline);
+  return scroll;
+}
+
+}  // namespace
+
+void AppHarness::pullDown() {
+  auto scroll = screenScrollView(
+      screen(), [](const ui::ScrollView& s) { return s.refreshHeader() != nullptr; }, "list with a refresh header",
+      outline());
+  ui::test::pullDown(scroll);
+  sys::RunLoop::main().runUntilIdle(0);
+}
+
+void AppHarness::pullUp() {
+  auto scroll = screenScrollView(
+      screen(), [](const ui::ScrollView& s) { return s.refreshFooter() != nullptr; }, "list with a refresh footer",
+      outline());
+  ui::test::pullUp(scroll);
+  sys::RunLoop::main().runUntilIdle(0);
+}
+
+void AppHarness::drag(const std::shared_ptr<ui::ScrollView>& scrollView, ui::Point offset, ui::Point velocity) {
+  if (!scrollView) throw HarnessError("drag on a null scroll view");
+  ui::test::drag(scrollView, offset, velocity);
+  sys::RunLoop::main().runUntilIdle(0);
+}
+
+void AppHarness::drag(const std::string& scrollView, ui::Point offset, ui::Point velocity) {
+  auto scroll = std::dynamic_pointer_cast<ui::ScrollView>(find(scrollView));
+  if (!scroll) throw HarnessError("\"" + scrollView + "\" is not a scroll view");
+  drag(scroll, offset, velocity);
 }
 
 std::vector<ToastRecord> AppHarness::toasts() const {
