@@ -64,8 +64,9 @@ class Image {
 
   static void clearCache();
 
+  struct Data;  // internal
+
  private:
-  struct Data;
   std::shared_ptr<const Data> data_;
   bool alwaysOriginal_ = false;
 };

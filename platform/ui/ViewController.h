@@ -203,6 +203,7 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
  private:
   friend class NavigationController;
   friend class TabBarController;
+  friend class Window;
   void dismissChain(bool animated, std::function<void()> completion);
 
   std::shared_ptr<View> view_;

@@ -37,8 +37,14 @@ class Window : public View {
   // The dialogs on screen (alert controllers' views, alert views, action sheets), top-most last.
   std::vector<std::shared_ptr<View>> dialogs() const;
 
-  // Places a presented controller's view just above `below` (or below the overlays).
-  void insertContentView(const std::shared_ptr<View>& view, const std::shared_ptr<View>& below);
+  // The top-most visible controller that is not a dialog (the screen under an alert).
+  std::shared_ptr<ViewController> topScreenController() const;
+
+  // Puts the views of the shown controllers (the root, or the last full-screen presented
+  // controller and what is presented over it) at the bottom of the window.
+  void syncContent();
+  // The window showing the controller's presentation chain, if any.
+  static std::shared_ptr<Window> windowOf(const ViewController& vc);
 
   void outlineChildren(OutlineBuilder& builder) const override;
   void describeOutline(OutlineItem& item) const override;
@@ -46,6 +52,7 @@ class Window : public View {
  private:
   std::shared_ptr<ViewController> root_;
   bool visible_ = false;
+  std::vector<std::weak_ptr<View>> content_;
 };
 
 }  // namespace ui

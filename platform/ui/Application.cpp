@@ -1,0 +1,105 @@
+#include "platform/ui/Application.h"
+
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/Window.h"
+
+namespace ui {
+
+Application& Application::shared() {
+  static Application app;
+  return app;
+}
+
+std::shared_ptr<Window> Application::window() const {
+  if (delegate_)
+    if (auto w = delegate_->window()) return w;
+  return keyWindow_.lock();
+}
+
+bool Application::launch(std::shared_ptr<ApplicationDelegate> delegate, const Value& launchOptions) {
+  delegate_ = std::move(delegate);
+  if (!delegate_) return false;
+  auto d = delegate_;
+  bool answer = d->didFinishLaunchingWithOptions(*this, launchOptions);
+  state_ = ApplicationState::Active;
+  d->applicationDidBecomeActive(*this);
+  return answer;
+}
+
+void Application::enterBackground() {
+  if (!delegate_ || state_ == ApplicationState::Background) return;
+  auto d = delegate_;
+  d->applicationWillResignActive(*this);
+  state_ = ApplicationState::Background;
+  d->applicationDidEnterBackground(*this);
+}
+
+void Application::enterForeground() {
+  if (!delegate_ || state_ != ApplicationState::Background) return;
+  auto d = delegate_;
+  d->applicationWillEnterForeground(*this);
+  state_ = ApplicationState::Active;
+  d->applicationDidBecomeActive(*this);
+}
+
+void Application::terminate() {
+  if (auto d = delegate_) d->applicationWillTerminate(*this);
+}
+
+namespace {
+bool hasScheme(const std::string& url, const std::string& scheme) { return url.rfind(scheme, 0) == 0; }
+}  // namespace
+
+bool Application::canOpenURL(const std::string& url) const {
+  auto colon = url.find(':');
+  return colon != std::string::npos && colon > 0;
+}
+
+bool Application::openURL(const std::string& url) {
+  if (!canOpenURL(url)) return false;
+  if (hasScheme(url, "tel:")) {
+    callPrompts_.push_back(url.substr(4));
+  } else if (hasScheme(url, "telprompt:")) {
+    callPrompts_.push_back(url.substr(10));
+  } else {
+    openedURLs_.push_back(url);
+  }
+  return true;
+}
+
+void Application::registerForRemoteNotifications() {
+  remoteCalls_.push_back("register");
+  registered_ = true;
+}
+
+void Application::unregisterForRemoteNotifications() {
+  remoteCalls_.push_back("unregister");
+  registered_ = false;
+}
+
+std::string Application::systemVersion() { return sys::Device::current().systemVersion; }
+void Application::setSystemVersion(const std::string& v) { sys::Device::current().systemVersion = v; }
+bool Application::systemVersionAtLeast(const std::string& v) { return sys::compareVersions(systemVersion(), v) >= 0; }
+
+void Application::reset() {
+  delegate_.reset();
+  keyWindow_.reset();
+  state_ = ApplicationState::Inactive;
+  openedURLs_.clear();
+  callPrompts_.clear();
+  remoteCalls_.clear();
+  registered_ = false;
+  networkIndicator_ = false;
+  badge_ = 0;
+  idleTimerDisabled_ = false;
+}
+
+int applicationMain(const std::function<std::shared_ptr<ApplicationDelegate>()>& makeDelegate,
+                    const Value& launchOptions) {
+  Application::shared().launch(makeDelegate ? makeDelegate() : nullptr, launchOptions);
+  sys::RunLoop::main().run();
+  return 0;
+}
+
+}  // namespace ui

@@ -1,0 +1,145 @@
+#include "platform/ui/Outline.h"
+
+#include <algorithm>
+
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+namespace ui {
+
+bool OutlineItem::hasState(const std::string& s) const {
+  return std::find(states.begin(), states.end(), s) != states.end();
+}
+
+std::string quoted(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '\n') out += "\\n";
+    else if (c == '"') out += "\\\"";
+    else out += c;
+  }
+  return out + "\"";
+}
+
+std::string OutlineItem::line() const {
+  std::string s(static_cast<size_t>(depth) * 2, ' ');
+  if (number > 0) s += "[" + std::to_string(number) + "] ";
+  s += kind;
+  if (!name.empty()) s += " " + name;
+  for (auto& t : texts) s += " " + quoted(t);
+  for (auto& d : details) s += " " + d;
+  for (auto& st : states) s += " " + st;
+  for (auto& a : actions) s += " action=" + a;
+  return s;
+}
+
+namespace {
+std::string nameOf(const View& v) {
+  if (!v.outletName().empty()) return v.outletName();
+  if (v.tag() != 0) return "#" + std::to_string(v.tag());
+  return "";
+}
+}  // namespace
+
+void OutlineBuilder::visit(const View& view) {
+  OutlineItem item;
+  item.view = std::const_pointer_cast<View>(view.weak_from_this().lock());
+  item.name = nameOf(view);
+  view.describeOutline(item);
+  if (view.isHidden()) {
+    if (item.name.empty()) return;
+    item.actionable = false;
+    item.activate = nullptr;
+    item.skip = false;
+    item.states.push_back("hidden");
+    add(std::move(item));
+    return;
+  }
+  if (item.skip) {
+    view.outlineChildren(*this);
+    return;
+  }
+  add(std::move(item));
+  nested([&] { view.outlineChildren(*this); });
+}
+
+OutlineItem& OutlineBuilder::add(OutlineItem item) {
+  item.depth = depth_;
+  if (item.actionable && !item.activate) {
+    std::weak_ptr<View> weak = item.view;
+    item.activate = [weak] {
+      if (auto v = weak.lock(); v && v->acceptsTouches()) v->performTap();
+    };
+  }
+  if (!item.actionable) item.activate = nullptr;
+  item.number = item.actionable && numbering_ ? next_++ : 0;
+  items_.push_back(std::move(item));
+  return items_.back();
+}
+
+void OutlineBuilder::nested(const std::function<void()>& f) {
+  ++depth_;
+  f();
+  --depth_;
+}
+
+std::vector<OutlineItem> outlineItems(const Window& window) {
+  OutlineBuilder b;
+  window.outlineChildren(b);
+  return b.take();
+}
+
+std::vector<OutlineItem> outlineItems(const View& view) {
+  OutlineBuilder b;
+  b.visit(view);
+  return b.take();
+}
+
+std::string outlineText(const std::vector<OutlineItem>& items) {
+  std::string out;
+  for (auto& i : items) out += i.line() + "\n";
+  return out;
+}
+
+std::string outline(const Window& window) { return outlineText(outlineItems(window)); }
+std::string outline(const std::shared_ptr<Window>& window) { return window ? outline(*window) : std::string(); }
+std::string outline(const View& view) {
+  if (auto w = dynamic_cast<const Window*>(&view)) return outline(*w);
+  return outlineText(outlineItems(view));
+}
+
+const OutlineItem* findItem(const std::vector<OutlineItem>& items, const std::string& query) {
+  if (query.empty()) return nullptr;
+  if (std::all_of(query.begin(), query.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    int n = std::stoi(query);
+    for (auto& i : items)
+      if (i.number == n) return &i;
+    return nullptr;
+  }
+  using Match = std::function<bool(const OutlineItem&)>;
+  const Match matchers[] = {
+      [&](const OutlineItem& i) { return i.name == query; },
+      [&](const OutlineItem& i) { return std::find(i.actions.begin(), i.actions.end(), query) != i.actions.end(); },
+      [&](const OutlineItem& i) { return std::find(i.texts.begin(), i.texts.end(), query) != i.texts.end(); },
+      [&](const OutlineItem& i) {
+        return std::any_of(i.texts.begin(), i.texts.end(),
+                           [&](const std::string& t) { return t.find(query) != std::string::npos; });
+      },
+  };
+  for (auto& m : matchers) {
+    for (auto& i : items)
+      if (i.number > 0 && m(i)) return &i;
+    for (auto& i : items)
+      if (m(i)) return &i;
+  }
+  return nullptr;
+}
+
+std::vector<OutlineItem> actionableItems(const std::vector<OutlineItem>& items) {
+  std::vector<OutlineItem> out;
+  for (auto& i : items)
+    if (i.number > 0) out.push_back(i);
+  return out;
+}
+
+}  // namespace ui
