@@ -29,6 +29,8 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/PullRefresh.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/CollectionView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TestApi.h"
@@ -276,6 +278,64 @@ std::shared_ptr<ui::ScrollView> screenScrollView(const std::shared_ptr<ui::ViewC
 }
 
 }  // namespace
+
+namespace {
+
+template <class T>
+std::shared_ptr<T> firstOnScreen(const std::shared_ptr<ui::ViewController>& screen, const char* what,
+                                 const std::string& outline) {
+  return std::static_pointer_cast<T>(screenScrollView(
+      screen, [](const ui::ScrollView& s) { return dynamic_cast<const T*>(&s) != nullptr; }, what, outline));
+}
+
+template <class T>
+std::shared_ptr<T> named(const AppHarness& app, const std::string& key, const char* what) {
+  auto view = std::dynamic_pointer_cast<T>(app.find(key));
+  if (!view) throw HarnessError("\"" + key + "\" is not a " + what);
+  return view;
+}
+
+std::string cell(int section, int row) { return std::to_string(section) + "." + std::to_string(row); }
+
+}  // namespace
+
+void AppHarness::selectRow(int section, int row) {
+  auto table = firstOnScreen<ui::TableView>(screen(), "table", outline());
+  if (!ui::test::selectRow(table, section, row)) {
+    throw HarnessError("cannot select row " + cell(section, row) + " on screen:\n" + outline());
+  }
+  sys::RunLoop::main().runUntilIdle(0);
+}
+
+void AppHarness::selectRow(const std::string& table, int section, int row) {
+  if (!ui::test::selectRow(named<ui::TableView>(*this, table, "table"), section, row)) {
+    throw HarnessError("cannot select row " + cell(section, row) + " of " + table + ":\n" + outline());
+  }
+  sys::RunLoop::main().runUntilIdle(0);
+}
+
+void AppHarness::swipeDelete(int section, int row) {
+  auto table = firstOnScreen<ui::TableView>(screen(), "table", outline());
+  if (!ui::test::swipeDelete(table, ui::IndexPath::forRow(row, section))) {
+    throw HarnessError("cannot delete row " + cell(section, row) + " on screen:\n" + outline());
+  }
+  sys::RunLoop::main().runUntilIdle(0);
+}
+
+void AppHarness::selectItem(int section, int item) {
+  auto collection = firstOnScreen<ui::CollectionView>(screen(), "collection view", outline());
+  if (!ui::test::selectItem(collection, section, item)) {
+    throw HarnessError("cannot select item " + cell(section, item) + " on screen:\n" + outline());
+  }
+  sys::RunLoop::main().runUntilIdle(0);
+}
+
+void AppHarness::selectItem(const std::string& collection, int section, int item) {
+  if (!ui::test::selectItem(named<ui::CollectionView>(*this, collection, "collection view"), section, item)) {
+    throw HarnessError("cannot select item " + cell(section, item) + " of " + collection + ":\n" + outline());
+  }
+  sys::RunLoop::main().runUntilIdle(0);
+}
 
 void AppHarness::pullDown() {
   auto scroll = screenScrollView(

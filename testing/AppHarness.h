@@ -124,9 +124,13 @@ class AppHarness {
   // Pastes the text at the end of the field in one edit, through the delegate.
   void paste(const std::string& field, const std::string& text);
   void returnKey(const std::string& field);
-  // On the top screen's first visible table.
+  // On the top screen's first visible table (or the named one). Throws when the row is not there.
   void selectRow(int section, int row);
+  void selectRow(const std::string& table, int section, int row);
   void swipeDelete(int section, int row);
+  // On the top screen's first visible collection view (or the named one).
+  void selectItem(int section, int item);
+  void selectItem(const std::string& collection, int section, int item);
   // On the top screen's first table or scroll view with a refresh header / footer.
   void pullDown();
   void pullUp();
