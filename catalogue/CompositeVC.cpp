@@ -1,0 +1,307 @@
+#include "catalogue/CompositeVC.h"
+
+#include "catalogue/CompositeCell.h"
+#include "catalogue/ShopingDetailsVC.h"
+#include "core/net/Call.h"
+#include "core/net/RequestCenter.h"
+#include "core/ui/GHControl.h"
+#include "core/ui/Toast.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+
+namespace catalogue {
+
+namespace {
+
+// The goods list of an answer ("data"."goods_list"); anything else reads as no goods.
+const Value& goodsListOf(const Value& answer) {
+  static const Value empty = Value::array();
+  const Value& list = sys::member(sys::member(answer, "data"), "goods_list");
+  return list.is_array() ? list : empty;
+}
+
+}  // namespace
+
+const Value& CompositeVC::postDic() const {
+  static const Value empty = Value::object();
+  return list_ ? list_->params() : empty;
+}
+
+void CompositeVC::viewDidLoad() {
+  ViewController::viewDidLoad();
+  buildLayout();
+
+  pageSize_ = kPageSize;
+  orderByPriceFlag_ = true;
+  createTipView();
+  if (!goods_name_.empty()) {
+    if (auto field = searchTextField()) field->setText(goods_name_);
+  }
+  goods_Mtlist_.clear();
+  requestCenter_ = &core::RequestCenter::shareRequestCenter();
+
+  Value params = Value::object();
+  params["page"] = "1";
+  params["page_num"] = std::to_string(pageSize_);
+  if (!goods_name_.empty()) params["goods_name"] = goods_name_;
+  if (!gc_id_.empty()) params["gc_id"] = gc_id_;
+
+  std::weak_ptr<CompositeVC> weak = selfAs<CompositeVC>();
+  list_ = std::make_shared<core::PagedList>(weak, compositeTab_, "app/goods/more", std::move(params));
+  list_->setPage(1);
+  list_->setOnLoad([weak](const Value& answer) {
+    if (auto self = weak.lock()) self->handleLoad(answer);
+  });
+  list_->setOnMore([weak](const Value& answer) {
+    auto self = weak.lock();
+    return self ? self->handleMore(answer) : core::PagedList::More::Idle;
+  });
+  list_->addRefreshHeaderAndFooter();
+  list_->beginRefresh();
+
+  if (auto table = compositeTab()) core::GHControl::setExtraCellLineHidden(*table);
+}
+
+void CompositeVC::buildLayout() {
+  const double w = ui::Screen::mainBounds().width();
+  const double h = ui::Screen::mainBounds().height();
+  auto root = view();
+  root->setBackgroundColor(ui::Color::white());
+  std::weak_ptr<CompositeVC> weak = selfAs<CompositeVC>();
+  auto action = [weak](void (CompositeVC::*fn)(ui::Control&)) {
+    return [weak, fn](ui::Control& sender) {
+      if (auto self = weak.lock()) ((*self).*fn)(sender);
+    };
+  };
+
+  // Search bar with its own back button (the navigation bar is hidden here).
+  auto back = std::make_shared<ui::Button>(ui::Rect(10, 27, 20, 20), ui::ButtonType::Custom);
+  back->setBackgroundImage(ui::Image::named("返回"));
+  back->addTarget(this, "leftNavBarClick:", action(&CompositeVC::leftNavBarClick), ui::ControlEvent::TouchUpInside);
+  root->addSubview(back);
+
+  auto field = std::make_shared<ui::TextField>(ui::Rect(40, 22, w - 100, 30));
+  field->setOutletName("searchTextField");
+  field->setPlaceholder("请输入商品名称");
+  field->setFont(ui::Font::systemFont(14));
+  field->setReturnKeyType(ui::ReturnKeyType::Search);
+  field->setDelegate(std::shared_ptr<ui::TextFieldDelegate>(shared_from_this(), this));
+  root->addSubview(field);
+  searchTextField_ = field;
+
+  auto search = std::make_shared<ui::Button>(ui::Rect(w - 55, 22, 45, 30), ui::ButtonType::Custom);
+  search->setTitle("搜索");
+  search->setTitleColor(ui::Color::black());
+  search->addTarget(this, "searchClick:", action(&CompositeVC::searchClick), ui::ControlEvent::TouchUpInside);
+  root->addSubview(search);
+
+  // Ordering bar: composite, sales, price with its direction mark.
+  const double third = w / 3;
+  const double barY = 60;
+  auto all = std::make_shared<ui::Label>(ui::Rect(0, barY, third, 36));
+  all->setOutletName("allLabel");
+  all->setText("综合");
+  all->setTextAlignment(ui::TextAlignment::Center);
+  all->setTextColor(ui::Color::orange());
+  root->addSubview(all);
+  allLabel_ = all;
+
+  auto sales = std::make_shared<ui::Label>(ui::Rect(third, barY, third, 36));
+  sales->setOutletName("salesLabel");
+  sales->setText("销量");
+  sales->setTextAlignment(ui::TextAlignment::Center);
+  sales->setTextColor(ui::Color::black());
+  root->addSubview(sales);
+  salesLabel_ = sales;
+
+  auto price = std::make_shared<ui::Label>(ui::Rect(2 * third, barY, third - 24, 36));
+  price->setText("价格");
+  price->setTextAlignment(ui::TextAlignment::Right);
+  price->setTextColor(ui::Color::black());
+  root->addSubview(price);
+
+  auto mark = std::make_shared<ui::ImageView>(ui::Rect(w - 22, barY + 11, 10, 14));
+  mark->setOutletName("priceImageView");
+  mark->setImage(ui::Image::named("筛选.png"));
+  root->addSubview(mark);
+  priceImageView_ = mark;
+
+  const std::pair<const char*, void (CompositeVC::*)(ui::Control&)> orderings[] = {
+      {"orderByZonghe:", &CompositeVC::orderByZonghe},
+      {"orderByxiaoliang:", &CompositeVC::orderByxiaoliang},
+      {"orderByPrice:", &CompositeVC::orderByPrice},
+  };
+  for (int i = 0; i < 3; ++i) {
+    auto tapArea = std::make_shared<ui::Button>(ui::Rect(i * third, barY, third, 36), ui::ButtonType::Custom);
+    tapArea->addTarget(this, orderings[i].first, action(orderings[i].second), ui::ControlEvent::TouchUpInside);
+    root->addSubview(tapArea);
+  }
+
+  auto table = std::make_shared<ui::TableView>(ui::Rect(0, barY + 36, w, h - barY - 36));
+  table->setOutletName("compositeTab");
+  table->setRowHeight(CompositeCell::kRowHeight);
+  table->setDataSource(std::shared_ptr<ui::TableViewDataSource>(shared_from_this(), this));
+  table->setDelegate(std::shared_ptr<ui::TableViewDelegate>(shared_from_this(), this));
+  root->addSubview(table);
+  compositeTab_ = table;
+}
+
+void CompositeVC::viewWillAppear(bool animated) {
+  ViewController::viewWillAppear(animated);
+  if (auto nav = navigationController()) nav->setNavigationBarHidden(true, false);
+}
+
+void CompositeVC::viewWillDisappear(bool animated) {
+  ViewController::viewWillDisappear(animated);
+  if (auto nav = navigationController()) nav->setNavigationBarHidden(false, false);
+}
+
+void CompositeVC::createTipView() { tip_.createTipView(*view()); }
+
+void CompositeVC::handleLoad(const Value& answer) {
+  const Value& list = goodsListOf(answer);
+  goods_Mtlist_.clear();
+  if (list.empty()) core::showToast("搜索到0个相关商品");
+  goods_Mtlist_.reserve(list.size());
+  for (const Value& entry : list) {
+    auto model = std::make_shared<GoodsModel>();
+    model->setValuesForKeysWithDictionary(entry);
+    goods_Mtlist_.push_back(std::move(model));
+  }
+  list_->setPage(2);
+  if (auto table = compositeTab()) table->reloadData();
+}
+
+core::PagedList::More CompositeVC::handleMore(const Value& answer) {
+  // The load-more also wants "code" as a number ("1", not the text "1").
+  if (!core::passesSuccessTest(answer, core::SuccessTest::Text)) return core::PagedList::More::Idle;
+  const Value& list = goodsListOf(answer);
+  if (list.empty()) {
+    core::showToast("没有更多商品");
+    return core::PagedList::More::NoMoreData;
+  }
+  const int oldCount = static_cast<int>(goods_Mtlist_.size());
+  std::vector<ui::IndexPath> paths;
+  paths.reserve(list.size());
+  goods_Mtlist_.reserve(goods_Mtlist_.size() + list.size());
+  for (const Value& entry : list) {
+    auto model = std::make_shared<GoodsModel>();
+    model->setValuesForKeysWithDictionary(entry);
+    goods_Mtlist_.push_back(std::move(model));
+    paths.push_back(ui::IndexPath{0, oldCount + static_cast<int>(paths.size())});
+  }
+  if (auto table = compositeTab()) table->insertRowsAtIndexPaths(paths, ui::TableViewRowAnimation::Automatic);
+  return core::PagedList::More::Appended;
+}
+
+void CompositeVC::orderByZonghe(ui::Control&) {
+  orderByNum_ = 0;
+  changePostValue();
+}
+
+void CompositeVC::orderByxiaoliang(ui::Control&) {
+  orderByNum_ = 1;
+  changePostValue();
+}
+
+void CompositeVC::orderByPrice(ui::Control&) {
+  orderByNum_ = 2;
+  changePostValue();
+}
+
+void CompositeVC::changePostValue() {
+  Value& params = list_->params();
+  if (params.contains("order_by_price") && sys::intValue(params["order_by_price"]) >= 1) {
+    params.erase("order_by_price");
+  }
+  auto all = allLabel();
+  auto sales = salesLabel();
+  switch (orderByNum_) {
+    case 0:
+      if (all) all->setTextColor(ui::Color::orange());
+      if (sales) sales->setTextColor(ui::Color::black());
+      break;
+    case 1:
+      if (sales) sales->setTextColor(ui::Color::orange());
+      if (all) all->setTextColor(ui::Color::black());
+      break;
+    case 2: {
+      if (all) all->setTextColor(ui::Color::black());
+      if (sales) sales->setTextColor(ui::Color::black());
+      const bool descending = orderByPriceFlag_;
+      orderByPriceFlag_ = !orderByPriceFlag_;
+      params["order_by_price"] = descending ? "2" : "1";
+      if (auto mark = priceImageView()) mark->setImage(ui::Image::named(descending ? "筛选2.png" : "筛选.png"));
+      break;
+    }
+  }
+  list_->beginRefresh();
+}
+
+void CompositeVC::searchClick(ui::Control&) {
+  auto field = searchTextField();
+  const std::string text = field ? field->text() : std::string();
+  if (text.empty()) {
+    core::showToast("请您输入关键字");
+    return;
+  }
+  Value& params = list_->params();
+  params.erase("gc_id");
+  params["goods_name"] = text;
+  list_->beginRefresh();
+}
+
+void CompositeVC::leftNavBarClick(ui::Control&) {
+  if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+}
+
+void CompositeVC::addBtnClick(ui::Control& sender) {
+  const int row = sender.tag();
+  if (row < 0 || row >= static_cast<int>(goods_Mtlist_.size())) return;
+  const std::string goodsId = goods_Mtlist_[static_cast<size_t>(row)]->goods_id();
+  std::weak_ptr<CompositeVC> weak = selfAs<CompositeVC>();
+  core::Call(shared_from_this(), "app/cart/add", Value{{"goods_id", goodsId}, {"goods_num", "1"}})
+      .hackerRule(false)
+      .onSuccess([weak](const Value&) {
+        if (auto self = weak.lock()) self->tip_.show();
+      })
+      .onRefused([](const Value&) { core::showToast("添加失败，请稍后再试"); })
+      .send();
+}
+
+int CompositeVC::numberOfRowsInSection(ui::TableView&, int) { return static_cast<int>(goods_Mtlist_.size()); }
+
+double CompositeVC::heightForRow(ui::TableView&, const ui::IndexPath&) { return CompositeCell::kRowHeight; }
+
+std::shared_ptr<ui::TableViewCell> CompositeVC::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
+  auto cell = table.dequeueReusableCell<CompositeCell>(CompositeCell::kReuseIdentifier);
+  if (!cell) cell = CompositeCell::loadFromNib();
+  if (ip.row >= 0 && ip.row < static_cast<int>(goods_Mtlist_.size())) {
+    cell->configWithGoodsModel(*goods_Mtlist_[static_cast<size_t>(ip.row)]);
+  }
+  if (auto add = cell->addShopingCar()) {
+    add->setTag(ip.row);
+    std::weak_ptr<CompositeVC> weak = selfAs<CompositeVC>();
+    add->addTarget(this, "addBtnClick:", [weak](ui::Control& sender) {
+      if (auto self = weak.lock()) self->addBtnClick(sender);
+    }, ui::ControlEvent::TouchUpInside);
+  }
+  return cell;
+}
+
+void CompositeVC::didSelectRow(ui::TableView& table, const ui::IndexPath& ip) {
+  ui::animate(0.3, [&] { table.deselectRowAtIndexPath(ip, true); });
+  if (ip.row < 0 || ip.row >= static_cast<int>(goods_Mtlist_.size())) return;
+  auto detail = std::make_shared<ShopingDetailsVC>();
+  detail->setGoods_commonid(goods_Mtlist_[static_cast<size_t>(ip.row)]->goods_id());
+  detail->setHidesBottomBarWhenPushed(true);
+  if (auto nav = navigationController()) nav->pushViewController(detail, true);
+}
+
+bool CompositeVC::textFieldShouldReturn(ui::TextField& field) {
+  field.resignFirstResponder();
+  return true;
+}
+
+}  // namespace catalogue

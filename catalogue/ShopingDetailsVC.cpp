@@ -1,0 +1,124 @@
+#include "catalogue/ShopingDetailsVC.h"
+
+#include <vector>
+
+#include "core/LoginVC.h"
+#include "core/net/Call.h"
+#include "core/ui/Toast.h"
+#include "platform/foundation/Log.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "shopping/ConfirmorderVC.h"
+
+namespace catalogue {
+
+namespace {
+
+std::vector<std::string> split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (true) {
+    size_t end = text.find(separator, start);
+    parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return parts;
+}
+
+bool isPositiveWholeNumber(const std::string& text) {
+  if (text.empty() || text.size() > 18) return false;
+  bool nonZero = false;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    if (c != '0') nonZero = true;
+  }
+  return nonZero;
+}
+
+bool isWebAddress(const std::string& url) {
+  auto startsWithNoCase = [&](const char* prefix) {
+    size_t n = std::char_traits<char>::length(prefix);
+    if (url.size() < n) return false;
+    for (size_t i = 0; i < n; ++i) {
+      if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
+    }
+    return true;
+  };
+  return startsWithNoCase("http://") || startsWithNoCase("https://");
+}
+
+}  // namespace
+
+LinkDecision decideLink(const std::string& url, BuyNow* buyNow) {
+  if (!isWebAddress(url)) return LinkDecision::Refused;
+  if (url.find("super_key") != std::string::npos) return LinkDecision::Load;
+  const std::vector<std::string> pieces = split(url, '?');
+  if (pieces.size() < 2) return LinkDecision::Refused;
+  const std::vector<std::string> pairs = split(pieces[1], '&');
+  if (pairs.size() < 2) return LinkDecision::Refused;
+  const std::vector<std::string> first = split(pairs[0], '=');
+  const std::vector<std::string> second = split(pairs[1], '=');
+  if (first.size() < 2 || second.size() < 2) return LinkDecision::Refused;
+  if (!isPositiveWholeNumber(first[1]) || !isPositiveWholeNumber(second[1])) return LinkDecision::Refused;
+  if (buyNow) *buyNow = BuyNow{first[1], second[1]};
+  return LinkDecision::BuyNow;
+}
+
+}  // namespace catalogue
+
+namespace catalogue {
+
+void ShopingDetailsVC::viewDidLoad() {
+  RootVC::viewDidLoad();
+  setTitle("商品详情");
+  view()->setBackgroundColor(ui::Color::white());
+  std::weak_ptr<ShopingDetailsVC> weak = selfAs<ShopingDetailsVC>();
+  core::Call(shared_from_this(), "app/goods/detail_url", Value{{"goods_id", goods_commonid_}})
+      .noNetworkText("服务器无响应，请稍后再试")
+      .test(core::SuccessTest::None)
+      .hackerRule(false)
+      .onSuccess([weak](const Value& answer) {
+        if (auto self = weak.lock()) self->handleAnswer(answer);
+      })
+      .onFailure([weak](const std::string&) {
+        core::showToast("服务器无响应，请稍后再试");
+        auto self = weak.lock();
+        if (!self) return;
+        if (auto nav = self->navigationController()) nav->popViewControllerAnimated(true);
+      })
+      .send();
+}
+
+void ShopingDetailsVC::handleAnswer(const Value& answer) {
+  if (sys::member(answer, "msg") == "Hacker") {
+    presentViewController(std::make_shared<core::LoginVC>(), true);
+    return;
+  }
+  const Value& address = sys::member(sys::member(answer, "data"), "goods_detail_url");
+  // A code-1 answer without a usable address is a failure like any other.
+  if (core::passesSuccessTest(answer, core::SuccessTest::Text) && address.is_string() &&
+      !address.get<std::string>().empty()) {
+    goods_detail_url_ = "http://" + address.get<std::string>();
+    loadWebView();
+    return;
+  }
+  core::showToast(sys::memberText(answer, "msg"));
+  if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+}
+
+void ShopingDetailsVC::viewWillAppear(bool animated) {
+  RootVC::viewWillAppear(animated);
+  if (auto nav = navigationController()) nav->setNavigationBarHidden(true, false);
+}
+
+void ShopingDetailsVC::viewWillDisappear(bool animated) {
+  RootVC::viewWillDisappear(animated);
+  if (auto nav = navigationController()) nav->setNavigationBarHidden(false, false);
+}
+
+void ShopingDetailsVC::leftNavBtnClick(ui::Button& sender) { RootVC::leftNavBtnClick(sender); }
+
+void ShopingDetailsVC::loadWebView() {}
+
+}  // namespace catalogue

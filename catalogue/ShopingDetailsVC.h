@@ -1,0 +1,51 @@
+#pragma once
+// The goods detail page: asks the back end for the page's address, shows it in a web view and
+// turns every navigation without "super_key" into a buy-now (the order confirmation).
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/ui/RootVC.h"
+#include "platform/foundation/Value.h"
+
+namespace catalogue {
+
+// The goods id and quantity a buy-now link carries.
+struct BuyNow {
+  std::string goodsIds;
+  std::string goodsNum;
+  bool operator==(const BuyNow&) const = default;
+};
+
+// What a navigation to `url` does.
+enum class LinkDecision {
+  Load,     // carries "super_key": loaded as a page
+  BuyNow,   // a readable buy-now link: not loaded, opens the order confirmation
+  Refused,  // not loaded, nothing happens (not http(s), or not readable as a buy-now link)
+};
+
+// The link rule. The goods id and quantity are the values of the first two "&"-separated pairs
+// after the first "?", taken unchanged; both must be positive whole numbers.
+LinkDecision decideLink(const std::string& url, BuyNow* buyNow = nullptr);
+
+class ShopingDetailsVC : public core::RootVC {
+ public:
+  const std::string& goods_commonid() const { return goods_commonid_; }
+  void setGoods_commonid(const std::string& v) { goods_commonid_ = v; }
+  const std::string& goods_detail_url() const { return goods_detail_url_; }
+
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewWillDisappear(bool animated) override;
+  void leftNavBtnClick(ui::Button& sender) override;
+
+  void loadWebView();
+
+ private:
+  void handleAnswer(const Value& answer);
+
+  std::string goods_commonid_;
+  std::string goods_detail_url_;
+};
+
+}  // namespace catalogue
