@@ -92,6 +92,20 @@ void NavigationBar::outlineChildren(OutlineBuilder& builder) const {
   for (auto& i : top->rightBarButtonItems()) outlineBarItem(builder, i, "right");
 }
 
+namespace {
+// The stack's view: the bar reads first in outlines, though it is drawn on top.
+class NavigationContainerView : public View {
+ public:
+  using View::View;
+  void outlineChildren(OutlineBuilder& builder) const override {
+    for (auto& s : subviews())
+      if (dynamic_cast<const NavigationBar*>(s.get())) builder.visit(*s);
+    for (auto& s : subviews())
+      if (!dynamic_cast<const NavigationBar*>(s.get())) builder.visit(*s);
+  }
+};
+}  // namespace
+
 NavigationController::NavigationController() : bar_(std::make_shared<NavigationBar>()) { bar_->controller_ = this; }
 
 NavigationController::NavigationController(std::shared_ptr<ViewController> root) : NavigationController() {
@@ -106,7 +120,7 @@ NavigationController::NavigationController(std::shared_ptr<ViewController> root)
 NavigationController::~NavigationController() { bar_->controller_ = nullptr; }
 
 void NavigationController::loadView() {
-  auto v = std::make_shared<View>(Screen::mainBounds());
+  auto v = std::make_shared<NavigationContainerView>(Screen::mainBounds());
   v->setBackgroundColor(Color::white());
   bar_->setFrame({0, 20, v->bounds().width(), 44});
   v->addSubview(bar_);
