@@ -1,0 +1,66 @@
+#include "catalogue/BestGoodsCell.h"
+
+#include <vector>
+
+#include "catalogue/RemoteImage.h"
+#include "platform/ui/Screen.h"
+
+namespace catalogue {
+
+BestGoodsCell::BestGoodsCell(ui::TableViewCellStyle style, const std::string& reuseIdentifier)
+    : TableViewCell(style, reuseIdentifier) {
+  const double w = ui::Screen::mainBounds().width();
+  setFrame({0, 0, w, kRowHeight});
+  auto image = std::make_shared<ui::ImageView>(ui::Rect{10, 8, 80, 80});
+  image->setOutletName("goods_image");
+  auto name = std::make_shared<ui::Label>(ui::Rect{100, 8, w - 110, 20});
+  name->setOutletName("goods_name");
+  name->setFont(ui::Font::systemFont(14));
+  auto stars = std::make_shared<ui::View>(ui::Rect{100, 34, kStarsWidth, kStarsHeight});
+  stars->setOutletName("startView");
+  auto price = std::make_shared<ui::Label>(ui::Rect{100, 60, (w - 110) / 2, 20});
+  price->setOutletName("goods_price");
+  price->setFont(ui::Font::systemFont(14));
+  price->setTextColor(ui::Color::fromRGB255(255, 115, 0));
+  auto sales = std::make_shared<ui::Label>(ui::Rect{100 + (w - 110) / 2, 60, (w - 110) / 2, 20});
+  sales->setOutletName("goods_salenum");
+  sales->setFont(ui::Font::systemFont(12));
+  sales->setTextColor(ui::Color::grey());
+  for (const auto& v : std::initializer_list<std::shared_ptr<ui::View>>{image, name, stars, price, sales}) {
+    contentView()->addSubview(v);
+  }
+  goods_image_ = image;
+  goods_name_ = name;
+  goods_price_ = price;
+  goods_salenum_ = sales;
+  startView_ = stars;
+}
+
+float BestGoodsCell::starsWidth(const std::string& rating) {
+  return static_cast<float>(kStarsWidth) / 5.0f * static_cast<float>(sys::doubleValueOfText(rating));
+}
+
+void BestGoodsCell::configWithHomemodel(const HomeModel& model) {
+  if (auto image = goods_image()) loadRemoteImage(*image, model.goods_image(), "");
+  if (auto name = goods_name()) name->setText(model.goods_name());
+  if (auto price = goods_price()) price->setText("¥" + model.goods_price());
+  if (auto sales = goods_salenum()) sales->setText(model.goods_salenum());
+
+  auto stars = startView();
+  if (!stars) return;
+  // Grey stars below, the coloured ones above cut to the rating. A reused row drops the stars of
+  // its earlier goods first, which would otherwise show through.
+  for (const auto& old : std::vector<std::shared_ptr<ui::View>>(stars->subviews())) old->removeFromSuperview();
+  auto grey = std::make_shared<ui::ImageView>(ui::Rect{0, 0, kStarsWidth, kStarsHeight});
+  grey->setImage(ui::Image::named("星星灰.png"));
+  grey->setContentMode(ui::ContentMode::Left);
+  auto lit = std::make_shared<ui::ImageView>(ui::Rect{0, 0, kStarsWidth, kStarsHeight});
+  lit->setImage(ui::Image::named("星星.png"));
+  lit->setContentMode(ui::ContentMode::Left);
+  lit->setClipsToBounds(true);
+  stars->addSubview(grey);
+  stars->addSubview(lit);
+  lit->setFrame({0, 0, starsWidth(model.evaluation_good_star()), kStarsHeight});
+}
+
+}  // namespace catalogue

@@ -1,0 +1,33 @@
+#pragma once
+// A row of the categories page's left table: the class name and a flag that marks the picked class.
+#include <memory>
+
+#include "catalogue/ClassModel.h"
+#include "platform/ui/TableView.h"
+
+namespace catalogue {
+
+class ClassifyTabCell : public ui::TableViewCell {
+ public:
+  static constexpr const char* kReuseIdentifier = "CLASSIFYTABCELL";
+  static constexpr double kRowHeight = 36;
+
+  explicit ClassifyTabCell(ui::TableViewCellStyle style = ui::TableViewCellStyle::Default,
+                           const std::string& reuseIdentifier = kReuseIdentifier);
+
+  std::shared_ptr<ui::Label> titleLabel() const { return titleLabel_.lock(); }
+  std::shared_ptr<ui::View> selectFlagView() const { return selectFlagView_.lock(); }
+
+  void configWithClassModel(const ClassModel& model);
+  // On: flag and text orange; off: white flag, dark text.
+  void changeFlageby(bool on);
+
+  static ui::Color flagOnColor() { return ui::Color::fromRGB255(255, 135, 31); }
+  static ui::Color textOffColor() { return ui::Color::fromRGB255(36, 37, 38); }
+
+ private:
+  std::weak_ptr<ui::Label> titleLabel_;
+  std::weak_ptr<ui::View> selectFlagView_;
+};
+
+}  // namespace catalogue
