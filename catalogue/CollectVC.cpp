@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "catalogue/CollectionCell.h"
-#include "catalogue/RemoteImage.h"
+#include "platform/ui/ImageLoader.h"
 #include "catalogue/ShopingDetailsVC.h"
 #include "core/net/Call.h"
 #include "core/net/RequestCenter.h"
@@ -161,7 +161,7 @@ std::shared_ptr<ui::TableViewCell> CollectVC::cellForRowAtIndexPath(ui::TableVie
   if (auto v = cell->moneyLabel()) v->setText("\uFFE5" + model.goods_price());
   if (auto v = cell->salesLabel()) v->setText("销售" + model.goods_salenum());
   if (auto v = cell->productImageView()) {
-    loadRemoteImage(*v, model.goods_image(), "商品默认图");
+    ui::ImageLoader::shared().load(v, model.goods_image(), "商品默认图");
     v->layer().cornerRadius = 3;
     v->setClipsToBounds(true);
   }

@@ -1,6 +1,6 @@
 #include "catalogue/CompositeCell.h"
 
-#include "catalogue/RemoteImage.h"
+#include "platform/ui/ImageLoader.h"
 #include "platform/ui/Screen.h"
 
 namespace catalogue {
@@ -48,7 +48,7 @@ CompositeCell::CompositeCell(ui::TableViewCellStyle style, const std::string& re
 }
 
 void CompositeCell::configWithGoodsModel(const GoodsModel& model) {
-  if (auto v = goods_image()) loadRemoteImage(*v, model.goods_image(), "");
+  if (auto v = goods_image()) ui::ImageLoader::shared().load(v, model.goods_image());
   if (auto v = goods_name()) v->setText(model.goods_name());
   if (auto v = goods_price()) v->setText("\u00A5" + model.goods_price());
   if (auto v = goods_salenum()) v->setText("销量:" + model.goods_salenum());

@@ -1,7 +1,7 @@
 #include "catalogue/MyfootprintVC.h"
 
 #include "catalogue/FootPointCell.h"
-#include "catalogue/RemoteImage.h"
+#include "platform/ui/ImageLoader.h"
 #include "catalogue/ShopingDetailsVC.h"
 #include "core/net/Call.h"
 #include "core/net/RequestCenter.h"
@@ -150,7 +150,7 @@ std::shared_ptr<ui::TableViewCell> MyfootprintVC::cellForRowAtIndexPath(ui::Tabl
   if (auto v = cell->contentsLabel()) v->setText(model.goods_name());
   if (auto v = cell->moneyLabel()) v->setText("\uFFE5" + model.goods_price());
   if (auto v = cell->productImageView()) {
-    loadRemoteImage(*v, model.goods_image(), "商品默认图");
+    ui::ImageLoader::shared().load(v, model.goods_image(), "商品默认图");
     v->layer().cornerRadius = 3;
     v->setClipsToBounds(true);
   }

@@ -72,7 +72,27 @@ namespace catalogue {
 void ShopingDetailsVC::viewDidLoad() {
   RootVC::viewDidLoad();
   setTitle("商品详情");
-  view()->setBackgroundColor(ui::Color::white());
+  const ui::Rect screen = ui::Screen::mainBounds();
+  auto root = view();
+  root->setBackgroundColor(ui::Color::white());
+
+  auto web = std::make_shared<ui::WebView>(ui::Rect(0, 0, screen.width(), screen.height()));
+  web->setOutletName("goodsDetails");
+  web->setDelegate(std::shared_ptr<ui::WebViewDelegate>(shared_from_this(), this));
+  root->addSubview(web);
+  goodsDetails_ = web;
+
+  // The back control while the navigation bar is hidden.
+  std::weak_ptr<ShopingDetailsVC> weakBack = selfAs<ShopingDetailsVC>();
+  auto back = std::make_shared<ui::Button>(ui::Rect(10, 27, 20, 20), ui::ButtonType::Custom);
+  back->setOutletName("backButton");
+  back->setBackgroundImage(ui::Image::named("返回"));
+  back->addTarget(this, "leftNavBtnClick:", [weakBack](ui::Control& sender) {
+    auto self = weakBack.lock();
+    if (auto* button = dynamic_cast<ui::Button*>(&sender); self && button) self->leftNavBtnClick(*button);
+  }, ui::ControlEvent::TouchUpInside);
+  root->addSubview(back);
+
   std::weak_ptr<ShopingDetailsVC> weak = selfAs<ShopingDetailsVC>();
   core::Call(shared_from_this(), "app/goods/detail_url", Value{{"goods_id", goods_commonid_}})
       .noNetworkText("服务器无响应，请稍后再试")
@@ -117,8 +137,52 @@ void ShopingDetailsVC::viewWillDisappear(bool animated) {
   if (auto nav = navigationController()) nav->setNavigationBarHidden(false, false);
 }
 
-void ShopingDetailsVC::leftNavBtnClick(ui::Button& sender) { RootVC::leftNavBtnClick(sender); }
+void ShopingDetailsVC::leftNavBtnClick(ui::Button& sender) {
+  auto web = goodsDetails();
+  if (web && web->canGoBack()) {
+    web->goBack();
+    return;
+  }
+  RootVC::leftNavBtnClick(sender);
+}
 
-void ShopingDetailsVC::loadWebView() {}
+void ShopingDetailsVC::loadWebView() {
+  auto web = goodsDetails();
+  if (!web) return;
+  web->scrollView()->setBounces(false);
+  web->setScalesPageToFit(false);
+  web->loadRequest(ui::URLRequest(goods_detail_url_));
+}
+
+bool ShopingDetailsVC::shouldStartLoadWithRequest(ui::WebView&, const ui::URLRequest& request,
+                                                  ui::WebViewNavigationType) {
+  BuyNow buyNow;
+  switch (decideLink(request.relativeString(), &buyNow)) {
+    case LinkDecision::Load:
+      return true;
+    case LinkDecision::Refused:
+      sys::log("link refused: " + request.relativeString());
+      return false;
+    case LinkDecision::BuyNow:
+      break;
+  }
+  auto confirm = std::make_shared<shopping::ConfirmorderVC>();
+  confirm->setOrderIds("");
+  confirm->setCartIds("");
+  confirm->setPay_sn("");
+  confirm->setGoodsIds(buyNow.goodsIds);
+  confirm->setGoodsNum(buyNow.goodsNum);
+  confirm->setHidesBottomBarWhenPushed(true);
+  if (auto nav = navigationController()) nav->pushViewController(confirm, true);
+  return false;
+}
+
+void ShopingDetailsVC::webViewDidStartLoad(ui::WebView&) { sys::log("webViewDidStartLoad"); }
+
+void ShopingDetailsVC::webViewDidFinishLoad(ui::WebView&) { sys::log("webViewDidFinishLoad"); }
+
+void ShopingDetailsVC::didFailLoadWithError(ui::WebView&, const std::string& error) {
+  sys::log("didFailLoadWithError:" + error);
+}
 
 }  // namespace catalogue

@@ -7,6 +7,7 @@
 
 #include "core/ui/RootVC.h"
 #include "platform/foundation/Value.h"
+#include "platform/ui/WebView.h"
 
 namespace catalogue {
 
@@ -28,7 +29,7 @@ enum class LinkDecision {
 // after the first "?", taken unchanged; both must be positive whole numbers.
 LinkDecision decideLink(const std::string& url, BuyNow* buyNow = nullptr);
 
-class ShopingDetailsVC : public core::RootVC {
+class ShopingDetailsVC : public core::RootVC, public ui::WebViewDelegate {
  public:
   const std::string& goods_commonid() const { return goods_commonid_; }
   void setGoods_commonid(const std::string& v) { goods_commonid_ = v; }
@@ -41,9 +42,19 @@ class ShopingDetailsVC : public core::RootVC {
 
   void loadWebView();
 
+  std::shared_ptr<ui::WebView> goodsDetails() const { return goodsDetails_.lock(); }
+
+  // Web-view delegate: the link rule for every navigation; the rest only log.
+  bool shouldStartLoadWithRequest(ui::WebView& webView, const ui::URLRequest& request,
+                                  ui::WebViewNavigationType type) override;
+  void webViewDidStartLoad(ui::WebView& webView) override;
+  void webViewDidFinishLoad(ui::WebView& webView) override;
+  void didFailLoadWithError(ui::WebView& webView, const std::string& error) override;
+
  private:
   void handleAnswer(const Value& answer);
 
+  std::weak_ptr<ui::WebView> goodsDetails_;
   std::string goods_commonid_;
   std::string goods_detail_url_;
 };
