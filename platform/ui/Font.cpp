@@ -64,9 +64,11 @@ Size textSize(const std::string& text, const Font& font, double maxWidth, double
   if (text.empty()) return {0, 0};
   const double charW = font.size * 0.5;
   std::vector<double> lines{0};
+  std::vector<double> trailing{0};  // width of the spaces ending each line (not counted)
   bool wrapped = false;  // the current line began by wrapping, not by a newline
   auto newLine = [&](bool wrap) {
     lines.push_back(0);
+    trailing.push_back(0);
     wrapped = wrap;
   };
   const double limit = maxWidth + 1e-9;
@@ -76,22 +78,29 @@ Size textSize(const std::string& text, const Font& font, double maxWidth, double
       newLine(false);
     } else if (u.space) {
       if (cur == 0 && wrapped) continue;  // no leading space after a wrap
-      if (cur + u.width <= limit) cur += u.width;
-      else newLine(true);                 // the space that ends a full line is dropped
+      if (cur + u.width <= limit) {
+        cur += u.width;
+        trailing.back() += u.width;
+      } else {
+        newLine(true);  // the space that ends a full line is dropped
+      }
     } else if (cur + u.width <= limit) {
       cur += u.width;
+      trailing.back() = 0;
     } else if (u.width <= limit) {
       newLine(true);
       lines.back() = u.width;
     } else if (static_cast<unsigned char>(u.text[0]) >= 0x80) {
       if (cur > 0) newLine(true);
       lines.back() += u.width;
+      trailing.back() = 0;
     } else {
       // A word wider than the line breaks between characters.
       for (size_t k = 0; k < u.text.size(); ++k) {
         if (lines.back() + charW > limit && lines.back() > 0) newLine(true);
         lines.back() += charW;
       }
+      trailing.back() = 0;
     }
   }
   size_t count = lines.size();
@@ -101,7 +110,7 @@ Size textSize(const std::string& text, const Font& font, double maxWidth, double
   if (fit < 1) fit = 1;
   count = std::min(count, fit);
   double width = 0;
-  for (size_t k = 0; k < count; ++k) width = std::max(width, lines[k]);
+  for (size_t k = 0; k < count; ++k) width = std::max(width, lines[k] - trailing[k]);
   return {std::min(width, maxWidth), count * lh};
 }
 

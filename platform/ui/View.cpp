@@ -35,7 +35,7 @@ Rect View::frame() const {
     minY = std::min(minY, p.y);
     maxY = std::max(maxY, p.y);
   }
-  auto clean = [](double v) { return std::fabs(v - std::round(v)) < 1e-9 ? std::round(v) : v; };
+  auto clean = [](double v) { return std::round(v * 1e6) / 1e6; };
   return {clean(center_.x + minX), clean(center_.y + minY), clean(maxX - minX), clean(maxY - minY)};
 }
 
