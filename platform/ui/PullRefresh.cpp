@@ -278,11 +278,24 @@ void RefreshFooter::observedScrollViewDidEndDragging(ScrollView&) {
 
 namespace test {
 
+namespace {
+// The finger starts inside the content and moves past the edge, then lifts at rest.
+bool pull(ScrollView& scrollView, Point to) {
+  if (!scrollView.isScrollEnabled() || !scrollView.acceptsTouches()) return false;
+  auto keep = scrollView.shared_from_this();
+  scrollView.beginDragging();
+  scrollView.dragTo(scrollView.clampedOffset(scrollView.contentOffset()));
+  scrollView.dragTo(to);
+  scrollView.endDragging({});
+  return true;
+}
+}  // namespace
+
 bool pullDown(ScrollView& scrollView) {
   auto header = scrollView.refreshHeader();
   int before = header ? header->callbackCount() : 0;
   Point to{scrollView.contentOffset().x, -scrollView.contentInset().top - RefreshHeader::kHeight - 10};
-  if (!drag(scrollView, to, {})) return false;
+  if (!pull(scrollView, to)) return false;
   return header && header->callbackCount() > before;
 }
 
@@ -292,7 +305,7 @@ bool pullUp(ScrollView& scrollView) {
   auto footer = scrollView.refreshFooter();
   int before = footer ? footer->callbackCount() : 0;
   Point to{scrollView.contentOffset().x, scrollView.maximumContentOffset().y + RefreshFooter::kHeight + 10};
-  if (!drag(scrollView, to, {})) return false;
+  if (!pull(scrollView, to)) return false;
   return footer && footer->callbackCount() > before;
 }
 

@@ -1,0 +1,235 @@
+#include "platform/ui/ImageLoader.h"
+
+#include <curl/curl.h>
+
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+
+namespace ui {
+
+namespace {
+
+constexpr const char* kURLKey = "imageURL";
+constexpr const char* kPlaceholderKey = "placeholderName";
+constexpr const char* kTokenKey = "imageLoadToken";
+constexpr const char* kShownKey = "imageLoadShown";
+constexpr size_t kMemoryCacheLimit = 256;
+constexpr int kWorkers = 4;
+
+std::string textAt(const ImageView& view, const char* key) {
+  const std::any* a = view.findAssociated(key);
+  if (!a) return "";
+  const std::string* s = std::any_cast<std::string>(a);
+  return s ? *s : "";
+}
+
+uint64_t tokenOf(const ImageView& view) {
+  const std::any* a = view.findAssociated(kTokenKey);
+  const uint64_t* t = a ? std::any_cast<uint64_t>(a) : nullptr;
+  return t ? *t : 0;
+}
+
+size_t collect(char* data, size_t size, size_t n, void* user) {
+  static_cast<std::string*>(user)->append(data, size * n);
+  return size * n;
+}
+
+// A few worker threads fetching with libcurl; results go back to the main run loop.
+class FetchPool {
+ public:
+  using Done = std::function<void(bool, std::string)>;
+
+  static FetchPool& shared() {
+    static FetchPool* pool = new FetchPool();  // lives as long as its detached workers
+    return *pool;
+  }
+
+  void fetch(const std::string& url, Done done) {
+    sys::RunLoop::main().beginExternalWork();
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      jobs_.push_back({url, std::move(done)});
+      if (workers_ < kWorkers && idle_ == 0) {
+        ++workers_;
+        std::thread([this] { run(); }).detach();
+      }
+    }
+    cv_.notify_one();
+  }
+
+ private:
+  struct Job {
+    std::string url;
+    Done done;
+  };
+
+  FetchPool() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+
+  void run() {
+    for (;;) {
+      Job job;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        ++idle_;
+        cv_.wait(lock, [this] { return !jobs_.empty(); });
+        --idle_;
+        job = std::move(jobs_.front());
+        jobs_.pop_front();
+      }
+      std::string body;
+      bool ok = perform(job.url, body);
+      if (!ok) body.clear();  // a failed transfer's partial body is never used
+      auto done = std::move(job.done);
+      sys::RunLoop::main().post([done, ok, body = std::move(body)]() mutable { done(ok, std::move(body)); });
+      sys::RunLoop::main().endExternalWork();
+    }
+  }
+
+  static bool perform(const std::string& url, std::string& body) {
+    CURL* easy = curl_easy_init();
+    if (!easy) return false;
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT, ImageLoader::kTimeoutSeconds);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
+    CURLcode rc = curl_easy_perform(easy);
+    long status = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_cleanup(easy);
+    return rc == CURLE_OK && status >= 200 && status <= 299;
+  }
+
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  std::deque<Job> jobs_;
+  int workers_ = 0;
+  int idle_ = 0;
+};
+
+// 64-bit FNV-1a of the address, as the cache file name.
+std::string cacheName(const std::string& url) {
+  uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : url) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  char buf[24];
+  snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+  return buf;
+}
+
+}  // namespace
+
+ImageLoader& ImageLoader::shared() {
+  static ImageLoader loader;
+  return loader;
+}
+
+ImageLoader::ImageLoader() { resetFetcher(); }
+
+void ImageLoader::resetFetcher() {
+  fetcher_ = [](const std::string& url, std::function<void(bool, std::string)> done) {
+    FetchPool::shared().fetch(url, std::move(done));
+  };
+}
+
+void ImageLoader::reset() {
+  memory_.clear();
+  fetches_ = 0;
+  resetFetcher();
+}
+
+std::string ImageLoader::requestedURL(const ImageView& view) { return textAt(view, kURLKey); }
+std::string ImageLoader::placeholderName(const ImageView& view) { return textAt(view, kPlaceholderKey); }
+
+std::string ImageLoader::diskCacheDir() const { return sys::Paths::cachesDir() + "/images"; }
+
+std::string ImageLoader::diskPath(const std::string& url) const { return diskCacheDir() + "/" + cacheName(url); }
+
+void ImageLoader::clearDiskCache() {
+  std::error_code ec;
+  std::filesystem::remove_all(diskCacheDir(), ec);
+}
+
+void ImageLoader::store(const std::string& url, const Image& image, const std::string& bytes) {
+  if (memory_.size() >= kMemoryCacheLimit) memory_.clear();
+  memory_[url] = image;
+  std::error_code ec;
+  std::filesystem::create_directories(diskCacheDir(), ec);
+  std::string path = diskPath(url), tmp = path + ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out) return;
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) return;
+  }
+  std::filesystem::rename(tmp, path, ec);
+  if (ec) std::filesystem::remove(tmp, ec);
+}
+
+Image ImageLoader::fromDisk(const std::string& url) {
+  std::ifstream in(diskPath(url), std::ios::binary);
+  if (!in) return {};
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Image image = Image::fromData(bytes, url);
+  if (!image.isNull()) {
+    if (memory_.size() >= kMemoryCacheLimit) memory_.clear();
+    memory_[url] = image;
+  }
+  return image;
+}
+
+void ImageLoader::cancel(ImageView& view) { view.associated(kTokenKey) = uint64_t{0}; }
+
+void ImageLoader::load(const std::shared_ptr<ImageView>& view, const std::string& url,
+                       const std::string& placeholderName) {
+  if (!view) return;
+  uint64_t token = nextToken_++;
+  view->associated(kURLKey) = url;
+  view->associated(kPlaceholderKey) = placeholderName;
+  view->associated(kTokenKey) = uint64_t{0};
+  Image placeholder = placeholderName.empty() ? Image() : Image::named(placeholderName);
+
+  if (auto hit = memory_.find(url); !url.empty() && hit != memory_.end()) {
+    view->setImage(hit->second);
+    return;
+  }
+  view->setImage(placeholder);
+  if (url.empty()) return;
+  if (Image cached = fromDisk(url); !cached.isNull()) {
+    view->setImage(cached);
+    return;
+  }
+  view->associated(kTokenKey) = token;
+  view->associated(kShownKey) = placeholder;
+  ++fetches_;
+  std::weak_ptr<ImageView> weak = view;
+  fetcher_(url, [this, weak, token, url](bool ok, std::string bytes) {
+    Image image;
+    if (ok) image = Image::fromData(std::vector<uint8_t>(bytes.begin(), bytes.end()), url);
+    if (!image.isNull()) store(url, image, bytes);
+    else sys::logf("image loader: could not load %s", url.c_str());
+    auto v = weak.lock();
+    if (!v || tokenOf(*v) != token) return;  // the view asked for something else since
+    v->associated(kTokenKey) = uint64_t{0};
+    const std::any* shown = v->findAssociated(kShownKey);
+    const Image* placeholder = shown ? std::any_cast<Image>(shown) : nullptr;
+    if (!placeholder || !(v->image() == *placeholder)) return;  // an image was set meanwhile
+    if (!image.isNull()) v->setImage(image);
+  });
+}
+
+}  // namespace ui

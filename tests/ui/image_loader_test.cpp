@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "platform/foundation/Bundle.h"
+#include "platform/ui/ImageLoader.h"
+#include "tests/ui/UiTestSupport.h"
+
+namespace {
+
+std::string jpegBytes(int w, int h) {
+  auto data = ui::Image::fromPixels(w, h, std::vector<uint8_t>(static_cast<size_t>(w * h * 4), 200)).jpegData(1.0);
+  return std::string(data.begin(), data.end());
+}
+
+class ImageLoaderTest : public uitest::UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    dir = std::filesystem::temp_directory_path() /
+          ("image_loader_test_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    sys::Paths::setDataDir(dir.string());
+    loader.reset();
+    // The network answers only when the test says so.
+    loader.setFetcher([this](const std::string& url, std::function<void(bool, std::string)> done) {
+      pending.push_back({url, std::move(done)});
+    });
+    view = std::make_shared<ui::ImageView>(ui::Rect{0, 0, 80, 80});
+  }
+  void TearDown() override {
+    loader.reset();
+    std::filesystem::remove_all(dir);
+    UiTest::TearDown();
+  }
+  void answer(size_t i, bool ok, const std::string& bytes) {
+    auto done = std::move(pending.at(i).second);
+    done(ok, bytes);
+  }
+
+  ui::ImageLoader& loader = ui::ImageLoader::shared();
+  std::filesystem::path dir;
+  std::vector<std::pair<std::string, std::function<void(bool, std::string)>>> pending;
+  std::shared_ptr<ui::ImageView> view;
+};
+
+TEST_F(ImageLoaderTest, ThePlaceholderShowsAtOnceAndStaysWhenTheLoadFails) {
+  loader.load(view, "http://img.test/a.jpg", "商品默认图");
+  EXPECT_EQ(view->image().name(), "商品默认图");
+  EXPECT_EQ(ui::ImageLoader::requestedURL(*view), "http://img.test/a.jpg");
+  EXPECT_EQ(ui::ImageLoader::placeholderName(*view), "商品默认图");
+  answer(0, false, "");
+  EXPECT_EQ(view->image().name(), "商品默认图");
+
+  loader.load(view, "http://img.test/b.jpg", "商品默认图");
+  answer(1, true, "not an image");
+  EXPECT_EQ(view->image().name(), "商品默认图");
+}
+
+TEST_F(ImageLoaderTest, ALoadedImageIsCachedInMemoryAndOnDisk) {
+  loader.load(view, "http://img.test/a.jpg", "商品默认图");
+  answer(0, true, jpegBytes(4, 3));
+  EXPECT_EQ(view->image().pixelWidth(), 4);
+  EXPECT_EQ(view->image().pixelHeight(), 3);
+
+  auto other = std::make_shared<ui::ImageView>();
+  loader.load(other, "http://img.test/a.jpg", "商品默认图");
+  EXPECT_EQ(other->image().pixelWidth(), 4);  // at once, from memory
+  loader.clearMemoryCache();
+  loader.load(other, "http://img.test/a.jpg");
+  EXPECT_EQ(other->image().pixelWidth(), 4);  // from disk
+  EXPECT_EQ(loader.fetchCount(), 1);
+}
+
+TEST_F(ImageLoaderTest, ANewURLOrImageOnTheViewCancelsThePendingLoad) {
+  loader.load(view, "http://img.test/a.jpg", "商品默认图");
+  loader.load(view, "http://img.test/b.jpg", "1.png");  // the cell was reused
+  answer(0, true, jpegBytes(4, 4));
+  EXPECT_EQ(view->image().name(), "1.png");
+  answer(1, true, jpegBytes(2, 2));
+  EXPECT_EQ(view->image().pixelWidth(), 2);
+
+  auto other = std::make_shared<ui::ImageView>();
+  loader.load(other, "http://img.test/c.jpg", "商品默认图");
+  other->setImage(ui::Image::named("产品图片"));
+  answer(2, true, jpegBytes(5, 5));
+  EXPECT_EQ(other->image().name(), "产品图片");
+}
+
+TEST_F(ImageLoaderTest, FetchesOverHTTPWithLibcurl) {
+  loader.resetFetcher();
+  httplib::Server server;
+  server.set_keep_alive_max_count(1);
+  std::string bytes = jpegBytes(6, 2);
+  server.Get("/g.jpg", [&](const httplib::Request&, httplib::Response& res) { res.set_content(bytes, "image/jpeg"); });
+  server.Get("/gone.jpg", [](const httplib::Request&, httplib::Response& res) {
+    res.status = 404;
+    res.set_content(std::string("\xff\xd8", 2), "image/jpeg");
+  });
+  int port = server.bind_to_any_port("127.0.0.1");
+  std::thread t([&] { server.listen_after_bind(); });
+  for (int i = 0; i < 5000 && !server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::string base = "http://127.0.0.1:" + std::to_string(port);
+
+  auto gone = std::make_shared<ui::ImageView>();
+  loader.load(view, base + "/g.jpg", "商品默认图");
+  loader.load(gone, base + "/gone.jpg", "商品默认图");
+  EXPECT_TRUE(sys::RunLoop::main().runUntilIdle(5.0));
+  server.stop();
+  t.join();
+  EXPECT_EQ(view->image().pixelWidth(), 6);
+  EXPECT_EQ(gone->image().name(), "商品默认图");
+}
+
+}  // namespace
