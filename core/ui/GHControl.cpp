@@ -1,5 +1,7 @@
 #include "core/ui/GHControl.h"
 
+#include "platform/ui/TableView.h"
+
 #include <ctime>
 
 #include "core/AppDelegate.h"
@@ -75,6 +77,12 @@ bool GHControl::lengalPhoneNumber(const std::string& text) {
 bool GHControl::validateIdentityCard(const std::string& text) {
   if (text.empty()) return false;
   return sys::matchesWhole(text, "^[一-龥]+$");
+}
+
+void GHControl::setExtraCellLineHidden(ui::TableView& table) {
+  auto footer = std::make_shared<ui::View>();
+  footer->setBackgroundColor(ui::Color::clear());
+  table.setTableFooterView(footer);
 }
 
 void GHControl::defultsForEmpty() {
