@@ -1,6 +1,8 @@
 #include "platform/net/HttpClient.h"
 
 #include <curl/curl.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
@@ -205,7 +207,7 @@ class Engine {
       std::lock_guard<std::mutex> lock(mutex_);
       toAdd_.push_back(std::move(t));
     }
-    curl_multi_wakeup(multi_);
+    wake();
   }
 
   void cancel(uint64_t id) {
@@ -213,7 +215,16 @@ class Engine {
       std::lock_guard<std::mutex> lock(mutex_);
       toCancel_.push_back(id);
     }
-    curl_multi_wakeup(multi_);
+    wake();
+  }
+
+  // Drops the kept-alive connections once no transfer runs (a server can then stop at once).
+  void closeIdle() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      closeIdle_ = true;
+    }
+    wake();
   }
 
  private:
@@ -221,6 +232,7 @@ class Engine {
     RunLoop::main();  // outlives the engine, which posts to it
     curl_global_init(CURL_GLOBAL_DEFAULT);
     multi_ = curl_multi_init();
+    wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     thread_ = std::thread([this] { loop(); });
   }
 
@@ -229,23 +241,41 @@ class Engine {
       std::lock_guard<std::mutex> lock(mutex_);
       stop_ = true;
     }
-    curl_multi_wakeup(multi_);
+    wake();
     if (thread_.joinable()) thread_.join();
     for (auto& [easy, t] : active_) curl_multi_remove_handle(multi_, easy);
     active_.clear();
     toAdd_.clear();
     curl_multi_cleanup(multi_);
+    if (wakeFd_ >= 0) ::close(wakeFd_);
+  }
+
+  // The multi handle belongs to the worker alone; others wake it through the event fd.
+  void wake() {
+    uint64_t one = 1;
+    if (::write(wakeFd_, &one, sizeof one) < 0) {
+      // Already signalled (counter full) or closed: the worker wakes anyway.
+    }
   }
 
   void loop() {
     for (;;) {
       std::vector<std::unique_ptr<Transfer>> adds;
       std::vector<uint64_t> cancels;
+      bool closeIdle = false;
       {
         std::lock_guard<std::mutex> lock(mutex_);
         if (stop_) return;
         adds.swap(toAdd_);
         cancels.swap(toCancel_);
+        if (closeIdle_ && active_.empty() && toAdd_.empty() && adds.empty()) {
+          closeIdle = true;
+          closeIdle_ = false;
+        }
+      }
+      if (closeIdle) {
+        curl_multi_cleanup(multi_);
+        multi_ = curl_multi_init();
       }
       for (auto& t : adds) {
         CURL* easy = t->easy;
@@ -280,7 +310,13 @@ class Engine {
         curl_multi_remove_handle(multi_, easy);
         finish(std::move(t), result);
       }
-      curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+      curl_waitfd extra{wakeFd_, CURL_WAIT_POLLIN, 0};
+      curl_multi_poll(multi_, &extra, 1, 1000, nullptr);
+      if (extra.revents) {
+        uint64_t count;
+        while (::read(wakeFd_, &count, sizeof count) > 0) {
+        }
+      }
     }
   }
 
@@ -307,6 +343,8 @@ class Engine {
   std::vector<std::unique_ptr<Transfer>> toAdd_;
   std::vector<uint64_t> toCancel_;
   bool stop_ = false;
+  bool closeIdle_ = false;
+  int wakeFd_ = -1;
   // Worker thread only.
   std::unordered_map<CURL*, std::unique_ptr<Transfer>> active_;
   std::unordered_map<uint64_t, CURL*> byId_;
@@ -389,6 +427,8 @@ std::map<std::string, std::string> HttpClient::defaultHeaders() {
                 device.model.c_str(), device.systemVersion.c_str(), device.scale);
   return {{"Accept-Language", languages}, {"User-Agent", agent}};
 }
+
+void HttpClient::closeIdleConnections() { Engine::shared().closeIdle(); }
 
 int HttpClient::inFlight() {
   std::lock_guard<std::mutex> lock(pendingMutex());

@@ -53,6 +53,9 @@ class HttpClient : public std::enable_shared_from_this<HttpClient> {
 
   // Number of transfers in flight (all clients).
   static int inFlight();
+  // Closes kept-alive connections once no transfer is running, so a server can stop at once
+  // (tests, before stopping a loopback server).
+  static void closeIdleConnections();
 
  private:
   HttpClient();

@@ -1,0 +1,351 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/tcp.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <regex>
+#include <thread>
+
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/net/HttpClient.h"
+
+namespace {
+
+const std::set<std::string> kAnswerTypes = {"application/json", "text/json", "text/javascript", "text/plain",
+                                            "text/html"};
+
+// A loopback server in its own thread; handlers record what arrived.
+class TestServer {
+ public:
+  TestServer() {
+    server_.set_socket_options([](socket_t sock) {
+      int one = 1;
+      ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+      ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    });
+    server_.set_keep_alive_max_count(1000);
+  }
+  ~TestServer() { stop(); }
+
+  httplib::Server& http() { return server_; }
+
+  void start() {
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    for (int i = 0; i < 5000 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  void stop() {
+    release();
+    sys::HttpClient::closeIdleConnections();
+    if (thread_.joinable()) {
+      server_.stop();
+      thread_.join();
+    }
+  }
+  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+  // Handlers that must not answer wait here until release().
+  void holdUntilReleased() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    ++held_;
+    cv_.notify_all();
+    cv_.wait(lock, [&] { return released_; });
+  }
+  void release() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    released_ = true;
+    cv_.notify_all();
+  }
+  bool waitForHeld(int count) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return cv_.wait_for(lock, std::chrono::seconds(5), [&] { return held_ >= count; });
+  }
+
+  std::optional<httplib::Request> last;
+  std::vector<httplib::MultipartFormData> parts;
+  std::mutex mutex_;
+
+ private:
+  httplib::Server server_;
+  std::thread thread_;
+  int port_ = 0;
+  std::condition_variable cv_;
+  bool released_ = false;
+  int held_ = 0;
+};
+
+struct Result {
+  int successes = 0;
+  int failures = 0;
+  Value answer;
+  std::string error;
+  std::thread::id thread;
+};
+
+class HttpClientTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    loop.reset(std::make_shared<sys::VirtualClock>());
+    sys::Bundle::main().resetToDefaults();
+    sys::Device::current() = sys::Device();
+    // Reads the body itself; a multipart body is kept as its parts, in the order they came.
+    server.http().Post(R"(/echo.*)", [this](const httplib::Request& req, httplib::Response& res,
+                                             const httplib::ContentReader& reader) {
+      std::string body;
+      std::vector<httplib::MultipartFormData> parts;
+      if (req.is_multipart_form_data()) {
+        reader(
+            [&parts](const httplib::MultipartFormData& part) {
+              parts.push_back(part);
+              return true;
+            },
+            [&parts](const char* data, size_t length) {
+              parts.back().content.append(data, length);
+              return true;
+            });
+      } else {
+        reader([&body](const char* data, size_t length) {
+          body.append(data, length);
+          return true;
+        });
+      }
+      {
+        std::lock_guard<std::mutex> lock(server.mutex_);
+        server.last = req;
+        server.last->body = body;
+        server.parts = parts;
+      }
+      res.set_content(R"({"code":1,"msg":"ok"})", "application/json");
+    });
+    server.http().Get("/query", [this](const httplib::Request& req, httplib::Response& res) {
+      {
+        std::lock_guard<std::mutex> lock(server.mutex_);
+        server.last = req;
+      }
+      res.set_content(R"({"code":1})", "text/json");
+    });
+    server.start();
+  }
+  void TearDown() override { server.stop(); }
+
+  std::shared_ptr<sys::HttpClient> client(double timeout = 8.0) {
+    auto c = sys::HttpClient::create();
+    c->setTimeout(timeout);
+    c->setAcceptableContentTypes(kAnswerTypes);
+    return c;
+  }
+  sys::HttpClient::Success onSuccess(Result& r) {
+    return [&r](const Value& v) {
+      ++r.successes;
+      r.answer = v;
+      r.thread = std::this_thread::get_id();
+    };
+  }
+  sys::HttpClient::Failure onFailure(Result& r) {
+    return [&r](const std::string& e) {
+      ++r.failures;
+      r.error = e;
+      r.thread = std::this_thread::get_id();
+    };
+  }
+  httplib::Request lastRequest() {
+    std::lock_guard<std::mutex> lock(server.mutex_);
+    return *server.last;
+  }
+
+  sys::RunLoop& loop = sys::RunLoop::main();
+  TestServer server;
+};
+
+TEST(PercentEncodeTest, KeepsOnlyUnreservedBytesAndTheQueryMarks) {
+  EXPECT_EQ(sys::percentEncode("AZaz09-._~/?"), "AZaz09-._~/?");
+  EXPECT_EQ(sys::percentEncode(" &=+%#!*'()"), "%20%26%3D%2B%25%23%21%2A%27%28%29");
+  EXPECT_EQ(sys::percentEncode("王"), "%E7%8E%8B");
+  EXPECT_EQ(sys::formEncode(Value::parse(R"({"page_num":"20","page":1,"Z":"","_a":"x y"})")),
+            "Z=&_a=x%20y&page=1&page_num=20");
+  EXPECT_EQ(sys::formEncode(nullptr), "");
+}
+
+TEST_F(HttpClientTest, PostsTheFormBodyWithDefaultHeadersAndAnswersOnTheMainThread) {
+  Result r;
+  Value params = {{"name", "王 小&二=+%"}, {"goods_num", 5}, {"Z", "a/b?c"}, {"_a", "~"}};
+  client()->POST(server.url("/echo/app/cart/add"), params, onSuccess(r), onFailure(r));
+  ASSERT_TRUE(loop.runUntilIdle());
+
+  EXPECT_EQ(r.successes, 1);
+  EXPECT_EQ(r.answer, Value::parse(R"({"code":1,"msg":"ok"})"));
+  EXPECT_EQ(r.thread, std::this_thread::get_id());
+  auto req = lastRequest();
+  EXPECT_EQ(req.body, "Z=a/b?c&_a=~&goods_num=5&name=%E7%8E%8B%20%E5%B0%8F%26%E4%BA%8C%3D%2B%25");
+  EXPECT_EQ(req.get_header_value("Content-Type"), "application/x-www-form-urlencoded");
+  EXPECT_EQ(req.get_header_value("Accept-Language"), "zh-Hans;q=1, en;q=0.9");
+  EXPECT_EQ(req.get_header_value("User-Agent"), "shopclient/1.0 (iPhone; iOS 9.3; Scale/2.00)");
+  EXPECT_EQ(sys::HttpClient::inFlight(), 0);
+  // The answer cancelled the time-out: nothing is left on the loop.
+  EXPECT_FALSE(loop.hasPendingWork());
+}
+
+TEST_F(HttpClientTest, DefaultHeadersFollowBundleAndDevice) {
+  sys::Bundle::main().setInfoValue("CFBundleShortVersionString", nullptr);
+  sys::Bundle::main().setInfoValue("CFBundleVersion", "2.3.4");
+  auto& device = sys::Device::current();
+  device.model = "iPhone";
+  device.systemVersion = "10.0";
+  device.scale = 3.0;
+  device.preferredLanguages = {"zh-Hans", "en", "fr", "de", "ja", "ko", "es"};
+  auto headers = sys::HttpClient::defaultHeaders();
+  EXPECT_EQ(headers["User-Agent"], "shopclient/2.3.4 (iPhone; iOS 10.0; Scale/3.00)");
+  EXPECT_EQ(headers["Accept-Language"], "zh-Hans;q=1, en;q=0.9, fr;q=0.8, de;q=0.7, ja;q=0.6, ko;q=0.5");
+}
+
+TEST_F(HttpClientTest, MultipartSendsFieldsFirstThenTheFile) {
+  Result r;
+  std::string jpeg("\xFF\xD8\xFF\xE0\0\r\n--x\xFF\xD9", 12);
+  client(0)->POSTMultipart(server.url("/echo/upload"), {{"user_id", "7"}, {"mk", "abc"}, {"token", "t"}},
+                           {sys::FilePart{"img", ".png", "image/jpeg", jpeg}}, onSuccess(r), onFailure(r));
+  ASSERT_TRUE(loop.runUntilIdle());
+  ASSERT_EQ(r.successes, 1) << r.error;
+
+  auto req = lastRequest();
+  std::smatch m;
+  std::string contentType = req.get_header_value("Content-Type");
+  ASSERT_TRUE(std::regex_match(contentType, m, std::regex("multipart/form-data; boundary=(Boundary\\+[0-9A-F]{16})")))
+      << contentType;
+  std::vector<std::vector<std::string>> seen;
+  {
+    std::lock_guard<std::mutex> lock(server.mutex_);
+    for (auto& p : server.parts) seen.push_back({p.name, p.filename, p.content_type, p.content});
+  }
+  std::vector<std::vector<std::string>> expected = {
+      {"mk", "", "", "abc"}, {"token", "", "", "t"}, {"user_id", "", "", "7"}, {"img", ".png", "image/jpeg", jpeg}};
+  EXPECT_EQ(seen, expected);
+}
+
+TEST_F(HttpClientTest, GetSendsTheParametersAsTheQuery) {
+  Result r;
+  auto c = client();
+  c->setHeader("Content-Type", "application/json;charset=utf-8");
+  c->GET(server.url("/query"), {{"b", "x y"}, {"a", "1"}}, onSuccess(r), onFailure(r));
+  ASSERT_TRUE(loop.runUntilIdle());
+  EXPECT_EQ(r.successes, 1);
+  auto req = lastRequest();
+  EXPECT_EQ(req.target, "/query?a=1&b=x%20y");
+  EXPECT_EQ(req.get_header_value("Content-Type"), "application/json;charset=utf-8");
+}
+
+TEST_F(HttpClientTest, AnswersAreJudgedByStatusContentTypeAndBody) {
+  struct Case {
+    const char* path;
+    int status;
+    const char* contentType;
+    const char* body;
+    bool succeeds;
+    Value answer;
+    const char* error;
+  };
+  const std::vector<Case> cases = {
+      {"/ok-html", 200, "text/html; charset=UTF-8", R"({"code":1})", true, Value{{"code", 1}}, ""},
+      {"/ok-upper", 200, "Application/JSON", R"({"code":"1"})", true, Value{{"code", "1"}}, ""},
+      {"/ok-list", 200, "text/plain", "[1,2]", true, Value::parse("[1,2]"), ""},
+      {"/empty", 200, "application/json", "", true, nullptr, ""},
+      {"/server-error", 500, "application/json", R"({"code":1})", false, nullptr,
+       "Request failed: internal server error (500)"},
+      {"/missing", 404, "text/html", "<p>no</p>", false, nullptr, "Request failed: not found (404)"},
+      {"/xml", 200, "text/xml", "<a/>", false, nullptr, "Request failed: unacceptable content-type: text/xml"},
+      {"/broken", 200, "application/json", R"({"code":1,)", false, nullptr,
+       "The data couldn't be read because it isn't in the correct format."},
+  };
+  for (auto& c : cases) {
+    server.http().Post(c.path, [&c](const httplib::Request&, httplib::Response& res) {
+      res.status = c.status;
+      res.set_content(c.body, c.contentType);
+    });
+  }
+  // One after the other: the server's short listen backlog would delay a burst of connects.
+  for (auto& c : cases) {
+    Result r;
+    client()->POST(server.url(c.path), Value::object(), onSuccess(r), onFailure(r));
+    ASSERT_TRUE(loop.runUntilIdle());
+    EXPECT_EQ(r.successes, c.succeeds ? 1 : 0) << c.path;
+    EXPECT_EQ(r.failures, c.succeeds ? 0 : 1) << c.path;
+    EXPECT_EQ(r.answer, c.answer) << c.path;
+    EXPECT_EQ(r.error, c.error) << c.path;
+  }
+}
+
+TEST_F(HttpClientTest, RawModeHandsOverTheBodyText) {
+  Result r;
+  auto c = client();
+  c->setRawResponse(true);
+  c->POST(server.url("/echo"), Value::object(), onSuccess(r), onFailure(r));
+  ASSERT_TRUE(loop.runUntilIdle());
+  EXPECT_EQ(r.answer, R"({"code":1,"msg":"ok"})");
+}
+
+TEST_F(HttpClientTest, RefusedConnectionFails) {
+  TestServer closed;
+  closed.start();
+  std::string url = closed.url("/x");
+  closed.stop();
+  Result r;
+  client()->POST(url, Value::object(), onSuccess(r), onFailure(r));
+  ASSERT_TRUE(loop.runUntilIdle());
+  EXPECT_EQ(r.failures, 1);
+  EXPECT_EQ(r.error, "Could not connect to the server.");
+}
+
+TEST_F(HttpClientTest, TimesOutOnTheRunLoopClock) {
+  server.http().Post("/hang", [this](const httplib::Request&, httplib::Response& res) {
+    server.holdUntilReleased();
+    res.set_content(R"({"code":1})", "application/json");
+  });
+  Result r;
+  client()->POST(server.url("/hang"), Value::object(), onSuccess(r), onFailure(r));
+  ASSERT_TRUE(server.waitForHeld(1));
+  loop.advance(7.9);
+  EXPECT_EQ(r.failures, 0);
+  loop.advance(0.1);
+  EXPECT_EQ(r.failures, 1);
+  EXPECT_EQ(r.error, "The request timed out.");
+  EXPECT_EQ(r.thread, std::this_thread::get_id());
+  EXPECT_EQ(sys::HttpClient::inFlight(), 0);
+  // The cancelled transfer leaves no outside work behind, and a late answer is dropped.
+  EXPECT_TRUE(loop.runUntilIdle(5));
+  server.release();
+  loop.advance(60);
+  EXPECT_TRUE(loop.runUntilIdle(5));
+  EXPECT_EQ(r.successes, 0);
+  EXPECT_EQ(r.failures, 1);
+}
+
+TEST_F(HttpClientTest, TwoCallsInFlightEachGetTheirOwnAnswer) {
+  server.http().Post("/first", [this](const httplib::Request&, httplib::Response& res) {
+    server.holdUntilReleased();
+    res.set_content(R"({"n":1})", "application/json");
+  });
+  server.http().Post("/second", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(R"({"n":2})", "application/json");
+  });
+  Result first, second;
+  client()->POST(server.url("/first"), Value::object(), onSuccess(first), onFailure(first));
+  ASSERT_TRUE(server.waitForHeld(1));
+  client()->POST(server.url("/second"), Value::object(), onSuccess(second), onFailure(second));
+  EXPECT_EQ(sys::HttpClient::inFlight(), 2);
+  // The second answers while the first is still held.
+  for (int i = 0; i < 500 && second.successes == 0; ++i) {
+    loop.runReady();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(second.answer, (Value{{"n", 2}}));
+  EXPECT_EQ(first.successes, 0);
+  server.release();
+  ASSERT_TRUE(loop.runUntilIdle());
+  EXPECT_EQ(first.answer, (Value{{"n", 1}}));
+  EXPECT_EQ(first.thread, std::this_thread::get_id());
+}
+
+}  // namespace
