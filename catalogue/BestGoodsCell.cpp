@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "catalogue/RemoteImage.h"
+#include "platform/ui/ImageLoader.h"
 #include "platform/ui/Screen.h"
 
 namespace catalogue {
@@ -41,7 +41,7 @@ float BestGoodsCell::starsWidth(const std::string& rating) {
 }
 
 void BestGoodsCell::configWithHomemodel(const HomeModel& model) {
-  if (auto image = goods_image()) loadRemoteImage(*image, model.goods_image(), "");
+  if (auto image = goods_image()) ui::ImageLoader::shared().load(image, model.goods_image(), "");
   if (auto name = goods_name()) name->setText(model.goods_name());
   if (auto price = goods_price()) price->setText("¥" + model.goods_price());
   if (auto sales = goods_salenum()) sales->setText(model.goods_salenum());

@@ -1,6 +1,6 @@
 #include "catalogue/ClassifyCollectionCell.h"
 
-#include "catalogue/RemoteImage.h"
+#include "platform/ui/ImageLoader.h"
 
 namespace catalogue {
 
@@ -20,7 +20,7 @@ ClassifyCollectionCell::ClassifyCollectionCell() : CollectionViewCell(ui::Rect{0
 }
 
 void ClassifyCollectionCell::configWithGoodsModel(const GoodsModel& model) {
-  if (auto icon = iconImageView()) loadRemoteImage(*icon, model.goods_image(), "");
+  if (auto icon = iconImageView()) ui::ImageLoader::shared().load(icon, model.goods_image(), "");
   if (auto name = goodsNameLab()) name->setText(model.goods_name());
 }
 

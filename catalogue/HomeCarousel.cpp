@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "catalogue/RemoteImage.h"
+#include "platform/ui/ImageLoader.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Screen.h"
@@ -26,7 +26,7 @@ std::shared_ptr<ui::ImageView> HomeCarousel::newImageView(const std::string& url
   if (url.empty()) {
     view->setImage(ui::Image::named(kPlaceholderImage));
   } else {
-    loadRemoteImage(*view, url, kPlaceholderImage);
+    ui::ImageLoader::shared().load(view, url, kPlaceholderImage);
   }
   return view;
 }

@@ -1,6 +1,6 @@
 #include "catalogue/HomeCollectionViewCell.h"
 
-#include "catalogue/RemoteImage.h"
+#include "platform/ui/ImageLoader.h"
 #include "platform/ui/Screen.h"
 
 namespace catalogue {
@@ -32,7 +32,7 @@ void HomeCollectionViewCell::configWithHomemodel(const HomeModel& model) {
   if (auto price = goods_price()) price->setText("¥" + model.goods_price());
   if (auto image = goods_imageView()) {
     image->setContentMode(ui::ContentMode::ScaleAspectFit);
-    loadRemoteImage(*image, model.goods_image(), "");
+    ui::ImageLoader::shared().load(image, model.goods_image(), "");
   }
 }
 

@@ -6,7 +6,7 @@
 #include "catalogue/BestGoodsCell.h"
 #include "catalogue/CompositeVC.h"
 #include "catalogue/HomeCollectionViewCell.h"
-#include "catalogue/RemoteImage.h"
+#include "platform/ui/ImageLoader.h"
 #include "catalogue/ShopingDetailsVC.h"
 #include "catalogue/SpecitalViewTableViewCell.h"
 #include "core/net/Call.h"
@@ -335,7 +335,7 @@ void HomePageVC::refreshView() {
   for (int i = 0; i < kTileCount && i < static_cast<int>(goods_class_.size()); ++i) {
     if (auto label = tagged<ui::Label>(tiles, kTileLabelTag + i)) label->setText(goods_class_[i]->gc_name());
     if (auto image = tagged<ui::ImageView>(tiles, kTileImageTag + i)) {
-      loadRemoteImage(*image, goods_class_[i]->gc_image(), "1.png");
+      ui::ImageLoader::shared().load(image, goods_class_[i]->gc_image(), "1.png");
     }
   }
 
@@ -349,7 +349,7 @@ void HomePageVC::refreshView() {
     }
     if (auto image = tagged<ui::ImageView>(root, kDiscountImageTag + i)) {
       image->setContentMode(ui::ContentMode::ScaleAspectFit);
-      loadRemoteImage(*image, goods.goods_image(), "");
+      ui::ImageLoader::shared().load(image, goods.goods_image(), "");
     }
     if (auto name = tagged<ui::Label>(root, kDiscountNameTag + i)) name->setText(goods.goods_name());
     if (auto price = tagged<ui::Label>(root, kDiscountPriceTag + i)) price->setText(goods.goods_price());

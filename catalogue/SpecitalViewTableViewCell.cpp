@@ -1,6 +1,6 @@
 #include "catalogue/SpecitalViewTableViewCell.h"
 
-#include "catalogue/RemoteImage.h"
+#include "platform/ui/ImageLoader.h"
 #include "platform/ui/Screen.h"
 
 namespace catalogue {
@@ -31,7 +31,7 @@ void SpecitalViewTableViewCell::configWithHomeModel(const HomeModel& model) {
   if (auto price = priceLabel()) price->setText("¥" + model.goods_price());
   if (auto image = goods_imageView()) {
     image->setContentMode(ui::ContentMode::ScaleAspectFit);
-    loadRemoteImage(*image, model.goods_image(), "");
+    ui::ImageLoader::shared().load(image, model.goods_image(), "");
   }
 }
 
