@@ -1,15 +1,20 @@
 #include "core/ui/GHControl.h"
 
-#include "platform/ui/TableView.h"
-
 #include <ctime>
 
 #include "core/AppDelegate.h"
+#include "core/Config.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/GlobalQueue.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/WebView.h"
 
 namespace core {
 
@@ -92,6 +97,12 @@ void GHControl::defultsForEmpty() {
   for (const char* k : keys) defaults.setObject(k, "");
 }
 
+std::shared_ptr<ui::WebView> GHControl::makeTelPhoneNum() {
+  auto web = std::make_shared<ui::WebView>();
+  web->loadRequest(ui::URLRequest("tel:" + Config::shared().servicePhone()));
+  return web;
+}
+
 void GHControl::performBlockOnMainThread(std::function<void()> block, float delaySeconds) {
   sys::RunLoop::main().postDelayed(static_cast<double>(delaySeconds), std::move(block));
 }
@@ -99,6 +110,66 @@ void GHControl::performBlockOnMainThread(std::function<void()> block, float dela
 std::string GHControl::platformString() { return "设备号是："; }
 
 std::shared_ptr<ui::View> GHControl::viewWithFrame(const ui::Rect& frame) { return std::make_shared<ui::View>(frame); }
+
+std::shared_ptr<ui::TextField> GHControl::createTextFieldWithFrame(const ui::Rect& frame,
+                                                                   const std::string& placeholder, bool passWord,
+                                                                   const std::shared_ptr<ui::View>& leftImageView,
+                                                                   const std::shared_ptr<ui::View>& rightImageView,
+                                                                   int fontSize) {
+  auto field = std::make_shared<ui::TextField>(frame);
+  field->setPlaceholder(placeholder);
+  field->setTextAlignment(ui::TextAlignment::Left);
+  field->setSecureTextEntry(passWord);
+  field->setKeyboardType(ui::KeyboardType::EmailAddress);
+  field->setAutocapitalizationType(ui::AutocapitalizationType::None);
+  field->setClearButtonMode(ui::TextFieldViewMode::WhileEditing);
+  field->setLeftView(leftImageView);
+  field->setLeftViewMode(ui::TextFieldViewMode::Always);
+  field->setRightView(rightImageView);
+  field->setRightViewMode(ui::TextFieldViewMode::WhileEditing);
+  field->setFont(ui::Font::systemFont(fontSize));
+  field->setTextColor(ui::Color::black());
+  return field;
+}
+
+std::shared_ptr<ui::TextField> GHControl::createTextFieldWithFrame(const ui::Rect& frame,
+                                                                   const std::string& placeholder, bool passWord,
+                                                                   const std::shared_ptr<ui::View>& leftImageView,
+                                                                   const std::shared_ptr<ui::View>& rightImageView,
+                                                                   int fontSize, const std::string& backgRoundImageName) {
+  auto field = createTextFieldWithFrame(frame, placeholder, passWord, leftImageView, rightImageView, fontSize);
+  field->setBackground(ui::Image::named(backgRoundImageName));
+  return field;
+}
+
+std::shared_ptr<ui::ScrollView> GHControl::makeScrollViewWithFrame(const ui::Rect& frame, const ui::Size& contentSize) {
+  auto scroll = std::make_shared<ui::ScrollView>(frame);
+  scroll->setPagingEnabled(true);
+  scroll->setContentSize(contentSize);
+  scroll->setShowsHorizontalScrollIndicator(false);
+  scroll->setShowsVerticalScrollIndicator(false);
+  scroll->setScrollsToTop(false);
+  return scroll;
+}
+
+std::shared_ptr<ui::PageControl> GHControl::makePageControlWithFram(const ui::Rect& frame) {
+  auto pages = std::make_shared<ui::PageControl>(frame);
+  pages->setNumberOfPages(2);
+  pages->setCurrentPage(0);
+  return pages;
+}
+
+std::shared_ptr<ui::Slider> GHControl::makeSliderWithFrame(const ui::Rect& frame, const ui::Image&) {
+  auto slider = std::make_shared<ui::Slider>(frame);
+  slider->setMinimumValue(0);
+  slider->setMaximumValue(1);
+  slider->setContinuous(true);
+  slider->setEnabled(true);
+  slider->setThumbImage(ui::Image::named("qiu"));
+  slider->setMaximumTrackTintColor(ui::Color::grey());
+  slider->setMinimumTrackTintColor(ui::Color::yellow());
+  return slider;
+}
 
 std::string GHControl::stringFromDateWithHourAndMinute(double secondsSince1970) {
   return formatLocal(secondsSince1970, "%H:%M");
