@@ -74,12 +74,14 @@ class CompositeVC : public ui::ViewController,
   // Search field: gives up the keyboard; does not search.
   bool textFieldShouldReturn(ui::TextField& field) override;
 
+  // What a passing answer of the load and of the load-more does to the rows.
+  void handleLoad(const Value& answer);
+  core::PagedList::More handleMore(const Value& answer);
+
  private:
   void buildLayout();
   void changePostValue();
   void createTipView();
-  void handleLoad(const Value& answer);
-  core::PagedList::More handleMore(const Value& answer);
 
   std::string goods_name_;
   std::string gc_id_;
