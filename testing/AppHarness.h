@@ -10,8 +10,8 @@
 //   EXPECT_EQ(app.toastTexts(), (std::vector<std::string>{"登录成功"}));
 //
 // Elements are found in the visible tree of the top screen (dialogs and overlays first): by
-// outlet name, by the action a control sends ("login:"), by visible text (title, label text,
-// placeholder), by tag, or by the number the outline gives it ("3"). A lookup or an action that
+// outlet name, by the action a control sends ("login:"), by visible text (a title or a label's
+// text), by tag, or by the number the outline gives it ("3"). A lookup or an action that
 // cannot be done throws HarnessError with the outline attached, which fails the test there.
 // Actions run the work they make ready (virtual time does not move, answers of requests in
 // flight are not awaited): call runUntilIdle() to let loopback answers arrive, advance(s) for

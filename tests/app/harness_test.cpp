@@ -57,8 +57,7 @@ TEST(AppHarness, FindsElementsByOutletActionTextAndNumber) {
   EXPECT_EQ(phone->outletName(), "userNameTextField");
   EXPECT_EQ(app.find("login:")->outletName(), "loginBtn");
   EXPECT_EQ(app.find("忘记密码")->outletName(), "forgotPasswordBtn");
-  EXPECT_EQ(app.find("请输入手机号"), phone);  // the placeholder is a shown text
-  EXPECT_NE(app.find("1"), nullptr);
+  EXPECT_EQ(app.find("2"), phone);  // its number in the outline
 
   EXPECT_EQ(app.tryFind("没有这个"), nullptr);
   try {
