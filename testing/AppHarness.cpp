@@ -29,6 +29,7 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/PullRefresh.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/ImagePicker.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Screen.h"
@@ -363,6 +364,40 @@ void AppHarness::drag(const std::string& scrollView, ui::Point offset, ui::Point
   auto scroll = std::dynamic_pointer_cast<ui::ScrollView>(find(scrollView));
   if (!scroll) throw HarnessError("\"" + scrollView + "\" is not a scroll view");
   drag(scroll, offset, velocity);
+}
+
+void AppHarness::pickImage(const std::string& file) {
+  std::shared_ptr<ui::ImagePickerController> picker;
+  for (auto vc = window().rootViewController(); vc && !picker; vc = vc->presentedViewController()) {
+    picker = std::dynamic_pointer_cast<ui::ImagePickerController>(vc->presentedViewController());
+  }
+  if (!picker) throw HarnessError("no image picker on screen:\n" + outline());
+  if (!ui::test::pickImage(picker, file)) throw HarnessError("cannot pick " + file + " (not an image?)");
+  sys::RunLoop::main().runUntilIdle(0);
+}
+
+namespace {
+
+std::shared_ptr<ui::WebView> findWebView(const ui::View& root) {
+  if (root.isHidden()) return nullptr;
+  if (dynamic_cast<const ui::WebView*>(&root)) {
+    return std::static_pointer_cast<ui::WebView>(std::const_pointer_cast<ui::View>(root.shared_from_this()));
+  }
+  for (auto& sub : root.subviews()) {
+    if (auto found = findWebView(*sub)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool AppHarness::webNavigate(const std::string& url, ui::WebViewNavigationType type) {
+  auto vc = screen();
+  auto web = vc ? findWebView(*vc->view()) : nullptr;
+  if (!web) throw HarnessError("no web view on screen:\n" + outline());
+  bool allowed = ui::test::webNavigate(web, url, type);
+  sys::RunLoop::main().runUntilIdle(0);
+  return allowed;
 }
 
 std::vector<ToastRecord> AppHarness::toasts() const {

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/ui/Geometry.h"
+#include "platform/ui/WebView.h"
 #include "testing/FakeBackend.h"
 
 namespace ui {
@@ -141,9 +142,9 @@ class AppHarness {
   void alertAction(const std::string& title);
   // Answers the presented image picker with this image file.
   void pickImage(const std::string& file);
-  // Makes the top screen's visible web view navigate to `url`; `type` is "link", "form",
-  // "back", "reload" or "other". Answers whether the navigation was allowed.
-  bool webNavigate(const std::string& url, const std::string& type = "link");
+  // A navigation that the top screen's first visible web view starts (a link, a form, ...).
+  // Answers whether its delegate allowed it.
+  bool webNavigate(const std::string& url, ui::WebViewNavigationType type = ui::WebViewNavigationType::LinkClicked);
 
   // Toasts shown since the harness started (or since clearToasts), in order.
   std::vector<ToastRecord> toasts() const;
