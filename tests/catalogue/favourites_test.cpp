@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -10,6 +11,7 @@
 #include "catalogue/CollectionCell.h"
 #include "catalogue/ShopingDetailsVC.h"
 #include "core/LoginVC.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/PullRefresh.h"
 
 namespace {
@@ -130,14 +132,20 @@ TEST_F(FavouritesTest, DeleteAnswers) {
 
 TEST_F(FavouritesTest, DeleteRemovesTheFavouriteByGoodsIdAfterTheListChanged) {
   app.backend().answer("app/User/my_ollection", favourites({1, 2, 3}));
-  app.backend().on("app/User/del_ollection", [](const Request&) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  auto release = std::make_shared<std::atomic<bool>>(false);
+  app.backend().on("app/User/del_ollection", [release](const Request&) {
+    for (int i = 0; i < 1000 && !*release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     return shoptest::FakeBackend::Response(Value{{"code", 1}, {"msg", ""}});
   });
   auto screen = openFavourites();
-  app.swipeDelete(0, 0);  // goods 1, answer delayed
+  app.swipeDelete(0, 0);  // goods 1; its answer waits
   app.backend().answer("app/User/my_ollection", favourites({7, 8, 1}));
   app.pullDown();  // the list changes meanwhile
+  for (int i = 0; i < 400 && ids(*screen) != std::vector<std::string>{"7", "8", "1"}; ++i) {
+    sys::RunLoop::main().runUntilIdle(0.01);
+  }
+  ASSERT_EQ(ids(*screen), (std::vector<std::string>{"7", "8", "1"}));
+  *release = true;
   app.runUntilIdle();
   EXPECT_EQ(ids(*screen), (std::vector<std::string>{"7", "8"}));
   EXPECT_TRUE(screen->label()->isHidden());
