@@ -180,9 +180,10 @@ std::mutex& pendingMutex() {
   static std::mutex m;
   return m;
 }
+// Kept for the whole process: callbacks still waiting at exit are never run or destroyed.
 std::unordered_map<uint64_t, Pending>& pending() {
-  static std::unordered_map<uint64_t, Pending> p;
-  return p;
+  static auto* p = new std::unordered_map<uint64_t, Pending>();
+  return *p;
 }
 
 bool takePending(uint64_t id, Pending& out) {
