@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/signin/SaveInfo.h"
 #include "platform/foundation/Bundle.h"
@@ -24,6 +25,12 @@ class AppTest : public ::testing::Test {
     info.setToken(token);
     info.setLoginName("13800000000");
     info.setShop_name("老店");
+  }
+  // The first toasts shown (the tab roots' own calls may add more once the shell shows).
+  std::vector<std::string> firstToasts(size_t n) {
+    auto all = app.toastTexts();
+    if (all.size() > n) all.resize(n);
+    return all;
   }
   // Launches onto a login screen that clears the sign-in (no stored sign-in).
   void launchToLogin() {

@@ -206,7 +206,7 @@ TEST_P(LoginAnswerTest, NonZeroCodeSignsInAndPresentsTheShell) {
   auto& info = core::SaveInfo::shareSaveInfo();
   auto shell = std::dynamic_pointer_cast<core::MainTabBar>(app.window().rootViewController()->presentedViewController());
   if (GetParam().accepted) {
-    EXPECT_EQ(app.toastTexts(), std::vector<std::string>{"登录成功"});
+    EXPECT_EQ(firstToasts(1), std::vector<std::string>{"登录成功"});
     EXPECT_EQ(info.token(), "t1");
     EXPECT_EQ(info.user_id(), "42");
     EXPECT_EQ(info.loginName(), "13412345678");

@@ -72,7 +72,12 @@ TEST_P(RefreshTest, RootAndSignInFollowTheAnswer) {
   if (login) {
     EXPECT_EQ(login->not_loginOut(), c.startupLogin);
   }
-  EXPECT_EQ(app.toastTexts(), c.toasts);
+  if (c.tabShell) {
+    EXPECT_EQ(firstToasts(c.toasts.size()), c.toasts);
+    for (const auto& t : app.toastTexts()) EXPECT_NE(t, "请重新登录");
+  } else {
+    EXPECT_EQ(app.toastTexts(), c.toasts);
+  }
 
   auto& info = core::SaveInfo::shareSaveInfo();
   if (c.token) {
