@@ -51,7 +51,7 @@ ParseResult parseCommand(const std::string& line) {
       {"swipe", Command::Kind::Swipe}, {"back", Command::Kind::Back},       {"tab", Command::Kind::Tab},
       {"pull", Command::Kind::Pull},   {"more", Command::Kind::More},       {"alert", Command::Kind::Alert},
       {"wait", Command::Kind::Wait},   {"outline", Command::Kind::Outline}, {"quit", Command::Kind::Quit},
-      {"exit", Command::Kind::Quit},   {"help", Command::Kind::Help},       {"?", Command::Kind::Help},
+      {"help", Command::Kind::Help},
   };
   auto it = kinds.find(word);
   if (it == kinds.end()) {
