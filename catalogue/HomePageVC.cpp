@@ -294,6 +294,7 @@ void HomePageVC::loadHomeData() {
         if (auto table = page->bestGoodsTab()) table->setFrame(frame);
         if (auto height = page->bestGoodsViewHeight()) height->constant = 96 * s;
         page->layoutGrid();
+        page->followGridHeight();
       })
       .send();
 }
@@ -308,15 +309,16 @@ void HomePageVC::loadRecommend_goods() {
         if (!fill(page->recommend_goods_, sys::member(answer, "data"), "recommend_goods")) return;
         if (auto grid = page->collectionView()) grid->reloadData();
         page->layoutGrid();
-        // The page's height follows the grid as soon as its goods are there.
-        if (!page->recommend_goods_.empty()) {
-          if (auto top = page->TopView()) {
-            top->setContentSize({screenWidth(), contentHeightFor(page->recommend_goods_.size(),
-                                                                 page->superior_.size(), screenWidth())});
-          }
-        }
+        page->followGridHeight();
       })
       .send();
+}
+
+// The page's height follows the grid as soon as its goods are there, whichever answer comes last.
+void HomePageVC::followGridHeight() {
+  if (recommend_goods_.empty()) return;
+  if (auto top = TopView())
+    top->setContentSize({screenWidth(), contentHeightFor(recommend_goods_.size(), superior_.size(), screenWidth())});
 }
 
 void HomePageVC::refreshView() {

@@ -140,6 +140,7 @@ class HomePageVC : public ui::ViewController,
   void buildDiscount(ui::View& container);
   // Places the grid below the best goods, as high as its rows.
   void layoutGrid();
+  void followGridHeight();
   void pushDetails(const std::string& goodsId);
   void pushGoodsList(const std::string& gcId, const std::string& goodsName);
   std::shared_ptr<HomePageVC> self();

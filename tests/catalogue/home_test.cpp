@@ -59,6 +59,14 @@ class HomeTest : public HomeScreenTest {
   }
 };
 
+TEST_F(HomeTest, PageHeightIsTheSameWhicheverAnswerArrivesLast) {
+  // The recommended goods come first; the best goods that the formula also counts come later.
+  app.backend().setDelay("app/index/index", 0.3);
+  launchSignedIn();
+  ASSERT_TRUE(home()) << app.outline();
+  EXPECT_EQ(home()->TopView()->contentSize(), (ui::Size{375, 949 + 3 * 96 + 5 * 202.5}));
+}
+
 TEST_F(HomeTest, FirstAppearanceAsksForTheHomeListsAndTenRecommendedGoods) {
   launchSignedIn();
   ASSERT_TRUE(home()) << app.outline();
