@@ -3,22 +3,14 @@
 // order detail.
 #include <string>
 
-#include "core/ui/RootModel.h"
+#include "catalogue/GoodsEntryModel.h"
 
 namespace catalogue {
 
-class GoodsModel : public core::RootModel {
+class GoodsModel : public GoodsEntryModel {
  public:
   GoodsModel();
 
-  std::string gc_id() const { return textForKey("gc_id"); }
-  std::string goods_id() const { return textForKey("goods_id"); }
-  std::string goods_commonid() const { return textForKey("goods_commonid"); }
-  std::string goods_name() const { return textForKey("goods_name"); }
-  std::string goods_image() const { return textForKey("goods_image"); }
-  std::string goods_jingle() const { return textForKey("goods_jingle"); }
-  std::string goods_price() const { return textForKey("goods_price"); }
-  std::string goods_salenum() const { return textForKey("goods_salenum"); }
   std::string goods_storage() const { return textForKey("goods_storage"); }
   std::string goods_num() const { return textForKey("goods_num"); }
   std::string goods_pay_price() const { return textForKey("goods_pay_price"); }

@@ -3,32 +3,25 @@
 #include <memory>
 #include <string>
 
-#include "platform/foundation/Value.h"
+#include "catalogue/GoodsRecordModel.h"
 
 namespace catalogue {
 
-class MyCollectModel {
+class MyCollectModel : public GoodsRecordModel {
  public:
-  static std::shared_ptr<MyCollectModel> modelWithDic(const Value& dic);
+  static std::shared_ptr<MyCollectModel> modelWithDic(const Value& dic) {
+    return std::make_shared<MyCollectModel>(dic);
+  }
   MyCollectModel() = default;
   explicit MyCollectModel(const Value& dic) { initWithDic(dic); }
-  void initWithDic(const Value& dic);
 
-  // Key-value filling: declared keys are set (in their text form), others ignored.
-  void setValueForKey(const Value& value, const std::string& key);
-  // Null for a key it does not declare.
-  Value valueForKey(const std::string& key) const;
-
-  const std::string& goods_id() const { return goods_id_; }
-  const std::string& goods_name() const { return goods_name_; }
-  const std::string& goods_price() const { return goods_price_; }
   const std::string& goods_salenum() const { return goods_salenum_; }
-  const std::string& goods_image() const { return goods_image_; }
-  const std::string& goods_commonid() const { return goods_commonid_; }
+
+ protected:
+  std::string* field(const std::string& key) override;
 
  private:
-  std::string* field(const std::string& key);
-  std::string goods_id_, goods_name_, goods_price_, goods_salenum_, goods_image_, goods_commonid_;
+  std::string goods_salenum_;
 };
 
 }  // namespace catalogue

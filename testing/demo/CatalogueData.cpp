@@ -9,6 +9,11 @@
 
 namespace demo {
 
+std::string requestField(const shoptest::FakeBackend::Request& r, const std::string& key) {
+  auto it = r.fields.find(key);
+  return it == r.fields.end() ? std::string() : it->second;
+}
+
 namespace {
 
 const std::vector<CatalogueClass> kClasses = {

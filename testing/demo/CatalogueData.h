@@ -9,8 +9,12 @@
 #include <vector>
 
 #include "platform/foundation/Value.h"
+#include "testing/FakeBackend.h"
 
 namespace demo {
+
+// A form field of a request, or "" when it was not sent.
+std::string requestField(const shoptest::FakeBackend::Request& r, const std::string& key);
 
 struct CatalogueClass {
   std::string gc_id;

@@ -12,11 +12,6 @@ namespace {
 
 using shoptest::FakeBackend;
 
-std::string field(const FakeBackend::Request& r, const std::string& key) {
-  auto it = r.fields.find(key);
-  return it == r.fields.end() ? std::string() : it->second;
-}
-
 Value ok(const Value& data, const std::string& msg = "成功") { return DemoBackend::ok(data, msg); }
 Value fail(const std::string& msg) { return DemoBackend::failure(msg); }
 
@@ -37,13 +32,13 @@ FakeBackend::Response html(const std::string& body) { return FakeBackend::Respon
 
 Value goodsMore(const FakeBackend::Request& r, const std::string& origin) {
   std::vector<const CatalogueGoods*> found;
-  const std::string gcId = field(r, "gc_id");
-  const std::string keyword = field(r, "goods_name");
+  const std::string gcId = requestField(r, "gc_id");
+  const std::string keyword = requestField(r, "goods_name");
   found = gcId.empty() ? goodsMatching(keyword) : goodsOfClass(gcId);
   if (!gcId.empty() && !keyword.empty()) {
     std::erase_if(found, [&](const CatalogueGoods* g) { return g->goods_name.find(keyword) == std::string::npos; });
   }
-  const std::string order = field(r, "order_by_price");
+  const std::string order = requestField(r, "order_by_price");
   if (order == "1" || order == "2") {
     std::stable_sort(found.begin(), found.end(), [&](const CatalogueGoods* a, const CatalogueGoods* b) {
       const double pa = sys::doubleValueOfText(a->goods_price), pb = sys::doubleValueOfText(b->goods_price);
@@ -51,7 +46,7 @@ Value goodsMore(const FakeBackend::Request& r, const std::string& origin) {
     });
   }
   Value list = Value::array();
-  for (const auto* g : pageOf(found, sys::intValueOfText(field(r, "page")), sys::intValueOfText(field(r, "page_num")))) {
+  for (const auto* g : pageOf(found, sys::intValueOfText(requestField(r, "page")), sys::intValueOfText(requestField(r, "page_num")))) {
     list.push_back(goodsEntry(*g, origin));
   }
   return ok(Value{{"goods_list", list}});
@@ -87,21 +82,21 @@ void installCatalogueGoods(DemoBackend& demo) {
   demo.on("app/goods/more", [origin](const FakeBackend::Request& r) { return goodsMore(r, origin); });
 
   demo.on("app/goods/detail_url", [origin](const FakeBackend::Request& r) -> FakeBackend::Response {
-    const CatalogueGoods* g = findCatalogueGoods(field(r, "goods_id"));
+    const CatalogueGoods* g = findCatalogueGoods(requestField(r, "goods_id"));
     if (!g) return fail("商品不存在");
     return ok(Value{{"goods_detail_url", detailPageAddressWithoutScheme(*g, origin)}});
   });
 
   demo.on("app/cart/add", [d](const FakeBackend::Request& r) -> FakeBackend::Response {
     if (!d->signedIn(r)) return DemoBackend::hacker();
-    const CatalogueGoods* g = findCatalogueGoods(field(r, "goods_id"));
-    if (!g || sys::intValueOfText(field(r, "goods_num")) < 1) return fail("添加失败");
+    const CatalogueGoods* g = findCatalogueGoods(requestField(r, "goods_id"));
+    if (!g || sys::intValueOfText(requestField(r, "goods_num")) < 1) return fail("添加失败");
     return ok(Value::array(), "添加成功");
   });
 
   demo.on("app/User/my_ollection", [d, state, origin](const FakeBackend::Request& r) -> FakeBackend::Response {
     if (!d->signedIn(r)) return DemoBackend::hacker();
-    const long long page = std::max<long long>(1, sys::intValueOfText(field(r, "page")));
+    const long long page = std::max<long long>(1, sys::intValueOfText(requestField(r, "page")));
     std::vector<std::string> ids;
     {
       std::lock_guard<std::mutex> lock(d->mutex());
@@ -112,7 +107,7 @@ void installCatalogueGoods(DemoBackend& demo) {
 
   demo.on("app/User/del_ollection", [d, state](const FakeBackend::Request& r) -> FakeBackend::Response {
     if (!d->signedIn(r)) return DemoBackend::hacker();
-    const std::string id = field(r, "ids");
+    const std::string id = requestField(r, "ids");
     std::lock_guard<std::mutex> lock(d->mutex());
     auto it = std::find(state->favourites.begin(), state->favourites.end(), id);
     if (it == state->favourites.end()) return fail("收藏不存在");
@@ -122,7 +117,7 @@ void installCatalogueGoods(DemoBackend& demo) {
 
   demo.on("app/User/my_footprint", [d, state, origin](const FakeBackend::Request& r) -> FakeBackend::Response {
     if (!d->signedIn(r)) return DemoBackend::hacker();
-    const long long page = std::max<long long>(1, sys::intValueOfText(field(r, "page")));
+    const long long page = std::max<long long>(1, sys::intValueOfText(requestField(r, "page")));
     std::vector<std::string> ids;
     long long amount = 0;
     {
@@ -151,13 +146,13 @@ void installCatalogueGoods(DemoBackend& demo) {
   });
 
   backend.onGet(kDetailPagePath, [origin](const FakeBackend::Request& r) -> FakeBackend::Response {
-    const CatalogueGoods* g = findCatalogueGoods(field(r, "goods_id"));
+    const CatalogueGoods* g = findCatalogueGoods(requestField(r, "goods_id"));
     if (!g) return FakeBackend::Response::raw(404, "", "text/plain");
     return html(detailPageHtml(*g, origin));
   });
 
   backend.onGet(kSpecPagePath, [origin](const FakeBackend::Request& r) -> FakeBackend::Response {
-    const CatalogueGoods* g = findCatalogueGoods(field(r, "goods_id"));
+    const CatalogueGoods* g = findCatalogueGoods(requestField(r, "goods_id"));
     if (!g) return FakeBackend::Response::raw(404, "", "text/plain");
     return html(specPageHtml(*g, origin));
   });

@@ -13,11 +13,6 @@ namespace {
 
 using shoptest::FakeBackend;
 
-std::string field(const FakeBackend::Request& r, const std::string& key) {
-  auto it = r.fields.find(key);
-  return it == r.fields.end() ? std::string() : it->second;
-}
-
 Value goodsList(const std::vector<std::string>& ids, const std::string& origin) {
   Value list = Value::array();
   for (const auto& id : ids) {
@@ -48,8 +43,8 @@ Value recommendData(const FakeBackend::Request& r, const std::string& origin) {
   std::stable_sort(all.begin(), all.end(), [](const CatalogueGoods* a, const CatalogueGoods* b) {
     return sys::intValueOfText(a->goods_salenum) > sys::intValueOfText(b->goods_salenum);
   });
-  long long page = std::max<long long>(1, sys::intValueOfText(field(r, "page")));
-  long long size = sys::intValueOfText(field(r, "page_num"));
+  long long page = std::max<long long>(1, sys::intValueOfText(requestField(r, "page")));
+  long long size = sys::intValueOfText(requestField(r, "page_num"));
   if (size < 1) size = 10;
   Value list = Value::array();
   for (long long i = (page - 1) * size; i < page * size && i < static_cast<long long>(all.size()); ++i) {
@@ -101,7 +96,7 @@ void installCatalogueHome(DemoBackend& demo) {
 
   demo.on("app/goods/second_class", [d, origin](const FakeBackend::Request& r) -> FakeBackend::Response {
     if (!d->signedIn(r)) return DemoBackend::hacker();
-    const std::string gcId = field(r, "gc_id");
+    const std::string gcId = requestField(r, "gc_id");
     const CatalogueClass* cls = findCatalogueClass(gcId);
     if (!cls || cls->parent_id != "0") return DemoBackend::failure("分类不存在");
     return DemoBackend::ok(secondClassData(gcId, origin));

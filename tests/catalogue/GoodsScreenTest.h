@@ -1,35 +1,20 @@
 #pragma once
 // Fixture of the goods list, detail, favourites and footprints tests: the demo back end, the
 // demo account signed in, the tab shell on screen; screens are pushed on the home tab's stack.
-#include <gtest/gtest.h>
-
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/signin/SaveInfo.h"
-#include "platform/foundation/Bundle.h"
-#include "platform/foundation/UserDefaults.h"
+#include "CatalogueScreenTest.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
-#include "testing/AppHarness.h"
-#include "testing/demo/DemoBackend.h"
 
-class GoodsScreenTest : public ::testing::Test {
+class GoodsScreenTest : public CatalogueScreenTest {
  protected:
-  shoptest::AppHarness app;
-
   void SetUp() override {
     demo::installDemo(app.backend());
-    sys::UserDefaults::standard().setObject("CFBundleVersion", sys::Bundle::main().infoValue("CFBundleVersion"));
-    const demo::DemoAccount& account = demo::demoAccount();
-    auto& info = core::SaveInfo::shareSaveInfo();
-    info.setUser_id(account.userId);
-    info.setToken(account.token);
-    info.setLoginName(account.phone);
-    app.launch();
-    app.runUntilIdle();
+    launchSignedIn(app);
     app.backend().clearRequests();
     app.clearToasts();
   }
@@ -45,19 +30,6 @@ class GoodsScreenTest : public ::testing::Test {
     return screen;
   }
 
-  // The fields a screen sent, without the sign-in and signature the request layer adds.
-  static std::map<std::string, std::string> own(const shoptest::FakeBackend::Request& r) {
-    auto fields = r.fields;
-    fields.erase("mk");
-    fields.erase("token");
-    fields.erase("user_id");
-    return fields;
-  }
-  std::vector<std::map<std::string, std::string>> sent(const std::string& path) const {
-    std::vector<std::map<std::string, std::string>> out;
-    for (const auto& r : app.requestsTo(path)) out.push_back(own(r));
-    return out;
-  }
   std::map<std::string, std::string> lastSent(const std::string& path) const {
     auto all = sent(path);
     return all.empty() ? std::map<std::string, std::string>{} : all.back();

@@ -1,22 +1,14 @@
 #pragma once
 // Fixture of the home page and categories tests: the demo back end with the demo account signed
 // in; each test sets the answers it needs, then launches into the tab shell.
-#include <gtest/gtest.h>
-
-#include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "core/signin/SaveInfo.h"
-#include "platform/foundation/Bundle.h"
-#include "platform/foundation/UserDefaults.h"
+#include "CatalogueScreenTest.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TestApi.h"
-#include "testing/AppHarness.h"
-#include "testing/demo/DemoBackend.h"
 
-class HomeScreenTest : public ::testing::Test {
+class HomeScreenTest : public CatalogueScreenTest {
  public:
   static Value ok(const Value& data) { return Value{{"code", 1}, {"msg", "成功"}, {"data", data}}; }
   static Value refused(const std::string& msg) { return Value{{"code", 0}, {"msg", msg}, {"data", Value::array()}}; }
@@ -39,8 +31,6 @@ class HomeScreenTest : public ::testing::Test {
   }
 
  protected:
-  shoptest::AppHarness app;
-
   void SetUp() override {
     app.setScreenSize(375, 667);
     demo::installDemo(app.backend());
@@ -48,34 +38,12 @@ class HomeScreenTest : public ::testing::Test {
 
   // Signs the demo account in and starts the app; the home tab shows and its requests answer.
   void launchSignedIn() { launchSignedIn(app); }
-  static void launchSignedIn(shoptest::AppHarness& harness) {
-    sys::UserDefaults::standard().setObject("CFBundleVersion", sys::Bundle::main().infoValue("CFBundleVersion"));
-    const demo::DemoAccount& account = demo::demoAccount();
-    auto& info = core::SaveInfo::shareSaveInfo();
-    info.setUser_id(account.userId);
-    info.setToken(account.token);
-    info.setLoginName(account.phone);
-    harness.launch();
-    harness.runUntilIdle();
-  }
+  using CatalogueScreenTest::launchSignedIn;
 
   void selectTab(size_t index) {
     auto tabs = app.screen()->tabBarController();
     ASSERT_TRUE(tabs) << app.outline();
     ui::test::selectTab(*tabs, index);
     app.runUntilIdle();
-  }
-
-  // The fields a screen sent, without the sign-in and signature the request layer adds.
-  std::vector<std::map<std::string, std::string>> sent(const std::string& path) const {
-    std::vector<std::map<std::string, std::string>> out;
-    for (const auto& r : app.requestsTo(path)) {
-      auto fields = r.fields;
-      fields.erase("mk");
-      fields.erase("token");
-      fields.erase("user_id");
-      out.push_back(fields);
-    }
-    return out;
   }
 };

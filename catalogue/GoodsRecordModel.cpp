@@ -1,17 +1,13 @@
-#include "catalogue/MyFooterModel.h"
+#include "catalogue/GoodsRecordModel.h"
 
 namespace catalogue {
 
-std::shared_ptr<MyFooterModel> MyFooterModel::modelWithDic(const Value& dic) {
-  return std::make_shared<MyFooterModel>(dic);
-}
-
-void MyFooterModel::initWithDic(const Value& dic) {
+void GoodsRecordModel::initWithDic(const Value& dic) {
   if (!dic.is_object()) return;
   for (auto it = dic.begin(); it != dic.end(); ++it) setValueForKey(it.value(), it.key());
 }
 
-std::string* MyFooterModel::field(const std::string& key) {
+std::string* GoodsRecordModel::field(const std::string& key) {
   if (key == "goods_id") return &goods_id_;
   if (key == "goods_name") return &goods_name_;
   if (key == "goods_price") return &goods_price_;
@@ -20,12 +16,12 @@ std::string* MyFooterModel::field(const std::string& key) {
   return nullptr;
 }
 
-void MyFooterModel::setValueForKey(const Value& value, const std::string& key) {
+void GoodsRecordModel::setValueForKey(const Value& value, const std::string& key) {
   if (std::string* f = field(key)) *f = sys::textValue(value);
 }
 
-Value MyFooterModel::valueForKey(const std::string& key) const {
-  if (std::string* f = const_cast<MyFooterModel*>(this)->field(key)) return *f;
+Value GoodsRecordModel::valueForKey(const std::string& key) const {
+  if (std::string* f = const_cast<GoodsRecordModel*>(this)->field(key)) return *f;
   return nullptr;
 }
 
