@@ -77,6 +77,7 @@ void CompositeVC::buildLayout() {
 
   // Search bar with its own back button (the navigation bar is hidden here).
   auto back = std::make_shared<ui::Button>(ui::Rect(10, 27, 20, 20), ui::ButtonType::Custom);
+  back->setOutletName("backButton");
   back->setBackgroundImage(ui::Image::named("返回"));
   back->addTarget(this, "leftNavBarClick:", action(&CompositeVC::leftNavBarClick), ui::ControlEvent::TouchUpInside);
   root->addSubview(back);

@@ -178,6 +178,15 @@ TEST_F(GoodsListTest, RowShowsNamePriceWithHalfWidthYenAndSales) {
   EXPECT_TRUE(detail->hidesBottomBarWhenPushed());
 }
 
+TEST_F(GoodsListTest, OwnBackButtonClosesTheList) {
+  serveGoods(3);
+  auto list = openList("", "");
+  ASSERT_EQ(app.screenAs<CompositeVC>(), list);
+  app.tap("backButton");
+  app.runUntilIdle();
+  EXPECT_FALSE(app.screenAs<CompositeVC>()) << app.outline();
+}
+
 TEST_F(GoodsListTest, EmptyPagesEndInToastsAndNoMoreData) {
   serveGoods(20);
   auto list = openList("", "");
