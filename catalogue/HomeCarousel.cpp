@@ -23,6 +23,7 @@ const std::string& HomeCarousel::imageURL(int i) const {
 
 std::shared_ptr<ui::ImageView> HomeCarousel::newImageView(const std::string& url) const {
   auto view = std::make_shared<ui::ImageView>(ui::Rect{0, 0, slotWidth(), slotHeight()});
+  view->setOutletName("carouselImage");  // named so that the outline lists the pictures
   if (url.empty()) {
     view->setImage(ui::Image::named(kPlaceholderImage));
   } else {
