@@ -43,6 +43,10 @@ struct PhoneCase {
   bool valid;
 };
 
+void PrintTo(const PhoneCase& c, std::ostream* os) {
+  *os << '"' << c.text << '"' << (c.valid ? " valid" : " invalid");
+}
+
 class PhoneTest : public ::testing::TestWithParam<PhoneCase> {};
 
 TEST_P(PhoneTest, MainlandMobileNumbers) {
@@ -55,7 +59,13 @@ INSTANTIATE_TEST_SUITE_P(Numbers, PhoneTest,
                                            PhoneCase{"18012345678", true}, PhoneCase{"18112345678", false},
                                            PhoneCase{"17012345678", false}, PhoneCase{"1341234567", false},
                                            PhoneCase{"1341234 678", false}, PhoneCase{"134123456789", false},
-                                           PhoneCase{"", false}));
+                                           PhoneCase{"", false}),
+                         [](const auto& info) {
+                           std::string n = *info.param.text ? info.param.text : "Empty";
+                           for (char& ch : n)
+                             if (ch == ' ') ch = '_';
+                           return n + (info.param.valid ? "Valid" : "Invalid");
+                         });
 
 TEST(GHControlTest, NameCheckAcceptsOnlyChineseCharacters) {
   EXPECT_TRUE(core::GHControl::validateIdentityCard("张三"));

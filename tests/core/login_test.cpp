@@ -52,6 +52,11 @@ struct ValidationCase {
   const char* toast;  // null: the login is sent
 };
 
+void PrintTo(const ValidationCase& c, std::ostream* os) {
+  *os << c.name << " (phone \"" << c.phone << "\", password \"" << c.password << "\", code \"" << c.code << "\""
+      << (c.online ? "" : ", offline") << ")";
+}
+
 class LoginValidationTest : public LoginTest, public ::testing::WithParamInterface<ValidationCase> {};
 
 TEST_P(LoginValidationTest, ChecksInOrder) {
@@ -101,6 +106,8 @@ struct ShiftCase {
   double shiftedY;
 };
 
+void PrintTo(const ShiftCase& c, std::ostream* os) { *os << "height " << c.height << ", view y " << c.shiftedY; }
+
 class KeyboardShiftTest : public AppTest, public ::testing::WithParamInterface<ShiftCase> {};
 
 TEST_P(KeyboardShiftTest, ShortScreensMoveUpWhileEditing) {
@@ -124,6 +131,15 @@ struct AnswerCase {
   bool accepted;
 };
 
+void PrintTo(const AnswerCase& c, std::ostream* os) {
+  *os << "code " << c.code << (c.accepted ? ", accepted" : ", refused");
+}
+
+std::string answerCaseName(const ::testing::TestParamInfo<AnswerCase>& info) {
+  int code = info.param.code;
+  return code < 0 ? "CodeMinus" + std::to_string(-code) : "Code" + std::to_string(code);
+}
+
 class SendAnswerTest : public LoginTest, public ::testing::WithParamInterface<AnswerCase> {};
 
 TEST_P(SendAnswerTest, NonZeroCodeStartsTheCountdown) {
@@ -146,7 +162,7 @@ TEST_P(SendAnswerTest, NonZeroCodeStartsTheCountdown) {
 
 INSTANTIATE_TEST_SUITE_P(Codes, SendAnswerTest,
                          ::testing::Values(AnswerCase{2, true}, AnswerCase{-1, true}, AnswerCase{0, false}),
-                         [](const auto& info) { return "Code" + std::to_string(info.param.code + 1); });
+                         answerCaseName);
 
 TEST_F(LoginTest, SendChecksThePhoneFirst) {
   pressSms();
@@ -223,7 +239,7 @@ TEST_P(LoginAnswerTest, NonZeroCodeSignsInAndPresentsTheShell) {
 
 INSTANTIATE_TEST_SUITE_P(Codes, LoginAnswerTest,
                          ::testing::Values(AnswerCase{2, true}, AnswerCase{-1, true}, AnswerCase{0, false}),
-                         [](const auto& info) { return "Code" + std::to_string(info.param.code + 1); });
+                         answerCaseName);
 
 TEST_F(LoginTest, OpensRegistrationAndResetInTheirOwnStacks) {
   app.tap("phoneRegisteredClick:");

@@ -114,6 +114,10 @@ struct OverdragCase {
   bool opensLogin;
 };
 
+void PrintTo(const OverdragCase& c, std::ostream* os) {
+  *os << c.beyond << " points beyond the last page" << (c.opensLogin ? ", opens the login screen" : ", stays");
+}
+
 class GuideOverdragTest : public GuideTest, public ::testing::WithParamInterface<OverdragCase> {};
 
 TEST_P(GuideOverdragTest, LeavingNeedsMoreThanThirtyPoints) {

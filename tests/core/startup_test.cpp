@@ -48,6 +48,8 @@ struct RefreshCase {
   std::vector<std::string> toasts;
 };
 
+void PrintTo(const RefreshCase& c, std::ostream* os) { *os << c.name; }
+
 class RefreshTest : public AppTest, public ::testing::WithParamInterface<RefreshCase> {};
 
 TEST_P(RefreshTest, RootAndSignInFollowTheAnswer) {
@@ -162,6 +164,10 @@ struct VersionCase {
   const char* version;
   bool categories;
 };
+
+void PrintTo(const VersionCase& c, std::ostream* os) {
+  *os << "system " << c.version << (c.categories ? ", notification settings" : ", notification types");
+}
 
 class RegistrationTest : public AppTest, public ::testing::WithParamInterface<VersionCase> {};
 
