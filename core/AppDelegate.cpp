@@ -158,13 +158,7 @@ void AppDelegate::changeToken() {
   Call(asker, "app/User/edit_user_token", Value{{"user_id", userId}, {"token", token}})
       .hackerRule(false)
       .onSuccess([weak](const Value& answer) {
-        const Value& data = sys::member(answer, "data");
-        auto& store = SaveInfo::shareSaveInfo();
-        store.setToken(sys::member(data, "token"));
-        store.setUser_id(sys::member(data, "member_id"));
-        store.setUserInfo(data);
-        store.setLoginName(sys::member(data, "member_phone"));
-        store.setShop_name(sys::member(data, "shop_name"));
+        storeAnsweredSignIn(sys::member(answer, "data"));
         if (auto self = weak.lock(); self && self->window_)
           self->window_->setRootViewController(std::make_shared<MainTabBar>());
       })

@@ -19,6 +19,15 @@
 
 namespace core {
 
+void storeAnsweredSignIn(const Value& data) {
+  auto& info = SaveInfo::shareSaveInfo();
+  info.setToken(sys::member(data, "token"));
+  info.setUser_id(sys::member(data, "member_id"));
+  info.setUserInfo(data);
+  info.setLoginName(sys::member(data, "member_phone"));
+  info.setShop_name(sys::member(data, "shop_name"));
+}
+
 std::shared_ptr<LoginVC> LoginVC::self() { return std::static_pointer_cast<LoginVC>(shared_from_this()); }
 
 bool LoginVC::isShortScreen() const { return ui::Screen::mainBounds().height() <= kShortScreenHeight; }
@@ -197,14 +206,8 @@ void LoginVC::login_httpAndCode(const std::string& code) {
       .hackerRule(false)
       .onSuccess([weak, password](const Value& answer) {
         showToast("登录成功");
-        const Value& data = sys::member(answer, "data");
-        auto& info = SaveInfo::shareSaveInfo();
-        info.setToken(sys::member(data, "token"));
-        info.setUser_id(sys::member(data, "member_id"));
-        info.setUserInfo(data);
-        info.setLoginName(sys::member(data, "member_phone"));
-        info.setShop_name(sys::member(data, "shop_name"));
-        info.setPassWord(password);
+        storeAnsweredSignIn(sys::member(answer, "data"));
+        SaveInfo::shareSaveInfo().setPassWord(password);
         if (auto s = weak.lock()) s->presentViewController(std::make_shared<MainTabBar>(), true);
       })
       .onRefused(toastMsg)

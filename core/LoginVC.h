@@ -8,12 +8,17 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/GlobalQueue.h"
+#include "platform/foundation/Value.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 
 namespace core {
+
+// Stores the sign-in that an accepted login or sign-in refresh carries in its "data": token, user id,
+// the whole user information, login name and shop name, in this order.
+void storeAnsweredSignIn(const Value& data);
 
 class LoginVC : public ui::ViewController, public ui::TextFieldDelegate {
  public:

@@ -298,44 +298,40 @@ std::shared_ptr<T> named(const AppHarness& app, const std::string& key, const ch
 
 std::string cell(int section, int row) { return std::to_string(section) + "." + std::to_string(row); }
 
+// Lets the app react to a test action that was done, or reports the one that could not be.
+void settleAfter(bool done, const std::string& failure, const AppHarness& app) {
+  if (!done) throw HarnessError(failure + ":\n" + app.outline());
+  sys::RunLoop::main().runUntilIdle(0);
+}
+
 }  // namespace
 
 void AppHarness::selectRow(int section, int row) {
   auto table = firstOnScreen<ui::TableView>(screen(), "table", outline());
-  if (!ui::test::selectRow(table, section, row)) {
-    throw HarnessError("cannot select row " + cell(section, row) + " on screen:\n" + outline());
-  }
-  sys::RunLoop::main().runUntilIdle(0);
+  settleAfter(ui::test::selectRow(table, section, row), "cannot select row " + cell(section, row) + " on screen",
+              *this);
 }
 
 void AppHarness::selectRow(const std::string& table, int section, int row) {
-  if (!ui::test::selectRow(named<ui::TableView>(*this, table, "table"), section, row)) {
-    throw HarnessError("cannot select row " + cell(section, row) + " of " + table + ":\n" + outline());
-  }
-  sys::RunLoop::main().runUntilIdle(0);
+  settleAfter(ui::test::selectRow(named<ui::TableView>(*this, table, "table"), section, row),
+              "cannot select row " + cell(section, row) + " of " + table, *this);
 }
 
 void AppHarness::swipeDelete(int section, int row) {
   auto table = firstOnScreen<ui::TableView>(screen(), "table", outline());
-  if (!ui::test::swipeDelete(table, ui::IndexPath::forRow(row, section))) {
-    throw HarnessError("cannot delete row " + cell(section, row) + " on screen:\n" + outline());
-  }
-  sys::RunLoop::main().runUntilIdle(0);
+  settleAfter(ui::test::swipeDelete(table, ui::IndexPath::forRow(row, section)),
+              "cannot delete row " + cell(section, row) + " on screen", *this);
 }
 
 void AppHarness::selectItem(int section, int item) {
   auto collection = firstOnScreen<ui::CollectionView>(screen(), "collection view", outline());
-  if (!ui::test::selectItem(collection, section, item)) {
-    throw HarnessError("cannot select item " + cell(section, item) + " on screen:\n" + outline());
-  }
-  sys::RunLoop::main().runUntilIdle(0);
+  settleAfter(ui::test::selectItem(collection, section, item),
+              "cannot select item " + cell(section, item) + " on screen", *this);
 }
 
 void AppHarness::selectItem(const std::string& collection, int section, int item) {
-  if (!ui::test::selectItem(named<ui::CollectionView>(*this, collection, "collection view"), section, item)) {
-    throw HarnessError("cannot select item " + cell(section, item) + " of " + collection + ":\n" + outline());
-  }
-  sys::RunLoop::main().runUntilIdle(0);
+  settleAfter(ui::test::selectItem(named<ui::CollectionView>(*this, collection, "collection view"), section, item),
+              "cannot select item " + cell(section, item) + " of " + collection, *this);
 }
 
 void AppHarness::pullDown() {

@@ -22,25 +22,22 @@ void RootVC::swipeClick(ui::GestureRecognizer&) { sys::log("swipeClick:"); }
 
 void RootVC::createNavController() {
   std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
-  auto left = GHControl::createButtonWithFrame(
-      {0, 0, 20, 20}, "返回", this, "leftNavBtnClick:",
-      [weakSelf](ui::Control& sender) {
-        auto self = std::dynamic_pointer_cast<RootVC>(weakSelf.lock());
-        if (auto* b = dynamic_cast<ui::Button*>(&sender); self && b) self->leftNavBtnClick(*b);
-      },
-      "");
-  left->setOutletName("leftNavBtn");
+  auto barButton = [&](const char* image, const char* action, void (RootVC::*method)(ui::Button&),
+                       const char* outlet) {
+    auto button = GHControl::createButtonWithFrame(
+        {0, 0, 20, 20}, image, this, action,
+        [weakSelf, method](ui::Control& sender) {
+          auto self = std::dynamic_pointer_cast<RootVC>(weakSelf.lock());
+          if (auto* b = dynamic_cast<ui::Button*>(&sender); self && b) ((*self).*method)(*b);
+        },
+        "");
+    button->setOutletName(outlet);
+    return button;
+  };
+  auto left = barButton("返回", "leftNavBtnClick:", &RootVC::leftNavBtnClick, "leftNavBtn");
   navigationItem().setLeftBarButtonItem(ui::BarButtonItem::withCustomView(left));
   leftNavBtn_ = left;
-
-  auto right = GHControl::createButtonWithFrame(
-      {0, 0, 20, 20}, "rightBarBtnBg.png", this, "rightNavBtnClick:",
-      [weakSelf](ui::Control& sender) {
-        auto self = std::dynamic_pointer_cast<RootVC>(weakSelf.lock());
-        if (auto* b = dynamic_cast<ui::Button*>(&sender); self && b) self->rightNavBtnClick(*b);
-      },
-      "");
-  right->setOutletName("rightNavBtn");
+  auto right = barButton("rightBarBtnBg.png", "rightNavBtnClick:", &RootVC::rightNavBtnClick, "rightNavBtn");
   navigationItem().setRightBarButtonItem(ui::BarButtonItem::withCustomView(right));
   rightNavBtn_ = right;
 
