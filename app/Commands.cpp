@@ -122,7 +122,7 @@ std::string helpText() {
   return "Commands (X is an element's number, its outlet name, the action it sends such as\n"
          "\"login:\", or its visible text; quote names that hold spaces):\n"
          "  tap X            tap a button, field, row, tab or bar button\n"
-         "  type X TEXT      type TEXT into the field X, one character at a time\n"
+         "  type X TEXT      empty the field X, then type TEXT into it one character at a time\n"
          "  return X         press the return key in the field X\n"
          "  swipe left|right flick the screen's scroll view (left shows what is to the right)\n"
          "  back             go back one screen\n"

@@ -13,6 +13,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Text.h"
 #include "platform/net/HttpClient.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
@@ -324,9 +325,13 @@ bool Terminal::execute(const Command& c) {
         ui::test::pressReturn(*field);
         return true;
       }
+      // The field then holds TEXT: what it held is deleted first, so a mistyped value can be typed again.
       if (field) {
+        int held = static_cast<int>(sys::textLength(field->text()));
+        if (held > 0) ui::test::deleteBackward(*field, held);
         ui::test::typeText(*field, c.text);
       } else if (textView) {
+        ui::test::replace(*textView, 0, sys::textLength(textView->text()), "");
         ui::test::typeText(*textView, c.text);
       } else {
         error("\"" + c.target + "\" is not a text field.");
