@@ -368,6 +368,8 @@ bool Terminal::execute(const Command& c) {
         }
         auto nav = screen->navigationController();
         if (nav && nav->viewControllers().size() > 1 && ui::test::tapBack(*nav)) return true;
+        // Screens that hide the navigation bar draw their own back button.
+        if (auto own = screen->view()->viewWithOutletName("backButton"); own && ui::test::tap(own)) return true;
       }
       error("There is no way back from this screen.");
       return false;
