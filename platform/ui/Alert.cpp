@@ -24,6 +24,35 @@ std::shared_ptr<Window> hostWindow() {
   return app.window();
 }
 
+// Alert views and action sheets share showing and dismissal; only their delegate types differ.
+void showOnWindow(View& sheet, const std::shared_ptr<Window>& w, const char* what) {
+  if (!w) {
+    sys::logf("Warning: no window to show %s on", what);
+    return;
+  }
+  sheet.setFrame(w->bounds());
+  w->addSubview(sheet.shared_from_this());
+}
+
+template <class Sheet>
+void dismissSheet(Sheet& sheet, int index) {
+  if (!sheet.isVisible()) return;
+  auto keep = sheet.shared_from_this();
+  auto d = sheet.delegate();
+  if (d) d->willDismissWithButtonIndex(sheet, index);
+  sheet.removeFromSuperview();
+  if (d) d->didDismissWithButtonIndex(sheet, index);
+}
+
+template <class Sheet>
+bool tapSheetButton(Sheet& sheet, int index) {
+  if (!sheet.isVisible() || index < 0 || index >= sheet.numberOfButtons()) return false;
+  auto keep = sheet.shared_from_this();
+  if (auto d = sheet.delegate()) d->clickedButtonAtIndex(sheet, index);
+  sheet.dismissWithClickedButtonIndex(index, true);
+  return true;
+}
+
 // One line per dialog button, numbered; `tap` is called with the index.
 void addButtons(OutlineBuilder& b, const std::vector<std::string>& titles, int cancelIndex,
                 const std::function<void(int)>& tap, const std::string& kind) {
@@ -156,32 +185,11 @@ std::shared_ptr<TextField> AlertView::textFieldAtIndex(int index) const {
   return index >= 0 && index < static_cast<int>(fields_.size()) ? fields_[static_cast<size_t>(index)] : nullptr;
 }
 
-void AlertView::show() {
-  auto w = hostWindow();
-  if (!w) {
-    sys::log("Warning: no window to show an alert view on");
-    return;
-  }
-  setFrame(w->bounds());
-  w->addSubview(shared_from_this());
-}
+void AlertView::show() { showOnWindow(*this, hostWindow(), "an alert view"); }
 
-void AlertView::dismissWithClickedButtonIndex(int index, bool) {
-  if (!isVisible()) return;
-  auto keep = shared_from_this();
-  auto d = delegate();
-  if (d) d->willDismissWithButtonIndex(*this, index);
-  removeFromSuperview();
-  if (d) d->didDismissWithButtonIndex(*this, index);
-}
+void AlertView::dismissWithClickedButtonIndex(int index, bool) { dismissSheet(*this, index); }
 
-bool AlertView::tapButton(int index) {
-  if (!isVisible() || index < 0 || index >= numberOfButtons()) return false;
-  auto keep = shared_from_this();
-  if (auto d = delegate()) d->clickedButtonAtIndex(*this, index);
-  dismissWithClickedButtonIndex(index, true);
-  return true;
-}
+bool AlertView::tapButton(int index) { return tapSheetButton(*this, index); }
 
 void AlertView::describeOutline(OutlineItem& item) const {
   item.kind = "AlertView";
@@ -220,31 +228,12 @@ std::string ActionSheet::buttonTitleAtIndex(int index) const {
 
 void ActionSheet::showInView(const std::shared_ptr<View>& view) {
   auto w = view ? view->window() : nullptr;
-  if (!w) w = hostWindow();
-  if (!w) {
-    sys::log("Warning: no window to show an action sheet on");
-    return;
-  }
-  setFrame(w->bounds());
-  w->addSubview(shared_from_this());
+  showOnWindow(*this, w ? w : hostWindow(), "an action sheet");
 }
 
-void ActionSheet::dismissWithClickedButtonIndex(int index, bool) {
-  if (!isVisible()) return;
-  auto keep = shared_from_this();
-  auto d = delegate();
-  if (d) d->willDismissWithButtonIndex(*this, index);
-  removeFromSuperview();
-  if (d) d->didDismissWithButtonIndex(*this, index);
-}
+void ActionSheet::dismissWithClickedButtonIndex(int index, bool) { dismissSheet(*this, index); }
 
-bool ActionSheet::tapButton(int index) {
-  if (!isVisible() || index < 0 || index >= numberOfButtons()) return false;
-  auto keep = shared_from_this();
-  if (auto d = delegate()) d->clickedButtonAtIndex(*this, index);
-  dismissWithClickedButtonIndex(index, true);
-  return true;
-}
+bool ActionSheet::tapButton(int index) { return tapSheetButton(*this, index); }
 
 void ActionSheet::describeOutline(OutlineItem& item) const {
   item.kind = "LegacyActionSheet";

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/foundation/Log.h"
-#include "platform/ui/Label.h"
+#include "platform/ui/CellReuse.h"
 #include "platform/ui/Outline.h"
 #include "platform/ui/PullRefresh.h"
 
@@ -11,17 +11,6 @@ namespace ui {
 
 namespace {
 constexpr double kEps = 1e-9;
-
-void collectLabelTexts(const View& v, std::vector<std::string>& out) {
-  for (auto& sub : v.subviews()) {
-    if (sub->isHidden()) continue;
-    if (auto l = std::dynamic_pointer_cast<Label>(sub)) {
-      if (!l->text().empty()) out.push_back(l->text());
-    } else {
-      collectLabelTexts(*sub, out);
-    }
-  }
-}
 
 std::string supplementaryKey(const std::string& kind, const std::string& id) { return kind + "/" + id; }
 }  // namespace
@@ -41,7 +30,7 @@ void CollectionViewCell::layoutSubviews() {
 
 std::vector<std::string> CollectionViewCell::shownTexts() const {
   std::vector<std::string> out;
-  collectLabelTexts(*contentView_, out);
+  reuse::collectLabelTexts(*contentView_, out);
   return out;
 }
 
@@ -93,13 +82,7 @@ void CollectionView::registerSupplementaryClass(const std::string& kind, const s
 
 std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCell(const std::string& identifier,
                                                                         const IndexPath&) {
-  auto& queue = reuseQueue_[identifier];
-  if (!queue.empty()) {
-    auto cell = queue.back();
-    queue.pop_back();
-    cell->prepareForReuse();
-    return cell;
-  }
+  if (auto cell = reuse::take(reuseQueue_, identifier)) return cell;
   auto f = factories_.find(identifier);
   if (f == factories_.end() || !f->second) {
     sys::logf("collection view: no cell registered as %s", identifier.c_str());
@@ -114,13 +97,7 @@ std::shared_ptr<CollectionReusableView> CollectionView::dequeueReusableSupplemen
                                                                                          const std::string& identifier,
                                                                                          const IndexPath&) {
   std::string key = supplementaryKey(kind, identifier);
-  auto& queue = supplementaryQueue_[key];
-  if (!queue.empty()) {
-    auto v = queue.back();
-    queue.pop_back();
-    v->prepareForReuse();
-    return v;
-  }
+  if (auto v = reuse::take(supplementaryQueue_, key)) return v;
   auto f = supplementaryFactories_.find(key);
   if (f == supplementaryFactories_.end() || !f->second.second) {
     sys::logf("collection view: no %s view registered as %s", kind.c_str(), identifier.c_str());
@@ -132,14 +109,12 @@ std::shared_ptr<CollectionReusableView> CollectionView::dequeueReusableSupplemen
 }
 
 void CollectionView::enqueue(const std::shared_ptr<CollectionViewCell>& cell) {
-  cell->removeFromSuperview();
   cell->setHighlighted(false);
-  if (!cell->reuseIdentifier().empty()) reuseQueue_[cell->reuseIdentifier()].push_back(cell);
+  reuse::put(reuseQueue_, cell->reuseIdentifier(), cell);
 }
 
 void CollectionView::enqueueSupplementary(const std::string& kind, const std::shared_ptr<CollectionReusableView>& v) {
-  v->removeFromSuperview();
-  if (!v->reuseIdentifier().empty()) supplementaryQueue_[supplementaryKey(kind, v->reuseIdentifier())].push_back(v);
+  reuse::put(supplementaryQueue_, v->reuseIdentifier().empty() ? "" : supplementaryKey(kind, v->reuseIdentifier()), v);
 }
 
 void CollectionView::ensureLoaded() {
@@ -256,17 +231,7 @@ void CollectionView::updateVisible(bool force) {
     for (int i = 0; i < static_cast<int>(sections_[s].items.size()); ++i)
       if (!sections_[s].items[i].isEmpty() && sections_[s].items[i].intersects(b)) wanted.push_back({s, i});
 
-  std::vector<Visible> old;
-  old.swap(visible_);
-  if (force) {
-    for (auto& v : old) enqueue(v.cell);
-    old.clear();
-  }
-  std::map<IndexPath, std::shared_ptr<CollectionViewCell>> kept;
-  for (auto& v : old) {
-    if (std::binary_search(wanted.begin(), wanted.end(), v.ip)) kept[v.ip] = v.cell;
-    else enqueue(v.cell);
-  }
+  auto kept = reuse::keepWanted(visible_, wanted, force, [this](auto& cell) { enqueue(cell); });
 
   auto ds = dataSource();
   auto dl = collectionDelegate();
@@ -369,30 +334,22 @@ Rect CollectionView::frameForSupplementaryElement(const std::string& kind, int s
 
 std::shared_ptr<CollectionViewCell> CollectionView::cellForItemAtIndexPath(const IndexPath& ip) {
   ensureLoaded();
-  for (auto& v : visible_)
-    if (v.ip == ip) return v.cell;
-  return nullptr;
+  return reuse::cellAt(visible_, ip);
 }
 
 std::optional<IndexPath> CollectionView::indexPathForCell(const CollectionViewCell& cell) {
   ensureLoaded();
-  for (auto& v : visible_)
-    if (v.cell.get() == &cell) return v.ip;
-  return std::nullopt;
+  return reuse::pathOf(visible_, cell);
 }
 
 std::vector<std::shared_ptr<CollectionViewCell>> CollectionView::visibleCells() {
   ensureLoaded();
-  std::vector<std::shared_ptr<CollectionViewCell>> out;
-  for (auto& v : visible_) out.push_back(v.cell);
-  return out;
+  return reuse::cellsOf(visible_);
 }
 
 std::vector<IndexPath> CollectionView::indexPathsForVisibleItems() {
   ensureLoaded();
-  std::vector<IndexPath> out;
-  for (auto& v : visible_) out.push_back(v.ip);
-  return out;
+  return reuse::pathsOf(visible_);
 }
 
 std::shared_ptr<CollectionReusableView> CollectionView::supplementaryViewForElementKind(const std::string& kind,
@@ -466,20 +423,10 @@ void CollectionView::outlineChildren(OutlineBuilder& builder) const {
   for (int s = 0; s < static_cast<int>(sections_.size()); ++s) {
     supplementary(kCollectionElementKindSectionHeader, s);
     for (; i < visible_.size() && visible_[i].ip.section == s; ++i) {
-      const Visible& v = visible_[i];
-      OutlineItem item;
-      item.view = v.cell;
-      item.name = v.ip.text();
-      v.cell->describeOutline(item);
-      item.kind = "Item";
-      if (!v.cell->outletName().empty()) item.details.insert(item.details.begin(), v.cell->outletName());
-      item.actionable = selectable;
-      IndexPath ip = v.ip;
-      item.activate = [weak, ip] {
+      IndexPath ip = visible_[i].ip;
+      reuse::addCellLine(builder, visible_[i], "Item", selectable, [weak, ip] {
         if (auto c = std::static_pointer_cast<CollectionView>(weak.lock())) c->tapItem(ip);
-      };
-      builder.add(std::move(item));
-      builder.nested([&] { v.cell->outlineChildren(builder); });
+      });
     }
     supplementary(kCollectionElementKindSectionFooter, s);
   }

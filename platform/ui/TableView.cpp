@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/foundation/Log.h"
+#include "platform/ui/CellReuse.h"
 #include "platform/ui/Outline.h"
 #include "platform/ui/PullRefresh.h"
 #include "platform/ui/Screen.h"
@@ -13,17 +14,6 @@ namespace {
 constexpr double kAccessoryWidth = 33;
 // Set by the data source's default commitEditingStyle: the screen offers no swipe-to-delete.
 thread_local bool defaultCommitCalled = false;
-
-void collectLabelTexts(const View& v, std::vector<std::string>& out) {
-  for (auto& sub : v.subviews()) {
-    if (sub->isHidden()) continue;
-    if (auto l = std::dynamic_pointer_cast<Label>(sub)) {
-      if (!l->text().empty()) out.push_back(l->text());
-    } else {
-      collectLabelTexts(*sub, out);
-    }
-  }
-}
 }  // namespace
 
 void TableViewDataSource::commitEditingStyle(TableView&, TableViewCellEditingStyle, const IndexPath&) {
@@ -114,7 +104,7 @@ std::vector<std::string> TableViewCell::shownTexts() const {
   if (textLabel_ && !textLabel_->isHidden() && !textLabel_->text().empty()) out.push_back(textLabel_->text());
   if (detailTextLabel_ && !detailTextLabel_->isHidden() && !detailTextLabel_->text().empty())
     out.push_back(detailTextLabel_->text());
-  if (out.empty()) collectLabelTexts(*contentView_, out);
+  if (out.empty()) reuse::collectLabelTexts(*contentView_, out);
   return out;
 }
 
@@ -190,13 +180,7 @@ void TableView::registerClass(const std::string& identifier, CellFactory factory
 }
 
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(const std::string& identifier) {
-  auto it = reuseQueue_.find(identifier);
-  if (it != reuseQueue_.end() && !it->second.empty()) {
-    auto cell = it->second.back();
-    it->second.pop_back();
-    cell->prepareForReuse();
-    return cell;
-  }
+  if (auto cell = reuse::take(reuseQueue_, identifier)) return cell;
   auto f = factories_.find(identifier);
   if (f == factories_.end() || !f->second) return nullptr;
   auto cell = f->second(identifier);
@@ -205,14 +189,12 @@ std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(cons
 }
 
 size_t TableView::reuseQueueSize(const std::string& identifier) const {
-  auto it = reuseQueue_.find(identifier);
-  return it == reuseQueue_.end() ? 0 : it->second.size();
+  return reuse::queued(reuseQueue_, identifier);
 }
 
 void TableView::enqueue(const std::shared_ptr<TableViewCell>& cell) {
-  cell->removeFromSuperview();
   cell->setHighlighted(false);
-  if (!cell->reuseIdentifier().empty()) reuseQueue_[cell->reuseIdentifier()].push_back(cell);
+  reuse::put(reuseQueue_, cell->reuseIdentifier(), cell);
 }
 
 void TableView::ensureLoaded() {
@@ -376,18 +358,7 @@ void TableView::updateVisibleRows(bool force) {
         if (sections_[s].rowTop[r + 1] > sections_[s].rowTop[r]) wanted.push_back({s, r});
     }
   }
-  std::vector<Visible> old;
-  old.swap(visible_);
-  if (force) {
-    for (auto& v : old) enqueue(v.cell);
-    old.clear();
-  }
-  // Cells leaving the screen go to the reuse queue first, so the rows coming on can reuse them.
-  std::map<IndexPath, std::shared_ptr<TableViewCell>> kept;
-  for (auto& v : old) {
-    if (std::binary_search(wanted.begin(), wanted.end(), v.ip)) kept[v.ip] = v.cell;
-    else enqueue(v.cell);
-  }
+  auto kept = reuse::keepWanted(visible_, wanted, force, [this](auto& cell) { enqueue(cell); });
   updateSectionViews();
   std::vector<Visible> now;
   now.reserve(wanted.size());
@@ -510,30 +481,22 @@ std::optional<IndexPath> TableView::indexPathForRowAtPoint(Point p) {
 
 std::shared_ptr<TableViewCell> TableView::cellForRowAtIndexPath(const IndexPath& ip) {
   ensureLoaded();
-  for (auto& v : visible_)
-    if (v.ip == ip) return v.cell;
-  return nullptr;
+  return reuse::cellAt(visible_, ip);
 }
 
 std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell& cell) {
   ensureLoaded();
-  for (auto& v : visible_)
-    if (v.cell.get() == &cell) return v.ip;
-  return std::nullopt;
+  return reuse::pathOf(visible_, cell);
 }
 
 std::vector<std::shared_ptr<TableViewCell>> TableView::visibleCells() {
   ensureLoaded();
-  std::vector<std::shared_ptr<TableViewCell>> out;
-  for (auto& v : visible_) out.push_back(v.cell);
-  return out;
+  return reuse::cellsOf(visible_);
 }
 
 std::vector<IndexPath> TableView::indexPathsForVisibleRows() {
   ensureLoaded();
-  std::vector<IndexPath> out;
-  for (auto& v : visible_) out.push_back(v.ip);
-  return out;
+  return reuse::pathsOf(visible_);
 }
 
 std::shared_ptr<View> TableView::headerViewForSection(int section) {
@@ -608,34 +571,47 @@ std::vector<int> mapRows(int oldCount, const std::vector<int>& inserted, const s
 }
 }  // namespace
 
-void TableView::insertRowsAtIndexPaths(const std::vector<IndexPath>& paths, TableViewRowAnimation animation) {
-  lastAnimation_ = animation;
+std::optional<std::map<int, std::vector<int>>> TableView::rowsToChange(const std::vector<IndexPath>& paths,
+                                                                       bool insertion) {
+  const char* what = insertion ? "insertion" : "deletion";
   if (!loaded_) {
     reloadData();
-    return;
+    return std::nullopt;
   }
-  auto keep = shared_from_this();
   auto ds = dataSource();
   std::map<int, std::vector<int>> bySection;
   for (auto& ip : paths) bySection[ip.section].push_back(ip.row);
   int sectionCount = ds ? ds->numberOfSections(*this) : 0;
   if (sectionCount != static_cast<int>(sections_.size())) {
-    sys::log("table view: section count changed by a row insertion; reloading");
+    sys::logf("table view: section count changed by a row %s; reloading", what);
     reloadData();
-    return;
+    return std::nullopt;
   }
   for (auto& [s, rows] : bySection) {
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    int expected = (s >= 0 && s < sectionCount ? sections_[s].rows() : -1) + static_cast<int>(rows.size());
+    int old = s >= 0 && s < sectionCount ? sections_[s].rows() : -1;
+    int change = static_cast<int>(rows.size());
+    int expected = insertion ? old + change : old - change;
     int now = s >= 0 && s < sectionCount ? ds->numberOfRowsInSection(*this, s) : -1;
-    if (now != expected || rows.front() < 0 || rows.back() >= now) {
-      sys::logf("table view: invalid row insertion in section %d (%d rows, expected %d); reloading", s, now,
+    // Inserted rows are numbered in the new section, deleted ones in the old.
+    if (old < 0 || now != expected || rows.front() < 0 || rows.back() >= (insertion ? now : old)) {
+      sys::logf("table view: invalid row %s in section %d (%d rows, expected %d); reloading", what, s, now,
                 expected);
       reloadData();
-      return;
+      return std::nullopt;
     }
   }
+  if (bySection.empty()) return std::nullopt;  // nothing changes
+  return bySection;
+}
+
+void TableView::insertRowsAtIndexPaths(const std::vector<IndexPath>& paths, TableViewRowAnimation animation) {
+  lastAnimation_ = animation;
+  auto keep = shared_from_this();
+  auto change = rowsToChange(paths, true);
+  if (!change) return;
+  auto& bySection = *change;
   for (auto& [s, rows] : bySection) {
     Section& sec = sections_[s];
     int oldCount = sec.rows();
@@ -657,31 +633,10 @@ void TableView::insertRowsAtIndexPaths(const std::vector<IndexPath>& paths, Tabl
 
 void TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>& paths, TableViewRowAnimation animation) {
   lastAnimation_ = animation;
-  if (!loaded_) {
-    reloadData();
-    return;
-  }
   auto keep = shared_from_this();
-  auto ds = dataSource();
-  std::map<int, std::vector<int>> bySection;
-  for (auto& ip : paths) bySection[ip.section].push_back(ip.row);
-  int sectionCount = ds ? ds->numberOfSections(*this) : 0;
-  if (sectionCount != static_cast<int>(sections_.size())) {
-    sys::log("table view: section count changed by a row deletion; reloading");
-    reloadData();
-    return;
-  }
-  for (auto& [s, rows] : bySection) {
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    int old = s >= 0 && s < sectionCount ? sections_[s].rows() : -1;
-    int now = s >= 0 && s < sectionCount ? ds->numberOfRowsInSection(*this, s) : -1;
-    if (now != old - static_cast<int>(rows.size()) || rows.front() < 0 || rows.back() >= old) {
-      sys::logf("table view: invalid row deletion in section %d; reloading", s);
-      reloadData();
-      return;
-    }
-  }
+  auto change = rowsToChange(paths, false);
+  if (!change) return;
+  auto& bySection = *change;
   for (auto& [s, rows] : bySection) {
     Section& sec = sections_[s];
     int oldCount = sec.rows();
@@ -789,19 +744,10 @@ void TableView::outlineChildren(OutlineBuilder& builder) const {
   bool selectable = allowsSelection_ && acceptsTouches();
   std::weak_ptr<View> weak = self->weak_from_this();
   auto rowItem = [&](const Visible& v) {
-    OutlineItem row;
-    row.view = v.cell;
-    row.name = v.ip.text();
-    v.cell->describeOutline(row);
-    row.kind = "Row";
-    if (!v.cell->outletName().empty()) row.details.insert(row.details.begin(), v.cell->outletName());
-    row.actionable = selectable;
     IndexPath ip = v.ip;
-    row.activate = [weak, ip] {
+    reuse::addCellLine(builder, v, "Row", selectable, [weak, ip] {
       if (auto t = std::static_pointer_cast<TableView>(weak.lock())) t->tapRow(ip);
-    };
-    builder.add(std::move(row));
-    builder.nested([&] { v.cell->outlineChildren(builder); });
+    });
   };
   size_t i = 0;
   for (int s = 0; s < static_cast<int>(sections_.size()); ++s) {

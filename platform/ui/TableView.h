@@ -283,6 +283,9 @@ class TableView : public ScrollView {
   void placeTableViews();
   std::pair<IndexPath, IndexPath> visibleRange() const;  // [first, last], or section -1 when none
   bool validRow(const IndexPath& ip) const;
+  // The rows of a row insertion or deletion by section, sorted; none (after a full reload when
+  // the data source's counts do not match the change) when there is nothing to do.
+  std::optional<std::map<int, std::vector<int>>> rowsToChange(const std::vector<IndexPath>& paths, bool insertion);
 
   TableViewStyle style_;
   std::weak_ptr<TableViewDataSource> dataSource_;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/ui/Toast.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TestApi.h"
@@ -17,13 +18,8 @@ class OverlayTest : public uitest::UiTest {
   }
   // The toast as the request layer shows it.
   std::shared_ptr<ui::ProgressHUD> toast(const std::string& text) {
-    auto hud = ui::ProgressHUD::showHUDAddedTo(window, false);
-    hud->setMode(ui::ProgressHUD::Mode::Text);
-    hud->setDetailsLabelText(text);
-    hud->setDetailsLabelFont(ui::Font::systemFont(15));
-    hud->setMinShowTime(0.5);
-    hud->setRemoveFromSuperViewOnHide(true);
-    hud->hide(true, 1.0);
+    auto hud = core::showToast(text);
+    EXPECT_TRUE(hud);
     return hud;
   }
   bool onWindow(const std::shared_ptr<ui::ProgressHUD>& hud) const {

@@ -130,6 +130,18 @@ TEST_F(TableViewTest, InsertedRowsAreMeasuredAndAskedOnlyWhenOnScreenWithoutARel
   EXPECT_EQ(source->log, (Log{"cell 0.11", "cell 0.12", "cell 0.13", "cell 0.14"}));
 }
 
+TEST_F(TableViewTest, AnEmptyInsertionOrDeletionChangesNothing) {
+  auto table = makeTable(10);
+  table->reloadData();
+  int reloads = table->reloadCount();
+  auto cells = table->visibleCells();
+  table->insertRowsAtIndexPaths({}, ui::TableViewRowAnimation::Automatic);
+  table->deleteRowsAtIndexPaths({}, ui::TableViewRowAnimation::Automatic);
+  EXPECT_EQ(table->reloadCount(), reloads);
+  EXPECT_EQ(table->visibleCells(), cells);
+  EXPECT_EQ(table->contentSize().height, 500);
+}
+
 TEST_F(TableViewTest, ARowInsertedAboveShiftsTheCellsOnScreen) {
   auto table = makeTable(10);
   table->reloadData();
