@@ -65,6 +65,8 @@ struct TestCase {
   Went expected;
 };
 
+void PrintTo(const TestCase& c, std::ostream* os) { *os << c.name; }
+
 class SuccessTestTable : public CallTest, public ::testing::WithParamInterface<TestCase> {};
 
 TEST_P(SuccessTestTable, AnswerGoesWhereItsTestSays) {
@@ -125,6 +127,8 @@ struct PreCheckCase {
   bool sent;
   std::vector<std::string> toasts;
 };
+
+void PrintTo(const PreCheckCase& c, std::ostream* os) { *os << c.name; }
 
 class PreCheckTable : public CallTest, public ::testing::WithParamInterface<PreCheckCase> {};
 

@@ -78,6 +78,8 @@ struct SignInCase {
   std::map<std::string, std::string> sent;  // fields without "mk"
 };
 
+void PrintTo(const SignInCase& c, std::ostream* os) { *os << c.name; }
+
 class SignInTest : public RequestCenterTest, public ::testing::WithParamInterface<SignInCase> {};
 
 TEST_P(SignInTest, StoredSignInIsAddedOnlyWhenComplete) {
@@ -138,6 +140,8 @@ struct FaultCase {
   std::string toast;
   std::optional<std::string> failure;  // exact failure text when the layer makes it
 };
+
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
 class FaultTest : public RequestCenterTest, public ::testing::WithParamInterface<FaultCase> {};
 

@@ -17,6 +17,8 @@ struct SignatureCase {
   std::string preImage;   // the upper-cased text the back end hashes; the word is "wxyz"
 };
 
+void PrintTo(const SignatureCase& c, std::ostream* os) { *os << c.name; }
+
 class SignatureTest : public CoreTest, public ::testing::WithParamInterface<SignatureCase> {};
 
 TEST_P(SignatureTest, DigestsTheUpperCasedSortedTextWithTokenAndWord) {
