@@ -114,8 +114,10 @@ FakeBackend::FakeBackend() : impl_(std::make_unique<Impl>()) {
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
   });
-  // An idle kept-alive connection is let go at once, so stop() never waits for one.
-  server.set_keep_alive_timeout(0);
+  // One request per connection: no idle kept-alive connection can hold up stop(). The time-out is how
+  // long a fresh connection may take to send its request; at 0 a busy machine saw requests dropped unanswered.
+  server.set_keep_alive_max_count(1);
+  server.set_keep_alive_timeout(5);
 
   auto callRoute = [this](const httplib::Request& req, httplib::Response& res) {
     Request request;

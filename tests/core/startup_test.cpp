@@ -35,6 +35,7 @@ TEST_F(StartupTest, FirstStartOfAVersionShowsTheGuideAndSendsNothing) {
   // The next start of the same version refreshes the sign-in.
   app.backend().answer("app/User/edit_user_token", Value{{"code", 1}, {"msg", ""}, {"data", Value::object()}});
   app.relaunch();
+  app.runUntilIdle();
   EXPECT_EQ(app.requestsTo("app/User/edit_user_token").size(), 1u);
 }
 
