@@ -1,0 +1,10 @@
+#include "account/FeedBackVC.h"
+
+namespace account {
+
+void FeedBackVC::viewDidLoad() {
+  core::RootVC::viewDidLoad();
+  setTitle("意见反馈");
+}
+
+}  // namespace account

@@ -1,0 +1,10 @@
+#include "account/SettingVC.h"
+
+namespace account {
+
+void SettingVC::viewDidLoad() {
+  core::RootVC::viewDidLoad();
+  setTitle("设置");
+}
+
+}  // namespace account

@@ -1,0 +1,10 @@
+#include "core/ChooseCityVC.h"
+
+namespace core {
+
+void ChooseCityVC::viewDidLoad() {
+  core::RootVC::viewDidLoad();
+  
+}
+
+}  // namespace core
