@@ -1,0 +1,49 @@
+#include "core/money/Money.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+using core::Money;
+
+struct ParseCase {
+  const char* text;
+  const char* shown;
+};
+
+TEST(MoneyTest, ParsesDecimalTextsExactly) {
+  const ParseCase cases[] = {
+      {"12.5", "12.50"},          {"33333.33", "33333.33"}, {"1234567.89", "1234567.89"},
+      {"0.125", "0.13"},          {"0.124", "0.12"},        {"-0.125", "-0.13"},
+      {"  7元", "7.00"},          {"", "0.00"},             {"abc", "0.00"},
+      {".5", "0.50"},             {"+3.1", "3.10"},         {"0.999", "1.00"},
+      {"99999999999999999999999", "92233720368547758.07"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Money::parse(c.text).text(), c.shown) << c.text;
+  }
+}
+
+TEST(MoneyTest, ValuesOfEveryJsonKind) {
+  EXPECT_EQ(Money::of(Value("19.90")).text(), "19.90");
+  EXPECT_EQ(Money::of(Value(12)).text(), "12.00");
+  EXPECT_EQ(Money::of(Value(12.5)).text(), "12.50");
+  EXPECT_EQ(Money::of(Value::object()).text(), "0.00");
+  EXPECT_EQ(Money::of(Value(nullptr)).text(), "0.00");
+  EXPECT_EQ(Money::of(Value::array({1})).text(), "0.00");
+}
+
+TEST(MoneyTest, SumsAndProductsStayExact) {
+  EXPECT_EQ(Money::parse("33333.33").times(3).text(), "99999.99");
+  Money sum;
+  for (int i = 0; i < 10; ++i) sum += Money::parse("0.1");
+  EXPECT_EQ(sum, Money::parse("1"));
+  EXPECT_EQ(Money::fromCents(std::numeric_limits<std::int64_t>::max()).times(2).cents(),
+            std::numeric_limits<std::int64_t>::max());
+  EXPECT_EQ((Money::parse("-1.5") + Money::parse("1.25")).text(), "-0.25");
+}
+
+}  // namespace
