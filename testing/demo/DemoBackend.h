@@ -20,6 +20,7 @@
 
 #include "platform/foundation/Value.h"
 #include "testing/FakeBackend.h"
+#include "testing/demo/ShopState.h"
 
 namespace demo {
 
@@ -50,6 +51,8 @@ class DemoBackend : public std::enable_shared_from_this<DemoBackend> {
   void on(const std::string& path, Handler handler);
   // Guards the demo's mutable state (favourites, cart, orders, ...) across back-end threads.
   std::mutex& mutex() { return mutex_; }
+  // The cart, orders and address shared by the shopping parts (under mutex()).
+  ShopState& shop() { return shop_; }
 
   // Whether the call carries the demo account's sign-in ("user_id" and "token").
   bool signedIn(const Request& request) const;
@@ -63,6 +66,7 @@ class DemoBackend : public std::enable_shared_from_this<DemoBackend> {
  private:
   shoptest::FakeBackend& backend_;
   std::mutex mutex_;
+  ShopState shop_;
 };
 
 // Installs the account calls and every part of DemoParts.def on the back end, sets the demo
