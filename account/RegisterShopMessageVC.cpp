@@ -25,7 +25,7 @@ void RegisterShopMessageVC::buildLayout() {
   root->setBackgroundColor(ui::Color::white());
   std::weak_ptr<ui::TextFieldDelegate> none;
   storeNameTextField_ = addField(*root, "storeNameTextField", {20, 84, w - 40, 40}, "请输入店铺名称", none);
-  auto region = addLabel(*root, "cityName", {20, 134, w - 110, 40}, "");
+  auto region = addLabel(*root, "cityName", {20, 134, w - 110, 40}, "请选择所在地区");
   cityName_ = region;
   auto pick = addButton(*root, *this, "locationButton", {w - 90, 134, 70, 40}, "选择地区", "locationClick:",
                         &RegisterShopMessageVC::locationClick);
