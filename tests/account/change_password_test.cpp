@@ -35,6 +35,9 @@ TEST_F(ChangePasswordTest, SecureFieldsCutAtTwelveAndTheSubmitButtonFollowsTheRe
     app.type(field, "abcdefghijklm");
     EXPECT_EQ(text(field), "abcdefghijkl") << field;
   }
+  app.findAs<ui::TextField>("oldPasswordTextField")->setText("");
+  app.paste("oldPasswordTextField", "abcdefghijk\xF0\x9F\x98\x80");  // an emoji of two units at the limit
+  EXPECT_EQ(text("oldPasswordTextField"), "abcdefghijk");
   app.findAs<ui::TextField>("againTextField")->setText("");
   auto submitButton = button("submitBtn");
   app.type("againTextField", "abcde");
