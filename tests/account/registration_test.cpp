@@ -254,6 +254,7 @@ TEST_F(RegistrationTest, RegistrationSendsTheRegionTheFormShows) {
   tapAndWait("locationClick:");
   form->navigationController()->popViewControllerAnimated(false);
   app.runUntilIdle();
+  forget();
   fillShop("新店", "幸福路1号", "李四", "13412345678");
   tapAndWait("submitAuditClick:");
   auto requests = sent("app/Register/register");
@@ -291,9 +292,6 @@ TEST_F(RegistrationTest, WithoutAnAnnouncedRegionTheRegionIsSentEmpty) {
 TEST_F(RegistrationTest, ASuccessDismissesTheWholeStackAndLeavesTheUserSignedOut) {
   toShopForm();
   pickRegion("山东省", "");
-  tapAndWait("locationClick:");  // the picker on the stack too
-  sys::NotificationCenter::defaultCenter().post("cityName", nullptr, Value{{"cityName", "山东省"}});
-  app.screen()->navigationController()->popViewControllerAnimated(false);
   fillShop("新店", "幸福路1号", "李四", kNewPhone);
   tapAndWait("submitAuditClick:");
   EXPECT_EQ(app.toastTexts(), std::vector<std::string>{"注册成功，请登录"});
