@@ -13,45 +13,45 @@ namespace {
 using Request = DemoBackend::Request;
 using Response = DemoBackend::Response;
 
-const char* const kAvatarPath = "/upload/avatar/";
+const char* const kUploadedAvatarPath = "/upload/avatar/";
 
 std::string accountField(const Request& request, const char* name) {
   auto it = request.fields.find(name);
   return it == request.fields.end() ? std::string() : it->second;
 }
 
-bool isDemoMobile(const std::string& phone) {
+bool isAccountMobile(const std::string& phone) {
   if (phone.size() != 11 || phone[0] != '1') return false;
   for (char c : phone)
     if (c < '0' || c > '9') return false;
   return true;
 }
 
-bool acceptablePassword(const std::string& password) {
+bool isAccountPassword(const std::string& password) {
   const size_t length = sys::textLength(password);
   return length >= 6 && length <= 12;
 }
 
-Value feedbackTypes() {
+Value demoFeedbackTypes() {
   return Value::array({Value{{"type_id", 1}, {"type_name", "功能建议"}},
                        Value{{"type_id", 2}, {"type_name", "商品问题"}},
                        Value{{"type_id", 3}, {"type_name", "物流配送"}},
                        Value{{"type_id", 4}, {"type_name", "其他"}}});
 }
 
-std::string aboutPage(const std::string& origin) {
+std::string aboutUsPage(const std::string& origin) {
   return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>关于我们</title></head><body>"
          "<h1>惠农商城</h1><p>我们为乡村小店提供品质商品与便捷配送。</p>"
          "<p><a href=\"" + origin + "/public/mypage_contact.html\">联系我们</a></p></body></html>\n";
 }
 
-std::string contactPage(const std::string& origin) {
+std::string aboutContactPage(const std::string& origin) {
   return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>联系我们</title></head><body>"
          "<p>客服热线：400-000-0000（9:00-18:00）</p>"
          "<p><a href=\"" + origin + "/public/mypage.html\">返回关于我们</a></p></body></html>\n";
 }
 
-Response htmlPage(std::string body) { return Response::raw(200, std::move(body), "text/html; charset=utf-8"); }
+Response aboutHtml(std::string body) { return Response::raw(200, std::move(body), "text/html; charset=utf-8"); }
 
 }  // namespace
 
@@ -71,9 +71,9 @@ void installAccountPages(DemoBackend& demo) {
 
   demo.on("app/Register/register", [&demo](const Request& r) -> Response {
     const std::string phone = accountField(r, "phone");
-    if (!isDemoMobile(phone)) return DemoBackend::failure("请输入正确的手机号");
+    if (!isAccountMobile(phone)) return DemoBackend::failure("请输入正确的手机号");
     if (demo.accounts().byPhone(phone)) return DemoBackend::failure("该手机号已注册");
-    if (!acceptablePassword(accountField(r, "pwd"))) return DemoBackend::failure("密码由6-12位字母或数字组成");
+    if (!isAccountPassword(accountField(r, "pwd"))) return DemoBackend::failure("密码由6-12位字母或数字组成");
     if (accountField(r, "shop_name").empty()) return DemoBackend::failure("请输入店铺名称");
     DemoUser user;
     user.phone = phone;
@@ -92,7 +92,7 @@ void installAccountPages(DemoBackend& demo) {
     if (!user) return DemoBackend::failure("该手机号未注册");
     if (accountField(r, "code") != smsCode) return DemoBackend::failure("验证码错误");
     const std::string password = accountField(r, "pwd");
-    if (!acceptablePassword(password)) return DemoBackend::failure("密码由6-12位字母或数字组成");
+    if (!isAccountPassword(password)) return DemoBackend::failure("密码由6-12位字母或数字组成");
     demo.accounts().update(user->userId, [&](DemoUser& u) { u.password = password; });
     return DemoBackend::ok(Value::array(), "密码找回成功");
   });
@@ -102,7 +102,7 @@ void installAccountPages(DemoBackend& demo) {
     if (!user) return DemoBackend::hacker();
     if (accountField(r, "pwd") != user->password) return DemoBackend::failure("当前密码错误");
     const std::string password = accountField(r, "new_pwd");
-    if (!acceptablePassword(password)) return DemoBackend::failure("密码由6-12位字母或数字组成");
+    if (!isAccountPassword(password)) return DemoBackend::failure("密码由6-12位字母或数字组成");
     demo.accounts().update(user->userId, [&](DemoUser& u) { u.password = password; });
     return DemoBackend::ok(Value::array(), "密码修改成功");
   });
@@ -113,7 +113,7 @@ void installAccountPages(DemoBackend& demo) {
     if (accountField(r, "phone") != user->phone || accountField(r, "code") != smsCode)
       return DemoBackend::failure("原手机号验证失败");
     const std::string phone = accountField(r, "new_phone");
-    if (!isDemoMobile(phone)) return DemoBackend::failure("请输入正确的手机号");
+    if (!isAccountMobile(phone)) return DemoBackend::failure("请输入正确的手机号");
     if (demo.accounts().byPhone(phone)) return DemoBackend::failure("该手机号已注册");
     if (accountField(r, "new_code") != smsCode) return DemoBackend::failure("新手机号验证码错误");
     demo.accounts().update(user->userId, [&](DemoUser& u) { u.phone = phone; });
@@ -128,13 +128,13 @@ void installAccountPages(DemoBackend& demo) {
     for (const auto& part : r.parts)
       if (part.name == "img") img = &part;
     if (!img || img->bytes.empty()) return DemoBackend::failure("请选择图片");
-    const std::string path = kAvatarPath + user->userId + "-" + std::to_string(++*uploads) + ".jpg";
+    const std::string path = kUploadedAvatarPath + user->userId + "-" + std::to_string(++*uploads) + ".jpg";
     demo.accounts().storePicture(path, img->bytes);
     demo.accounts().update(user->userId, [&](DemoUser& u) { u.avatarPath = path; });
     return DemoBackend::ok(Value{{"img_path", demo.origin() + path}}, "上传成功");
   });
 
-  demo.backend().onGet(kAvatarPath, [&demo](const Request& r) -> Response {
+  demo.backend().onGet(kUploadedAvatarPath, [&demo](const Request& r) -> Response {
     auto bytes = demo.accounts().picture(r.path);
     if (!bytes) return Response::raw(404, "", "text/plain");
     return Response::raw(200, *bytes, "image/jpeg");
@@ -142,10 +142,10 @@ void installAccountPages(DemoBackend& demo) {
 
   demo.on("app/Feedback/get_opiniontype", [&demo](const Request& r) -> Response {
     if (!demo.signedIn(r)) return DemoBackend::hacker();
-    if (r.fields.find("opinion") == r.fields.end()) return DemoBackend::ok(feedbackTypes());
+    if (r.fields.find("opinion") == r.fields.end()) return DemoBackend::ok(demoFeedbackTypes());
     const std::string type = accountField(r, "ftype");
     bool known = false;
-    for (const auto& t : feedbackTypes()) known = known || std::to_string(t["type_id"].get<int>()) == type;
+    for (const auto& t : demoFeedbackTypes()) known = known || std::to_string(t["type_id"].get<int>()) == type;
     if (!known) return DemoBackend::failure("请选择反馈类型");
     const size_t length = sys::textLength(accountField(r, "opinion"));
     if (length < 30 || length > 200) return DemoBackend::failure("反馈内容需30到200字");
@@ -155,8 +155,8 @@ void installAccountPages(DemoBackend& demo) {
   demo.on("app/user/logout", [](const Request&) -> Response { return DemoBackend::ok(Value::array(), "退出成功"); });
 
   const std::string origin = demo.origin();
-  demo.backend().onGet("/public/mypage.html", [origin](const Request&) { return htmlPage(aboutPage(origin)); });
-  demo.backend().onGet("/public/mypage_contact.html", [origin](const Request&) { return htmlPage(contactPage(origin)); });
+  demo.backend().onGet("/public/mypage.html", [origin](const Request&) { return aboutHtml(aboutUsPage(origin)); });
+  demo.backend().onGet("/public/mypage_contact.html", [origin](const Request&) { return aboutHtml(aboutContactPage(origin)); });
 }
 
 }  // namespace demo
