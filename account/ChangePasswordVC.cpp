@@ -11,7 +11,7 @@
 namespace account {
 
 namespace {
-std::string passwordText(const std::shared_ptr<ui::TextField>& f) { return f ? f->text() : std::string(); }
+std::string passwordFieldText(const std::shared_ptr<ui::TextField>& f) { return f ? f->text() : std::string(); }
 }  // namespace
 
 void ChangePasswordVC::viewDidLoad() {
@@ -53,8 +53,8 @@ bool ChangePasswordVC::shouldChangeCharactersInRange(ui::TextField& field, size_
 void ChangePasswordVC::keepChangePassword(ui::Button*) { finishNextSetUp(); }
 
 void ChangePasswordVC::finishNextSetUp() {
-  auto refusal = checkPasswordChange(passwordText(oldPasswordTextField()), passwordText(newsPasswordTexyField()),
-                                     passwordText(againTextField()));
+  auto refusal = checkPasswordChange(passwordFieldText(oldPasswordTextField()), passwordFieldText(newsPasswordTexyField()),
+                                     passwordFieldText(againTextField()));
   if (!refusal) {
     sendRequestData();
     return;
@@ -71,9 +71,9 @@ void ChangePasswordVC::sendRequestData() {
   std::weak_ptr<ChangePasswordVC> weak = selfAs<ChangePasswordVC>();
   core::Call(shared_from_this(), "app/User/edit_pwd",
              Value{{"phone", sys::textValue(info.loginName())},
-                   {"pwd", passwordText(oldPasswordTextField())},
+                   {"pwd", passwordFieldText(oldPasswordTextField())},
                    {"token", sys::textValue(info.token())},
-                   {"new_pwd", passwordText(newsPasswordTexyField())}})
+                   {"new_pwd", passwordFieldText(newsPasswordTexyField())}})
       .test(core::SuccessTest::Text)
       .onSuccess([weak](const Value& answer) {
         core::toastMsg(answer);

@@ -17,7 +17,7 @@
 namespace account {
 
 namespace {
-const char* const kPlaceholder = "请留下您的宝贵意见...";
+const char* const kFeedbackPlaceholder = "请留下您的宝贵意见...";
 }  // namespace
 
 void FeedBackVC::buildLayout() {
@@ -35,7 +35,7 @@ void FeedBackVC::buildLayout() {
   text->setDelegate(selfAs<ui::TextViewDelegate>());
   root->addSubview(text);
   funationTextView_ = text;
-  auto placeholder = addLabel(*root, "placeholderLab", {25, 133, w - 50, 20}, kPlaceholder);
+  auto placeholder = addLabel(*root, "placeholderLab", {25, 133, w - 50, 20}, kFeedbackPlaceholder);
   placeholder->setTextColor(ui::Color::fromRGB255(171, 171, 171));
   placeholder->setUserInteractionEnabled(false);
   placeholderLab_ = placeholder;
@@ -116,7 +116,7 @@ std::string FeedBackVC::opinion() const {
 void FeedBackVC::textViewDidChange(ui::TextView& textView) {
   const size_t length = sys::textLength(textView.text());
   if (length == 0) {
-    if (auto p = placeholderLab()) p->setText(kPlaceholder);
+    if (auto p = placeholderLab()) p->setText(kFeedbackPlaceholder);
     return;
   }
   if (auto p = placeholderLab()) p->setText("");

@@ -15,7 +15,7 @@ namespace account {
 namespace {
 
 // A whole mobile number: eleven digits (not a masked text).
-bool isWholePhoneNumber(const std::string& text) {
+bool isWholeBoundNumber(const std::string& text) {
   if (text.size() != kPhoneLength) return false;
   for (char c : text)
     if (c < '0' || c > '9') return false;
@@ -122,7 +122,7 @@ void MineAccountVC::loginPasswordClick(ui::Button*) {
 
 void MineAccountVC::bindPhoneClick(ui::Button*) {
   setHidesBottomBarWhenPushed(true);
-  if (!isWholePhoneNumber(phoneNum_)) {
+  if (!isWholeBoundNumber(phoneNum_)) {
     core::showToast("未获取到绑定手机号，请稍后重试");
     return;
   }

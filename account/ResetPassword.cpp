@@ -14,7 +14,7 @@
 namespace account {
 
 namespace {
-std::string fieldText(const std::shared_ptr<ui::TextField>& f) { return f ? f->text() : std::string(); }
+std::string resetFieldText(const std::shared_ptr<ui::TextField>& f) { return f ? f->text() : std::string(); }
 }  // namespace
 
 void ResetPassword::buildLayout() {
@@ -79,7 +79,7 @@ bool ResetPassword::shouldChangeCharactersInRange(ui::TextField& field, size_t l
 }
 
 void ResetPassword::getVerificationCode() {
-  const std::string phone = fieldText(phoneNumTextField());
+  const std::string phone = resetFieldText(phoneNumTextField());
   if (!core::GHControl::lengalPhoneNumber(phone)) {
     core::showToast(refusalText(Refusal::PhoneInvalid));
     return;
@@ -95,8 +95,8 @@ void ResetPassword::getIdentifyingCodeBtnClick() {
 }
 
 void ResetPassword::nextButtonClick(ui::Button*) {
-  if (auto refusal = checkReset(phoneNumStr_, fieldText(phoneNumTextField()), fieldText(authTextField()),
-                                fieldText(passwordTextField()), fieldText(againPasswordTextField()))) {
+  if (auto refusal = checkReset(phoneNumStr_, resetFieldText(phoneNumTextField()), resetFieldText(authTextField()),
+                                resetFieldText(passwordTextField()), resetFieldText(againPasswordTextField()))) {
     core::showToast(refusalText(*refusal));
     return;
   }
@@ -106,9 +106,9 @@ void ResetPassword::nextButtonClick(ui::Button*) {
 void ResetPassword::sendSetPassword() {
   std::weak_ptr<ResetPassword> weak = selfAs<ResetPassword>();
   core::Call(shared_from_this(), "app/Register/back_password",
-             Value{{"phone", fieldText(phoneNumTextField())},
-                   {"pwd", fieldText(passwordTextField())},
-                   {"code", fieldText(authTextField())}})
+             Value{{"phone", resetFieldText(phoneNumTextField())},
+                   {"pwd", resetFieldText(passwordTextField())},
+                   {"code", resetFieldText(authTextField())}})
       .hackerRule(false)
       .onSuccess([weak](const Value&) {
         core::showToast("密码找回成功");

@@ -10,12 +10,9 @@ namespace demo {
 
 namespace {
 
-using Request = DemoBackend::Request;
-using Response = DemoBackend::Response;
-
 const char* const kUploadedAvatarPath = "/upload/avatar/";
 
-std::string accountField(const Request& request, const char* name) {
+std::string accountField(const DemoBackend::Request& request, const char* name) {
   auto it = request.fields.find(name);
   return it == request.fields.end() ? std::string() : it->second;
 }
@@ -51,14 +48,14 @@ std::string aboutContactPage(const std::string& origin) {
          "<p><a href=\"" + origin + "/public/mypage.html\">返回关于我们</a></p></body></html>\n";
 }
 
-Response aboutHtml(std::string body) { return Response::raw(200, std::move(body), "text/html; charset=utf-8"); }
+DemoBackend::Response aboutHtml(std::string body) { return DemoBackend::Response::raw(200, std::move(body), "text/html; charset=utf-8"); }
 
 }  // namespace
 
 void installAccountPages(DemoBackend& demo) {
   const std::string smsCode = demoAccount().smsCode;
 
-  demo.on("app/Register/check_sms", [&demo, smsCode](const Request& r) -> Response {
+  demo.on("app/Register/check_sms", [&demo, smsCode](const DemoBackend::Request& r) -> DemoBackend::Response {
     const std::string phone = accountField(r, "phone");
     const std::string type = accountField(r, "type");
     const bool known = demo.accounts().byPhone(phone).has_value();
@@ -69,7 +66,7 @@ void installAccountPages(DemoBackend& demo) {
     return DemoBackend::ok(Value::array(), "验证成功");
   });
 
-  demo.on("app/Register/register", [&demo](const Request& r) -> Response {
+  demo.on("app/Register/register", [&demo](const DemoBackend::Request& r) -> DemoBackend::Response {
     const std::string phone = accountField(r, "phone");
     if (!isAccountMobile(phone)) return DemoBackend::failure("请输入正确的手机号");
     if (demo.accounts().byPhone(phone)) return DemoBackend::failure("该手机号已注册");
@@ -87,7 +84,7 @@ void installAccountPages(DemoBackend& demo) {
     return DemoBackend::ok(Value::array(), "注册成功，请登录");
   });
 
-  demo.on("app/Register/back_password", [&demo, smsCode](const Request& r) -> Response {
+  demo.on("app/Register/back_password", [&demo, smsCode](const DemoBackend::Request& r) -> DemoBackend::Response {
     auto user = demo.accounts().byPhone(accountField(r, "phone"));
     if (!user) return DemoBackend::failure("该手机号未注册");
     if (accountField(r, "code") != smsCode) return DemoBackend::failure("验证码错误");
@@ -97,7 +94,7 @@ void installAccountPages(DemoBackend& demo) {
     return DemoBackend::ok(Value::array(), "密码找回成功");
   });
 
-  demo.on("app/User/edit_pwd", [&demo](const Request& r) -> Response {
+  demo.on("app/User/edit_pwd", [&demo](const DemoBackend::Request& r) -> DemoBackend::Response {
     auto user = demo.accounts().signedIn(r);
     if (!user) return DemoBackend::hacker();
     if (accountField(r, "pwd") != user->password) return DemoBackend::failure("当前密码错误");
@@ -107,7 +104,7 @@ void installAccountPages(DemoBackend& demo) {
     return DemoBackend::ok(Value::array(), "密码修改成功");
   });
 
-  demo.on("app/User/edit_bind_phone", [&demo, smsCode](const Request& r) -> Response {
+  demo.on("app/User/edit_bind_phone", [&demo, smsCode](const DemoBackend::Request& r) -> DemoBackend::Response {
     auto user = demo.accounts().signedIn(r);
     if (!user) return DemoBackend::hacker();
     if (accountField(r, "phone") != user->phone || accountField(r, "code") != smsCode)
@@ -121,7 +118,7 @@ void installAccountPages(DemoBackend& demo) {
   });
 
   auto uploads = std::make_shared<std::atomic<int>>(0);
-  demo.on("app/image/upload_avatar", [&demo, uploads](const Request& r) -> Response {
+  demo.on("app/image/upload_avatar", [&demo, uploads](const DemoBackend::Request& r) -> DemoBackend::Response {
     auto user = demo.accounts().signedIn(r);
     if (!user) return DemoBackend::hacker();
     const shoptest::FakeBackend::Part* img = nullptr;
@@ -134,13 +131,13 @@ void installAccountPages(DemoBackend& demo) {
     return DemoBackend::ok(Value{{"img_path", demo.origin() + path}}, "上传成功");
   });
 
-  demo.backend().onGet(kUploadedAvatarPath, [&demo](const Request& r) -> Response {
+  demo.backend().onGet(kUploadedAvatarPath, [&demo](const DemoBackend::Request& r) -> DemoBackend::Response {
     auto bytes = demo.accounts().picture(r.path);
-    if (!bytes) return Response::raw(404, "", "text/plain");
-    return Response::raw(200, *bytes, "image/jpeg");
+    if (!bytes) return DemoBackend::Response::raw(404, "", "text/plain");
+    return DemoBackend::Response::raw(200, *bytes, "image/jpeg");
   });
 
-  demo.on("app/Feedback/get_opiniontype", [&demo](const Request& r) -> Response {
+  demo.on("app/Feedback/get_opiniontype", [&demo](const DemoBackend::Request& r) -> DemoBackend::Response {
     if (!demo.signedIn(r)) return DemoBackend::hacker();
     if (r.fields.find("opinion") == r.fields.end()) return DemoBackend::ok(demoFeedbackTypes());
     const std::string type = accountField(r, "ftype");
@@ -152,11 +149,11 @@ void installAccountPages(DemoBackend& demo) {
     return DemoBackend::ok(Value::array(), "提交成功");
   });
 
-  demo.on("app/user/logout", [](const Request&) -> Response { return DemoBackend::ok(Value::array(), "退出成功"); });
+  demo.on("app/user/logout", [](const DemoBackend::Request&) -> DemoBackend::Response { return DemoBackend::ok(Value::array(), "退出成功"); });
 
   const std::string origin = demo.origin();
-  demo.backend().onGet("/public/mypage.html", [origin](const Request&) { return aboutHtml(aboutUsPage(origin)); });
-  demo.backend().onGet("/public/mypage_contact.html", [origin](const Request&) { return aboutHtml(aboutContactPage(origin)); });
+  demo.backend().onGet("/public/mypage.html", [origin](const DemoBackend::Request&) { return aboutHtml(aboutUsPage(origin)); });
+  demo.backend().onGet("/public/mypage_contact.html", [origin](const DemoBackend::Request&) { return aboutHtml(aboutContactPage(origin)); });
 }
 
 }  // namespace demo
