@@ -11,7 +11,7 @@ namespace {
 
 using shopping::OrderConfirmation;
 
-Value spec(const char* name, const char* value) { return Value{{"sp_name", name}, {"sp_value_name", value}}; }
+Value specEntry(const char* name, const char* value) { return Value{{"sp_name", name}, {"sp_value_name", value}}; }
 
 Value twoStores() {
   return Value{
@@ -22,13 +22,13 @@ Value twoStores() {
          {"goods_num_total", "3"},
          {"goods_price_total", "12.5"},
          {"goods",
-          {{{"goods_name", "大米"}, {"goods_spec", {spec("颜色", "白"), spec("重量", "5kg")}}},
+          {{{"goods_name", "大米"}, {"goods_spec", {specEntry("颜色", "白"), specEntry("重量", "5kg")}}},
            {{"goods_name", "面粉"}, {"goods_spec", Value::array()}}}}},
         {{"store_name", "乙店"},
          {"goods_num_total", 2},
          {"goods_price_total", "1234567.89"},
          {"goods",
-          {{{"goods_name", "菜籽油"}, {"goods_spec", {spec("容量", "1L"), spec("", "x"), spec("产地", "河南")}}},
+          {{{"goods_name", "菜籽油"}, {"goods_spec", {specEntry("容量", "1L"), specEntry("", "x"), specEntry("产地", "河南")}}},
            {{"goods_name", "花生"}}}}}}}};
 }
 
