@@ -4,6 +4,7 @@
 
 #include "OrderRoadScreenTest.h"
 #include "core/LoginVC.h"
+#include "core/net/NetworkPresence.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/TableView.h"
 #include "shopping/ConfirmViews.h"
@@ -176,6 +177,21 @@ TEST_F(ConfirmScreenTest, ARefusedReloadKeepsTheTableAndAnEmptyAnswerShowsNone) 
     EXPECT_TRUE(table->visibleCells().empty());
   }
   EXPECT_EQ(confirm->headTabView()->phoneNumLabel()->text(), "");
+}
+
+TEST_F(ConfirmScreenTest, WithoutANetworkNothingIsSentAndTheTableStays) {
+  app.backend().answer("app/goods/confirm", ok(confirmData()));
+  auto confirm = openConfirm();
+  app.clearToasts();
+  app.backend().clearRequests();
+  core::NetworkPresence::setNoNetwork(true);
+  confirm->sendRequestData();
+  app.tap("subMitClick:");
+  app.runUntilIdle();
+  EXPECT_TRUE(app.requests().empty());
+  EXPECT_EQ(app.toastTexts(), (std::vector<std::string>{"服务器无响应，请稍后重试", "服务器无响应，请稍后重试"}));
+  EXPECT_EQ(confirm->confirmTableView()->numberOfSections(), 2);
+  EXPECT_EQ(app.screen(), confirm);
 }
 
 TEST_F(ConfirmScreenTest, TheChangeAddressButtonIsShownButIgnoresTouches) {
