@@ -7,13 +7,13 @@ namespace shopping {
 
 namespace {
 
-const Value& listMember(const Value& object, const char* key) {
+const Value& confirmList(const Value& object, const char* key) {
   static const Value empty = Value::array();
   const Value& list = sys::member(object, key);
   return list.is_array() ? list : empty;
 }
 
-const OrderRows& noRows() {
+const OrderRows& noConfirmRows() {
   static const OrderRows empty;
   return empty;
 }
@@ -28,14 +28,14 @@ OrderConfirmation OrderConfirmation::fromData(const Value& data) {
   c.shoppingName_ = sys::memberText(address, "true_name");
   c.streetAddress_ = sys::memberText(address, "address");
   c.total_ = sys::memberText(data, "order_goods_price_total");
-  for (const Value& storeObject : listMember(data, "cart")) {
+  for (const Value& storeObject : confirmList(data, "cart")) {
     c.stores_.push_back(AllGoodsOrders::modelWithDic(storeObject));
     c.firstSpec_.push_back(c.specs_.size());
     OrderRows goodsRows;
-    for (const Value& goodsObject : listMember(storeObject, "goods")) {
+    for (const Value& goodsObject : confirmList(storeObject, "goods")) {
       goodsRows.push_back(AllGoodsOrders::modelWithDic(goodsObject));
       OrderRows specRows;
-      for (const Value& specObject : listMember(goodsObject, "goods_spec")) {
+      for (const Value& specObject : confirmList(goodsObject, "goods_spec")) {
         specRows.push_back(AllGoodsOrders::modelWithDic(specObject));
       }
       c.specs_.push_back(std::move(specRows));
@@ -63,9 +63,9 @@ const AllGoodsOrders* OrderConfirmation::goods(int section, int row) const {
 }
 
 const OrderRows& OrderConfirmation::specs(int section, int row) const {
-  if (row < 0 || row >= numberOfRows(section)) return noRows();
+  if (row < 0 || row >= numberOfRows(section)) return noConfirmRows();
   const size_t index = firstSpec_[static_cast<size_t>(section)] + static_cast<size_t>(row);
-  return index < specs_.size() ? specs_[index] : noRows();
+  return index < specs_.size() ? specs_[index] : noConfirmRows();
 }
 
 std::string specLine(const OrderRows& specs) {
@@ -87,7 +87,7 @@ std::optional<PlacedOrder> placedOrderFrom(const Value& answer) {
   const Value& data = sys::member(answer, "data");
   const Value& total = sys::member(data, "order_goods_price_total");
   if (!total.is_string() && !total.is_number()) return std::nullopt;
-  const Value& orders = listMember(data, "order");
+  const Value& orders = confirmList(data, "order");
   for (auto it = orders.rbegin(); it != orders.rend(); ++it) {
     const std::string paySn = sys::memberText(*it, "pay_sn");
     if (!paySn.empty()) return PlacedOrder{paySn, sys::textValue(total)};

@@ -16,7 +16,7 @@ bool isPayWebAddress(const std::string& url) {
 }
 
 // Where an HTML text is shown.
-constexpr const char* kBlankPage = "about:blank";
+constexpr const char* kPayBlankPage = "about:blank";
 
 }  // namespace
 
@@ -92,7 +92,7 @@ bool PayWebView::shouldStartLoadWithRequest(ui::WebView&, const ui::URLRequest& 
     if (auto nav = navigationController()) nav->popToRootViewControllerAnimated(true);
     return false;
   }
-  if (url == kBlankPage) return !htmlStr_.empty();
+  if (url == kPayBlankPage) return !htmlStr_.empty();
   return isPayWebAddress(url);
 }
 

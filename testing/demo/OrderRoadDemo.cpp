@@ -40,7 +40,7 @@ struct RoadGoods {
 
 std::string roadText(const Value& v) { return sys::textValue(v); }
 
-std::vector<std::string> splitIds(const std::string& text) {
+std::vector<std::string> roadSplitIds(const std::string& text) {
   std::vector<std::string> ids;
   std::string current;
   for (char c : text + ",") {
@@ -54,7 +54,7 @@ std::vector<std::string> splitIds(const std::string& text) {
   return ids;
 }
 
-Value goodsOfLine(const Value& source) {
+Value roadGoodsOfLine(const Value& source) {
   const Value& spec = sys::member(source, "goods_spec");
   return Value{{"goods_id", roadText(sys::member(source, "goods_id"))},
                {"goods_name", roadText(sys::member(source, "goods_name"))},
@@ -66,14 +66,14 @@ Value goodsOfLine(const Value& source) {
 
 // The lines a request names; the error text when it names none or something unknown.
 // Called with the demo's mutex held.
-std::vector<RoadLine> linesOf(const FakeBackend::Request& r, const ShopState& shop, const std::string& origin,
+std::vector<RoadLine> roadLinesOf(const FakeBackend::Request& r, const ShopState& shop, const std::string& origin,
                               std::string* error) {
   std::vector<RoadLine> lines;
   const std::string cartIds = requestField(r, "cart_ids");
   const std::string goodsId = requestField(r, "goods_id");
   const std::string paySn = requestField(r, "pay_sn");
-  if (!splitIds(cartIds).empty()) {
-    for (const std::string& id : splitIds(cartIds)) {
+  if (!roadSplitIds(cartIds).empty()) {
+    for (const std::string& id : roadSplitIds(cartIds)) {
       const Value* found = nullptr;
       for (const Value& line : shop.cart) {
         if (roadText(sys::member(line, "cart_id")) == id) found = &line;
@@ -82,7 +82,7 @@ std::vector<RoadLine> linesOf(const FakeBackend::Request& r, const ShopState& sh
         *error = "购物车中没有该商品";
         return {};
       }
-      lines.push_back({goodsOfLine(*found), roadText(sys::member(*found, "store_id")),
+      lines.push_back({roadGoodsOfLine(*found), roadText(sys::member(*found, "store_id")),
                        roadText(sys::member(*found, "store_name")), id});
     }
   } else if (!goodsId.empty()) {
@@ -98,14 +98,14 @@ std::vector<RoadLine> linesOf(const FakeBackend::Request& r, const ShopState& sh
     }
     Value goods = goodsEntry(*g, origin);
     goods["goods_num"] = std::to_string(num);
-    lines.push_back({goodsOfLine(goods), g->store_id, g->store_name, ""});
+    lines.push_back({roadGoodsOfLine(goods), g->store_id, g->store_name, ""});
   } else if (!paySn.empty()) {
     for (const Value& order : shop.orders) {
       if (roadText(sys::member(order, "pay_sn")) != paySn) continue;
       const Value& goods = sys::member(order, "order_goods");
       if (!goods.is_array()) continue;
       for (const Value& g : goods) {
-        lines.push_back({goodsOfLine(g), roadText(sys::member(order, "store_id")),
+        lines.push_back({roadGoodsOfLine(g), roadText(sys::member(order, "store_id")),
                          roadText(sys::member(order, "store_name")), ""});
       }
     }
@@ -116,7 +116,7 @@ std::vector<RoadLine> linesOf(const FakeBackend::Request& r, const ShopState& sh
   return lines;
 }
 
-RoadGoods group(const std::vector<RoadLine>& lines) {
+RoadGoods roadGroup(const std::vector<RoadLine>& lines) {
   RoadGoods out;
   for (const RoadLine& line : lines) {
     RoadStore* store = nullptr;
@@ -138,14 +138,14 @@ RoadGoods group(const std::vector<RoadLine>& lines) {
   return out;
 }
 
-Value confirmAddress(const ShopState& shop) {
+Value roadConfirmAddress(const ShopState& shop) {
   const Value address = shop.address.is_object() && !shop.address.empty() ? shop.address : builtInDemoAddress();
   Value out = address;
   out["tel_phone"] = roadText(sys::member(address, "mob_phone"));
   return out;
 }
 
-std::string nowText() {
+std::string roadNowText() {
   std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
@@ -154,13 +154,13 @@ std::string nowText() {
   return text;
 }
 
-std::string padded(const char* prefix, long long n) {
+std::string roadSerial(const char* prefix, long long n) {
   std::string digits = std::to_string(n);
   if (digits.size() < 8) digits.insert(0, 8 - digits.size(), '0');
   return prefix + digits;
 }
 
-FakeBackend::Response page(int status, const std::string& title, const std::string& body) {
+FakeBackend::Response roadPage(int status, const std::string& title, const std::string& body) {
   return FakeBackend::Response::raw(status,
                                     "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title +
                                         "</title></head><body>" + body + "</body></html>\n",
@@ -168,7 +168,7 @@ FakeBackend::Response page(int status, const std::string& title, const std::stri
 }
 
 // The orders of a pay serial number; with the mutex held.
-std::vector<Value*> ordersOf(ShopState& shop, const std::string& paySn) {
+std::vector<Value*> roadOrdersOf(ShopState& shop, const std::string& paySn) {
   std::vector<Value*> found;
   if (paySn.empty()) return found;
   for (Value& order : shop.orders) {
@@ -197,9 +197,9 @@ void installOrderRoad(DemoBackend& demo) {
     if (!d->signedIn(r)) return DemoBackend::hacker();
     std::lock_guard<std::mutex> lock(d->mutex());
     std::string error;
-    const std::vector<RoadLine> lines = linesOf(r, d->shop(), origin, &error);
+    const std::vector<RoadLine> lines = roadLinesOf(r, d->shop(), origin, &error);
     if (lines.empty()) return DemoBackend::failure(error);
-    const RoadGoods goods = group(lines);
+    const RoadGoods goods = roadGroup(lines);
     Value cart = Value::array();
     for (const RoadStore& s : goods.stores) {
       cart.push_back(Value{{"store_id", s.storeId},
@@ -208,7 +208,7 @@ void installOrderRoad(DemoBackend& demo) {
                            {"goods_price_total", s.total.text()},
                            {"goods", s.goods}});
     }
-    return DemoBackend::ok(Value{{"address", confirmAddress(d->shop())},
+    return DemoBackend::ok(Value{{"address", roadConfirmAddress(d->shop())},
                                  {"cart", cart},
                                  {"order_goods_price_total", goods.total.text()}});
   });
@@ -218,11 +218,11 @@ void installOrderRoad(DemoBackend& demo) {
     std::lock_guard<std::mutex> lock(d->mutex());
     ShopState& shop = d->shop();
     std::string error;
-    const std::vector<RoadLine> lines = linesOf(r, shop, origin, &error);
+    const std::vector<RoadLine> lines = roadLinesOf(r, shop, origin, &error);
     if (lines.empty()) return DemoBackend::failure(error);
-    const RoadGoods goods = group(lines);
-    const std::string paySn = padded("8100", shop.nextOrderId);
-    const std::string addTime = nowText();
+    const RoadGoods goods = roadGroup(lines);
+    const std::string paySn = roadSerial("8100", shop.nextOrderId);
+    const std::string addTime = roadNowText();
     Value placed = Value::array();
     for (const RoadStore& s : goods.stores) {
       Value orderGoods = Value::array();
@@ -233,7 +233,7 @@ void installOrderRoad(DemoBackend& demo) {
       }
       const long long id = shop.nextOrderId++;
       placed.push_back(Value{{"order_id", std::to_string(id)},
-                             {"order_sn", padded("2026", id)},
+                             {"order_sn", roadSerial("2026", id)},
                              {"pay_sn", paySn},
                              {"order_state", "10"},
                              {"add_time", addTime},
@@ -256,7 +256,7 @@ void installOrderRoad(DemoBackend& demo) {
     if (!d->signedIn(r)) return DemoBackend::hacker();
     const std::string paySn = requestField(r, "pay_sn");
     std::lock_guard<std::mutex> lock(d->mutex());
-    const std::vector<Value*> orders = ordersOf(d->shop(), paySn);
+    const std::vector<Value*> orders = roadOrdersOf(d->shop(), paySn);
     if (orders.empty()) return DemoBackend::failure("订单不存在");
     bool unpaid = false;
     for (const Value* order : orders) unpaid = unpaid || roadText(sys::member(*order, "order_state")) == "10";
@@ -267,27 +267,27 @@ void installOrderRoad(DemoBackend& demo) {
   FakeBackend& backend = demo.backend();
   backend.onGet(kPayPagePath, [d, origin](const FakeBackend::Request& r) -> FakeBackend::Response {
     std::lock_guard<std::mutex> lock(d->mutex());
-    const std::vector<Value*> orders = ordersOf(d->shop(), requestField(r, "pay_sn"));
-    if (orders.empty()) return page(404, "订单不存在", "<p>订单不存在</p>");
+    const std::vector<Value*> orders = roadOrdersOf(d->shop(), requestField(r, "pay_sn"));
+    if (orders.empty()) return roadPage(404, "订单不存在", "<p>订单不存在</p>");
     core::Money total;
     for (const Value* order : orders) total += core::Money::of(sys::member(*order, "order_amount"));
     const std::string paySn = roadText(sys::member(*orders.front(), "pay_sn"));
-    return page(200, "在线支付",
+    return roadPage(200, "在线支付",
                 "<p>支付单号：" + paySn + "</p><p>应付金额：\u00A5" + total.text() + "</p><p><a href=\"" + origin +
                     kPayDonePath + "?pay_sn=" + paySn + "\">确认支付</a></p>");
   });
 
   backend.onGet(kPayDonePath, [d, origin](const FakeBackend::Request& r) -> FakeBackend::Response {
     std::lock_guard<std::mutex> lock(d->mutex());
-    const std::vector<Value*> orders = ordersOf(d->shop(), requestField(r, "pay_sn"));
-    if (orders.empty()) return page(404, "订单不存在", "<p>订单不存在</p>");
-    const std::string paidAt = nowText();
+    const std::vector<Value*> orders = roadOrdersOf(d->shop(), requestField(r, "pay_sn"));
+    if (orders.empty()) return roadPage(404, "订单不存在", "<p>订单不存在</p>");
+    const std::string paidAt = roadNowText();
     for (Value* order : orders) {
       if (roadText(sys::member(*order, "order_state")) != "10") continue;
       (*order)["order_state"] = "20";
       (*order)["payment_time"] = paidAt;
     }
-    return page(200, "支付成功",
+    return roadPage(200, "支付成功",
                 "<p>支付成功</p><p><a href=\"" + origin + kPayReturnPath + "\">返回商城</a></p>");
   });
 }

@@ -11,9 +11,9 @@ namespace {
 
 using shopping::OrderConfirmation;
 
-Value specEntry(const char* name, const char* value) { return Value{{"sp_name", name}, {"sp_value_name", value}}; }
+Value roadSpec(const char* name, const char* value) { return Value{{"sp_name", name}, {"sp_value_name", value}}; }
 
-Value twoStores() {
+Value roadTwoStores() {
   return Value{
       {"address", {{"area_info", "河南省 郑州市 "}, {"tel_phone", "13800138000"}, {"true_name", "张三"}, {"address", "一号路"}}},
       {"order_goods_price_total", "12.5"},
@@ -22,18 +22,18 @@ Value twoStores() {
          {"goods_num_total", "3"},
          {"goods_price_total", "12.5"},
          {"goods",
-          {{{"goods_name", "大米"}, {"goods_spec", {specEntry("颜色", "白"), specEntry("重量", "5kg")}}},
+          {{{"goods_name", "大米"}, {"goods_spec", {roadSpec("颜色", "白"), roadSpec("重量", "5kg")}}},
            {{"goods_name", "面粉"}, {"goods_spec", Value::array()}}}}},
         {{"store_name", "乙店"},
          {"goods_num_total", 2},
          {"goods_price_total", "1234567.89"},
          {"goods",
-          {{{"goods_name", "菜籽油"}, {"goods_spec", {specEntry("容量", "1L"), specEntry("", "x"), specEntry("产地", "河南")}}},
+          {{{"goods_name", "菜籽油"}, {"goods_spec", {roadSpec("容量", "1L"), roadSpec("", "x"), roadSpec("产地", "河南")}}},
            {{"goods_name", "花生"}}}}}}}};
 }
 
 TEST(OrderConfirmationTest, ReadsStoresGoodsAndEachGoodsOwnSpecs) {
-  const OrderConfirmation c = OrderConfirmation::fromData(twoStores());
+  const OrderConfirmation c = OrderConfirmation::fromData(roadTwoStores());
   EXPECT_EQ(c.receiverText(), "张三13800138000");
   EXPECT_EQ(c.addressText(), "河南省 郑州市 一号路");
   EXPECT_EQ(c.totalText(), "\uFFE512.5元");

@@ -74,6 +74,14 @@ TEST_F(PayPageTest, LoadsOnlyWebAddressesOfSixCharactersOrMore) {
     EXPECT_EQ(pay->payWebView()->request().url, c.loads ? c.url : "");
     backToRoot();
   }
+  // Without an address, an HTML text of six characters or more is shown instead.
+  auto html = std::make_shared<PayWebView>();
+  html->setHtmlStr("<html><head><title>收银台</title></head></html>");
+  open(html);
+  app.runUntilIdle();
+  EXPECT_EQ(html->payWebView()->page().title, "收银台");
+  backToRoot();
+
   // Links to other schemes are refused too.
   auto pay = openPay(somePage());
   EXPECT_FALSE(ui::test::webNavigate(pay->payWebView(), "tel:10086"));
