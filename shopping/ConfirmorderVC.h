@@ -7,6 +7,7 @@
 
 #include "core/ui/RootVC.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Alert.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "shopping/OrderConfirmation.h"
@@ -18,7 +19,10 @@ class HeadTableView;
 // Posted by the receiving-address editor after a save; the confirmation reloads.
 inline constexpr const char* kReceiveAddressNotification = "receiveAddressCityNameAndPhoneNum";
 
-class ConfirmorderVC : public core::RootVC, public ui::TableViewDataSource, public ui::TableViewDelegate {
+class ConfirmorderVC : public core::RootVC,
+                       public ui::TableViewDataSource,
+                       public ui::TableViewDelegate,
+                       public ui::AlertViewDelegate {
  public:
   static constexpr double kBottomBarHeight = 50;
   static constexpr double kSectionHeaderHeight = 45;
@@ -75,7 +79,22 @@ class ConfirmorderVC : public core::RootVC, public ui::TableViewDataSource, publ
   std::shared_ptr<ui::View> viewForFooter(ui::TableView&, int section) override;
   void didSelectRow(ui::TableView&, const ui::IndexPath&) override;
 
+  // Payment starters that no screen starts: Alipay with a signed order string, WeChat Pay with
+  // the prepay server's parameters, UnionPay with a transaction number fetched from `url`.
+  void zhifubao();
+  std::string generateTradeNO();
+  void bizPay();
+  void startNetWithURL(const std::string& url);
+  // The UnionPay client's result for this screen.
+  void UPPayPluginResult(const std::string& result);
+  void showAlertWait();
+  void showAlertMessage(const std::string& message);
+  void hideAlert();
+  void clickedButtonAtIndex(ui::AlertView& alertView, int index) override;
+  std::shared_ptr<ui::AlertView> alertView() const { return alertView_; }
+
  private:
+  void transactionNumberArrived(const std::string& body);
   void buildBottomBar();
   void buildTable();
   void showConfirmation(const Value& answer);
@@ -90,6 +109,8 @@ class ConfirmorderVC : public core::RootVC, public ui::TableViewDataSource, publ
   std::weak_ptr<ui::Label> bootmMoney_;
   std::weak_ptr<ui::Button> subMitBtn_;
   sys::NotificationCenter::Token addressObserver_;
+  std::shared_ptr<ui::AlertView> alertView_;
+  std::string responseData_;
 };
 
 }  // namespace shopping
