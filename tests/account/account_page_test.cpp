@@ -8,6 +8,7 @@
 #include "account/ChangePasswordVC.h"
 #include "account/ChangePhoneNumVC.h"
 #include "account/MineAccountVC.h"
+#include "platform/net/SyncGet.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImagePicker.h"
 #include "platform/ui/TestApi.h"
@@ -155,6 +156,9 @@ TEST_F(AccountPageTest, TheUploadSendsA120PointJpegAndShowsThePickedPicture) {
   EXPECT_EQ(stored.rfind("http://" + app.backend().host() + "/upload/avatar/", 0), 0u) << stored;
   EXPECT_EQ(page->headImageView()->image().pixelWidth(), 300);  // the picked picture itself
   EXPECT_TRUE(app.screenAs<MineAccountVC>());
+  auto served = sys::syncGet(stored);  // the demo serves the uploaded picture back
+  EXPECT_EQ(served.status, 200);
+  EXPECT_EQ(served.body, r.parts[0].bytes);
 }
 
 TEST_F(AccountPageTest, APendingLoadOfTheOldAvatarNeverReplacesTheNewPicture) {
