@@ -7,6 +7,8 @@
 #include "core/signin/SaveInfo.h"
 #include "core/ui/Toast.h"
 #include "platform/ui/ImageLoader.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 

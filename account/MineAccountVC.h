@@ -9,8 +9,11 @@
 #include "platform/ui/Alert.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImagePicker.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
+
+namespace ui {
+class ImageView;
+class Label;
+}  // namespace ui
 
 namespace account {
 

@@ -7,6 +7,8 @@
 #include "core/ui/Toast.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Gesture.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 

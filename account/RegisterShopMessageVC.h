@@ -9,8 +9,11 @@
 
 #include "core/ui/RootVC.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/TextField.h"
+
+namespace ui {
+class Label;
+class TextField;
+}  // namespace ui
 
 namespace account {
 

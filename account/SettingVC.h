@@ -4,7 +4,10 @@
 #include <memory>
 
 #include "core/ui/RootVC.h"
-#include "platform/ui/Switch.h"
+
+namespace ui {
+class Switch;
+}
 
 namespace account {
 
