@@ -1,6 +1,8 @@
 #include "account/AccountForm.h"
 
+#include "core/LoginVC.h"
 #include "core/net/Call.h"
+#include "core/signin/SaveInfo.h"
 #include "core/ui/GHControl.h"
 #include "core/ui/Toast.h"
 #include "platform/foundation/Text.h"
@@ -88,6 +90,15 @@ bool requestSmsCode(std::shared_ptr<ui::ViewController> asker, const std::string
       })
       .onRefused(core::toastMsg)
       .send();
+}
+
+void presentLoginAfterHacker(ui::ViewController& screen) {
+  core::SaveInfo::shareSaveInfo().logout();
+  screen.presentViewController(std::make_shared<core::LoginVC>(), true);
+}
+
+bool isHackerAnswer(const Value& answer) {
+  return sys::intValue(sys::member(answer, "code")) != 1 && sys::member(answer, "msg") == "Hacker!";
 }
 
 const char* refusalText(Refusal refusal) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Value.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
@@ -78,6 +79,11 @@ std::string lastCharacters(const std::string& text, size_t count);
 // other shows its "msg". Answers false when the pre-check stopped it.
 bool requestSmsCode(std::shared_ptr<ui::ViewController> asker, const std::string& phone, const char* type,
                     core::SuccessTest test, std::function<void()> sent);
+
+// The "Hacker!" rule where a screen handles the answer itself: clears the sign-in and presents a
+// new login screen from `screen`.
+void presentLoginAfterHacker(ui::ViewController& screen);
+bool isHackerAnswer(const Value& answer);
 
 // ---- Refusals of the account forms ----
 

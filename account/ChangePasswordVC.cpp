@@ -74,13 +74,19 @@ void ChangePasswordVC::sendRequestData() {
                    {"pwd", passwordFieldText(oldPasswordTextField())},
                    {"token", sys::textValue(info.token())},
                    {"new_pwd", passwordFieldText(newsPasswordTexyField())}})
-      .test(core::SuccessTest::Text)
+      .test(core::SuccessTest::None)
+      .hackerRule(false)
       .onSuccess([weak](const Value& answer) {
+        // The message first, whatever the answer.
         core::toastMsg(answer);
-        if (auto s = weak.lock())
+        auto s = weak.lock();
+        if (!s) return;
+        if (core::passesSuccessTest(answer, core::SuccessTest::Text)) {
           if (auto nav = s->navigationController()) nav->popToRootViewControllerAnimated(true);
+        } else if (isHackerAnswer(answer)) {
+          presentLoginAfterHacker(*s);
+        }
       })
-      .onRefused(core::toastMsg)
       .send();
 }
 

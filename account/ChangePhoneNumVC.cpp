@@ -2,9 +2,7 @@
 
 #include "account/AccountForm.h"
 #include "account/ChangePhoneAndGetCodeVC.h"
-#include "core/LoginVC.h"
 #include "core/net/Call.h"
-#include "core/signin/SaveInfo.h"
 #include "core/ui/GHControl.h"
 #include "core/ui/Toast.h"
 #include "platform/foundation/Text.h"
@@ -43,11 +41,10 @@ void ChangePhoneNumVC::sendSMS() {
         core::toastMsg(answer);
         auto s = weak.lock();
         if (!s) return;
-        if (sys::intValue(sys::member(answer, "code")) != 1 && sys::member(answer, "msg") == "Hacker!") {
+        if (isHackerAnswer(answer)) {
           // The sign-in is gone: no code dialog, the login screen instead.
           if (auto alert = s->presentedCodeAlert()) alert->dismissViewControllerAnimated(false);
-          core::SaveInfo::shareSaveInfo().logout();
-          s->presentViewController(std::make_shared<core::LoginVC>(), true);
+          presentLoginAfterHacker(*s);
           return;
         }
         s->showInput();

@@ -128,10 +128,11 @@ INSTANTIATE_TEST_SUITE_P(Answers, ChangePasswordAnswerTest,
                                            ChangeAnswerCase{"CodeAsText", "1", "成功"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ChangePasswordTest, HackerPresentsTheLoginScreen) {
+TEST_F(ChangePasswordTest, HackerShowsItsMessageAndPresentsTheLoginScreen) {
   app.backend().answer("app/User/edit_pwd", answer(0, "Hacker!"));
   fill("demo123456", "newpass1", "newpass1");
   submit();
+  EXPECT_EQ(app.toastTexts(), std::vector<std::string>{"Hacker!"});
   expectSignedOutOnLogin();
 }
 
