@@ -101,7 +101,9 @@ void ShopingDetailsVC::viewDidLoad() {
       .onSuccess([weak](const Value& answer) {
         if (auto self = weak.lock()) self->handleAnswer(answer);
       })
-      .onFailure([weak](const std::string&) {
+      .onFailure([weak](const core::CallFailure& failure) {
+        // The pre-check has shown its own toast and the page stays.
+        if (failure.kind == core::CallFailure::Kind::NoNetwork) return;
         core::showToast("服务器无响应，请稍后再试");
         auto self = weak.lock();
         if (!self) return;

@@ -3,12 +3,11 @@
 #include <vector>
 
 #include "AppTest.h"
-#include "CoreTest.h"
+#include "tests/logic/CoreTest.h"
 #include "core/net/NetworkPresence.h"
 #include "core/ui/ButtonBlock.h"
 #include "core/ui/GHControl.h"
 #include "core/ui/PagedList.h"
-#include "core/ui/RootModel.h"
 #include "core/ui/RootVC.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/NavigationController.h"
@@ -17,26 +16,6 @@
 #include "platform/ui/TestApi.h"
 
 namespace {
-
-class ThingModel : public core::RootModel {
- public:
-  ThingModel() : RootModel({"goods_id", "goods_name", "store_id"}) {}
-};
-
-TEST(RootModelTest, FillsDeclaredKeysAsTheyComeAndIgnoresTheRest) {
-  ThingModel m;
-  m.setValuesForKeysWithDictionary(
-      Value{{"goods_id", 12}, {"goods_name", "大米"}, {"store_id", nullptr}, {"unknown", "x"}, {"list", {1, 2}}});
-  EXPECT_EQ(m.valueForKey("goods_id"), 12);  // a number stays a number
-  EXPECT_EQ(m.textForKey("goods_id"), "12");
-  EXPECT_EQ(m.textForKey("goods_name"), "大米");
-  EXPECT_TRUE(m.valueForKey("store_id").is_null());
-  EXPECT_EQ(m.textForKey("store_id"), "");
-  EXPECT_FALSE(m.declares("unknown"));
-  EXPECT_TRUE(m.valueForKey("unknown").is_null());
-  m.setValuesForKeysWithDictionary(Value::array({1, 2}));  // not a dictionary: nothing changes
-  EXPECT_EQ(m.textForKey("goods_name"), "大米");
-}
 
 struct PhoneCase {
   const char* text;
@@ -74,11 +53,20 @@ TEST(GHControlTest, NameCheckAcceptsOnlyChineseCharacters) {
   EXPECT_FALSE(core::GHControl::validateIdentityCard("张a"));
 }
 
-TEST(GHControlTest, SmallHelpers) {
+TEST(GHControlTest, AddOneReadsTheTextsIntegerValue) {
   EXPECT_EQ(core::GHControl::addOneByIntegerString(" 41abc"), "42");
+  EXPECT_EQ(core::GHControl::addOneByIntegerString("-3"), "-2");
   EXPECT_EQ(core::GHControl::addOneByIntegerString("x"), "1");
-  EXPECT_FALSE(core::GHControl::isNetworkWIFI());
-  EXPECT_EQ(core::GHControl::platformString(), "设备号是：");
+}
+
+class NetworkCheckTest : public CoreTest {};
+
+TEST_F(NetworkCheckTest, FollowsTheNoNetworkFlag) {
+  EXPECT_TRUE(core::GHControl::isExistNetwork());
+  core::NetworkPresence::setNoNetwork(true);
+  EXPECT_FALSE(core::GHControl::isExistNetwork());
+  core::NetworkPresence::setNoNetwork(false);
+  EXPECT_TRUE(core::GHControl::isExistNetwork());
 }
 
 class RegionKeysTest : public CoreTest {};

@@ -1,6 +1,6 @@
 #pragma once
-// Fixture of the request-layer tests: CoreTest plus a key window as the app's window and a
-// loopback fake back end the settings point at.
+// Fixture of the request-layer tests: CoreTest plus a recording request feedback (what the app's
+// window would show) and a loopback fake back end the settings point at.
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -8,11 +8,29 @@
 #include <thread>
 #include <vector>
 
-#include "platform/ui/Application.h"
-#include "platform/ui/ProgressHUD.h"
-#include "platform/ui/Window.h"
+#include "core/net/RequestFeedback.h"
 #include "testing/FakeBackend.h"
-#include "tests/core/CoreTest.h"
+#include "tests/logic/CoreTest.h"
+
+// What the request layer asked to show.
+class RecordingFeedback : public core::RequestFeedback {
+ public:
+  void showBusy(const std::string& caption) override { busy.push_back(caption); }
+  void endBusy() override {
+    busy.clear();
+    toastsShowing = 0;
+  }
+  void showToast(const std::string& text) override {
+    toasts.push_back(text);
+    ++toastsShowing;
+  }
+  void setNetworkIndicator(bool on) override { indicator = on; }
+
+  std::vector<std::string> busy;    // captions of the busy overlays showing
+  std::vector<std::string> toasts;  // every toast shown
+  int toastsShowing = 0;            // toasts not yet taken away by the end of a call
+  bool indicator = false;
+};
 
 class RequestTest : public CoreTest {
  protected:
@@ -20,10 +38,8 @@ class RequestTest : public CoreTest {
 
   void SetUp() override {
     CoreTest::SetUp();
-    ui::Application::shared().reset();
-    ui::ProgressHUD::clearHistory();
-    window_ = std::make_shared<ui::Window>();
-    window_->makeKeyAndVisible();
+    feedback_ = std::make_shared<RecordingFeedback>();
+    core::setRequestFeedback(feedback_);
     backend_ = std::make_unique<shoptest::FakeBackend>();
     core::Config::shared().setBaseUrl(backend_->baseUrl());
   }
@@ -33,9 +49,7 @@ class RequestTest : public CoreTest {
     // Completions of transfers cut by the stop arrive before the loop is reset.
     sys::RunLoop::main().runUntilIdle(5.0);
     backend_.reset();
-    window_.reset();
-    ui::Application::shared().reset();
-    ui::ProgressHUD::clearHistory();
+    core::setRequestFeedback(nullptr);
     CoreTest::TearDown();
   }
 
@@ -53,25 +67,13 @@ class RequestTest : public CoreTest {
 
   void runUntilIdle() { ASSERT_TRUE(sys::RunLoop::main().runUntilIdle(5.0)); }
 
-  std::vector<std::shared_ptr<ui::ProgressHUD>> overlays(ui::ProgressHUD::Mode mode) const {
-    std::vector<std::shared_ptr<ui::ProgressHUD>> out;
-    for (const auto& hud : window_->overlays())
-      if (hud->mode() == mode) out.push_back(hud);
-    return out;
-  }
-  std::vector<std::shared_ptr<ui::ProgressHUD>> busyOverlays() const {
-    return overlays(ui::ProgressHUD::Mode::Indeterminate);
-  }
+  // Captions of the busy overlays showing.
+  const std::vector<std::string>& busyOverlays() const { return feedback_->busy; }
   // Texts of every toast shown since the test began.
-  std::vector<std::string> toastTexts() const {
-    std::vector<std::string> out;
-    for (const auto& hud : ui::ProgressHUD::history())
-      if (hud->mode() == ui::ProgressHUD::Mode::Text) out.push_back(hud->detailsLabelText());
-    return out;
-  }
-  bool indicatorOn() const { return ui::Application::shared().isNetworkActivityIndicatorVisible(); }
+  const std::vector<std::string>& toastTexts() const { return feedback_->toasts; }
+  bool indicatorOn() const { return feedback_->indicator; }
 
-  std::shared_ptr<ui::Window> window_;
+  std::shared_ptr<RecordingFeedback> feedback_;
 
  private:
   std::unique_ptr<shoptest::FakeBackend> backend_;
