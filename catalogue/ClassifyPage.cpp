@@ -212,19 +212,12 @@ void ClassifyPage<Base>::didSelectItem(ui::CollectionView& view, const ui::Index
 
 template <class Base>
 void ClassifyPage<Base>::pushGoodsList(const std::string& gcId, const std::string& goodsName) {
-  auto vc = std::make_shared<CompositeVC>();
-  if (!gcId.empty()) vc->setGc_id(gcId);
-  if (!goodsName.empty()) vc->setGoods_name(goodsName);
-  vc->setHidesBottomBarWhenPushed(true);
-  if (auto nav = this->navigationController()) nav->pushViewController(vc, true);
+  CompositeVC::pushFrom(*this, gcId, goodsName);
 }
 
 template <class Base>
 void ClassifyPage<Base>::pushGoodsDetails(const std::string& goodsId) {
-  auto vc = std::make_shared<ShopingDetailsVC>();
-  vc->setGoods_commonid(goodsId);
-  vc->setHidesBottomBarWhenPushed(true);
-  if (auto nav = this->navigationController()) nav->pushViewController(vc, true);
+  ShopingDetailsVC::pushFrom(*this, goodsId);
 }
 
 template class ClassifyPage<ui::ViewController>;

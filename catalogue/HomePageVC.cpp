@@ -549,19 +549,10 @@ bool HomePageVC::textFieldShouldReturn(ui::TextField& field) {
   return true;
 }
 
-void HomePageVC::pushDetails(const std::string& goodsId) {
-  auto vc = std::make_shared<ShopingDetailsVC>();
-  vc->setGoods_commonid(goodsId);
-  vc->setHidesBottomBarWhenPushed(true);
-  if (auto nav = navigationController()) nav->pushViewController(vc, true);
-}
+void HomePageVC::pushDetails(const std::string& goodsId) { ShopingDetailsVC::pushFrom(*this, goodsId); }
 
 void HomePageVC::pushGoodsList(const std::string& gcId, const std::string& goodsName) {
-  auto vc = std::make_shared<CompositeVC>();
-  if (!gcId.empty()) vc->setGc_id(gcId);
-  if (!goodsName.empty()) vc->setGoods_name(goodsName);
-  vc->setHidesBottomBarWhenPushed(true);
-  if (auto nav = navigationController()) nav->pushViewController(vc, true);
+  CompositeVC::pushFrom(*this, gcId, goodsName);
 }
 
 }  // namespace catalogue

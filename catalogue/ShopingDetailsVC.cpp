@@ -12,6 +12,13 @@
 
 namespace catalogue {
 
+void ShopingDetailsVC::pushFrom(ui::ViewController& from, const std::string& goodsId) {
+  auto vc = std::make_shared<ShopingDetailsVC>();
+  vc->setGoods_commonid(goodsId);
+  vc->setHidesBottomBarWhenPushed(true);
+  if (auto nav = from.navigationController()) nav->pushViewController(vc, true);
+}
+
 namespace {
 
 std::vector<std::string> split(const std::string& text, char separator) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/paging/AnswerList.h"
 #include "core/paging/PagingState.h"
 
 namespace {
@@ -60,6 +61,39 @@ TEST(PagingStateTest, TwoLoadMoresUnderOneLoadBothCount) {
   EXPECT_FALSE(state.finishMore(first, More::Appended));
   EXPECT_FALSE(state.finishMore(second, More::Appended));
   EXPECT_EQ(state.page(), 4);
+}
+
+TEST(AnswerListTest, OnlyAListAtDataKeyCounts) {
+  struct Case {
+    const char* name;
+    Value answer;
+    size_t size;
+  };
+  const Case cases[] = {
+      {"list", {{"data", {{"goods_list", {Value{{"goods_id", 1}}, Value{{"goods_id", 2}}}}}}}, 2},
+      {"empty list", {{"data", {{"goods_list", Value::array()}}}}, 0},
+      {"object instead", {{"data", {{"goods_list", Value::object()}}}}, 0},
+      {"text instead", {{"data", {{"goods_list", "none"}}}}, 0},
+      {"null data", {{"data", nullptr}}, 0},
+      {"no data", Value::object(), 0},
+      {"not an object", Value::array({1, 2}), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Value& list = core::answerList(c.answer, "goods_list");
+    EXPECT_TRUE(list.is_array());
+    EXPECT_EQ(list.size(), c.size);
+  }
+}
+
+TEST(AnswerListTest, AppendModelsKeepsTheRowsBeforeAndTheOrder) {
+  std::vector<std::shared_ptr<std::string>> rows = {std::make_shared<std::string>("0")};
+  core::appendModels(rows, Value::array({"a", "b"}),
+                     [](const Value& entry) { return std::make_shared<std::string>(entry.get<std::string>()); });
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(*rows[0], "0");
+  EXPECT_EQ(*rows[1], "a");
+  EXPECT_EQ(*rows[2], "b");
 }
 
 }  // namespace
