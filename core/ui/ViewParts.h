@@ -1,0 +1,45 @@
+#pragma once
+// Building a cell or screen out of named parts, written once: make the view, name its outlet,
+// give it its look, add it to its parent and keep a weak reference to it.
+//
+//   core::addLabel(*contentView(), moneyLabel_, "moneyLabel", frame,
+//                  {.font = ui::Font::systemFont(15), .color = ui::Color::fromRGB255(255, 80, 0)});
+//   core::addPart<ui::ImageView>(*contentView(), image_, "goods_image", frame);
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/View.h"
+
+namespace core {
+
+// A view of type V made from `args`, named `outlet`, added to `parent` and kept in `keep`.
+template <class V, class... Args>
+std::shared_ptr<V> addPart(ui::View& parent, std::weak_ptr<V>& keep, const std::string& outlet, Args&&... args) {
+  auto part = std::make_shared<V>(std::forward<Args>(args)...);
+  part->setOutletName(outlet);
+  parent.addSubview(part);
+  keep = part;
+  return part;
+}
+
+// How a label reads; what is not given stays as a new label has it.
+struct LabelLook {
+  std::optional<ui::Font> font;
+  std::optional<ui::Color> color;
+  std::optional<int> lines;
+  std::optional<ui::TextAlignment> alignment;
+};
+
+std::shared_ptr<ui::Label> addLabel(ui::View& parent, std::weak_ptr<ui::Label>& keep, const std::string& outlet,
+                                    const ui::Rect& frame, const LabelLook& look);
+
+// A custom button showing the named image.
+std::shared_ptr<ui::Button> addImageButton(ui::View& parent, std::weak_ptr<ui::Button>& keep,
+                                           const std::string& outlet, const ui::Rect& frame,
+                                           const std::string& imageName);
+
+}  // namespace core
