@@ -28,10 +28,10 @@ std::shared_ptr<V> addPart(ui::View& parent, std::weak_ptr<V>& keep, const std::
 
 // How a label reads; what is not given stays as a new label has it.
 struct LabelLook {
-  std::optional<ui::Font> font;
-  std::optional<ui::Color> color;
-  std::optional<int> lines;
-  std::optional<ui::TextAlignment> alignment;
+  std::optional<ui::Font> font = std::nullopt;
+  std::optional<ui::Color> color = std::nullopt;
+  std::optional<int> lines = std::nullopt;
+  std::optional<ui::TextAlignment> alignment = std::nullopt;
 };
 
 std::shared_ptr<ui::Label> addLabel(ui::View& parent, std::weak_ptr<ui::Label>& keep, const std::string& outlet,
