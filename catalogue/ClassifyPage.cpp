@@ -1,5 +1,7 @@
 #include "catalogue/ClassifyPage.h"
 
+#include "core/ui/ViewParts.h"
+
 #include "catalogue/ClassifyCollectionCell.h"
 #include "catalogue/ClassifyTabCell.h"
 #include "catalogue/CompositeVC.h"
@@ -178,13 +180,8 @@ std::shared_ptr<ui::CollectionReusableView> ClassifyPage<Base>::viewForSupplemen
   }
   if (auto control = head->control()) {
     control->setTag(ip.section);
-    std::weak_ptr<ClassifyPage> weak = std::dynamic_pointer_cast<ClassifyPage>(this->shared_from_this());
-    control->addTarget(
-        this, "headclick:",
-        [weak](ui::Control& sender) {
-          if (auto page = weak.lock()) page->headclick(sender);
-        },
-        ui::ControlEvent::TouchUpInside);
+    core::onTap(*control, std::dynamic_pointer_cast<ClassifyPage>(this->shared_from_this()), "headclick:",
+                &ClassifyPage::headclick);
   }
   return head;
 }

@@ -1,5 +1,7 @@
 #include "catalogue/CollectVC.h"
 
+#include "core/ui/ViewParts.h"
+
 #include <algorithm>
 
 #include "catalogue/CollectionCell.h"
@@ -99,10 +101,7 @@ std::shared_ptr<ui::TableViewCell> CollectVC::cellForRowAtIndexPath(ui::TableVie
   showGoodsImage(cell->productImageView(), model.goods_image());
   if (auto add = cell->addButton()) {
     add->setTag(ip.row);
-    std::weak_ptr<CollectVC> weak = selfAs<CollectVC>();
-    add->addTarget(this, "addButtonClick:", [weak](ui::Control& sender) {
-      if (auto self = weak.lock()) self->addButtonClick(sender);
-    }, ui::ControlEvent::TouchUpInside);
+    core::onTap(*add, selfAs<CollectVC>(), "addButtonClick:", &CollectVC::addButtonClick);
   }
   return cell;
 }

@@ -1,5 +1,7 @@
 #include "catalogue/CompositeVC.h"
 
+#include "core/ui/ViewParts.h"
+
 #include "catalogue/CompositeCell.h"
 #include "catalogue/ShopingDetailsVC.h"
 #include "core/net/Call.h"
@@ -63,18 +65,13 @@ void CompositeVC::buildLayout() {
   const double h = ui::Screen::mainBounds().height();
   auto root = view();
   root->setBackgroundColor(ui::Color::white());
-  std::weak_ptr<CompositeVC> weak = selfAs<CompositeVC>();
-  auto action = [weak](void (CompositeVC::*fn)(ui::Control&)) {
-    return [weak, fn](ui::Control& sender) {
-      if (auto self = weak.lock()) ((*self).*fn)(sender);
-    };
-  };
+  auto self = selfAs<CompositeVC>();
 
   // Search bar with its own back button (the navigation bar is hidden here).
   auto back = std::make_shared<ui::Button>(ui::Rect(10, 27, 20, 20), ui::ButtonType::Custom);
   back->setOutletName("backButton");
   back->setBackgroundImage(ui::Image::named("返回"));
-  back->addTarget(this, "leftNavBarClick:", action(&CompositeVC::leftNavBarClick), ui::ControlEvent::TouchUpInside);
+  core::onTap(*back, self, "leftNavBarClick:", &CompositeVC::leftNavBarClick);
   root->addSubview(back);
 
   auto field = std::make_shared<ui::TextField>(ui::Rect(40, 22, w - 100, 30));
@@ -89,7 +86,7 @@ void CompositeVC::buildLayout() {
   auto search = std::make_shared<ui::Button>(ui::Rect(w - 55, 22, 45, 30), ui::ButtonType::Custom);
   search->setTitle("搜索");
   search->setTitleColor(ui::Color::black());
-  search->addTarget(this, "searchClick:", action(&CompositeVC::searchClick), ui::ControlEvent::TouchUpInside);
+  core::onTap(*search, self, "searchClick:", &CompositeVC::searchClick);
   root->addSubview(search);
 
   // Ordering bar: composite, sales, price with its direction mark.
@@ -130,7 +127,7 @@ void CompositeVC::buildLayout() {
   };
   for (int i = 0; i < 3; ++i) {
     auto tapArea = std::make_shared<ui::Button>(ui::Rect(i * third, barY, third, 36), ui::ButtonType::Custom);
-    tapArea->addTarget(this, orderings[i].first, action(orderings[i].second), ui::ControlEvent::TouchUpInside);
+    core::onTap(*tapArea, self, orderings[i].first, orderings[i].second);
     root->addSubview(tapArea);
   }
 
@@ -257,10 +254,7 @@ std::shared_ptr<ui::TableViewCell> CompositeVC::cellForRowAtIndexPath(ui::TableV
   }
   if (auto add = cell->addShopingCar()) {
     add->setTag(ip.row);
-    std::weak_ptr<CompositeVC> weak = selfAs<CompositeVC>();
-    add->addTarget(this, "addBtnClick:", [weak](ui::Control& sender) {
-      if (auto self = weak.lock()) self->addBtnClick(sender);
-    }, ui::ControlEvent::TouchUpInside);
+    core::onTap(*add, selfAs<CompositeVC>(), "addBtnClick:", &CompositeVC::addBtnClick);
   }
   return cell;
 }

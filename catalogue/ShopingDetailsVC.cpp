@@ -5,6 +5,7 @@
 #include "core/LoginVC.h"
 #include "core/net/Call.h"
 #include "core/ui/Toast.h"
+#include "core/ui/ViewParts.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -90,14 +91,10 @@ void ShopingDetailsVC::viewDidLoad() {
   goodsDetails_ = web;
 
   // The back control while the navigation bar is hidden.
-  std::weak_ptr<ShopingDetailsVC> weakBack = selfAs<ShopingDetailsVC>();
   auto back = std::make_shared<ui::Button>(ui::Rect(10, 27, 20, 20), ui::ButtonType::Custom);
   back->setOutletName("backButton");
   back->setBackgroundImage(ui::Image::named("返回"));
-  back->addTarget(this, "leftNavBtnClick:", [weakBack](ui::Control& sender) {
-    auto self = weakBack.lock();
-    if (auto* button = dynamic_cast<ui::Button*>(&sender); self && button) self->leftNavBtnClick(*button);
-  }, ui::ControlEvent::TouchUpInside);
+  core::onTap(*back, selfAs<ShopingDetailsVC>(), "leftNavBtnClick:", &ShopingDetailsVC::leftNavBtnClick);
   root->addSubview(back);
 
   std::weak_ptr<ShopingDetailsVC> weak = selfAs<ShopingDetailsVC>();
