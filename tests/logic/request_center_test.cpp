@@ -217,6 +217,31 @@ TEST_F(RequestCenterTest, FirstAnswerRemovesBothBusyOverlaysSecondStillArrives) 
   EXPECT_EQ(*slow->answer, kOk);
 }
 
+TEST_F(RequestCenterTest, AHeldAnswerArrivesOnlyWhenTheTestReleasesIt) {
+  backend().answer("app/a", kOk);
+  backend().hold("app/a");
+  auto first = post("app/a");
+  auto second = post("app/a");  // one request is held; the other is answered at once
+  runUntilIdle();
+  EXPECT_EQ(backend().heldCount("app/a"), 1);
+  EXPECT_NE(first->done(), second->done());
+  sys::RunLoop::main().advance(7.0);  // time moves; the held call is still waiting
+  runUntilIdle();
+  EXPECT_FALSE(first->done() && second->done());
+  backend().release("app/a");
+  runUntilIdle();
+  EXPECT_EQ(backend().heldCount("app/a"), 0);
+  ASSERT_TRUE(first->answer);
+  ASSERT_TRUE(second->answer);
+  EXPECT_EQ(*first->answer, kOk);
+
+  // A request still held when the back end stops gets an answer too; nothing waits forever.
+  backend().hold("app/a");
+  auto last = post("app/a");
+  runUntilIdle();
+  EXPECT_FALSE(last->done());
+}
+
 TEST_F(RequestCenterTest, UploadSendsA120SquareJpegNamedPng) {
   signIn("tk-up", "7");
   backend().answer("app/image/upload_avatar", Value{{"code", 1}, {"data", {{"img_path", "a.jpg"}}}});
