@@ -151,10 +151,10 @@ void installCatalogueGoods(DemoBackend& demo) {
     return html(detailPageHtml(*g, origin));
   });
 
-  backend.onGet(kSpecPagePath, [origin](const FakeBackend::Request& r) -> FakeBackend::Response {
+  backend.onGet(kParamsPagePath, [origin](const FakeBackend::Request& r) -> FakeBackend::Response {
     const CatalogueGoods* g = findCatalogueGoods(requestField(r, "goods_id"));
     if (!g) return FakeBackend::Response::raw(404, "", "text/plain");
-    return html(specPageHtml(*g, origin));
+    return html(paramsPageHtml(*g, origin));
   });
 
   // The app never loads a buy-now link; a browser that did gets a plain note.

@@ -18,7 +18,7 @@ struct CatalogueGoodsState {
 inline constexpr int kFavouritesPageSize = 10;
 inline constexpr int kFootprintsPageSize = 10;
 
-// Installs the handlers (a part of DemoParts.def); the state starts with the demo favourites and
+// Installs the handlers (a section of DemoSections.def); the state starts with the demo favourites and
 // footprints.
 void installCatalogueGoods(DemoBackend& demo);
 }  // namespace demo
