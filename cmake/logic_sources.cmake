@@ -1,10 +1,11 @@
 # The logic library's files, as globs below the source root without their ending: settings, the
 # request layer, the sign-in store, money, the model base, the paging state, the subsystems'
-# models (*Model) and the row models named here.
+# models (*Model), and the row models, order strings, signing and text helpers named here.
 set(shop_logic_globs
     core/Config core/net/* core/signin/* core/money/* core/model/* core/paging/*
+    core/DataBase64 core/JsonTool
     catalogue/*Model shopping/*Model account/*Model
-    shopping/AllGoodsOrders)
+    shopping/AllGoodsOrders shopping/OrderConfirmation shopping/AlipayOrder shopping/DataSigner)
 
 # Sets `out` to the files matching the globs with `ending` (".cpp", ".*") below `root`.
 function(shop_logic_files out root ending)
