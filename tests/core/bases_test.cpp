@@ -9,6 +9,7 @@
 #include "core/ui/GHControl.h"
 #include "core/ui/PagedList.h"
 #include "core/ui/RootVC.h"
+#include "core/ui/ViewParts.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PullRefresh.h"
@@ -131,6 +132,40 @@ TEST_F(DebounceTest, APressAfterTheClockWentBackIsAccepted) {
 }
 
 class PlainScreen : public core::RootVC {};
+
+class TappedScreen : public ui::ViewController {
+ public:
+  void buttonTapped(ui::Button& sender) { tappedTags.push_back(sender.tag()); }
+  std::vector<int> tappedTags;
+};
+
+TEST(ViewPartsTest, PartsAreNamedAddedKeptAndTapsReachTheScreenWhileItLives) {
+  auto parent = std::make_shared<ui::View>(ui::Rect{0, 0, 100, 100});
+  std::weak_ptr<ui::Label> kept;
+  auto label = core::addLabel(*parent, kept, "priceLabel", ui::Rect{1, 2, 30, 10},
+                              {.font = ui::Font::systemFont(12), .color = ui::Color::grey(), .lines = 2});
+  EXPECT_EQ(kept.lock(), label);
+  EXPECT_EQ(parent->viewWithOutletName("priceLabel"), label);
+  EXPECT_EQ(label->frame(), (ui::Rect{1, 2, 30, 10}));
+  EXPECT_EQ(label->font(), ui::Font::systemFont(12));
+  EXPECT_EQ(label->textColor(), ui::Color::grey());
+  EXPECT_EQ(label->numberOfLines(), 2);
+  EXPECT_EQ(label->textAlignment(), ui::Label().textAlignment());  // not given: left as it was
+
+  std::weak_ptr<ui::Button> keptButton;
+  auto button = core::addImageButton(*parent, keptButton, "addButton", ui::Rect{0, 0, 36, 36}, "加入购物车");
+  EXPECT_EQ(button->image().name(), "加入购物车");
+  button->setTag(4);
+  auto screen = std::make_shared<TappedScreen>();
+  core::onTap(*button, screen, "buttonTapped:", &TappedScreen::buttonTapped);
+  ui::test::tap(*button);
+  EXPECT_EQ(screen->tappedTags, std::vector<int>{4});
+
+  std::weak_ptr<TappedScreen> weak = screen;
+  screen.reset();
+  EXPECT_TRUE(weak.expired());  // the button does not keep its screen
+  ui::test::tap(*button);       // and a tap after the screen went does nothing
+}
 
 class RootVCTest : public CoreTest {};
 
