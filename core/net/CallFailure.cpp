@@ -7,10 +7,10 @@ namespace core {
 
 namespace {
 
-bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+bool errorStartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
 // The status of "Request failed: <reason> (<status>)", or 0.
-int statusOf(std::string_view error) {
+int statusInError(std::string_view error) {
   if (error.empty() || error.back() != ')') return 0;
   auto open = error.rfind('(');
   if (open == std::string_view::npos) return 0;
@@ -28,10 +28,10 @@ CallFailure CallFailure::fromTransportError(const std::string& error, std::strin
   failure.detail = error;
   if (error == "The request timed out.") {
     failure.kind = Kind::TimedOut;
-  } else if (startsWith(error, "Request failed: unacceptable content-type") ||
-             startsWith(error, "The data couldn't be read")) {
+  } else if (errorStartsWith(error, "Request failed: unacceptable content-type") ||
+             errorStartsWith(error, "The data couldn't be read")) {
     failure.kind = Kind::MalformedAnswer;
-  } else if (int status = startsWith(error, "Request failed: ") ? statusOf(error) : 0) {
+  } else if (int status = errorStartsWith(error, "Request failed: ") ? statusInError(error) : 0) {
     failure.kind = Kind::HttpStatus;
     failure.status = status;
   } else {
