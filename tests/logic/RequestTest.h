@@ -1,11 +1,8 @@
 #pragma once
 // Fixture of the request-layer tests: CoreTest plus a recording request feedback (what the app's
 // window would show) and a loopback fake back end the settings point at.
-#include <chrono>
-#include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/net/RequestFeedback.h"
@@ -54,16 +51,6 @@ class RequestTest : public CoreTest {
   }
 
   shoptest::FakeBackend& backend() { return *backend_; }
-
-  // Runs the main queue until `done` holds, waiting on the wall clock for loopback I/O (bounded).
-  bool runUntil(const std::function<bool()>& done, double wallSeconds = 5.0) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      if (!sys::RunLoop::main().runReady()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
 
   void runUntilIdle() { ASSERT_TRUE(sys::RunLoop::main().runUntilIdle(5.0)); }
 

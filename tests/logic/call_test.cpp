@@ -180,11 +180,14 @@ TEST_F(CallTest, TransportFailureReachesTheScreenAfterTheToast) {
 
 TEST_F(CallTest, AskingScreenIsHeldUntilTheAnswer) {
   backend().answer("app/x", Value{{"code", 1}});
-  backend().setDelay("app/x", 0.05);
+  backend().hold("app/x");
   std::weak_ptr<ui::ViewController> weak = asker_;
   call("app/x").send();
   asker_.reset();  // the screen is closed meanwhile
+  runUntilIdle();
   EXPECT_FALSE(weak.expired());
+  EXPECT_EQ(went_, Went::Nowhere);
+  backend().release("app/x");
   runUntilIdle();
   EXPECT_EQ(went_, Went::Success);
   EXPECT_TRUE(weak.expired());

@@ -119,7 +119,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RequestCenterTest, BusyOverlayAndIndicatorCoverTheCall) {
-  backend().setDelay("app/index/index", 0.05);
   backend().answer("app/index/index", kOk);
   core::requestFeedback().showToast("旧提示");
   auto outcome = post("app/index/index");
@@ -187,31 +186,39 @@ TEST_F(RequestCenterTest, EveryListedContentTypeIsDecoded) {
 }
 
 TEST_F(RequestCenterTest, TimesOutAfterEightSecondsOfClockTime) {
-  backend().setFault("app/index/index", F::Hang);
+  backend().answer("app/index/index", kOk);
+  backend().hold("app/index/index");
   auto outcome = post("app/index/index");
-  ASSERT_TRUE(runUntil([&] { return !backend().requests().empty(); }));
+  runUntilIdle();
+  ASSERT_EQ(backend().heldCount("app/index/index"), 1);
   sys::RunLoop::main().advance(7.9);
   EXPECT_FALSE(outcome->done());
   EXPECT_EQ(busyOverlays().size(), 1u);
   sys::RunLoop::main().advance(0.2);
-  ASSERT_TRUE(runUntil([&] { return outcome->done(); }));
   ASSERT_TRUE(outcome->failure);
   EXPECT_EQ(outcome->failure->kind, K::TimedOut);
   EXPECT_EQ(toastTexts(), std::vector<std::string>{"请求失败"});
   EXPECT_TRUE(busyOverlays().empty());
+  // The answer released after the time-out reaches nobody.
+  backend().release("app/index/index");
+  runUntilIdle();
+  EXPECT_FALSE(outcome->answer);
+  EXPECT_EQ(toastTexts(), std::vector<std::string>{"请求失败"});
 }
 
 TEST_F(RequestCenterTest, FirstAnswerRemovesBothBusyOverlaysSecondStillArrives) {
   backend().answer("app/slow", kOk);
-  backend().setDelay("app/slow", 0.3);
+  backend().hold("app/slow");
   backend().answer("app/fast", Value{{"code", 1}, {"msg", "fast"}});
   auto slow = post("app/slow");
   auto fast = post("app/fast");
   EXPECT_EQ(busyOverlays().size(), 2u);
-  ASSERT_TRUE(runUntil([&] { return fast->done(); }));
+  runUntilIdle();
+  ASSERT_TRUE(fast->done());
   EXPECT_FALSE(slow->done());
   EXPECT_TRUE(busyOverlays().empty());
   EXPECT_FALSE(indicatorOn());
+  backend().release("app/slow");
   runUntilIdle();
   ASSERT_TRUE(slow->answer);
   EXPECT_EQ(*slow->answer, kOk);
