@@ -13,7 +13,7 @@
 namespace shopping {
 
 namespace {
-std::string signedInUserId() { return sys::textValue(core::SaveInfo::shareSaveInfo().user_id()); }
+std::string editorUserId() { return sys::textValue(core::SaveInfo::shareSaveInfo().user_id()); }
 }  // namespace
 
 void ReceiveAddressVC::buildLayout() {
@@ -90,7 +90,7 @@ void ReceiveAddressVC::viewDidLoad() {
 
 void ReceiveAddressVC::sendRequestAddressData() {
   std::weak_ptr<ReceiveAddressVC> weak = selfAs<ReceiveAddressVC>();
-  core::Call(shared_from_this(), kUserAddressPath, Value{{"user_id", signedInUserId()}})
+  core::Call(shared_from_this(), kUserAddressPath, Value{{"user_id", editorUserId()}})
       .onSuccess([weak](const Value& answer) {
         auto self = weak.lock();
         if (!self) return;
@@ -141,7 +141,7 @@ void ReceiveAddressVC::sendRequestData() {
   }
   std::weak_ptr<ReceiveAddressVC> weak = selfAs<ReceiveAddressVC>();
   core::Call(shared_from_this(), kEditAddressPath,
-             editAddressParams(signedInUserId(), regionToSend(), name, phone, address))
+             editAddressParams(editorUserId(), regionToSend(), name, phone, address))
       .onSuccess([weak](const Value&) {
         auto self = weak.lock();
         if (!self) return;

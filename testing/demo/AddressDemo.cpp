@@ -16,7 +16,7 @@ using shoptest::FakeBackend;
 constexpr const char* kDemoAddressRegionKeys[5][2] = {
     {"province_id", "province"}, {"city_id", "city"}, {"area_id", "area"}, {"town_id", "town"}, {"village_id", "village"}};
 
-std::string joinedWithSpaces(const std::vector<std::string>& names) {
+std::string joinedRegionNames(const std::vector<std::string>& names) {
   std::string out;
   for (const auto& n : names) out += (out.empty() ? "" : " ") + n;
   return out;
@@ -35,11 +35,11 @@ Value initialDemoAddress() {
     address[kDemoAddressRegionKeys[i][0]] = ids[i];
     address[kDemoAddressRegionKeys[i][1]] = i < names.size() ? names[i] : "";
   }
-  address["area_info"] = joinedWithSpaces(names);
+  address["area_info"] = joinedRegionNames(names);
   return address;
 }
 
-bool isDemoMobile(const std::string& phone) {
+bool isAddressDemoMobile(const std::string& phone) {
   if (phone.size() != 11 || phone[0] != '1') return false;
   for (char c : phone)
     if (c < '0' || c > '9') return false;
@@ -70,7 +70,7 @@ void installAddress(DemoBackend& demo) {
     const std::string phone = requestField(r, "mob_phone");
     const std::string detail = requestField(r, "areainfo");
     if (name.empty() || detail.empty()) return DemoBackend::failure("请填写完整的收货信息");
-    if (!isDemoMobile(phone)) return DemoBackend::failure("手机号格式不正确");
+    if (!isAddressDemoMobile(phone)) return DemoBackend::failure("手机号格式不正确");
     std::array<std::string, 5> ids;
     for (size_t i = 0; i < 5; ++i) ids[i] = requestField(r, kDemoAddressRegionKeys[i][0]);
     const std::vector<std::string> names = regionPathNames(ids);
@@ -85,7 +85,7 @@ void installAddress(DemoBackend& demo) {
       address[kDemoAddressRegionKeys[i][0]] = ids[i];
       address[kDemoAddressRegionKeys[i][1]] = names[i];
     }
-    address["area_info"] = joinedWithSpaces(names);
+    address["area_info"] = joinedRegionNames(names);
     return DemoBackend::ok(Value::array(), "修改成功");
   });
 }

@@ -11,7 +11,7 @@ using shoptest::FakeBackend;
 
 constexpr const char* kDemoRegionLevels[5] = {"province", "city", "county", "town", "village"};
 
-RegionNode village(const std::string& id, const std::string& name) { return RegionNode{id, name, {}}; }
+RegionNode regionVillage(const std::string& id, const std::string& name) { return RegionNode{id, name, {}}; }
 
 const RegionNode* findRegionNode(const std::vector<RegionNode>& nodes, const std::string& id) {
   for (const auto& n : nodes)
@@ -26,11 +26,11 @@ int demoRegionLevel(const std::string& region) {
 }
 
 // Depth-first search for the node `id` at `depth` below `nodes` (depth 0: the nodes themselves).
-const RegionNode* findAtDepth(const std::vector<RegionNode>& nodes, int depth, const std::string& id) {
+const RegionNode* findRegionAtDepth(const std::vector<RegionNode>& nodes, int depth, const std::string& id) {
   for (const auto& n : nodes) {
     if (depth == 0) {
       if (n.id == id) return &n;
-    } else if (const RegionNode* found = findAtDepth(n.children, depth - 1, id)) {
+    } else if (const RegionNode* found = findRegionAtDepth(n.children, depth - 1, id)) {
       return found;
     }
   }
@@ -44,38 +44,38 @@ const std::vector<RegionNode>& demoRegions() {
       {"41", "河南省", {
           {"4101", "郑州市", {
               {"410122", "中牟县", {
-                  {"410122104", "官渡镇", {village("410122104201", "大孟村"), village("410122104202", "官渡村"),
-                                           village("410122104203", "西营村")}},
-                  {"410122105", "韩寺镇", {village("410122105201", "韩寺村"), village("410122105202", "张庄村")}},
+                  {"410122104", "官渡镇", {regionVillage("410122104201", "大孟村"), regionVillage("410122104202", "官渡村"),
+                                           regionVillage("410122104203", "西营村")}},
+                  {"410122105", "韩寺镇", {regionVillage("410122105201", "韩寺村"), regionVillage("410122105202", "张庄村")}},
               }},
               {"410184", "新郑市", {
-                  {"410184103", "龙湖镇", {village("410184103201", "龙湖村"), village("410184103202", "泰山村")}},
+                  {"410184103", "龙湖镇", {regionVillage("410184103201", "龙湖村"), regionVillage("410184103202", "泰山村")}},
               }},
           }},
           {"4102", "开封市", {
               {"410225", "兰考县", {
-                  {"410225102", "东坝头镇", {village("410225102201", "张庄村"), village("410225102202", "杨庄村")}},
+                  {"410225102", "东坝头镇", {regionVillage("410225102201", "张庄村"), regionVillage("410225102202", "杨庄村")}},
               }},
           }},
       }},
       {"13", "河北省", {
           {"1301", "石家庄市", {
               {"130123", "正定县", {
-                  {"130123100", "正定镇", {village("130123100201", "顺城关村"), village("130123100202", "东里寨村")}},
+                  {"130123100", "正定镇", {regionVillage("130123100201", "顺城关村"), regionVillage("130123100202", "东里寨村")}},
               }},
           }},
       }},
       {"37", "山东省", {
           {"3707", "潍坊市", {
               {"370783", "寿光市", {
-                  {"370783004", "孙家集街道", {village("370783004201", "三元朱村"), village("370783004202", "孙家集村")}},
+                  {"370783004", "孙家集街道", {regionVillage("370783004201", "三元朱村"), regionVillage("370783004202", "孙家集村")}},
               }},
           }},
       }},
       {"51", "四川省", {
           {"5101", "成都市", {
               {"510117", "郫都区", {
-                  {"510117102", "唐昌街道", {village("510117102201", "战旗村"), village("510117102202", "金星村")}},
+                  {"510117102", "唐昌街道", {regionVillage("510117102201", "战旗村"), regionVillage("510117102202", "金星村")}},
               }},
           }},
       }},
@@ -87,7 +87,7 @@ const std::vector<RegionNode>* regionChildren(const std::string& region, const s
   const int level = demoRegionLevel(region);
   if (level < 0) return nullptr;
   if (level == 0) return parentId == "0" ? &demoRegions() : nullptr;
-  const RegionNode* parent = findAtDepth(demoRegions(), level - 1, parentId);
+  const RegionNode* parent = findRegionAtDepth(demoRegions(), level - 1, parentId);
   return parent ? &parent->children : nullptr;
 }
 

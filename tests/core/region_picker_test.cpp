@@ -44,7 +44,7 @@ const std::map<std::string, std::vector<std::string>> kNamesByRegion = {
     {"town", {"官渡镇", "韩寺镇"}},     {"village", {"大孟村", "西营村"}},
 };
 
-Response regionAnswer(const Request& r) {
+Response pickerRegionAnswer(const Request& r) {
   const std::string region = r.fields.at("region");
   const std::string parent = r.fields.at("parent_id");
   const std::string prefix = parent == "0" ? "" : parent;
@@ -90,7 +90,7 @@ class RegionPickerTest : public ::testing::Test {
 
   void SetUp() override {
     demo::installDemo(app.backend());
-    app.backend().on("app/Address/get_region", regionAnswer);
+    app.backend().on("app/Address/get_region", pickerRegionAnswer);
     sys::UserDefaults::standard().setObject("CFBundleVersion", sys::Bundle::main().infoValue("CFBundleVersion"));
     const demo::DemoAccount& account = demo::demoAccount();
     auto& info = core::SaveInfo::shareSaveInfo();
@@ -199,18 +199,18 @@ TEST_F(RegionPickerTest, RowsAre50HighAndStepThreeTableStartsBelowTheBar) {
   EXPECT_TRUE(table->tableFooterView());
 }
 
-struct OpenerCase {
+struct PickerOpenerCase {
   const char* name;
   bool receiveAddress;
   const char* notification;
 };
 
-void PrintTo(const OpenerCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PickerOpenerCase& c, std::ostream* os) { *os << c.name; }
 
-class PickerNotificationTest : public RegionPickerTest, public ::testing::WithParamInterface<OpenerCase> {};
+class PickerNotificationTest : public RegionPickerTest, public ::testing::WithParamInterface<PickerOpenerCase> {};
 
 TEST_P(PickerNotificationTest, TheFlagReachesTheLastStepWhichPostsItsNameWithTheTextUnderTheSameKey) {
-  const OpenerCase& c = GetParam();
+  const PickerOpenerCase& c = GetParam();
   auto opener = openPicker(c.receiveAddress);
   EXPECT_EQ(app.screenAs<core::ChooseCityVC>()->isReceiveAddressClick(), c.receiveAddress);
   pickRows({0});
@@ -235,21 +235,21 @@ TEST_P(PickerNotificationTest, TheFlagReachesTheLastStepWhichPostsItsNameWithThe
 }
 
 INSTANTIATE_TEST_SUITE_P(Openers, PickerNotificationTest,
-                         ::testing::Values(OpenerCase{"registration", false, "cityName"},
-                                           OpenerCase{"address editor", true, "receiveAddressCityName"}));
+                         ::testing::Values(PickerOpenerCase{"registration", false, "cityName"},
+                                           PickerOpenerCase{"address editor", true, "receiveAddressCityName"}));
 
-struct ReturnCase {
+struct PickerReturnCase {
   const char* name;
   int fillers;             // screens between the stack's root and the opener
   const char* isNewPhone;  // null: never stored
 };
 
-void PrintTo(const ReturnCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PickerReturnCase& c, std::ostream* os) { *os << c.name; }
 
-class PickerReturnTest : public RegionPickerTest, public ::testing::WithParamInterface<ReturnCase> {};
+class PickerReturnTest : public RegionPickerTest, public ::testing::WithParamInterface<PickerReturnCase> {};
 
 TEST_P(PickerReturnTest, TheLastStepReturnsToTheOpenerWhereverItStands) {
-  const ReturnCase& c = GetParam();
+  const PickerReturnCase& c = GetParam();
   if (c.isNewPhone) sys::UserDefaults::standard().setObject("isNewPhone", c.isNewPhone);
   auto opener = openPicker(false, c.fillers);
   auto nav = opener->navigationController();
@@ -264,11 +264,11 @@ TEST_P(PickerReturnTest, TheLastStepReturnsToTheOpenerWhereverItStands) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stacks, PickerReturnTest,
-    ::testing::Values(ReturnCase{"opener at index 1, no isNewPhone", 0, nullptr},
-                      ReturnCase{"opener at index 2 with isNewPhone 1", 1, "1"},
-                      ReturnCase{"opener at index 2 with isNewPhone 0", 1, "0"},
-                      ReturnCase{"opener at index 1 with isNewPhone 1", 0, "1"},
-                      ReturnCase{"opener at index 4", 3, nullptr}));
+    ::testing::Values(PickerReturnCase{"opener at index 1, no isNewPhone", 0, nullptr},
+                      PickerReturnCase{"opener at index 2 with isNewPhone 1", 1, "1"},
+                      PickerReturnCase{"opener at index 2 with isNewPhone 0", 1, "0"},
+                      PickerReturnCase{"opener at index 1 with isNewPhone 1", 0, "1"},
+                      PickerReturnCase{"opener at index 4", 3, nullptr}));
 
 TEST_F(RegionPickerTest, OpeningBlanksTheKeysAndLeavingMidwayKeepsThePickedLevelsAndPostsNothing) {
   for (const char* key : kRegionKeys) sys::UserDefaults::standard().setObject(key, std::string("旧") + key);
@@ -286,22 +286,22 @@ TEST_F(RegionPickerTest, OpeningBlanksTheKeysAndLeavingMidwayKeepsThePickedLevel
   EXPECT_TRUE(opener->received.empty());
 }
 
-struct HackerCase {
+struct PickerHackerCase {
   const char* region;
   const char* title;
   int step;  // 0 to 4
 };
 
-void PrintTo(const HackerCase& c, std::ostream* os) { *os << c.region; }
+void PrintTo(const PickerHackerCase& c, std::ostream* os) { *os << c.region; }
 
-class PickerHackerTest : public RegionPickerTest, public ::testing::WithParamInterface<HackerCase> {};
+class PickerHackerTest : public RegionPickerTest, public ::testing::WithParamInterface<PickerHackerCase> {};
 
 TEST_P(PickerHackerTest, AHackerAnswerClearsTheSignInAndPresentsTheLoginOverThatStep) {
-  const HackerCase& c = GetParam();
+  const PickerHackerCase& c = GetParam();
   const std::string hacked = c.region;
   app.backend().on(core::region::kRegionPath, [hacked](const Request& r) -> Response {
     if (r.fields.at("region") == hacked) return Value{{"code", 0}, {"msg", "Hacker!"}};
-    return regionAnswer(r);
+    return pickerRegionAnswer(r);
   });
   auto opener = openPicker(true);
   pickRows(std::vector<int>(static_cast<size_t>(c.step), 0));
@@ -313,9 +313,9 @@ TEST_P(PickerHackerTest, AHackerAnswerClearsTheSignInAndPresentsTheLoginOverThat
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, PickerHackerTest,
-                         ::testing::Values(HackerCase{"province", "选择城市", 0}, HackerCase{"city", "市", 1},
-                                           HackerCase{"county", "县/区", 2}, HackerCase{"town", "乡/镇", 3},
-                                           HackerCase{"village", "村", 4}));
+                         ::testing::Values(PickerHackerCase{"province", "选择城市", 0}, PickerHackerCase{"city", "市", 1},
+                                           PickerHackerCase{"county", "县/区", 2}, PickerHackerCase{"town", "乡/镇", 3},
+                                           PickerHackerCase{"village", "村", 4}));
 
 TEST_F(RegionPickerTest, AnswersThatFillNothingLeaveAnEmptyQuietStep) {
   struct Case {

@@ -36,7 +36,7 @@ const Fields kDemoRegionFields = {{"province_id", "41"},         {"province", "�
                                   {"town_id", "410122104"},      {"town", "官渡镇"},     {"village_id", "410122104201"},
                                   {"village", "大孟村"}};
 
-class AddressTest : public ::testing::Test {
+class AddressScreenTest : public ::testing::Test {
  protected:
   shoptest::AppHarness app;
 
@@ -102,7 +102,7 @@ class AddressTest : public ::testing::Test {
   }
 };
 
-TEST_F(AddressTest, PageShowsTheReceiverPhoneAndWholeAddressAndItsChangeButtonIgnoresTouches) {
+TEST_F(AddressScreenTest, PageShowsTheReceiverPhoneAndWholeAddressAndItsChangeButtonIgnoresTouches) {
   auto page = openPage();
   EXPECT_EQ(page->title(), "收货地址");
   EXPECT_EQ(page->view()->backgroundColor(), ui::Color::fromRGB255(241, 245, 246));
@@ -121,7 +121,7 @@ TEST_F(AddressTest, PageShowsTheReceiverPhoneAndWholeAddressAndItsChangeButtonIg
   EXPECT_FALSE(sys::UserDefaults::standard().objectForKey("isNewPhone").is_string());
 }
 
-TEST_F(AddressTest, PageAnswers) {
+TEST_F(AddressScreenTest, PageAnswers) {
   struct Case {
     const char* name;
     Value answer;
@@ -151,7 +151,7 @@ TEST_F(AddressTest, PageAnswers) {
   }
 }
 
-struct CheckCase {
+struct AddressCheckCase {
   const char* name;
   const char* receiver;
   const char* phone;
@@ -160,12 +160,12 @@ struct CheckCase {
   const char* toast;
 };
 
-void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const AddressCheckCase& c, std::ostream* os) { *os << c.name; }
 
-class AddressCheckTest : public AddressTest, public ::testing::WithParamInterface<CheckCase> {};
+class AddressCheckTest : public AddressScreenTest, public ::testing::WithParamInterface<AddressCheckCase> {};
 
 TEST_P(AddressCheckTest, TheFirstFailingCheckSaysWhyAndNothingIsSent) {
-  const CheckCase& c = GetParam();
+  const AddressCheckCase& c = GetParam();
   auto editor = openEditor();
   fill("getCargoNameTextField", c.receiver);
   fill("getCargoPhoneTextField", c.phone);
@@ -181,17 +181,17 @@ TEST_P(AddressCheckTest, TheFirstFailingCheckSaysWhyAndNothingIsSent) {
 
 INSTANTIATE_TEST_SUITE_P(
     Checks, AddressCheckTest,
-    ::testing::Values(CheckCase{"all empty", "", "", "", true, "请输入收货人姓名"},
-                      CheckCase{"empty name with a bad phone", "", "abc", "", true, "请输入收货人姓名"},
-                      CheckCase{"empty phone", "王五", "", "", true, "请输入联系电话"},
-                      CheckCase{"empty address", "王五", "13800138000", "", true, "请输入详细地址"},
-                      CheckCase{"Latin letter in the name", "王五a", "1380013800", "东街1号", true, "请输入正确的姓名"},
-                      CheckCase{"blank in the name", "王 五", "13800138000", "东街1号", true, "请输入正确的姓名"},
-                      CheckCase{"ten-digit phone", "王五", "1340013800", "东街1号", true, "请输入正确的手机号"},
-                      CheckCase{"prefix 181", "王五", "18100138000", "东街1号", true, "请输入正确的手机号"},
-                      CheckCase{"no network", "王五", "13800138000", "东街1号", false, "服务器无响应，请稍后重试"}));
+    ::testing::Values(AddressCheckCase{"all empty", "", "", "", true, "请输入收货人姓名"},
+                      AddressCheckCase{"empty name with a bad phone", "", "abc", "", true, "请输入收货人姓名"},
+                      AddressCheckCase{"empty phone", "王五", "", "", true, "请输入联系电话"},
+                      AddressCheckCase{"empty address", "王五", "13800138000", "", true, "请输入详细地址"},
+                      AddressCheckCase{"Latin letter in the name", "王五a", "1380013800", "东街1号", true, "请输入正确的姓名"},
+                      AddressCheckCase{"blank in the name", "王 五", "13800138000", "东街1号", true, "请输入正确的姓名"},
+                      AddressCheckCase{"ten-digit phone", "王五", "1340013800", "东街1号", true, "请输入正确的手机号"},
+                      AddressCheckCase{"prefix 181", "王五", "18100138000", "东街1号", true, "请输入正确的手机号"},
+                      AddressCheckCase{"no network", "王五", "13800138000", "东街1号", false, "服务器无响应，请稍后重试"}));
 
-TEST_F(AddressTest, SaveSendsFourteenTextsWithTheLoadedRegionThenAnnouncesClosesAndThePageFetchesAgain) {
+TEST_F(AddressScreenTest, SaveSendsFourteenTextsWithTheLoadedRegionThenAnnouncesClosesAndThePageFetchesAgain) {
   // Another screen's pick (the registration's) left region keys behind.
   sys::UserDefaults::standard().setObject("province_id", "13");
   sys::UserDefaults::standard().setObject("province_name", "河北省");
@@ -227,7 +227,7 @@ TEST_F(AddressTest, SaveSendsFourteenTextsWithTheLoadedRegionThenAnnouncesCloses
   EXPECT_TRUE(app.toastTexts().empty());
 }
 
-TEST_F(AddressTest, SaveSendsTheRegionPickedInTheEditorAndKeepsTheTypedAddress) {
+TEST_F(AddressScreenTest, SaveSendsTheRegionPickedInTheEditorAndKeepsTheTypedAddress) {
   auto editor = openEditor();
   fill("getCargoAddressTextField", "战旗村3组");
   app.tap("chooseCity:");
@@ -264,7 +264,7 @@ TEST_F(AddressTest, SaveSendsTheRegionPickedInTheEditorAndKeepsTheTypedAddress) 
             "四川省 成都市 郫都区 唐昌街道 战旗村 战旗村3组");
 }
 
-TEST_F(AddressTest, WithoutALoadedOrPickedRegionTheSaveSendsEmptyRegionTextsNotLeftoverKeys) {
+TEST_F(AddressScreenTest, WithoutALoadedOrPickedRegionTheSaveSendsEmptyRegionTextsNotLeftoverKeys) {
   sys::UserDefaults::standard().setObject("province_id", "13");
   sys::UserDefaults::standard().setObject("village_name", "顺城关村");
   app.backend().answer(shopping::kUserAddressPath,
@@ -284,7 +284,7 @@ TEST_F(AddressTest, WithoutALoadedOrPickedRegionTheSaveSendsEmptyRegionTextsNotL
                                 empty));
 }
 
-TEST_F(AddressTest, SaveAnswersThatFail) {
+TEST_F(AddressScreenTest, SaveAnswersThatFail) {
   struct Case {
     const char* name;
     Value answer;
