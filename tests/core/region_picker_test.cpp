@@ -13,6 +13,7 @@
 #include "core/ChooseTownVC.h"
 #include "core/ChooseVillageVC.h"
 #include "core/CountyVC.h"
+#include "core/DistrictVC.h"
 #include "core/LoginVC.h"
 #include "core/ProvincialCityVC.h"
 #include "core/region/CityNameModel.h"
@@ -352,6 +353,24 @@ TEST_F(RegionPickerTest, WithoutANetworkAStepSendsNothingAndSaysSo) {
   EXPECT_TRUE(app.requestsTo(core::region::kRegionPath).empty());
   EXPECT_EQ(app.toastTexts(), (std::vector<std::string>{"服务器无响应，请稍后重试"}));
   EXPECT_EQ(rowNames(), std::vector<std::string>{});
+}
+
+TEST_F(RegionPickerTest, TheFixedDistrictListAsksNothingAndOpensAnotherOnATap) {
+  auto nav = app.screen()->navigationController();
+  nav->pushViewController(std::make_shared<core::DistrictVC>(), false);
+  EXPECT_EQ(app.screen()->title(), "县");
+  auto table = app.findAs<ui::TableView>("tableView");
+  ASSERT_EQ(table->numberOfRowsInSection(0), 12);
+  EXPECT_EQ(std::dynamic_pointer_cast<core::ChooseCityTableViewCell>(
+                table->cellForRowAtIndexPath(ui::IndexPath::forRow(1, 0)))->cityName()->text(),
+            "海南市");
+  EXPECT_FALSE(table->tableFooterView());
+  const size_t depth = nav->viewControllers().size();
+  app.selectRow(0, 0);
+  EXPECT_TRUE(app.screenAs<core::DistrictVC>());
+  EXPECT_EQ(nav->viewControllers().size(), depth + 1);
+  app.runUntilIdle();
+  EXPECT_TRUE(app.requestsTo(core::region::kRegionPath).empty());
 }
 
 TEST(CityNameModelTest, FillsItsTenFieldsAsTextsAndIgnoresOtherKeys) {
