@@ -2,6 +2,7 @@
 
 #include "core/ChooseCityTableViewCell.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 
 namespace core {

@@ -9,9 +9,17 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 
 namespace core {
+
+ui::ViewController& RegionStep::stepScreen() { return dynamic_cast<ui::ViewController&>(*this); }
+
+void RegionStep::pushStep(const std::shared_ptr<ui::ViewController>& next, RegionStep& nextStep) {
+  nextStep.setOpener(opener_);
+  if (auto nav = stepScreen().navigationController()) nav->pushViewController(next, true);
+}
 
 void RegionStep::setOpener(const std::weak_ptr<ui::ViewController>& opener) {
   opener_ = opener;

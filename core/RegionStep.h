@@ -12,9 +12,11 @@
 
 #include "core/region/RegionChain.h"
 #include "platform/ui/Geometry.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
-#include "platform/ui/ViewController.h"
+
+namespace ui {
+class ViewController;
+}
 
 namespace core {
 
@@ -44,7 +46,8 @@ class RegionStep : public ui::TableViewDataSource, public ui::TableViewDelegate 
  protected:
   RegionStep(region::Level level, std::string parentId) : level_(level), parentId_(std::move(parentId)) {}
 
-  ui::ViewController& stepScreen() { return dynamic_cast<ui::ViewController&>(*this); }
+  // The screen this step is.
+  ui::ViewController& stepScreen();
   std::shared_ptr<ui::TableView> stepTable() const { return table_.lock(); }
   virtual ui::Rect tableFrame() const;
   // After the title: a new empty list, the table's roles and empty footer, then the request.
@@ -54,9 +57,9 @@ class RegionStep : public ui::TableViewDataSource, public ui::TableViewDelegate 
   // Hands the opener down and pushes the next step (animated).
   template <class Step>
   void pushStep(const std::shared_ptr<Step>& next) {
-    next->setOpener(opener_);
-    if (auto nav = stepScreen().navigationController()) nav->pushViewController(next, true);
+    pushStep(next, *next);
   }
+  void pushStep(const std::shared_ptr<ui::ViewController>& next, RegionStep& nextStep);
   // The end: posts the picked text and returns to the opener.
   void finish(const std::string& pickedText, bool receiveAddress);
   // A step that was handed no opener takes the screen below it on its stack.
