@@ -264,6 +264,31 @@ TEST_F(AddressScreenTest, SaveSendsTheRegionPickedInTheEditorAndKeepsTheTypedAdd
             "四川省 成都市 郫都区 唐昌街道 战旗村 战旗村3组");
 }
 
+TEST_F(AddressScreenTest, ARegionPickedBeforeTheLoadAnswersStaysShownAndIsSent) {
+  auto page = openPage();
+  page->changeAddressBtnClick();  // the editor's load is in flight
+  auto editor = app.screenAs<ReceiveAddressVC>();
+  ASSERT_TRUE(editor);
+  const std::pair<const char*, const char*> picked[] = {{"province_name", "山东省"}, {"province_id", "37"},
+                                                        {"city_name", "潍坊市"},     {"city_id", "3707"},
+                                                        {"county_name", "寿光市"},   {"county_id", "370783"},
+                                                        {"town_name", "孙家集街道"}, {"town_id", "370783004"},
+                                                        {"village_name", "三元朱村"}, {"village_id", "370783004201"}};
+  for (const auto& [key, value] : picked) sys::UserDefaults::standard().setObject(key, value);
+  sys::NotificationCenter::defaultCenter().post("receiveAddressCityName", nullptr,
+                                                Value{{"receiveAddressCityName", "山东省潍坊市寿光市孙家集街道三元朱村"}});
+  app.runUntilIdle();
+  EXPECT_EQ(editor->getCargoNameTextField()->text(), "张晓明");
+  EXPECT_EQ(editor->receiveAddressCityName()->text(), "山东省潍坊市寿光市孙家集街道三元朱村");
+  app.backend().clearRequests();
+  fill("getCargoAddressTextField", "1号");
+  save();
+  auto sent = saves();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].at("province_id"), "37");
+  EXPECT_EQ(sent[0].at("village"), "三元朱村");
+}
+
 TEST_F(AddressScreenTest, WithoutALoadedOrPickedRegionTheSaveSendsEmptyRegionTextsNotLeftoverKeys) {
   sys::UserDefaults::standard().setObject("province_id", "13");
   sys::UserDefaults::standard().setObject("village_name", "顺城关村");
