@@ -1,5 +1,8 @@
 #include "shopping/OrderListVC.h"
 
+#include <cctype>
+#include <string_view>
+
 #include "catalogue/ShopingDetailsVC.h"
 #include "core/net/Call.h"
 #include "core/signin/SaveInfo.h"
@@ -23,6 +26,19 @@ namespace {
 const ui::Color kOrderListGrey = ui::Color::fromRGB255(219, 223, 224);
 const ui::Color kOrderListCaption = ui::Color::fromRGB255(99, 100, 101);
 const ui::Color kOrderListOrange = ui::Color::fromRGB255(249, 147, 73);
+
+constexpr const char* kBadPayAddressText = "支付地址无效，请稍后重试";
+
+bool isWebAddress(const std::string& url) {
+  auto startsWith = [&](std::string_view prefix) {
+    if (url.size() <= prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+      if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
+    }
+    return true;
+  };
+  return startsWith("http://") || startsWith("https://");
+}
 
 std::string storedUserId() { return sys::textValue(core::SaveInfo::shareSaveInfo().user_id()); }
 
@@ -302,8 +318,14 @@ void OrderListVC::gotoPayWebView(const AllGoodsOrders& order) {
         auto self = weak.lock();
         auto nav = self ? self->navigationController() : nullptr;
         if (!nav) return;
+        const std::string url = sys::memberText(sys::member(answer, "data"), "url");
+        // Only web addresses are loaded; anything else the back end sends is refused.
+        if (!isWebAddress(url)) {
+          core::showToast(kBadPayAddressText);
+          return;
+        }
         auto pay = std::make_shared<PayWebView>();
-        pay->setUrlStr(sys::memberText(sys::member(answer, "data"), "url"));
+        pay->setUrlStr(url);
         nav->pushViewController(pay, true);
       })
       .onRefused(core::toastMsg)

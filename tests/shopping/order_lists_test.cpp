@@ -334,6 +334,23 @@ TEST_F(OrderListsTest, PayOpensThePaymentPageWithTheAnswersUrl) {
   EXPECT_EQ(app.toastTexts(), (std::vector<std::string>{"订单已关闭"}));
   EXPECT_EQ(app.screen(), screen);
 
+  // Only web addresses are opened.
+  for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "http://", ""}) {
+    SCOPED_TRACE(url);
+    app.clearToasts();
+    app.backend().answer("app/pay", Value{{"code", 1}, {"msg", ""}, {"data", {{"url", url}}}});
+    app.tap(footerButton(*screen->tableView(), 0, "去支付"));
+    app.runUntilIdle();
+    EXPECT_EQ(app.screen(), screen);
+    EXPECT_EQ(app.toastTexts(), (std::vector<std::string>{"支付地址无效，请稍后重试"}));
+  }
+
+  app.backend().answer("app/pay", Value{{"code", 1}, {"msg", ""}, {"data", {{"url", "HTTPS://pay.test/p?sn=P1"}}}});
+  app.tap(footerButton(*screen->tableView(), 0, "去支付"));
+  app.runUntilIdle();
+  ASSERT_TRUE(app.screenAs<shopping::PayWebView>()) << app.outline();
+  app.screen()->navigationController()->popViewControllerAnimated(false);
+
   app.backend().answer("app/pay", Value{{"code", 1}, {"msg", ""}, {"data", {{"url", "http://pay.test/p?sn=P1"}}}});
   app.tap(footerButton(*screen->tableView(), 0, "去支付"));
   app.runUntilIdle();
