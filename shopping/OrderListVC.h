@@ -41,6 +41,10 @@ class OrderListVC : public core::RootVC, public ui::TableViewDataSource, public 
   std::shared_ptr<ui::View> headView() const { return headView_.lock(); }
   std::shared_ptr<ui::View> footView() const { return footView_.lock(); }
 
+  // What a passing pull-down answer and a passing load-more answer do to the rows.
+  void handleLoad(const Value& answer);
+  core::PagedList::More handleMore(const Value& answer);
+
   // New pull-down header and load-more footer, then a pull-down.
   void addRefreshHeaderAndFooter();
 
@@ -109,8 +113,6 @@ class OrderListVC : public core::RootVC, public ui::TableViewDataSource, public 
   std::weak_ptr<ui::View> footView_;
 
  private:
-  void handleLoad(const Value& answer);
-  core::PagedList::More handleMore(const Value& answer);
 
   Settings settings_;
   std::vector<std::shared_ptr<AllGoodsOrders>> dataArray_;
