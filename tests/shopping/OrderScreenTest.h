@@ -63,11 +63,12 @@ class OrderScreenTest : public ::testing::Test {
 
 
  public:
-  // An order object of the list answer with `goods` goods ("g1", "g2", ...).
+  // An order object of the list answer with `goods` goods, ids "1", "2", ... (demo catalogue goods,
+  // so their pages open).
   static Value order(const std::string& paySn, const Value& state, int goods, const std::string& amount = "12.50") {
     Value lines = Value::array();
     for (int i = 1; i <= goods; ++i) {
-      lines.push_back(Value{{"goods_id", paySn + "-g" + std::to_string(i)},
+      lines.push_back(Value{{"goods_id", std::to_string(i)},
                             {"goods_name", "商品" + std::to_string(i)},
                             {"goods_num", std::to_string(i)},
                             {"goods_image", "http://127.0.0.1:1/g" + std::to_string(i) + ".png"},

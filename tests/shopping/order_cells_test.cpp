@@ -57,7 +57,7 @@ TEST_F(OrderCellsTest, TheStripLiesAcrossTheRowAndReachesFiftyPointsBeyondIt) {
   app.selectRow("specialTableView", 0, 1);
   auto goods = app.screenAs<catalogue::ShopingDetailsVC>();
   ASSERT_TRUE(goods) << app.outline();
-  EXPECT_EQ(goods->goods_commonid(), "M-g2");
+  EXPECT_EQ(goods->goods_commonid(), "2");
   EXPECT_EQ(goods->navigationController(), screen->navigationController());
 }
 

@@ -1,6 +1,8 @@
 // The order centre: the title strip, its marker, the paged area and its four lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "OrderScreenTest.h"
 #include "platform/ui/Button.h"
 #include "shopping/AllShopVC.h"
@@ -55,6 +57,7 @@ TEST_F(OrderCentreTest, AFreshCentreSelectsTheFirstTitleAndLoadsAllFourLists) {
 
   std::vector<std::string> filters;
   for (const auto& f : sent("app/User/my_order")) filters.push_back(f.at("order_state"));
+  std::sort(filters.begin(), filters.end());  // sent at once, they may arrive in any order
   EXPECT_EQ(filters, (std::vector<std::string>{"", "10", "20", "30"}));
   EXPECT_EQ(centre->allWaitePayVC()->view()->frame(), ui::Rect(W, 0, W, 568 - 84));
   EXPECT_EQ(centre->allWaiteGetVC()->tableView()->frame().height(), 568 - 94);

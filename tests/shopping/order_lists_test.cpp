@@ -388,7 +388,7 @@ TEST_F(OrderListsTest, RowsHeadersAndTheShipmentOverlayOpenTheirPages) {
   app.selectRow(0, 0);  // the single goods
   auto goods = app.screenAs<catalogue::ShopingDetailsVC>();
   ASSERT_TRUE(goods) << app.outline();
-  EXPECT_EQ(goods->goods_commonid(), "S1-g1");
+  EXPECT_EQ(goods->goods_commonid(), "1");
   goods->navigationController()->popViewControllerAnimated(false);
 
   app.selectRow(2, 0);  // an order without goods opens nothing
