@@ -159,7 +159,7 @@ void MineVC::viewWillAppear(bool) {
 void MineVC::sendRequestData() {
   auto& info = core::SaveInfo::shareSaveInfo();
   std::weak_ptr<MineVC> weak = selfAs<MineVC>();
-  core::Call(shared_from_this(), "app/user/my_account", Value{{"token", info.token()}, {"user_id", info.user_id()}})
+  core::Call(shared_from_this(), "app/user/my_account", Value{{"token", sys::textValue(info.token())}, {"user_id", sys::textValue(info.user_id())}})
       .onSuccess([weak](const Value& answer) {
         if (auto self = weak.lock()) self->applyAccount(sys::member(answer, "data"));
       })
