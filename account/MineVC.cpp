@@ -14,7 +14,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "shopping/AllShopViewController.h"
-#include "shopping/ReceiveAddressVC.h"
+#include "shopping/DetailAddressVC.h"
 #include "shopping/WaitGetVC.h"
 #include "shopping/WaitPayFirstViewController.h"
 #include "shopping/WaitSendVC.h"
@@ -215,7 +215,7 @@ void MineVC::getCargoClick(ui::Control&) {
 }
 
 void MineVC::lookAllOrderClick(ui::Control&) { push(std::make_shared<shopping::AllShopViewController>()); }
-void MineVC::ManagementAccountClick(ui::Control&) { push(std::make_shared<shopping::ReceiveAddressVC>()); }
+void MineVC::ManagementAccountClick(ui::Control&) { push(std::make_shared<shopping::DetailAddressVC>()); }
 
 void MineVC::topViewClick(ui::Control&) {
   setHidesBottomBarWhenPushed(true);

@@ -1,7 +1,5 @@
 #include "shopping/OrderListVC.h"
 
-#include <cctype>
-#include <string_view>
 
 #include "catalogue/ShopingDetailsVC.h"
 #include "core/net/Call.h"
@@ -14,6 +12,7 @@
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/WebView.h"
 #include "shopping/ConfirmorderVC.h"
 #include "shopping/OrderCells.h"
 #include "shopping/OrderDetailsVC.h"
@@ -29,15 +28,11 @@ const ui::Color kOrderListOrange = ui::Color::fromRGB255(249, 147, 73);
 
 constexpr const char* kBadPayAddressText = "支付地址无效，请稍后重试";
 
-bool isWebAddress(const std::string& url) {
-  auto startsWith = [&](std::string_view prefix) {
-    if (url.size() <= prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-      if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
-    }
-    return true;
-  };
-  return startsWith("http://") || startsWith("https://");
+// Only web pages are opened as the payment page.
+bool isOrderPayAddress(const std::string& url) {
+  const std::string scheme = ui::URLRequest(url).scheme();
+  const size_t hostStart = url.find("://");
+  return (scheme == "http" || scheme == "https") && hostStart != std::string::npos && hostStart + 3 < url.size();
 }
 
 std::string storedUserId() { return sys::textValue(core::SaveInfo::shareSaveInfo().user_id()); }
@@ -117,7 +112,7 @@ void OrderListVC::addRefreshHeaderAndFooter() {
 }
 
 void OrderListVC::handleLoad(const Value& answer) {
-  OrderRows rows = orderRowsOf(answer);
+  OrderListRows rows = orderListRowsOf(answer);
   dataArray_ = std::move(rows.orders);
   subMutArray_ = std::move(rows.goods);
   const int answerPage = static_cast<int>(sys::intValue(sys::member(sys::member(answer, "data"), "page")));
@@ -132,7 +127,7 @@ void OrderListVC::handleLoad(const Value& answer) {
 
 core::PagedList::More OrderListVC::handleMore(const Value& answer) {
   if (!core::passesSuccessTest(answer, core::SuccessTest::Text)) return core::PagedList::More::Idle;
-  OrderRows rows = orderRowsOf(answer);
+  OrderListRows rows = orderListRowsOf(answer);
   if (rows.orders.empty()) return core::PagedList::More::NoMoreData;
   for (size_t i = 0; i < rows.orders.size(); ++i) {
     dataArray_.push_back(std::move(rows.orders[i]));
@@ -320,7 +315,7 @@ void OrderListVC::gotoPayWebView(const AllGoodsOrders& order) {
         if (!nav) return;
         const std::string url = sys::memberText(sys::member(answer, "data"), "url");
         // Only web addresses are loaded; anything else the back end sends is refused.
-        if (!isWebAddress(url)) {
+        if (!isOrderPayAddress(url)) {
           core::showToast(kBadPayAddressText);
           return;
         }

@@ -12,7 +12,7 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
-#include "shopping/OrderRows.h"
+#include "shopping/OrderListRows.h"
 
 namespace ui {
 class Button;

@@ -21,7 +21,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "shopping/AllShopViewController.h"
-#include "shopping/ReceiveAddressVC.h"
+#include "shopping/DetailAddressVC.h"
 #include "shopping/WaitGetVC.h"
 #include "shopping/WaitPayFirstViewController.h"
 #include "shopping/WaitSendVC.h"
@@ -221,7 +221,7 @@ TEST_F(UserCentreTest, ShortcutsPushTheirScreensWithTheTabBarHidden) {
          return l && l->isMineGetPush();
        }},
       {"lookAllOrderClick:", kind(static_cast<shopping::AllShopViewController*>(nullptr))},
-      {"ManagementAccountClick:", kind(static_cast<shopping::ReceiveAddressVC*>(nullptr))},
+      {"ManagementAccountClick:", kind(static_cast<shopping::DetailAddressVC*>(nullptr))},
       {"topViewClick:", kind(static_cast<account::MineAccountVC*>(nullptr))},
   };
   auto centre = showCentre();

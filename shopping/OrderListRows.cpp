@@ -1,9 +1,9 @@
-#include "shopping/OrderRows.h"
+#include "shopping/OrderListRows.h"
 
 namespace shopping {
 
-OrderRows orderRowsOf(const Value& answer) {
-  OrderRows rows;
+OrderListRows orderListRowsOf(const Value& answer) {
+  OrderListRows rows;
   const Value& list = sys::member(sys::member(answer, "data"), "list");
   if (!list.is_array()) return rows;
   rows.orders.reserve(list.size());

@@ -20,14 +20,14 @@ enum OrderState : int {
   kOrderCompleted = 40,
 };
 
-struct OrderRows {
+struct OrderListRows {
   std::vector<std::shared_ptr<AllGoodsOrders>> orders;
   std::vector<OrderGoods> goods;  // always as long as orders
 };
 
 // Rows of the answer, in answer order; a missing or malformed list gives none, a missing or
 // malformed "order_goods" an empty goods list.
-OrderRows orderRowsOf(const Value& answer);
+OrderListRows orderListRowsOf(const Value& answer);
 
 // The integer value of the row's "order_state" (0 when it is no number).
 int orderStateOf(const AllGoodsOrders& order);
