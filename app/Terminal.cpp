@@ -1,5 +1,8 @@
 #include "app/Terminal.h"
 
+#include "app/ScreenText.h"
+#include "app/Touch.h"
+
 #include <cxxabi.h>
 
 #include <algorithm>
@@ -41,17 +44,6 @@ namespace app {
 
 namespace {
 
-// One-shot work due within this time holds a screen back (the press debounce's 0.1 s delay,
-// 0.3 s animations, scroll settling, overlay hiding); work due later does not.
-constexpr double kIdleHorizon = 0.5;
-// Pictures still loading when the app is idle hold the screen this long at most; a slow
-// picture host never holds a command longer.
-constexpr double kPictureGrace = 0.3;
-// How often a screen waiting for a back-end call or a picture looks again.
-constexpr double kCallPoll = 0.002;
-// A screen is printed at the latest this long after a command.
-constexpr double kSettleCap = 30.0;
-constexpr const char* kRule = "────────────────────────────────────────────────────────────";
 
 bool parseSize(const std::string& text, double& w, double& h) {
   size_t x = text.find_first_of("xX");
@@ -63,20 +55,6 @@ bool parseSize(const std::string& text, double& w, double& h) {
   h = std::strtod(b.c_str(), &end);
   if (b.empty() || *end) return false;
   return w >= 100 && h >= 100 && w <= 4096 && h <= 4096;
-}
-
-std::string className(const ui::ViewController& vc) {
-  const char* mangled = typeid(vc).name();
-  int status = 0;
-  char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-  std::string name = status == 0 && demangled ? demangled : mangled;
-  std::free(demangled);
-  size_t colon = name.rfind("::");
-  return colon == std::string::npos ? name : name.substr(colon + 2);
-}
-
-std::string toastText(const ui::ProgressHUD& hud) {
-  return hud.detailsLabelText().empty() ? hud.labelText() : hud.detailsLabelText();
 }
 
 std::shared_ptr<ui::TabBarController> visibleTabBar(const ui::Window& window) {
@@ -106,83 +84,6 @@ std::shared_ptr<ui::View> resolveView(const std::string& key) {
     if (auto v = item->view.lock()) return v;
   }
   return window->viewWithOutletName(key);
-}
-
-ui::Point centreInWindow(const ui::View& view) {
-  const ui::Rect b = view.bounds();
-  return view.convertPoint({b.x() + b.width() / 2, b.y() + b.height() / 2}, nullptr);
-}
-
-// The numbered element a touch on `view` reaches instead of it: an element around it, or one
-// beside it (same parent, in front) that covers its centre, such as a header's control over
-// the header's title.
-const ui::OutlineItem* coveringItem(const std::vector<ui::OutlineItem>& items, const ui::View& view) {
-  const ui::OutlineItem* around = nullptr;
-  const ui::OutlineItem* over = nullptr;
-  auto parent = view.superview();
-  const ui::Point centre = centreInWindow(view);
-  for (const auto& item : items) {
-    if (item.number == 0 || !item.activate) continue;
-    auto v = item.view.lock();
-    if (!v || v.get() == &view || !v->acceptsTouches()) continue;
-    if (view.isDescendantOf(v.get())) {
-      around = &item;  // the deepest comes last
-    } else if (parent && v->superview() == parent && v->convertRect(v->bounds(), nullptr).contains(centre)) {
-      over = &item;  // the front-most comes last
-    }
-  }
-  return over ? over : around;
-}
-
-std::string kindWord(const std::string& kind) {
-  if (kind == "TextField") return "field";
-  if (kind == "Image") return "picture";
-  std::string word = kind;
-  for (auto& ch : word) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  return word;
-}
-
-// Why a tap on the element did nothing, and what to tap instead.
-std::string whyNoTap(const std::vector<ui::OutlineItem>& items, const ui::OutlineItem* item, const ui::View& view,
-                     const std::string& name) {
-  const std::string shown = "\"" + (item && !item->texts.empty() ? item->texts.front() : name) + "\"";
-  if (view.isHidden() || (item && item->hasState("hidden"))) return shown + " is hidden.";
-  if (item && item->hasState("disabled")) return shown + " is disabled.";
-  // The nearest numbered element.
-  const ui::Point centre = centreInWindow(view);
-  const ui::OutlineItem* nearest = nullptr;
-  double best = 0;
-  for (const auto& other : items) {
-    auto v = other.number > 0 ? other.view.lock() : nullptr;
-    if (!v) continue;
-    const ui::Point p = centreInWindow(*v);
-    const double d = (p.x - centre.x) * (p.x - centre.x) + (p.y - centre.y) * (p.y - centre.y);
-    if (!nearest || d < best) {
-      nearest = &other;
-      best = d;
-    }
-  }
-  const std::string what = shown + " is a " + kindWord(item ? item->kind : "element");
-  if (!nearest) return what + " and does nothing when tapped.";
-  return what + "; tap the " + kindWord(nearest->kind) + " beside it: [" + std::to_string(nearest->number) + "]";
-}
-
-// The outline without its toasts: the terminal prints each toast once, below the screen.
-std::vector<ui::OutlineItem> withoutToasts(std::vector<ui::OutlineItem> items) {
-  std::vector<ui::OutlineItem> kept;
-  for (size_t i = 0; i < items.size(); ++i) {
-    if (items[i].kind != "Toast") {
-      kept.push_back(std::move(items[i]));
-      continue;
-    }
-    const int depth = items[i].depth;
-    while (i + 1 < items.size() && items[i + 1].depth > depth) ++i;
-  }
-  return kept;
-}
-
-bool isPngOrJpeg(std::string_view head) {
-  return head.rfind("\x89PNG\r\n\x1a\n", 0) == 0 || head.rfind("\xff\xd8\xff", 0) == 0;
 }
 
 }  // namespace
@@ -392,25 +293,9 @@ bool Terminal::execute(const Command& c) {
 }
 
 bool Terminal::tap(const Command& c) {
-  auto window = ui::Application::shared().window();
-  auto items = ui::outlineItems(*window);
-  const ui::OutlineItem* item = ui::findItem(items, c.target);
-  if (item && item->actionable && item->activate) {
-    item->activate();
-    return true;
-  }
-  auto view = item ? item->view.lock() : window->viewWithOutletName(c.target);
-  if (!view) {
-    noElement(c.target);
-    return false;
-  }
-  if (const ui::OutlineItem* cover = coveringItem(items, *view)) {
-    cover->activate();  // a finger on the text lands on the element over or around it
-    return true;
-  }
-  if (ui::test::tap(view)) return true;
-  error(whyNoTap(items, item, *view, c.target));
-  return false;
+  std::string why = tapElement(*ui::Application::shared().window(), c.target);
+  if (!why.empty()) error(why);
+  return why.empty();
 }
 
 bool Terminal::type(const Command& c) {
@@ -542,64 +427,29 @@ bool Terminal::alert(const Command& c) {
 }
 
 bool Terminal::pick(const Command& c) {
-  std::shared_ptr<ui::ImagePickerController> picker;
-  for (auto vc = ui::Application::shared().window()->rootViewController(); vc && !picker;
-       vc = vc->presentedViewController()) {
-    picker = std::dynamic_pointer_cast<ui::ImagePickerController>(vc);
-  }
-  if (!picker) {
-    error("There is no image picker on screen: open one first (for example by tapping the avatar).");
-    return false;
-  }
-  std::ifstream in(c.target, std::ios::binary);
-  if (!in) {
-    error("Cannot read the file \"" + c.target + "\".");
-    return false;
-  }
-  char head[8] = {};
-  in.read(head, sizeof head);
-  if (!isPngOrJpeg(std::string_view(head, static_cast<size_t>(in.gcount())))) {
-    error("\"" + c.target + "\" is not a PNG or JPEG picture.");
-    return false;
-  }
-  if (!ui::test::pickImage(picker, c.target)) {
-    error("\"" + c.target + "\" cannot be read as a picture.");
-    return false;
-  }
-  return true;
+  std::string why = pickPicture(*ui::Application::shared().window(), c.target);
+  if (!why.empty()) error(why);
+  return why.empty();
 }
 
 bool Terminal::nothingToDo(const Command&) { return true; }
 
 void Terminal::settleThen(double minimumWait) {
-  double now = sys::RunLoop::main().now();
-  settleReadyAt_ = now + minimumWait;
-  settleDeadline_ = settleReadyAt_ + kSettleCap;
-  idleSince_ = -1;
+  settle_.start(sys::RunLoop::main().now(), minimumWait);
   sys::RunLoop::main().postDelayed(minimumWait, [this] { settleCheck(); });
 }
 
 void Terminal::settleCheck() {
   sys::RunLoop& loop = sys::RunLoop::main();
-  const double now = loop.now();
-  if (now < settleReadyAt_) {
-    loop.postDelayed(settleReadyAt_ - now, [this] { settleCheck(); });
+  AppActivity activity;
+  activity.calls = sys::HttpClient::inFlight();
+  activity.outsideWork = loop.externalWork();
+  activity.nextOneShot = loop.nextOneShotDueTime();
+  if (auto wait = settle_.look(loop.now(), activity)) {
+    loop.postDelayed(*wait, [this] { settleCheck(); });
     return;
   }
-  const int calls = sys::HttpClient::inFlight();
-  const double due = loop.nextOneShotDueTime();
-  const bool idle = calls == 0 && due > now + kIdleHorizon;
-  if (!idle) idleSince_ = -1;
-  else if (idleSince_ < 0) idleSince_ = now;
-  // Picture loads are the outside work that is not a back-end call.
-  const bool pictures = loop.externalWork() > calls;
-  if ((idle && (!pictures || now - idleSince_ >= kPictureGrace)) || now >= settleDeadline_) {
-    afterCommand();
-    return;
-  }
-  // Look again when the due work has run, or soon while a call or a picture is out.
-  const double next = idle || calls > 0 ? kCallPoll : std::clamp(due - now, 0.0, kCallPoll);
-  loop.postDelayed(next, [this] { settleCheck(); });
+  afterCommand();
 }
 
 void Terminal::afterCommand() {
@@ -615,36 +465,7 @@ void Terminal::printScreen() {
     out_ << "(no window)\n";
     return;
   }
-  auto screen = shoptest::topScreen(*window);
-  double t = sys::RunLoop::main().now() - launchedAt_;
-  char when[32];
-  std::snprintf(when, sizeof when, "%.1f s", t);
-  out_ << kRule << "\n";
-  if (screen) {
-    std::string title = screen->title();
-    if (title.empty()) title = screen->navigationItem().title();
-    out_ << "Screen: " << ui::escapeControls(className(*screen));
-    if (!title.empty()) out_ << " " << ui::quoted(title);
-    out_ << "   (" << when << " after start)\n";
-  }
-  out_ << ui::outlineText(withoutToasts(ui::outlineItems(*window)));
-  // Each toast once, when it first shows.
-  const auto& history = ui::ProgressHUD::history();
-  for (size_t i = toastsShown_; i < history.size(); ++i) {
-    if (history[i]->mode() == ui::ProgressHUD::Mode::Text)
-      out_ << "Toast: " << ui::escapeControls(toastText(*history[i])) << "\n";
-  }
-  toastsShown_ = history.size();
-  for (const auto& dialog : ui::test::dialogs(*window)) {
-    out_ << "Dialog:";
-    if (!dialog.title.empty()) out_ << " " << ui::escapeControls(dialog.title);
-    if (!dialog.message.empty())
-      out_ << (dialog.title.empty() ? " " : " - ") << ui::escapeControls(dialog.message);
-    out_ << "  [";
-    for (size_t i = 0; i < dialog.buttons.size(); ++i) out_ << (i ? ", " : "") << ui::escapeControls(dialog.buttons[i]);
-    out_ << "]  (answer with: alert TITLE)\n";
-  }
-  out_ << kRule << "\n";
+  out_ << screenText(*window, toastsShown_, sys::RunLoop::main().now() - launchedAt_);
   out_.flush();
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/Commands.h"
+#include "app/Settle.h"
 
 namespace shoptest {
 class FakeBackend;
@@ -87,9 +88,7 @@ class Terminal {
   bool quitting_ = false;
   size_t toastsShown_ = 0;
   double launchedAt_ = 0;
-  double settleReadyAt_ = 0;
-  double settleDeadline_ = 0;
-  double idleSince_ = -1;  // when the app was first seen idle after the command
+  Settle settle_;
 };
 
 }  // namespace app
