@@ -91,7 +91,9 @@ TEST(TerminalSettle, PrintsOnceIdleAndHoldsOnlyForCallsAndSoonWork) {
       app::AppActivity activity{look.calls, look.outside, start + look.nextOneShot};
       std::optional<double> got = settle.look(start + look.at, activity);
       EXPECT_EQ(got.has_value(), look.expected.has_value());
-      if (got && look.expected) EXPECT_NEAR(*got, *look.expected, 1e-9);
+      if (got && look.expected) {
+        EXPECT_NEAR(*got, *look.expected, 1e-9);
+      }
     }
   }
 }
