@@ -1,19 +1,13 @@
 #include "app/Terminal.h"
 
-#include "app/ScreenText.h"
-#include "app/Touch.h"
-
-#include <cxxabi.h>
-
-#include <algorithm>
-#include <cctype>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <map>
-#include <string_view>
 #include <thread>
+
+#include "app/ScreenText.h"
+#include "app/Touch.h"
 
 #include "core/AppDelegate.h"
 #include "core/Config.h"
@@ -24,7 +18,6 @@
 #include "platform/net/HttpClient.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/ImagePicker.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Outline.h"
 #include "platform/ui/ProgressHUD.h"
@@ -43,7 +36,6 @@
 namespace app {
 
 namespace {
-
 
 bool parseSize(const std::string& text, double& w, double& h) {
   size_t x = text.find_first_of("xX");
@@ -155,7 +147,7 @@ int Terminal::run() {
   if (!options_.script.empty()) {
     std::ifstream in(options_.script);
     if (!in) {
-      std::cerr << "shopclient: cannot read the script " << options_.script << "\n";
+      std::cerr << "shopclient: cannot read the script " << ui::escapeControls(options_.script) << "\n";
       return 2;
     }
     for (std::string line; std::getline(in, line);) pending_.push_back(line);
