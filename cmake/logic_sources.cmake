@@ -6,7 +6,8 @@ set(shop_logic_globs
     core/Config core/net/* core/signin/* core/money/* core/model/* core/paging/*
     core/DataBase64 core/JsonTool core/region/*
     catalogue/*Model shopping/*Model account/*Model
-    shopping/AllGoodsOrders shopping/OrderConfirmation shopping/AlipayOrder shopping/DataSigner)
+    shopping/AllGoodsOrders shopping/OrderListRows shopping/OrderConfirmation shopping/AlipayOrder
+    shopping/DataSigner account/PhoneMask)
 
 # Sets `out` to the files matching the globs with `ending` (".cpp", ".*") below `root`.
 function(shop_logic_files out root ending)
