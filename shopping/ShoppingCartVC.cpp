@@ -234,9 +234,7 @@ void ShoppingCartVC::handleCart(const Value& answer) {
 // ---- selection
 
 void ShoppingCartVC::rightImageButtonClick(ui::Control& sender) {
-  auto content = sender.superview();
-  auto cell = std::dynamic_pointer_cast<ui::TableViewCell>(content ? content->superview() : nullptr);
-  auto ip = shoppingTableView_->indexPathForCell(cell);
+  auto ip = indexPathOfControl(sender);
   if (!ip || ip->section < 0 || ip->row < 0) return;
   if (!cart_.toggleGoods(static_cast<std::size_t>(ip->section), static_cast<std::size_t>(ip->row))) return;
   reloadTable();
@@ -293,10 +291,15 @@ std::string ShoppingCartVC::buttonBackgroundImage(ui::Control& sender) {
 
 // ---- quantities
 
+std::optional<ui::IndexPath> ShoppingCartVC::indexPathOfControl(ui::Control& sender) {
+  for (const auto& cell : shoppingTableView_->visibleCells()) {
+    if (sender.isDescendantOf(cell->contentView().get())) return shoppingTableView_->indexPathForCell(cell);
+  }
+  return std::nullopt;
+}
+
 std::optional<CartPosition> ShoppingCartVC::rowOfControl(ui::Control& sender, int tagBase) {
-  auto content = sender.superview();
-  auto cell = std::dynamic_pointer_cast<ui::TableViewCell>(content ? content->superview() : nullptr);
-  if (auto ip = shoppingTableView_->indexPathForCell(cell)) {
+  if (auto ip = indexPathOfControl(sender)) {
     if (ip->section < 0 || ip->row < 0) return std::nullopt;
     const CartPosition at{static_cast<std::size_t>(ip->section), static_cast<std::size_t>(ip->row)};
     if (!cart_.goodsAt(at.section, at.row)) return std::nullopt;

@@ -116,6 +116,8 @@ class ShoppingCartVC : public ui::ViewController, public ui::TableViewDataSource
  private:
   void createBars();
   void handleCart(const Value& answer);
+  // The index path of the row on screen that holds the control.
+  std::optional<ui::IndexPath> indexPathOfControl(ui::Control& sender);
   // The row of a row control: its cell's row in the table, else the row its tag names.
   std::optional<CartPosition> rowOfControl(ui::Control& sender, int tagBase);
   void reloadTable();
