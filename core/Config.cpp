@@ -14,6 +14,11 @@ constexpr const char* kDefaultSignWord = "qvtk";
 constexpr const char* kDefaultServiceKey = "5a8c3e71b2f4d9061e7c2a94";
 constexpr const char* kDefaultWechatAppId = "wx3f9a61c07d2b8e45";
 constexpr const char* kDefaultServicePhone = "400-080-1234";
+constexpr const char* kDefaultAlipayPartner = "2088000000000000";
+constexpr const char* kDefaultAlipaySeller = "pay@example.com";
+constexpr const char* kDefaultAlipayNotifyUrl = "http://notify.example.com/alipay/notify";
+constexpr const char* kDefaultAlipayShowUrl = "m.alipay.com";
+constexpr const char* kDefaultWechatPrepayUrl = "http://wxpay.weixin.qq.com/pub_v2/app/app_pay.php?plat=ios";
 
 std::string env(const char* name, const char* fallback) {
   const char* v = std::getenv(name);
@@ -43,6 +48,12 @@ void Config::reload() {
   serviceKey_ = env("SHOP_SERVICE_KEY", kDefaultServiceKey);
   wechatAppId_ = env("SHOP_WECHAT_APP_ID", kDefaultWechatAppId);
   servicePhone_ = env("SHOP_SERVICE_PHONE", kDefaultServicePhone);
+  payment_.alipayPartner = env("SHOP_ALIPAY_PARTNER", kDefaultAlipayPartner);
+  payment_.alipaySeller = env("SHOP_ALIPAY_SELLER", kDefaultAlipaySeller);
+  payment_.alipayNotifyUrl = env("SHOP_ALIPAY_NOTIFY_URL", kDefaultAlipayNotifyUrl);
+  payment_.alipayShowUrl = env("SHOP_ALIPAY_SHOW_URL", kDefaultAlipayShowUrl);
+  payment_.alipayPrivateKey = env("SHOP_ALIPAY_PRIVATE_KEY", "");
+  payment_.wechatPrepayUrl = env("SHOP_WECHAT_PREPAY_URL", kDefaultWechatPrepayUrl);
 }
 
 std::string Config::baseUrl() const {
@@ -72,6 +83,16 @@ std::string Config::wechatAppId() const {
 std::string Config::servicePhone() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return servicePhone_;
+}
+
+PaymentSettings Config::payment() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return payment_;
+}
+
+void Config::setPayment(const PaymentSettings& payment) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  payment_ = payment;
 }
 
 void Config::setBaseUrl(const std::string& url) {
@@ -112,6 +133,12 @@ std::string Config::describe() const {
   out += "service key: " + masked(serviceKey_) + "\n";
   out += "WeChat app id: " + masked(wechatAppId_) + "\n";
   out += "service phone: " + servicePhone_ + "\n";
+  out += "Alipay partner: " + payment_.alipayPartner + "\n";
+  out += "Alipay seller: " + payment_.alipaySeller + "\n";
+  out += "Alipay notify address: " + payment_.alipayNotifyUrl + "\n";
+  out += "Alipay show address: " + payment_.alipayShowUrl + "\n";
+  out += "Alipay private key: " + masked(payment_.alipayPrivateKey) + "\n";
+  out += "WeChat prepay address: " + payment_.wechatPrepayUrl + "\n";
   return out;
 }
 

@@ -1,12 +1,23 @@
 #pragma once
 // The client's settings, read in one place: compiled-in defaults, overridden by the environment
 // (SHOP_BASE_URL, SHOP_WEB_HOST, SHOP_SIGN_WORD, SHOP_DATA_DIR, SHOP_SERVICE_KEY, SHOP_WECHAT_APP_ID,
-// SHOP_SERVICE_PHONE) and, for the base address and the data folder, by the command line or a test.
+// SHOP_SERVICE_PHONE, the SHOP_ALIPAY_* and SHOP_WECHAT_PREPAY_URL payment settings) and, for the base address and the data folder, by the command line or a test.
 // Secrets (the sign word and the keys) are never logged; describe() masks them.
 #include <mutex>
 #include <string>
 
 namespace core {
+
+// The payment starters' identities. The merchant key is a secret: a PEM file path or the key text
+// itself (PKCS #8 base64, as the payment service issues it); it is read into memory when signing.
+struct PaymentSettings {
+  std::string alipayPartner;
+  std::string alipaySeller;
+  std::string alipayNotifyUrl;
+  std::string alipayShowUrl;
+  std::string alipayPrivateKey;
+  std::string wechatPrepayUrl;
+};
 
 class Config {
  public:
@@ -23,6 +34,8 @@ class Config {
   std::string serviceKey() const;
   std::string wechatAppId() const;
   std::string servicePhone() const;
+  PaymentSettings payment() const;
+  void setPayment(const PaymentSettings& payment);
 
   void setBaseUrl(const std::string& url);
   // Also points sys::Paths at the folder.
@@ -43,6 +56,7 @@ class Config {
   Config();
   mutable std::mutex mutex_;
   std::string baseUrl_, webHost_, signWord_, dataDir_, serviceKey_, wechatAppId_, servicePhone_;
+  PaymentSettings payment_;
 };
 
 }  // namespace core

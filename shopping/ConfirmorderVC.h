@@ -4,11 +4,12 @@
 #include <string>
 
 #include "core/ui/RootVC.h"
+#include "platform/ui/Alert.h"
 #include "platform/ui/Label.h"
 
 namespace shopping {
 
-class ConfirmorderVC : public core::RootVC {
+class ConfirmorderVC : public core::RootVC, public ui::AlertViewDelegate {
  public:
   void viewDidLoad() override;
 
@@ -23,7 +24,24 @@ class ConfirmorderVC : public core::RootVC {
   const std::string& pay_sn() const { return pay_sn_; }
   void setPay_sn(const std::string& v) { pay_sn_ = v; }
 
+  // Payment starters that no screen starts: Alipay with a signed order string, WeChat Pay with
+  // the prepay server's parameters, UnionPay with a transaction number fetched from `url`.
+  void zhifubao();
+  std::string generateTradeNO();
+  void bizPay();
+  void startNetWithURL(const std::string& url);
+  // The UnionPay client's result for this screen.
+  void UPPayPluginResult(const std::string& result);
+  void showAlertWait();
+  void showAlertMessage(const std::string& message);
+  void hideAlert();
+  void clickedButtonAtIndex(ui::AlertView& alertView, int index) override;
+  std::shared_ptr<ui::AlertView> alertView() const { return alertView_; }
+
  private:
+  void transactionNumberArrived(const std::string& body);
+  std::shared_ptr<ui::AlertView> alertView_;
+  std::string responseData_;
   std::string cartIds_, orderIds_, goodsIds_, goodsNum_, pay_sn_;
 };
 
