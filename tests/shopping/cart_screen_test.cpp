@@ -82,7 +82,10 @@ TEST_F(CartTest, OpeningTheTabFetchesTheCartAndShowsStoresRowsAndTexts) {
   EXPECT_EQ(row->rightButton()->imageEdgeInsets(), (ui::EdgeInsets{-15, -15, -15, -15}));
   EXPECT_EQ(cell(*screen, 0, 1)->shopDetailContent()->text(), "");
 
+  app.backend().answer("app/goods/detail_url",
+                       Value{{"code", 1}, {"msg", ""}, {"data", {{"goods_detail_url", app.backend().host() + "/demo/goods/detail?goods_id=1&super_key=1"}}}});
   app.selectRow(0, 1);
+  app.runUntilIdle();
   auto detail = app.screenAs<catalogue::ShopingDetailsVC>();
   ASSERT_TRUE(detail) << app.outline();
   EXPECT_EQ(detail->goods_commonid(), "912");
