@@ -449,6 +449,25 @@ TEST_F(CartTest, RefusedFetchKeepsTheCartAndAnOlderAnswerIsDropped) {
   EXPECT_EQ(screen->cart().storeName(0), "新店");
 }
 
+TEST_F(CartTest, WithoutNetworkNothingIsSent) {
+  auto screen = openCart(twoStores());
+  app.setReachable(false);
+  app.runUntilIdle();
+  app.clearToasts();
+  app.backend().clearRequests();
+  app.pullDown();
+  app.runUntilIdle();
+  EXPECT_EQ(screen->shoppingTableView()->refreshHeader()->state(), ui::RefreshState::Idle);
+  app.tap(cell(*screen, 0, 1)->addButton());
+  tapGoods(*screen, 0, 0);
+  app.tap("rightNarBtn");
+  app.tap("deleteClick:");
+  app.runUntilIdle();
+  EXPECT_EQ(app.toastTexts(), (std::vector<std::string>(3, "服务器无响应，请稍后重试")));
+  EXPECT_TRUE(app.requests().empty());
+  EXPECT_EQ(screen->shoppingTableView()->numberOfSections(), 2);
+}
+
 TEST_F(CartTest, HackerAnswerLeadsToTheLogin) {
   openCart(twoStores());
   app.backend().answer("app/cart/index", Value{{"code", 0}, {"msg", "Hacker!"}});
