@@ -95,7 +95,7 @@ TEST_F(CartTest, OpeningTheTabFetchesTheCartAndShowsStoresRowsAndTexts) {
 TEST_F(CartTest, TotalFollowsEverySelectionChangeExactly) {
   auto screen = openCart(twoStores());
   struct Step {
-    const char* tap;  // "g s r" a goods circle, "s n" a store circle, "all" select-all
+    const char* tap;  // "goods": a goods circle, "store": a store circle, "all": the settlement bar's select-all
     int section, row;
     std::string total;
     bool red;
