@@ -8,8 +8,8 @@ namespace shopping {
 
 namespace {
 
-constexpr const char* kCircleOn = "选中";
-constexpr const char* kCircleOff = "未选中";
+constexpr const char* kCartCellCircleOn = "选中";
+constexpr const char* kCartCellCircleOff = "未选中";
 
 }  // namespace
 
@@ -119,12 +119,12 @@ std::string ShoppingCartCell::fillCommon(ShoppingCartModel& model, int allGoods)
     minus->setBackgroundImage(ui::Image::named(atLeastTwo ? "数量选择1.png" : "数量选择_点击1.png"));
   }
   if (auto plus = addButton()) plus->setUserInteractionEnabled(true);
-  std::string circle = model.isSelected ? kCircleOn : kCircleOff;
+  std::string circle = model.isSelected ? kCartCellCircleOn : kCartCellCircleOff;
   if (allGoods == 1) {
-    circle = kCircleOn;
+    circle = kCartCellCircleOn;
     model.isSelected = true;
   } else if (allGoods == 2) {
-    circle = kCircleOff;
+    circle = kCartCellCircleOff;
     model.isSelected = false;
   }
   return circle;
@@ -133,7 +133,7 @@ std::string ShoppingCartCell::fillCommon(ShoppingCartModel& model, int allGoods)
 void ShoppingCartCell::dataWithCell(ShoppingCartModel& model, long long sectionIndexValue, int allGoods) {
   std::string circle = fillCommon(model, allGoods);
   if (sectionIndexValue == 2) {
-    circle = kCircleOn;
+    circle = kCartCellCircleOn;
     model.isSelected = true;
   }
   if (auto b = rightButton()) {

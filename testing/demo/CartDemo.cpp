@@ -40,7 +40,7 @@ const std::vector<std::pair<const char*, long long>>& cartDemoStartLines() {
   return lines;
 }
 
-Value* cartLineWithId(ShopState& shop, const std::string& cartId) {
+Value* cartDemoLineWithId(ShopState& shop, const std::string& cartId) {
   for (auto& line : shop.cart) {
     if (sys::memberText(line, "cart_id") == cartId) return &line;
   }
@@ -125,7 +125,7 @@ void installCart(DemoBackend& demo) {
     const bool whole = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
     const long long num = whole && text.size() < 10 ? sys::intValueOfText(text) : -1;
     std::lock_guard<std::mutex> lock(d->mutex());
-    Value* line = cartLineWithId(d->shop(), requestField(r, "cart_id"));
+    Value* line = cartDemoLineWithId(d->shop(), requestField(r, "cart_id"));
     if (!line) return DemoBackend::failure("购物车中没有该商品");
     if (num < 1) return DemoBackend::failure("请输入正确的数量");
     if (num > sys::intValueOfText(sys::memberText(*line, "goods_storage"))) return DemoBackend::failure("抱歉、库存不足");
