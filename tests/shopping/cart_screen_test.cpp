@@ -393,12 +393,16 @@ TEST_F(CartTest, SwipeDeletingAStoresOnlyGoodsRemovesItsSectionAtOnce) {
   app.runUntilIdle();
 }
 
-TEST_F(CartTest, EmptyCartShowsTheEmptyViewWhoseButtonOpensTheHomeTab) {
+TEST_F(CartTest, DeletingEverythingShowsTheEmptyViewWhoseButtonOpensTheHomeTab) {
   auto screen = openCart(twoStores());
-  app.tap("rightNarBtn");  // edit mode, then the cart empties
+  // Edit mode: select everything and delete it; the fetch finds the cart empty.
+  app.tap("rightNarBtn");
+  app.tap("allDeleteClick:");
+  app.backend().answer("app/cart/del", okAnswer());
   app.backend().answer("app/cart/index", Value{{"code", 1}, {"msg", ""}, {"data", {{"cart", Value::array()}}}});
-  app.pullDown();
+  app.tap("deleteClick:");
   app.runUntilIdle();
+  EXPECT_EQ(sent("app/cart/del"), (std::vector<Fields>{{{"cart_ids", "11,12,13,"}}}));
   EXPECT_EQ(app.toastTexts(), (std::vector<std::string>{"暂时还没有购物"}));
   EXPECT_FALSE(screen->shopBackView()->isHidden());
   EXPECT_EQ(screen->shopBackView()->frame(), screen->shoppingTableView()->frame());
