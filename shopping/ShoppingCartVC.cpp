@@ -299,13 +299,13 @@ std::optional<ui::IndexPath> ShoppingCartVC::indexPathOfControl(ui::Control& sen
 }
 
 std::optional<CartPosition> ShoppingCartVC::rowOfControl(ui::Control& sender, int tagBase) {
-  if (auto ip = indexPathOfControl(sender)) {
-    if (ip->section < 0 || ip->row < 0) return std::nullopt;
-    const CartPosition at{static_cast<std::size_t>(ip->section), static_cast<std::size_t>(ip->row)};
-    if (!cart_.goodsAt(at.section, at.row)) return std::nullopt;
-    return at;
-  }
-  return cart_tags::decode(sender.tag(), tagBase, cart_);
+  if (auto at = cart_tags::decode(sender.tag(), tagBase, cart_)) return at;
+  // A row past the tags' range carries -1: the row of its cell in the table.
+  auto ip = indexPathOfControl(sender);
+  if (!ip || ip->section < 0 || ip->row < 0) return std::nullopt;
+  const CartPosition at{static_cast<std::size_t>(ip->section), static_cast<std::size_t>(ip->row)};
+  if (!cart_.goodsAt(at.section, at.row)) return std::nullopt;
+  return at;
 }
 
 void ShoppingCartVC::addButtonClick(ui::Control& sender) { addButtonClickOrReductionButtonClick(true, sender); }

@@ -118,7 +118,7 @@ class ShoppingCartVC : public ui::ViewController, public ui::TableViewDataSource
   void handleCart(const Value& answer);
   // The index path of the row on screen that holds the control.
   std::optional<ui::IndexPath> indexPathOfControl(ui::Control& sender);
-  // The row of a row control: its cell's row in the table, else the row its tag names.
+  // The row a row control's tag names, else (a row past the tags' range) the row of its cell.
   std::optional<CartPosition> rowOfControl(ui::Control& sender, int tagBase);
   void reloadTable();
   void endRefresh();

@@ -354,6 +354,22 @@ TEST_F(CartTest, RowTagsNameTheirRow) {
   EXPECT_EQ(sent("app/cart/edit_cart_num"), (std::vector<Fields>{{{"cart_id", "35"}, {"goods_num", "1"}}}));
 }
 
+TEST_F(CartTest, RowsPastTheTagRangeStillActOnThemselves) {
+  std::vector<Goods> many;
+  for (int i = 0; i < 1001; ++i) many.push_back({std::to_string(5000 + i), "1.00", "2", "9"});
+  auto screen = openCart(cartAnswer({{"1", "甲店", many}, {"2", "乙店", {{"77", "1.00", "2", "9"}}}}));
+  app.backend().answer("app/cart/edit_cart_num", okAnswer());
+  auto last = cell(*screen, 0, 1000);
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last->addButton()->tag(), -1);
+  app.tap(last->addButton());
+  app.runUntilIdle();
+  app.tap(cell(*screen, 1, 0)->addButton());  // tag 1000
+  app.runUntilIdle();
+  EXPECT_EQ(sent("app/cart/edit_cart_num"),
+            (std::vector<Fields>{{{"cart_id", "6000"}, {"goods_num", "3"}}, {{"cart_id", "77"}, {"goods_num", "3"}}}));
+}
+
 TEST_F(CartTest, SwipeDeletingAStoresOnlyGoodsRemovesItsSectionAtOnce) {
   auto before = cartAnswer({{"1", "甲店", {{"11"}, {"12"}}}, {"2", "乙店", {{"13"}}}, {"3", "丙店", {{"14"}}}});
   auto after = cartAnswer({{"1", "甲店", {{"11"}, {"12"}}}, {"3", "丙店", {{"14"}}}});
