@@ -257,7 +257,9 @@ TEST(CartModelTest, PlusIsCheckedAgainstStockMinusNeverIs) {
     goods.goods_storage = c.storage;
     const QuantityChange got = shopping::stepQuantity(goods, c.plus);
     EXPECT_EQ(got.verdict, c.change.verdict) << c.num << (c.plus ? " + 1" : " - 1") << " stock " << c.storage;
-    if (got.verdict == QuantityVerdict::Send) EXPECT_EQ(got.quantity, c.change.quantity) << c.num;
+    if (got.verdict == QuantityVerdict::Send) {
+      EXPECT_EQ(got.quantity, c.change.quantity) << c.num;
+    }
   }
 }
 
@@ -279,7 +281,9 @@ TEST(CartModelTest, DialogTakesOnlyAWholeNumberFromOneToTheStock) {
   for (const Case& c : cases) {
     const QuantityChange got = shopping::dialogQuantity(c.text, "5");
     EXPECT_EQ(got.verdict, c.verdict) << '"' << c.text << '"';
-    if (c.verdict == QuantityVerdict::Send) EXPECT_EQ(got.quantity, c.quantity) << c.text;
+    if (c.verdict == QuantityVerdict::Send) {
+      EXPECT_EQ(got.quantity, c.quantity) << c.text;
+    }
   }
   EXPECT_EQ(shopping::dialogQuantity("1", "0").verdict, QuantityVerdict::AboveStock);
 }
