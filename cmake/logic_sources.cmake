@@ -7,7 +7,7 @@ set(shop_logic_globs
     core/DataBase64 core/JsonTool core/region/*
     catalogue/*Model shopping/*Model account/*Model
     shopping/AllGoodsOrders shopping/OrderListRows shopping/OrderConfirmation shopping/AlipayOrder
-    shopping/DataSigner account/PhoneMask)
+    shopping/DataSigner shopping/CartState account/PhoneMask)
 
 # Sets `out` to the files matching the globs with `ending` (".cpp", ".*") below `root`.
 function(shop_logic_files out root ending)

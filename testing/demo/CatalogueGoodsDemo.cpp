@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "testing/demo/CartDemo.h"
 #include "testing/demo/CatalogueData.h"
 #include "testing/demo/DemoBackend.h"
 
@@ -90,7 +91,10 @@ void installCatalogueGoods(DemoBackend& demo) {
   demo.on("app/cart/add", [d](const FakeBackend::Request& r) -> FakeBackend::Response {
     if (!d->signedIn(r)) return DemoBackend::hacker();
     const CatalogueGoods* g = findCatalogueGoods(requestField(r, "goods_id"));
-    if (!g || sys::intValueOfText(requestField(r, "goods_num")) < 1) return fail("添加失败");
+    if (!g) return fail("添加失败");
+    std::lock_guard<std::mutex> lock(d->mutex());
+    const std::string refused = addToCart(d->shop(), *g, sys::intValueOfText(requestField(r, "goods_num")), d->origin());
+    if (!refused.empty()) return fail(refused);
     return ok(Value::array(), "添加成功");
   });
 

@@ -1,6 +1,6 @@
 #pragma once
 // The demo back end's goods calls: the goods list and search, the detail page address and pages,
-// adding to the cart (accepted, not kept), favourites and footprints of the demo account, and the catalogue pictures.
+// adding to the cart (kept in the shared cart), favourites and footprints of the demo account, and the catalogue pictures.
 #include <string>
 #include <vector>
 
