@@ -101,7 +101,10 @@ void MineAccountVC::didFinishPickingMediaWithInfo(ui::ImagePickerController& pic
         core::SaveInfo::shareSaveInfo().setUserImageUrl(path.is_string() ? path : Value());
         if (auto s = weak.lock()) s->showUploaded(picked);
       })
-      .onFailure([](const std::string&) { core::showToast("头像上传失败"); })
+      .onFailure([](const core::CallFailure& failure) {
+        // After the request layer's own toast; an empty answer is not an upload failure.
+        if (failure.kind != core::CallFailure::Kind::EmptyAnswer) core::showToast("头像上传失败");
+      })
       .send();
 }
 

@@ -7,7 +7,7 @@
 
 #include "core/ui/RootVC.h"
 #include "platform/ui/Alert.h"
-#include "platform/ui/Image.h"
+#include "platform/graphics/Image.h"
 #include "platform/ui/ImagePicker.h"
 
 namespace ui {

@@ -87,7 +87,7 @@ void SettingVC::sendRequestData() {
         core::showToast("请求失败");
         if (auto s = weak.lock()) s->showLogin();
       })
-      .onFailure([weak](const std::string&) {
+      .onFailure([weak](const core::CallFailure&) {
         if (auto s = weak.lock()) s->showLogin();
       })
       .send();
