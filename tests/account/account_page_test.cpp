@@ -191,6 +191,10 @@ TEST_F(AccountPageTest, FailedUploadsKeepTheStoredAddress) {
   app.backend().setFault("app/image/upload_avatar", shoptest::FakeBackend::Fault::ServerError);
   pickAndUpload();
   EXPECT_EQ(app.toastTexts(), (std::vector<std::string>{"上传失败", "头像上传失败"}));
+  app.clearToasts();
+  app.backend().setFault("app/image/upload_avatar", shoptest::FakeBackend::Fault::EmptyBody);
+  pickAndUpload();
+  EXPECT_EQ(app.toastTexts(), std::vector<std::string>{"服务器异常"});  // an answer, not an upload failure
   EXPECT_EQ(core::SaveInfo::shareSaveInfo().userImageUrl(), "http://img.test/old.jpg");
 }
 

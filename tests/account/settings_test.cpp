@@ -88,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LogoutCase{"Code1", 1, shoptest::FakeBackend::Fault::None, {}},
                       LogoutCase{"Code2", 2, shoptest::FakeBackend::Fault::None, {}},
                       LogoutCase{"Code0", 0, shoptest::FakeBackend::Fault::None, {"请求失败"}},
-                      LogoutCase{"TransportFailure", 1, shoptest::FakeBackend::Fault::ServerError, {"请求失败"}}),
+                      LogoutCase{"TransportFailure", 1, shoptest::FakeBackend::Fault::ServerError, {"请求失败"}},
+                      LogoutCase{"EmptyAnswer", 1, shoptest::FakeBackend::Fault::EmptyBody, {"服务器异常"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsTest, LogoutSkipsTheNetworkCheck) {
