@@ -360,6 +360,28 @@ TEST_F(OrderListsTest, PayOpensThePaymentPageWithTheAnswersUrl) {
   EXPECT_EQ(pay->urlStr(), "http://pay.test/p?sn=P1");
 }
 
+TEST_F(OrderListsTest, ARefusedPayShowsItsMessageBeforeTheHackerRule) {
+  for (const auto& kind : {kLists[0], kLists[1]}) {
+    SCOPED_TRACE(kind.name);
+    app.backend().answer("app/User/my_order", page({order("P1", 10, 1)}));
+    auto screen = open(kind.make());
+    app.clearToasts();
+    app.backend().answer("app/pay", Value{{"code", 0}, {"msg", "Hacker!"}});
+    ASSERT_TRUE(footerButton(*screen->tableView(), 0, "去支付")) << app.outline();
+    app.tap(footerButton(*screen->tableView(), 0, "去支付"));
+    app.runUntilIdle();
+    EXPECT_EQ(app.toastTexts(), (std::vector<std::string>{"Hacker!"}));
+    EXPECT_TRUE(app.screenAs<core::LoginVC>()) << app.outline();
+    EXPECT_TRUE(core::SaveInfo::shareSaveInfo().token().is_null());
+    // Signed in again for the next case.
+    core::SaveInfo::shareSaveInfo().setUser_id(demo::demoAccount().userId);
+    core::SaveInfo::shareSaveInfo().setToken(demo::demoAccount().token);
+    if (auto login = app.screenAs<core::LoginVC>()) login->dismissViewControllerAnimated(false);
+    screen->navigationController()->popViewControllerAnimated(false);
+    app.runUntilIdle();
+  }
+}
+
 TEST_F(OrderListsTest, BuyAgainOpensTheConfirmationWithThePaySerialNumberOnly) {
   app.backend().answer("app/User/my_order", page({order("C1", 0, 2)}));
   auto screen = open(std::make_shared<AllShopVC>());
