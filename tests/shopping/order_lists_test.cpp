@@ -189,6 +189,26 @@ TEST_F(OrderListsTest, ARefusedLoadMoreIsJudgedByItsCodeBeforeThePageAmount) {
   }
 }
 
+TEST_F(OrderListsTest, ALoadMoreThatFailsInTransportLetsTheUserRetryTheSamePage) {
+  app.backend().on("app/User/my_order", pagedOrders);
+  auto screen = open(std::make_shared<AllShopVC>());
+  app.backend().setFault("app/User/my_order", shoptest::FakeBackend::Fault::ServerError);
+  app.clearToasts();
+  app.pullUp();
+  app.runUntilIdle();
+  EXPECT_EQ(app.toastTexts(), (std::vector<std::string>{"请求失败"}));
+  EXPECT_EQ(screen->dataArray().size(), 2u);
+  EXPECT_EQ(screen->page(), 2);
+  EXPECT_EQ(screen->tableView()->refreshFooter()->state(), ui::RefreshState::Idle);
+
+  app.backend().clearFaults();
+  app.pullUp();
+  app.runUntilIdle();
+  EXPECT_EQ(sent("app/User/my_order").back().at("page"), "2");
+  EXPECT_EQ(screen->dataArray().size(), 4u);
+  EXPECT_EQ(screen->page(), 3);
+}
+
 TEST_F(OrderListsTest, ALoadMoreAnsweredAfterANewerPullDownIsDropped) {
   app.backend().on("app/User/my_order", pagedOrders);
   auto screen = open(std::make_shared<AllShopVC>());
@@ -274,11 +294,14 @@ TEST_F(OrderListsTest, CancelOffersTheReasonsAndSendsTheChosenOne) {
     Value answer;
     std::vector<std::string> toasts;
     size_t reloads;
+    bool login = false;
   };
   const Case cases[] = {
       {"all, done", true, {{"code", 1}, {"msg", "取消成功"}}, {"取消成功"}, 1},
       {"pay list, done", false, {{"code", 1}, {"msg", "取消成功"}}, {}, 1},
       {"refused", true, {{"code", 0}, {"msg", "不能取消"}}, {"不能取消"}, 0},
+      {"pay list, refused", false, {{"code", 0}, {"msg", "不能取消"}}, {"不能取消"}, 0},
+      {"hacker", true, {{"code", 0}, {"msg", "Hacker!"}}, {}, 0, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -305,7 +328,46 @@ TEST_F(OrderListsTest, CancelOffersTheReasonsAndSendsTheChosenOne) {
     EXPECT_EQ(app.requestsTo("app/User/cancel_order")[0].fields.at("user_id"), demo::demoAccount().userId);
     EXPECT_EQ(app.toastTexts(), c.toasts);
     EXPECT_EQ(app.requestsTo("app/User/my_order").size(), c.reloads);
+    EXPECT_EQ(app.screenAs<core::LoginVC>() != nullptr, c.login) << app.outline();
+    core::SaveInfo::shareSaveInfo().setUser_id(demo::demoAccount().userId);
+    core::SaveInfo::shareSaveInfo().setToken(demo::demoAccount().token);
+    if (auto login = app.screenAs<core::LoginVC>()) login->dismissViewControllerAnimated(false);
     screen->navigationController()->popViewControllerAnimated(false);
+    app.runUntilIdle();
+  }
+}
+
+TEST_F(OrderListsTest, ConfirmReceiptToastsAndReloadsOnlyWhenDone) {
+  struct Case {
+    const char* name;
+    Value answer;
+    std::vector<std::string> toasts;
+    size_t reloads;
+    bool login;
+  };
+  const Case cases[] = {
+      {"done", {{"code", 1}, {"msg", "确认收货成功"}}, {"确认收货成功"}, 1, false},
+      {"refused", {{"code", 0}, {"msg", "不能确认"}}, {}, 0, false},
+      {"hacker", {{"code", 0}, {"msg", "Hacker!"}}, {}, 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    app.backend().answer("app/User/my_order", page({order("R1", 30, 1)}));
+    app.backend().answer("app/User/confirm_receipt", c.answer);
+    auto screen = open(kLists[3].make());
+    app.backend().clearRequests();
+    app.clearToasts();
+    app.tap(footerButton(*screen->tableView(), 0, "确认收货"));
+    app.runUntilIdle();
+    EXPECT_EQ(sent("app/User/confirm_receipt"), (std::vector<Fields>{{{"pay_sn", "R1"}}}));
+    EXPECT_EQ(app.toastTexts(), c.toasts);
+    EXPECT_EQ(app.requestsTo("app/User/my_order").size(), c.reloads);
+    EXPECT_EQ(app.screenAs<core::LoginVC>() != nullptr, c.login) << app.outline();
+    core::SaveInfo::shareSaveInfo().setUser_id(demo::demoAccount().userId);
+    core::SaveInfo::shareSaveInfo().setToken(demo::demoAccount().token);
+    if (auto login = app.screenAs<core::LoginVC>()) login->dismissViewControllerAnimated(false);
+    screen->navigationController()->popViewControllerAnimated(false);
+    app.runUntilIdle();
   }
 }
 
