@@ -8,6 +8,8 @@
 #include "core/LoginVC.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/PullRefresh.h"
 #include "shopping/AllShopVC.h"
 #include "shopping/ConfirmorderVC.h"
@@ -254,6 +256,91 @@ TEST_F(OrderListsTest, AllOrdersHeaderAndFooterFollowTheState) {
     EXPECT_EQ(labelText(footer, "caption"), c.caption);
     EXPECT_EQ(labelText(footer, "amount"), "\uFFE588.00");
     EXPECT_EQ(buttonTitles(footer), c.buttons);
+    screen->navigationController()->popViewControllerAnimated(false);
+  }
+}
+
+// Frames, fonts and colours of the section header and footer, and the footer buttons' looks.
+TEST_F(OrderListsTest, HeadersAndFootersAreLaidOutAsEachListDraws) {
+  constexpr double W = 320;
+  const ui::Color orange = ui::Color::fromRGB255(249, 147, 73);
+  const ui::Color caption = ui::Color::fromRGB255(99, 100, 101);
+  struct Case {
+    ListKind kind;
+    ui::Rect number, status;
+    ui::TextAlignment statusAlignment;
+    ui::Rect footCaption, amount;
+    std::vector<std::pair<std::string, ui::Rect>> buttons;
+    bool highlightedLooks;
+  };
+  const Case cases[] = {
+      {kLists[0], {85, 11, W - 90, 30}, {W - 90, 11, 75, 30}, ui::TextAlignment::Right, {18, 5, 60, 30},
+       {70, 5, W - 150, 30}, {{"去支付", {W - 90, 5, 75, 30}}, {"取消订单", {W - 170, 5, 75, 30}}}, true},
+      {kLists[1], {83, 11, W - 110, 30}, {W - 70, 11, 70, 30}, ui::TextAlignment::Left, {18, 5, 40, 30},
+       {58, 5, W - 150, 30}, {{"去支付", {W - 90, 5, 75, 30}}, {"取消订单", {W - 170, 5, 75, 30}}}, true},
+      {kLists[2], {83, 11, W - 110, 30}, {W - 70, 11, 70, 30}, ui::TextAlignment::Left, {18, 5, 60, 30},
+       {78, 5, W - 150, 30}, {}, true},
+      {kLists[3], {83, 11, W - 110, 30}, {W - 70, 11, 70, 30}, ui::TextAlignment::Left, {18, 5, 60, 30},
+       {78, 5, W - 150, 30}, {{"确认收货", {W - 90, 5, 75, 30}}}, false},
+  };
+  auto label = [](const std::shared_ptr<ui::View>& root, const std::string& outlet) {
+    return std::dynamic_pointer_cast<ui::Label>(root->viewWithOutletName(outlet));
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind.name);
+    app.backend().answer("app/User/my_order", page({order("A", 10, 1)}));
+    auto screen = open(c.kind.make());
+    auto table = screen->tableView();
+    EXPECT_EQ(table->style(), ui::TableViewStyle::Grouped);
+    EXPECT_EQ(table->backgroundColor(), ui::Color::fromRGB255(219, 223, 224));
+    EXPECT_EQ(screen->label()->frame(), ui::Rect(30, 568 / 2 - 20, W - 60, 40));
+    EXPECT_EQ(screen->label()->textColor(), caption);
+    EXPECT_EQ(screen->label()->textAlignment(), ui::TextAlignment::Center);
+
+    auto header = table->headerViewForSection(0);
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->frame().size, (ui::Size{W, 45}));
+    EXPECT_EQ(header->backgroundColor(), ui::Color::white());
+    ASSERT_GE(header->subviews().size(), 2u);
+    EXPECT_EQ(header->subviews()[0]->frame(), ui::Rect(0, 0, W, 5));
+    EXPECT_EQ(header->subviews()[0]->backgroundColor(), ui::Color::fromRGB255(219, 223, 224));
+    auto shop = std::dynamic_pointer_cast<ui::ImageView>(header->subviews()[1]);
+    ASSERT_TRUE(shop);
+    EXPECT_EQ(shop->image().name(), "店铺");
+    EXPECT_EQ(shop->frame().origin, (ui::Point{16, 18}));
+    EXPECT_EQ(label(header, "caption")->frame(), ui::Rect(35, 11, 60, 30));
+    EXPECT_EQ(label(header, "caption")->textColor(), caption);
+    EXPECT_EQ(label(header, "caption")->font(), ui::Font::systemFont(14));
+    EXPECT_EQ(label(header, "number")->frame(), c.number);
+    EXPECT_EQ(label(header, "number")->textColor(), ui::Color::fromRGB255(204, 204, 204));
+    EXPECT_EQ(label(header, "status")->frame(), c.status);
+    EXPECT_EQ(label(header, "status")->font(), ui::Font::systemFont(13));
+    EXPECT_EQ(label(header, "status")->textColor(), orange);
+    EXPECT_EQ(label(header, "status")->textAlignment(), c.statusAlignment);
+
+    auto footer = table->footerViewForSection(0);
+    ASSERT_TRUE(footer);
+    EXPECT_EQ(footer->frame().size, (ui::Size{W, 45}));
+    EXPECT_EQ(footer->subviews()[0]->frame(), ui::Rect(0, 0, W, 0.5));
+    EXPECT_EQ(footer->subviews()[0]->backgroundColor(), ui::Color::fromRGB255(226, 227, 228));
+    EXPECT_EQ(footer->subviews()[1]->frame(), ui::Rect(0, 40, W, 5));
+    EXPECT_EQ(label(footer, "caption")->frame(), c.footCaption);
+    EXPECT_EQ(label(footer, "caption")->textColor(), caption);
+    EXPECT_EQ(label(footer, "amount")->frame(), c.amount);
+    EXPECT_EQ(label(footer, "amount")->font(), ui::Font::boldSystemFont(14));
+    EXPECT_EQ(label(footer, "amount")->textColor(), orange);
+    for (const auto& [title, frame] : c.buttons) {
+      SCOPED_TRACE(title);
+      auto button = footerButton(*table, 0, title);
+      ASSERT_TRUE(button);
+      EXPECT_EQ(button->frame(), frame);
+      EXPECT_EQ(button->titleLabel()->font(), ui::Font::systemFont(14));
+      EXPECT_EQ(button->titleColor(), orange);
+      EXPECT_EQ(button->backgroundImage().name(), "评价商品_默认");
+      EXPECT_EQ(button->titleColor(ui::ControlState::Highlighted), c.highlightedLooks ? ui::Color::white() : orange);
+      EXPECT_EQ(button->backgroundImage(ui::ControlState::Highlighted).name(),
+                c.highlightedLooks ? "保存修改_点击" : "评价商品_默认");
+    }
     screen->navigationController()->popViewControllerAnimated(false);
   }
 }
