@@ -9,6 +9,7 @@
 #include "platform/ui/Alert.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/PullRefresh.h"
 #include "shopping/AllShopVC.h"
@@ -551,6 +552,9 @@ TEST_F(OrderListsTest, RowsHeadersAndTheShipmentOverlayOpenTheirPages) {
   EXPECT_EQ(one->shopName()->text(), "商品1");
   EXPECT_EQ(one->shopNum()->text(), "X1");
   EXPECT_EQ(one->shopTime()->text(), "2026-12-01 08:00:00");
+  EXPECT_EQ(one->reuseIdentifier(), "WaiteSendCell");
+  EXPECT_EQ(ui::ImageLoader::requestedURL(*one->shopImage()), "http://127.0.0.1:1/g1.png");
+  EXPECT_EQ(ui::ImageLoader::placeholderName(*one->shopImage()), "商品默认图");
   EXPECT_TRUE(std::dynamic_pointer_cast<shopping::MenyGoodsCell>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 1))));
   auto empty = std::dynamic_pointer_cast<shopping::MenyGoodsCell>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 2)));
   ASSERT_TRUE(empty);
