@@ -191,6 +191,14 @@ TEST_F(UserCentreTest, RefusedAndFailedAnswers) {
   EXPECT_EQ(centre->headImageView()->image().name(), "商品默认图");
   EXPECT_TRUE(app.toastTexts().empty());
 
+  // An empty answer shows the request layer's toast and nothing else.
+  app.clearToasts();
+  app.backend().setFault("app/user/my_account", shoptest::FakeBackend::Fault::EmptyBody);
+  centre->viewWillAppear(false);
+  app.runUntilIdle();
+  EXPECT_EQ(app.toastTexts(), (std::vector<std::string>{"服务器异常"}));
+  EXPECT_NE(centre->mineImageView()->image().name(), "产品图片");
+
   app.backend().setFault("app/user/my_account", shoptest::FakeBackend::Fault::ServerError);
   centre->viewWillAppear(false);
   app.runUntilIdle();
