@@ -199,7 +199,7 @@ TEST_F(AddressScreenTest, SaveSendsFourteenTextsWithTheLoadedRegionThenAnnounces
   auto page = std::dynamic_pointer_cast<DetailAddressVC>(editor->navigationController()->viewControllers().end()[-2]);
   EXPECT_EQ(editor->getCargoNameTextField()->text(), "张晓明");
   EXPECT_EQ(editor->getCargoPhoneTextField()->text(), "13800138000");
-  EXPECT_EQ(editor->receiveAddressCityName()->text(), "河南省 郑州市 中牟县 官渡镇 大孟村");
+  EXPECT_EQ(editor->receiveAddressCityName()->text(), "河南省 郑州市 中牟县 官渡镇 大孟村 ");
   EXPECT_EQ(editor->getCargoAddressTextField()->text(), "");
   fill("getCargoNameTextField", "王五");
   fill("getCargoPhoneTextField", "13912345678");

@@ -35,7 +35,8 @@ TEST_F(OrderRoadDemoTest, BuyNowToAPaidOrder) {
   EXPECT_EQ(confirm->dataArray()[0]->store_name(), goods->store_name);
   EXPECT_EQ(confirm->sectionStateArray()[0][0]->goods_name(), goods->goods_name);
   EXPECT_EQ(confirm->bootmMoney()->text(), "\uFFE5" + goods->goods_price + "元");
-  EXPECT_FALSE(confirm->headTabView()->phoneNumLabel()->text().empty());
+  EXPECT_EQ(confirm->headTabView()->phoneNumLabel()->text(), "张晓明13800138000");
+  EXPECT_EQ(confirm->headTabView()->addressTextView()->text(), "河南省 郑州市 中牟县 官渡镇 大孟村 村委会东100米惠农示范小店");
 
   app.tap("subMitClick:");
   app.runUntilIdle();
