@@ -189,7 +189,9 @@ INSTANTIATE_TEST_SUITE_P(
                       AddressCheckCase{"blank in the name", "王 五", "13800138000", "东街1号", true, "请输入正确的姓名"},
                       AddressCheckCase{"ten-digit phone", "王五", "1340013800", "东街1号", true, "请输入正确的手机号"},
                       AddressCheckCase{"prefix 181", "王五", "18100138000", "东街1号", true, "请输入正确的手机号"},
-                      AddressCheckCase{"no network", "王五", "13800138000", "东街1号", false, "服务器无响应，请稍后重试"}));
+                      AddressCheckCase{"no network", "王五", "13800138000", "东街1号", false, "服务器无响应，请稍后重试"},
+                      AddressCheckCase{"the input is checked before the network", "王五", "138", "东街1号", false,
+                                       "请输入正确的手机号"}));
 
 TEST_F(AddressScreenTest, SaveSendsFourteenTextsWithTheLoadedRegionThenAnnouncesClosesAndThePageFetchesAgain) {
   // Another screen's pick (the registration's) left region keys behind.
@@ -307,6 +309,38 @@ TEST_F(AddressScreenTest, WithoutALoadedOrPickedRegionTheSaveSendsEmptyRegionTex
                                  {"mob_phone", "13912345678"},
                                  {"areainfo", "东街1号"}},
                                 empty));
+}
+
+TEST_F(AddressScreenTest, EditorLoadAnswersThatFailShowNothing) {
+  struct Case {
+    const char* name;
+    Value answer;
+    bool login;
+  };
+  const Case cases[] = {
+      {"refused", Value{{"code", 0}, {"msg", "无地址"}}, false},
+      {"code 2", Value{{"code", 2}, {"msg", ""}, {"data", {{"true_name", "李四"}}}}, false},
+      {"hacker", Value{{"code", 0}, {"msg", "Hacker!"}}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto page = openPage();
+    app.backend().answer(shopping::kUserAddressPath, c.answer);
+    app.clearToasts();
+    page->changeAddressBtnClick();
+    app.runUntilIdle();
+    auto editor = std::dynamic_pointer_cast<ReceiveAddressVC>(page->navigationController()->viewControllers().back());
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->getCargoNameTextField()->text(), "");
+    EXPECT_EQ(editor->receiveAddressCityName()->text(), "");
+    EXPECT_TRUE(app.toastTexts().empty());
+    EXPECT_EQ(app.screenAs<core::LoginVC>() != nullptr, c.login) << app.outline();
+    if (c.login) {
+      EXPECT_TRUE(core::SaveInfo::shareSaveInfo().token().is_null());
+      break;  // the login screen is on top from here on
+    }
+    page->navigationController()->popToRootViewControllerAnimated(false);
+  }
 }
 
 TEST_F(AddressScreenTest, SaveAnswersThatFail) {
