@@ -7,6 +7,7 @@
 #include "shopping/OrderIsOverVC.h"
 #include "shopping/OrderOverModel.h"
 #include "shopping/PayWebView.h"
+#include "shopping/SpareOrderScreens.h"
 
 namespace {
 
@@ -122,6 +123,21 @@ TEST_F(OrderPlacedTest, HackerShowsItsToastAndTheLogin) {
   EXPECT_EQ(app.toastTexts(), std::vector<std::string>{"Hacker!"});
   EXPECT_TRUE(core::SaveInfo::shareSaveInfo().token().is_null());
   EXPECT_TRUE(app.screenAs<core::LoginVC>()) << app.outline();
+}
+
+TEST_F(OrderPlacedTest, TheScreensNothingOpensShowTheirTitles) {
+  const std::pair<std::shared_ptr<core::RootVC>, const char*> screens[] = {
+      {std::make_shared<shopping::OrderSuccessVC>(), "订单成功"},
+      {std::make_shared<shopping::EvaluateVC>(), "发表评价"},
+      {std::make_shared<shopping::CashierDesk>(), "收银台"},
+  };
+  for (const auto& [screen, title] : screens) {
+    open(screen);
+    EXPECT_EQ(app.screen(), screen);
+    EXPECT_EQ(screen->title(), title);
+    EXPECT_TRUE(app.requests().empty());
+    backToRoot();
+  }
 }
 
 }  // namespace
