@@ -10,6 +10,7 @@
 
 #include "core/ChooseCityVC.h"
 #include "core/LoginVC.h"
+#include "core/region/RegionChain.h"
 #include "core/signin/SaveInfo.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -232,10 +233,12 @@ TEST_F(AddressScreenTest, SaveSendsFourteenTextsWithTheLoadedRegionThenAnnounces
 TEST_F(AddressScreenTest, SaveSendsTheRegionPickedInTheEditorAndKeepsTheTypedAddress) {
   auto editor = openEditor();
   fill("getCargoAddressTextField", "战旗村3组");
+  sys::UserDefaults::standard().setObject("town_name", "旧镇");
   app.tap("chooseCity:");
   app.runUntilIdle();
   auto picker = app.screenAs<core::ChooseCityVC>();
   ASSERT_TRUE(picker) << app.outline();
+  EXPECT_EQ(core::region::storedRegion(), core::region::Region{});  // the ten keys are blanked first
   EXPECT_TRUE(picker->isReceiveAddressClick());
   EXPECT_TRUE(editor->isReceiveAddressClick());
   for (int row : {3, 0, 0, 0, 0}) {  // 四川省 成都市 郫都区 唐昌街道 战旗村
