@@ -1,5 +1,7 @@
 #include "catalogue/ClassifyTabCell.h"
 
+#include "platform/ui/Outline.h"
+
 namespace catalogue {
 
 ClassifyTabCell::ClassifyTabCell(ui::TableViewCellStyle style, const std::string& reuseIdentifier)
@@ -24,6 +26,7 @@ void ClassifyTabCell::configWithClassModel(const ClassModel& model) {
 }
 
 void ClassifyTabCell::changeFlageby(bool on) {
+  flagOn_ = on;
   auto flag = selectFlagView();
   auto label = titleLabel();
   if (on) {
@@ -33,6 +36,11 @@ void ClassifyTabCell::changeFlageby(bool on) {
     if (flag) flag->setBackgroundColor(ui::Color::white());
     if (label) label->setTextColor(textOffColor());
   }
+}
+
+void ClassifyTabCell::describeOutline(ui::OutlineItem& item) const {
+  TableViewCell::describeOutline(item);
+  if (flagOn_) item.states.push_back("highlighted");
 }
 
 }  // namespace catalogue

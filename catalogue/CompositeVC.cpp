@@ -247,6 +247,7 @@ void CompositeVC::searchClick(ui::Control&) {
     core::showToast("请您输入关键字");
     return;
   }
+  field->resignFirstResponder();
   Value& params = list_->params();
   params.erase("gc_id");
   params["goods_name"] = text;

@@ -529,6 +529,7 @@ void HomePageVC::searchButClick(ui::Button&) { gotoSearchVC(); }
 
 void HomePageVC::gotoSearchVC() {
   auto field = searchTextField();
+  if (field) field->resignFirstResponder();
   pushGoodsList("", field ? field->text() : "");
 }
 

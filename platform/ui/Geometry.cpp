@@ -1,19 +1,18 @@
 #include "platform/ui/Geometry.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace ui {
 
-namespace {
-std::string number(double v) {
+std::string numberText(double v) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", v);
+  std::snprintf(buf, sizeof buf, "%g", std::fabs(v) < 1e-9 ? 0.0 : v);
   return buf;
 }
-}  // namespace
 
 std::string describe(const Rect& r) {
-  return "(" + number(r.x()) + "," + number(r.y()) + "," + number(r.width()) + "," + number(r.height()) + ")";
+  return "(" + numberText(r.x()) + "," + numberText(r.y()) + "," + numberText(r.width()) + "," + numberText(r.height()) + ")";
 }
 
 }  // namespace ui

@@ -105,5 +105,7 @@ struct Transform {
 };
 
 std::string describe(const Rect& r);
+// A coordinate as short text ("%g"); minus zero and rounding dust read as "0".
+std::string numberText(double v);
 
 }  // namespace ui

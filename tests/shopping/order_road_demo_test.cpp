@@ -22,6 +22,7 @@ class OrderRoadDemoTest : public OrderRoadScreenTest {
 };
 
 TEST_F(OrderRoadDemoTest, BuyNowToAPaidOrder) {
+  const size_t seeded = shopOrders().size();  // the demo's own orders
   auto detail = std::make_shared<catalogue::ShopingDetailsVC>();
   detail->setGoods_commonid("4");
   open(detail);
@@ -43,7 +44,7 @@ TEST_F(OrderRoadDemoTest, BuyNowToAPaidOrder) {
   auto over = app.screenAs<shopping::OrderIsOverVC>();
   ASSERT_TRUE(over) << app.outline();
   Value orders = shopOrders();
-  ASSERT_EQ(orders.size(), 1u);
+  ASSERT_EQ(orders.size(), seeded + 1);
   EXPECT_EQ(orders[0]["order_state"], "10");
   EXPECT_EQ(over->orderOverModel()->pay_sn(), orders[0]["pay_sn"]);
   EXPECT_EQ(over->moneyLab()->text(), "\u00A5" + goods->goods_price);
@@ -85,6 +86,7 @@ TEST_F(OrderRoadDemoTest, BuyNowToAPaidOrder) {
 }
 
 TEST_F(OrderRoadDemoTest, SettlingCartLinesPlacesOneOrderPerStoreAndEmptiesThem) {
+  const size_t seeded = shopOrders().size();  // the demo's own orders
   {
     std::lock_guard<std::mutex> lock(demo_->mutex());
     auto line = [](const char* cartId, const char* store, const char* price, const char* num) {
@@ -107,7 +109,7 @@ TEST_F(OrderRoadDemoTest, SettlingCartLinesPlacesOneOrderPerStoreAndEmptiesThem)
   app.runUntilIdle();
   ASSERT_TRUE(app.screenAs<shopping::OrderIsOverVC>()) << app.outline();
   const Value orders = shopOrders();
-  ASSERT_EQ(orders.size(), 2u);
+  ASSERT_EQ(orders.size(), seeded + 2);
   EXPECT_EQ(orders[0]["pay_sn"], orders[1]["pay_sn"]);
   EXPECT_EQ(orders[0]["order_amount"], "99999.99");
   std::lock_guard<std::mutex> lock(demo_->mutex());

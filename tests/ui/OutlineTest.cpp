@@ -3,8 +3,10 @@
 #include "platform/ui/Alert.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Outline.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TestApi.h"
 #include "platform/ui/TextField.h"
 #include "tests/ui/UiTestSupport.h"
@@ -99,6 +101,69 @@ TEST_F(OutlineTest, NumbersWhatAPersonCanActOnAndPutsDialogsAndOverlaysFirst) {
   EXPECT_TRUE(ui::test::tapItem(*window, "取消"));
   EXPECT_EQ(form->presentedViewController(), nullptr);
   EXPECT_EQ(nav->presentedViewController(), nullptr);
+}
+
+// Outside texts (goods names, "msg" answers, picture addresses) reach the terminal through the
+// outline: no control character may get there raw.
+TEST(OutlineQuoting, EscapesEveryControlCharacter) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string quotedText;   // quoted(): with backslash and double quote escaped
+    std::string escapedText;  // escapeControls(): control characters only
+  };
+  const Case cases[] = {
+      {"plain and CJK", "大米 10kg", "\"大米 10kg\"", "大米 10kg"},
+      {"line breaks", "a\nb\rc\td", "\"a\\nb\\rc\\td\"", "a\\nb\\rc\\td"},
+      {"escape sequence", "\x1b[2J\x1b]0;x\x07", "\"\\e[2J\\e]0;x\\u0007\"", "\\e[2J\\e]0;x\\u0007"},
+      {"other C0 and DEL", std::string("a\0b\x7f", 4), "\"a\\u0000b\\u007f\"", "a\\u0000b\\u007f"},
+      {"C1 controls", "x\xc2\x9b" "31m\xc2\x85", "\"x\\u009b31m\\u0085\"", "x\\u009b31m\\u0085"},
+      {"line separators", "a\xe2\x80\xa8" "b\xe2\x80\xa9", "\"a\\u2028b\\u2029\"", "a\\u2028b\\u2029"},
+      {"quotes and backslash", "say \"hi\" \\n", "\"say \\\"hi\\\" \\\\n\"", "say \"hi\" \\n"},
+      {"other symbols stay", "¥12.50 – “好”", "\"¥12.50 – “好”\"", "¥12.50 – “好”"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ui::quoted(c.text), c.quotedText);
+    EXPECT_EQ(ui::escapeControls(c.text), c.escapedText);
+  }
+
+  // Details and names carry outside texts too.
+  ui::OutlineItem item;
+  item.kind = "Image";
+  item.name = "pic\n[1] Button";
+  item.details = {"image=http://x/\x1b[1m.png"};
+  item.texts = {"a\nb"};
+  EXPECT_EQ(item.line(), "Image pic\\n[1] Button \"a\\nb\" image=http://x/\\e[1m.png");
+}
+
+TEST_F(OutlineTest, PagingViewsMarkThePageInFrontAndOffsetsNeverReadMinusZero) {
+  auto vc = std::make_shared<ui::ViewController>();
+  show(vc);
+  auto pages = std::make_shared<ui::ScrollView>(ui::Rect{0, 0, 100, 50});
+  pages->setOutletName("pages");
+  pages->setPagingEnabled(true);
+  pages->setContentSize({300, 50});
+  for (int i = 0; i < 3; ++i) {
+    auto picture = std::make_shared<ui::ImageView>(ui::Rect{100.0 * i, 0, 100, 50});
+    picture->setOutletName("page" + std::to_string(i));
+    pages->addSubview(picture);
+  }
+  vc->view()->addSubview(pages);
+
+  pages->setContentOffset({100, -0.0});
+  std::string text = ui::outline(*pages);
+  EXPECT_NE(text.find("ScrollView pages offset=100,0 content=300x50 page=1\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Image page1 image=none front\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("page0 image=none front"), std::string::npos) << text;
+  EXPECT_EQ(text.find("page2 image=none front"), std::string::npos) << text;
+
+  pages->setContentOffset({-0.0, 1e-12});
+  text = ui::outline(*pages);
+  EXPECT_NE(text.find("offset=0,0 "), std::string::npos) << text;
+  EXPECT_NE(text.find("Image page0 image=none front\n"), std::string::npos) << text;
+  EXPECT_EQ(ui::numberText(-0.0), "0");
+  EXPECT_EQ(ui::numberText(-2.5), "-2.5");
 }
 
 }  // namespace
