@@ -255,11 +255,13 @@ TEST_P(PickerReturnTest, TheLastStepReturnsToTheOpenerWhereverItStands) {
   auto opener = openPicker(false, c.fillers);
   auto nav = opener->navigationController();
   auto below = nav->viewControllers();
+  const std::weak_ptr<ui::ViewController> firstStep = below.back();
   below.pop_back();  // the picker's first step
   ASSERT_EQ(below.back(), opener);
   pickRows({0, 0, 0, 0, 0});
   EXPECT_EQ(app.screen(), opener);
   EXPECT_TRUE(nav->viewControllers() == below) << app.outline();
+  EXPECT_TRUE(firstStep.expired());  // the pop releases the picker
   EXPECT_EQ(opener->received.size(), 1u);
 }
 
