@@ -1,5 +1,6 @@
 #include "catalogue/ClassifyTabCell.h"
 
+#include "core/ui/ViewParts.h"
 #include "platform/ui/Outline.h"
 
 namespace catalogue {
@@ -7,18 +8,11 @@ namespace catalogue {
 ClassifyTabCell::ClassifyTabCell(ui::TableViewCellStyle style, const std::string& reuseIdentifier)
     : TableViewCell(style, reuseIdentifier) {
   setFrame({0, 0, 78, kRowHeight});
-  auto flag = std::make_shared<ui::View>(ui::Rect{0, 0, 3, kRowHeight});
-  flag->setOutletName("selectFlagView");
-  flag->setBackgroundColor(ui::Color::white());
-  auto label = std::make_shared<ui::Label>(ui::Rect{6, 0, 70, kRowHeight});
-  label->setOutletName("titleLabel");
-  label->setFont(ui::Font::systemFont(13));
-  label->setTextAlignment(ui::TextAlignment::Center);
-  label->setTextColor(textOffColor());
-  contentView()->addSubview(flag);
-  contentView()->addSubview(label);
-  selectFlagView_ = flag;
-  titleLabel_ = label;
+  auto& content = *contentView();
+  core::addPart<ui::View>(content, selectFlagView_, "selectFlagView", ui::Rect{0, 0, 3, kRowHeight})
+      ->setBackgroundColor(ui::Color::white());
+  core::addLabel(content, titleLabel_, "titleLabel", ui::Rect{6, 0, 70, kRowHeight},
+                 {.font = ui::Font::systemFont(13), .color = textOffColor(), .alignment = ui::TextAlignment::Center});
 }
 
 void ClassifyTabCell::configWithClassModel(const ClassModel& model) {

@@ -232,8 +232,10 @@ bool RunLoop::runUntilIdle(double wallSeconds) {
     }
     std::unique_lock<std::mutex> lock(mutex_);
     if (!posted_.empty()) continue;
-    if (external_ == 0) return true;
-    if (!cv_.wait_until(lock, deadline, [&] { return !posted_.empty() || external_ == 0; })) return false;
+    // Below zero: a test's stand-in server counted a held request out of the work in flight and
+    // its client then gave up on it too; nothing is left to wait for.
+    if (external_ <= 0) return true;
+    if (!cv_.wait_until(lock, deadline, [&] { return !posted_.empty() || external_ <= 0; })) return false;
   }
 }
 

@@ -269,16 +269,16 @@ std::string buyNowUrl(const CatalogueGoods& goods, const std::string& origin, in
 }
 
 std::string detailPageHtml(const CatalogueGoods& goods, const std::string& origin) {
-  const std::string spec = origin + kSpecPagePath + "?goods_id=" + goods.goods_id + "&super_key=1";
+  const std::string params = origin + kParamsPagePath + "?goods_id=" + goods.goods_id + "&super_key=1";
   return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + goods.goods_name +
          "</title></head>\n<body>\n<img src=\"" + cataloguePictureUrl(origin, goods.image) + "\" alt=\"" +
          goods.goods_name + "\">\n<h1>" + goods.goods_name + "</h1>\n<p>" + goods.goods_jingle + "</p>\n<p>¥" +
          goods.goods_price + "</p>\n<p>销量:" + goods.goods_salenum + "</p>\n<p>" + goods.store_name +
-         "</p>\n<a href=\"" + spec + "\">规格参数</a>\n<a href=\"" + buyNowUrl(goods, origin, 1) +
+         "</p>\n<a href=\"" + params + "\">规格参数</a>\n<a href=\"" + buyNowUrl(goods, origin, 1) +
          "\">立即购买</a>\n<a href=\"" + buyNowUrl(goods, origin, 2) + "\">买两件</a>\n</body></html>\n";
 }
 
-std::string specPageHtml(const CatalogueGoods& goods, const std::string& origin) {
+std::string paramsPageHtml(const CatalogueGoods& goods, const std::string& origin) {
   return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>规格参数</title></head>\n<body>\n<h1>" +
          goods.goods_name + "</h1>\n<p>库存:" + goods.goods_storage + "</p>\n<p>" + goods.goods_jingle +
          "</p>\n<a href=\"" + buyNowUrl(goods, origin, 1) + "\">立即购买</a>\n</body></html>\n";

@@ -1,4 +1,4 @@
-#include "core/ui/RootModel.h"
+#include "core/model/RootModel.h"
 
 namespace core {
 

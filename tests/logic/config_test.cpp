@@ -3,7 +3,8 @@
 #include <cstdlib>
 
 #include "core/Config.h"
-#include "tests/core/CoreTest.h"
+#include "platform/foundation/Bundle.h"
+#include "tests/logic/CoreTest.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ class ConfigTest : public CoreTest {
   }
   static void clearEnvironment() {
     for (const char* name : {"SHOP_BASE_URL", "SHOP_WEB_HOST", "SHOP_SIGN_WORD", "SHOP_SERVICE_KEY",
-                             "SHOP_WECHAT_APP_ID", "SHOP_SERVICE_PHONE"})
+                             "SHOP_WECHAT_APP_ID", "SHOP_SERVICE_PHONE", "SHOP_DATA_DIR", "SHOP_RESOURCE_DIR"})
       unsetenv(name);
   }
 };
@@ -62,6 +63,26 @@ TEST_F(ConfigTest, DefaultsAreComplete) {
   EXPECT_FALSE(config.serviceKey().empty());
   EXPECT_FALSE(config.wechatAppId().empty());
   EXPECT_FALSE(config.servicePhone().empty());
+}
+
+TEST_F(ConfigTest, TheFoldersAreReadHereAndHandedToThePlatform) {
+  const std::string data = dataDir() + "/from-env";
+  setenv("SHOP_DATA_DIR", data.c_str(), 1);
+  setenv("SHOP_RESOURCE_DIR", "/opt/shop-resources", 1);
+  auto& config = core::Config::shared();
+  config.reload();
+  EXPECT_EQ(config.dataDir(), data);
+  EXPECT_EQ(sys::Paths::dataDir(), data);
+  EXPECT_EQ(sys::Bundle::main().resourceDir(), "/opt/shop-resources");
+
+  config.setDataDir(dataDir());  // --data-dir wins over the environment
+  EXPECT_EQ(sys::Paths::dataDir(), dataDir());
+
+  clearEnvironment();
+  config.reload();
+  EXPECT_EQ(config.dataDir(), "");
+  EXPECT_EQ(sys::Bundle::main().resourceDir(), "");  // the app ships no files
+  EXPECT_EQ(sys::Bundle::main().pathForResource("返回", "png"), "");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "platform/ui/Image.h"
+#include "platform/graphics/Image.h"
 
 #include <stb_image.h>
 #include <stb_image_write.h>

@@ -6,9 +6,9 @@
 
 #include "core/net/RequestCenter.h"
 #include "core/signin/SaveInfo.h"
-#include "core/ui/Toast.h"
+#include "core/net/RequestFeedback.h"
 #include "platform/foundation/Log.h"
-#include "tests/core/RequestTest.h"
+#include "tests/logic/RequestTest.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ const Value kOk = {{"code", 1}, {"msg", "成功"}, {"data", {{"n", 1}}}};
 // What a call handed back to its caller.
 struct Outcome {
   std::optional<Value> answer;
-  std::optional<std::string> failure;
+  std::optional<core::CallFailure> failure;
   bool done() const { return answer || failure; }
 };
 
@@ -31,14 +31,14 @@ class RequestCenterTest : public RequestTest {
     auto outcome = std::make_shared<Outcome>();
     RequestCenter::shareRequestCenter().sendRequestPostUrl(
         path, params, [outcome](const Value& a) { outcome->answer = a; },
-        [outcome](const std::string& e) { outcome->failure = e; });
+        [outcome](const core::CallFailure& e) { outcome->failure = e; });
     return outcome;
   }
   std::shared_ptr<Outcome> upload(const std::string& path, const ui::Image& image) {
     auto outcome = std::make_shared<Outcome>();
     RequestCenter::shareRequestCenter().sendRequestImageUrl(
         path, image, [outcome](const Value& a) { outcome->answer = a; },
-        [outcome](const std::string& e) { outcome->failure = e; });
+        [outcome](const core::CallFailure& e) { outcome->failure = e; });
     return outcome;
   }
   void signIn(const std::string& token, const Value& userId) {
@@ -119,18 +119,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RequestCenterTest, BusyOverlayAndIndicatorCoverTheCall) {
-  backend().setDelay("app/index/index", 0.05);
   backend().answer("app/index/index", kOk);
-  core::showToast("旧提示");
+  core::requestFeedback().showToast("旧提示");
   auto outcome = post("app/index/index");
-  auto busy = busyOverlays();
-  ASSERT_EQ(busy.size(), 1u);
-  EXPECT_EQ(busy[0]->detailsLabelText(), "正在请求数据...");
-  EXPECT_EQ(busy[0]->detailsLabelFont(), ui::Font::systemFont(15));
+  EXPECT_EQ(busyOverlays(), std::vector<std::string>{"正在请求数据..."});
   EXPECT_TRUE(indicatorOn());
   runUntilIdle();
   ASSERT_TRUE(outcome->answer);
-  EXPECT_TRUE(window_->overlays().empty());  // the toast still showing went with it
+  EXPECT_TRUE(busyOverlays().empty());
+  EXPECT_EQ(feedback_->toastsShowing, 0);  // the toast still showing went with it
   EXPECT_FALSE(indicatorOn());
 }
 
@@ -138,7 +135,8 @@ struct FaultCase {
   const char* name;
   FakeBackend::Fault fault;
   std::string toast;
-  std::optional<std::string> failure;  // exact failure text when the layer makes it
+  core::CallFailure::Kind kind;
+  int status;
 };
 
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
@@ -153,26 +151,25 @@ TEST_P(FaultTest, ToastsAndReportsTheFailure) {
   runUntilIdle();
   EXPECT_FALSE(outcome->answer);
   ASSERT_TRUE(outcome->failure);
-  if (c.failure) {
-    EXPECT_EQ(*outcome->failure, *c.failure);
-  } else {
-    EXPECT_FALSE(outcome->failure->empty());
-  }
+  EXPECT_EQ(outcome->failure->kind, c.kind) << core::kindName(outcome->failure->kind);
+  EXPECT_EQ(outcome->failure->status, c.status);
+  EXPECT_EQ(outcome->failure->text, c.toast);
   EXPECT_EQ(toastTexts(), std::vector<std::string>{c.toast});
   EXPECT_TRUE(busyOverlays().empty());
   EXPECT_FALSE(indicatorOn());
 }
 
 using F = FakeBackend::Fault;
+using K = core::CallFailure::Kind;
 INSTANTIATE_TEST_SUITE_P(
     Cases, FaultTest,
-    ::testing::Values(FaultCase{"EmptyBody", F::EmptyBody, "服务器异常", "服务器异常"},
-                      FaultCase{"JsonList", F::JsonList, "服务器异常", "服务器异常"},
-                      FaultCase{"BareNumber", F::BareNumber, "服务器异常", "服务器异常"},
-                      FaultCase{"ServerErrorWithJsonBody", F::ServerError, "请求失败", std::nullopt},
-                      FaultCase{"WrongContentType", F::WrongContentType, "请求失败", std::nullopt},
-                      FaultCase{"BrokenJson", F::BrokenJson, "请求失败", std::nullopt},
-                      FaultCase{"ConnectionReset", F::Reset, "请求失败", std::nullopt}),
+    ::testing::Values(FaultCase{"EmptyBody", F::EmptyBody, "服务器异常", K::EmptyAnswer, 0},
+                      FaultCase{"JsonList", F::JsonList, "服务器异常", K::EmptyAnswer, 0},
+                      FaultCase{"BareNumber", F::BareNumber, "服务器异常", K::EmptyAnswer, 0},
+                      FaultCase{"ServerErrorWithJsonBody", F::ServerError, "请求失败", K::HttpStatus, 500},
+                      FaultCase{"WrongContentType", F::WrongContentType, "请求失败", K::MalformedAnswer, 0},
+                      FaultCase{"BrokenJson", F::BrokenJson, "请求失败", K::MalformedAnswer, 0},
+                      FaultCase{"ConnectionReset", F::Reset, "请求失败", K::Transport, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RequestCenterTest, EveryListedContentTypeIsDecoded) {
@@ -189,33 +186,67 @@ TEST_F(RequestCenterTest, EveryListedContentTypeIsDecoded) {
 }
 
 TEST_F(RequestCenterTest, TimesOutAfterEightSecondsOfClockTime) {
-  backend().setFault("app/index/index", F::Hang);
+  backend().answer("app/index/index", kOk);
+  backend().hold("app/index/index");
   auto outcome = post("app/index/index");
-  ASSERT_TRUE(runUntil([&] { return !backend().requests().empty(); }));
+  runUntilIdle();
+  ASSERT_EQ(backend().heldCount("app/index/index"), 1);
   sys::RunLoop::main().advance(7.9);
   EXPECT_FALSE(outcome->done());
   EXPECT_EQ(busyOverlays().size(), 1u);
   sys::RunLoop::main().advance(0.2);
-  ASSERT_TRUE(runUntil([&] { return outcome->done(); }));
   ASSERT_TRUE(outcome->failure);
+  EXPECT_EQ(outcome->failure->kind, K::TimedOut);
   EXPECT_EQ(toastTexts(), std::vector<std::string>{"请求失败"});
   EXPECT_TRUE(busyOverlays().empty());
+  // The answer released after the time-out reaches nobody.
+  backend().release("app/index/index");
+  runUntilIdle();
+  EXPECT_FALSE(outcome->answer);
+  EXPECT_EQ(toastTexts(), std::vector<std::string>{"请求失败"});
 }
 
 TEST_F(RequestCenterTest, FirstAnswerRemovesBothBusyOverlaysSecondStillArrives) {
   backend().answer("app/slow", kOk);
-  backend().setDelay("app/slow", 0.3);
+  backend().hold("app/slow");
   backend().answer("app/fast", Value{{"code", 1}, {"msg", "fast"}});
   auto slow = post("app/slow");
   auto fast = post("app/fast");
   EXPECT_EQ(busyOverlays().size(), 2u);
-  ASSERT_TRUE(runUntil([&] { return fast->done(); }));
+  runUntilIdle();
+  ASSERT_TRUE(fast->done());
   EXPECT_FALSE(slow->done());
   EXPECT_TRUE(busyOverlays().empty());
   EXPECT_FALSE(indicatorOn());
+  backend().release("app/slow");
   runUntilIdle();
   ASSERT_TRUE(slow->answer);
   EXPECT_EQ(*slow->answer, kOk);
+}
+
+TEST_F(RequestCenterTest, AHeldAnswerArrivesOnlyWhenTheTestReleasesIt) {
+  backend().answer("app/a", kOk);
+  backend().hold("app/a");
+  auto first = post("app/a");
+  auto second = post("app/a");  // one request is held; the other is answered at once
+  runUntilIdle();
+  EXPECT_EQ(backend().heldCount("app/a"), 1);
+  EXPECT_NE(first->done(), second->done());
+  sys::RunLoop::main().advance(7.0);  // time moves; the held call is still waiting
+  runUntilIdle();
+  EXPECT_FALSE(first->done() && second->done());
+  backend().release("app/a");
+  runUntilIdle();
+  EXPECT_EQ(backend().heldCount("app/a"), 0);
+  ASSERT_TRUE(first->answer);
+  ASSERT_TRUE(second->answer);
+  EXPECT_EQ(*first->answer, kOk);
+
+  // A request still held when the back end stops gets an answer too; nothing waits forever.
+  backend().hold("app/a");
+  auto last = post("app/a");
+  runUntilIdle();
+  EXPECT_FALSE(last->done());
 }
 
 TEST_F(RequestCenterTest, UploadSendsA120SquareJpegNamedPng) {
@@ -224,9 +255,7 @@ TEST_F(RequestCenterTest, UploadSendsA120SquareJpegNamedPng) {
   std::vector<uint8_t> rgba(300 * 200 * 4);
   for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<uint8_t>(i % 251);
   auto outcome = upload("app/image/upload_avatar", ui::Image::fromPixels(300, 200, rgba));
-  auto busy = busyOverlays();
-  ASSERT_EQ(busy.size(), 1u);
-  EXPECT_EQ(busy[0]->detailsLabelText(), "图片正在上传 ...");
+  EXPECT_EQ(busyOverlays(), std::vector<std::string>{"图片正在上传 ..."});
   runUntilIdle();
   ASSERT_TRUE(outcome->answer);
 

@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include "platform/ui/Font.h"
-#include "platform/ui/Image.h"
+#include "platform/graphics/Image.h"
 #include "platform/ui/View.h"
 #include "tests/ui/UiTestSupport.h"
 

@@ -6,7 +6,7 @@
 #include "core/net/Encryption.h"
 #include "core/net/RequestCenter.h"
 #include "core/signin/SaveInfo.h"
-#include "tests/core/CoreTest.h"
+#include "tests/logic/CoreTest.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "core/signin/SaveInfo.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/UserDefaults.h"
-#include "tests/core/CoreTest.h"
+#include "tests/logic/CoreTest.h"
 
 namespace {
 

@@ -3,8 +3,7 @@
 #include "core/net/Call.h"
 #include "core/net/NetworkPresence.h"
 #include "core/signin/SaveInfo.h"
-#include "platform/ui/ViewController.h"
-#include "tests/core/RequestTest.h"
+#include "tests/logic/RequestTest.h"
 
 namespace {
 
@@ -15,6 +14,13 @@ using shoptest::FakeBackend;
 
 enum class Went { Nowhere, Success, Refused, Hacker, Failure };
 
+// The request layer only holds the asking screen and hands it to the hacker handler, so a stand-in
+// pointer kept alive by a plain object serves; it is never dereferenced.
+std::shared_ptr<ui::ViewController> standInScreen() {
+  auto owner = std::make_shared<char>(0);
+  return std::shared_ptr<ui::ViewController>(owner, reinterpret_cast<ui::ViewController*>(owner.get()));
+}
+
 class CallTest : public RequestTest {
  protected:
   void SetUp() override {
@@ -23,7 +29,7 @@ class CallTest : public RequestTest {
       went_ = Went::Hacker;
       hackerAsker_ = asker;
     });
-    asker_ = std::make_shared<ui::ViewController>();
+    asker_ = standInScreen();
   }
   void TearDown() override {
     core::setHackerHandler(nullptr);
@@ -39,7 +45,7 @@ class CallTest : public RequestTest {
           went_ = Went::Refused;
           refused_ = a;
         })
-        .onFailure([this](const std::string& e) {
+        .onFailure([this](const core::CallFailure& e) {
           went_ = Went::Failure;
           failure_ = e;
         });
@@ -52,7 +58,7 @@ class CallTest : public RequestTest {
 
   Went went_ = Went::Nowhere;
   Value refused_;
-  std::string failure_;
+  core::CallFailure failure_;
   std::shared_ptr<ui::ViewController> asker_;
   std::shared_ptr<ui::ViewController> hackerAsker_;
 };
@@ -142,8 +148,15 @@ TEST_P(PreCheckTable, NoNetworkShowsItsToastAndSendsNothing) {
   EXPECT_EQ(x.send(), c.sent);
   runUntilIdle();
   EXPECT_EQ(backend().requests().size(), c.sent ? 1u : 0u);
-  EXPECT_EQ(went_, c.sent ? Went::Success : Went::Nowhere);
   EXPECT_EQ(toastTexts(), c.toasts);
+  if (c.sent) {
+    EXPECT_EQ(went_, Went::Success);
+  } else {
+    // The stop reaches the failure callback as a value.
+    EXPECT_EQ(went_, Went::Failure);
+    EXPECT_EQ(failure_.kind, core::CallFailure::Kind::NoNetwork);
+    EXPECT_EQ(failure_.text, c.toasts.at(0));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -160,17 +173,21 @@ TEST_F(CallTest, TransportFailureReachesTheScreenAfterTheToast) {
   call("app/x").send();
   runUntilIdle();
   EXPECT_EQ(went_, Went::Failure);
-  EXPECT_EQ(failure_, "服务器异常");
+  EXPECT_EQ(failure_.kind, core::CallFailure::Kind::EmptyAnswer);
+  EXPECT_EQ(failure_.text, "服务器异常");
   EXPECT_EQ(toastTexts(), std::vector<std::string>{"服务器异常"});
 }
 
 TEST_F(CallTest, AskingScreenIsHeldUntilTheAnswer) {
   backend().answer("app/x", Value{{"code", 1}});
-  backend().setDelay("app/x", 0.05);
+  backend().hold("app/x");
   std::weak_ptr<ui::ViewController> weak = asker_;
   call("app/x").send();
   asker_.reset();  // the screen is closed meanwhile
+  runUntilIdle();
   EXPECT_FALSE(weak.expired());
+  EXPECT_EQ(went_, Went::Nowhere);
+  backend().release("app/x");
   runUntilIdle();
   EXPECT_EQ(went_, Went::Success);
   EXPECT_TRUE(weak.expired());
