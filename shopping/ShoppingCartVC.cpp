@@ -2,6 +2,7 @@
 
 #include "catalogue/ShopingDetailsVC.h"
 #include "core/net/Call.h"
+#include "core/net/CallFailure.h"
 #include "core/signin/SaveInfo.h"
 #include "core/ui/GHControl.h"
 #include "core/ui/TablePullRefresh.h"
@@ -200,7 +201,7 @@ void ShoppingCartVC::sendRequestData() {
           core::toastMsg(answer);
         }
       })
-      .onFailure([current, settle](const std::string&) {
+      .onFailure([current, settle](const core::CallFailure&) {
         if (auto self = current()) self->endRefresh();
       })
       .send();
