@@ -327,14 +327,24 @@ TEST_F(CartTest, PlusAndMinusAgainstStock) {
   EXPECT_EQ(one->backgroundImage().name(), "数量选择_点击1.png");
   EXPECT_EQ(cell(*screen, 0, 1)->reductionButton()->backgroundImage().name(), "数量选择1.png");
 
-  // A refused change shows the message and fetches nothing.
+  // A successful change fetches the cart, which clears the selection.
+  tapGoods(*screen, 0, 0);
+  app.tap(cell(*screen, 0, 1)->addButton());
+  app.runUntilIdle();
+  EXPECT_EQ(screen->cart().collectCartIds(), "");
+  EXPECT_EQ(circleOf(*screen, 0, 0), "未选中");
+
+  // A refused change shows the message, fetches nothing and keeps the selection.
   app.backend().clearRequests();
   app.clearToasts();
   app.backend().answer("app/cart/edit_cart_num", Value{{"code", 0}, {"msg", "库存已变化"}});
+  tapGoods(*screen, 0, 0);
   app.tap(cell(*screen, 0, 1)->addButton());
   app.runUntilIdle();
   EXPECT_EQ(app.toastTexts(), (std::vector<std::string>{"库存已变化"}));
   EXPECT_TRUE(app.requestsTo("app/cart/index").empty());
+  EXPECT_EQ(screen->cart().collectCartIds(), "11,");
+  EXPECT_EQ(cell(*screen, 0, 1)->numberBtn()->title(), "2");
 }
 
 TEST_F(CartTest, QuantityDialogSendsOnlyAWholeNumberFromOneToTheStock) {
