@@ -51,6 +51,10 @@ TEST_F(CartTest, OpeningTheTabFetchesTheCartAndShowsStoresRowsAndTexts) {
   EXPECT_EQ(screen->view()->backgroundColor(), kCartGrey);
   EXPECT_EQ(screen->rightNarBtn()->title(), "编辑");
   EXPECT_FALSE(screen->rightNarBtn()->isHidden());
+  EXPECT_EQ(screen->rightNarBtn()->frame(), ui::Rect(0, 0, 50, 30));
+  ASSERT_TRUE(screen->navigationItem().rightBarButtonItem());
+  EXPECT_EQ(screen->navigationItem().rightBarButtonItem()->customView(), screen->rightNarBtn());
+  EXPECT_FALSE(screen->automaticallyAdjustsScrollViewInsets());
   EXPECT_FALSE(screen->AllView()->isHidden());
   EXPECT_TRUE(screen->bottmView()->isHidden());
   EXPECT_TRUE(screen->shopBackView()->isHidden());
