@@ -164,8 +164,11 @@ void MineVC::sendRequestData() {
         if (auto self = weak.lock()) self->applyAccount(sys::member(answer, "data"));
       })
       .onFailure([weak](const core::CallFailure& failure) {
-        // Without a network nothing was sent: the pre-check's toast is all.
-        if (failure.kind == core::CallFailure::Kind::NoNetwork) return;
+        // Without a network nothing was sent, and an empty answer is the request layer's alone:
+        // their toasts are all.
+        if (failure.kind == core::CallFailure::Kind::NoNetwork || failure.kind == core::CallFailure::Kind::EmptyAnswer) {
+          return;
+        }
         auto self = weak.lock();
         if (auto background = self ? self->mineImageView() : nullptr) background->setImage(ui::Image::named("产品图片"));
       })
