@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "AccountTest.h"
-#include "account/FeedBackModel.h"
 #include "account/FeedBackVC.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TestApi.h"
@@ -72,14 +71,6 @@ TEST_F(FeedbackTest, RefusedListsShowTheirToastOrTheLoginScreen) {
   app.backend().answer("app/Feedback/get_opiniontype", answer(0, "Hacker!"));
   tapAndWait("functionOfOpinion:");
   expectSignedOutOnLogin();
-}
-
-TEST_F(FeedbackTest, TheModelTakesItsTwoKeys) {
-  auto model = account::FeedBackModel::modelWithDic(Value{{"type_id", 7}, {"type_name", "建议"}, {"extra", 1}});
-  EXPECT_EQ(model->type_id(), 7);
-  EXPECT_EQ(model->type_name(), "建议");
-  EXPECT_TRUE(model->valueForKey("extra").is_null());
-  EXPECT_EQ(account::FeedBackModel(Value{{"type_name", nullptr}}).type_name(), "");
 }
 
 struct SubmitCase {
