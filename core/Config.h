@@ -1,8 +1,10 @@
 #pragma once
 // The client's settings, read in one place: compiled-in defaults, overridden by the environment
 // (SHOP_BASE_URL, SHOP_WEB_HOST, SHOP_SIGN_WORD, SHOP_DATA_DIR, SHOP_SERVICE_KEY, SHOP_WECHAT_APP_ID,
-// SHOP_SERVICE_PHONE) and, for the base address and the data folder, by the command line or a test.
+// SHOP_SERVICE_PHONE, SHOP_MAX_ANSWER_BYTES, SHOP_MAX_PICTURE_BYTES) and, for the base address and
+// the data folder, by the command line or a test.
 // Secrets (the sign word and the keys) are never logged; describe() masks them.
+#include <cstddef>
 #include <mutex>
 #include <string>
 
@@ -23,12 +25,16 @@ class Config {
   std::string serviceKey() const;
   std::string wechatAppId() const;
   std::string servicePhone() const;
+  // Largest back-end answer and largest picture accepted, in bytes; a longer one fails its call.
+  size_t maxAnswerBytes() const;
+  size_t maxPictureBytes() const;
 
   void setBaseUrl(const std::string& url);
   // Also points sys::Paths at the folder.
   void setDataDir(const std::string& dir);
   void setWebHost(const std::string& host);
   void setSignWord(const std::string& word);
+  void setMaxAnswerBytes(size_t bytes);
 
   // Re-reads the defaults and the environment, dropping overrides.
   void reload();
@@ -43,6 +49,7 @@ class Config {
   Config();
   mutable std::mutex mutex_;
   std::string baseUrl_, webHost_, signWord_, dataDir_, serviceKey_, wechatAppId_, servicePhone_;
+  size_t maxAnswerBytes_ = 0, maxPictureBytes_ = 0;
 };
 
 }  // namespace core

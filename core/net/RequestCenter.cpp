@@ -63,6 +63,7 @@ std::shared_ptr<sys::HttpClient> newClient(double timeout) {
   auto client = sys::HttpClient::create();
   if (timeout > 0) client->setTimeout(timeout);
   client->setAcceptableContentTypes(acceptableTypes());
+  client->setMaxAnswerBytes(Config::shared().maxAnswerBytes());
   return client;
 }
 
