@@ -109,6 +109,9 @@ INSTANTIATE_TEST_SUITE_P(
                     false, nullptr, {"请重新登录"}},
         RefreshCase{"RefusedWithOtherMsg", FakeBackend::Fault::None, Value{{"code", 0}, {"msg", "其他"}}, false, false,
                     nullptr, {"请重新登录"}},
+        RefreshCase{"AcceptedWithUnusableToken", FakeBackend::Fault::None,
+                    Value{{"code", 1}, {"msg", "ok"}, {"data", {{"token", {{"o", 1}}}, {"member_id", 8}}}}, false,
+                    false, nullptr, {"请重新登录"}},
         RefreshCase{"TransportFailure", FakeBackend::Fault::Reset, kAccepted, true, false, "old-token", {"请求失败"}},
         RefreshCase{"EmptyBody", FakeBackend::Fault::EmptyBody, kAccepted, false, true, "old-token", {"服务器异常"}}),
     [](const auto& info) { return std::string(info.param.name); });
