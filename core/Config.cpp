@@ -18,6 +18,11 @@ constexpr const char* kDefaultServicePhone = "400-080-1234";
 // decode in well under a second. Pictures are cached whole in memory, so 4 MB each.
 constexpr size_t kDefaultMaxAnswerBytes = 8 * 1024 * 1024;
 constexpr size_t kDefaultMaxPictureBytes = 4 * 1024 * 1024;
+constexpr const char* kDefaultAlipayPartner = "2088000000000000";
+constexpr const char* kDefaultAlipaySeller = "pay@example.com";
+constexpr const char* kDefaultAlipayNotifyUrl = "http://notify.example.com/alipay/notify";
+constexpr const char* kDefaultAlipayShowUrl = "m.alipay.com";
+constexpr const char* kDefaultWechatPrepayUrl = "http://wxpay.weixin.qq.com/pub_v2/app/app_pay.php?plat=ios";
 
 std::string env(const char* name, const char* fallback) {
   const char* v = std::getenv(name);
@@ -58,6 +63,12 @@ void Config::reload() {
   servicePhone_ = env("SHOP_SERVICE_PHONE", kDefaultServicePhone);
   maxAnswerBytes_ = envBytes("SHOP_MAX_ANSWER_BYTES", kDefaultMaxAnswerBytes);
   maxPictureBytes_ = envBytes("SHOP_MAX_PICTURE_BYTES", kDefaultMaxPictureBytes);
+  payment_.alipayPartner = env("SHOP_ALIPAY_PARTNER", kDefaultAlipayPartner);
+  payment_.alipaySeller = env("SHOP_ALIPAY_SELLER", kDefaultAlipaySeller);
+  payment_.alipayNotifyUrl = env("SHOP_ALIPAY_NOTIFY_URL", kDefaultAlipayNotifyUrl);
+  payment_.alipayShowUrl = env("SHOP_ALIPAY_SHOW_URL", kDefaultAlipayShowUrl);
+  payment_.alipayPrivateKey = env("SHOP_ALIPAY_PRIVATE_KEY", "");
+  payment_.wechatPrepayUrl = env("SHOP_WECHAT_PREPAY_URL", kDefaultWechatPrepayUrl);
 }
 
 std::string Config::baseUrl() const {
@@ -103,6 +114,16 @@ void Config::setMaxAnswerBytes(size_t bytes) {
   maxAnswerBytes_ = bytes;
 }
 
+PaymentSettings Config::payment() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return payment_;
+}
+
+void Config::setPayment(const PaymentSettings& payment) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  payment_ = payment;
+}
+
 void Config::setBaseUrl(const std::string& url) {
   std::lock_guard<std::mutex> lock(mutex_);
   baseUrl_ = withoutTrailingSlash(url);
@@ -143,6 +164,12 @@ std::string Config::describe() const {
   out += "service phone: " + servicePhone_ + "\n";
   out += "largest answer: " + std::to_string(maxAnswerBytes_) + " bytes\n";
   out += "largest picture: " + std::to_string(maxPictureBytes_) + " bytes\n";
+  out += "Alipay partner: " + payment_.alipayPartner + "\n";
+  out += "Alipay seller: " + payment_.alipaySeller + "\n";
+  out += "Alipay notify address: " + payment_.alipayNotifyUrl + "\n";
+  out += "Alipay show address: " + payment_.alipayShowUrl + "\n";
+  out += "Alipay private key: " + masked(payment_.alipayPrivateKey) + "\n";
+  out += "WeChat prepay address: " + payment_.wechatPrepayUrl + "\n";
   return out;
 }
 

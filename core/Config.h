@@ -1,14 +1,26 @@
 #pragma once
 // The client's settings, read in one place: compiled-in defaults, overridden by the environment
 // (SHOP_BASE_URL, SHOP_WEB_HOST, SHOP_SIGN_WORD, SHOP_DATA_DIR, SHOP_SERVICE_KEY, SHOP_WECHAT_APP_ID,
-// SHOP_SERVICE_PHONE, SHOP_MAX_ANSWER_BYTES, SHOP_MAX_PICTURE_BYTES) and, for the base address and
-// the data folder, by the command line or a test.
+// SHOP_SERVICE_PHONE, SHOP_MAX_ANSWER_BYTES, SHOP_MAX_PICTURE_BYTES, the SHOP_ALIPAY_* and
+// SHOP_WECHAT_PREPAY_URL payment settings) and, for the base address and the data folder, by
+// the command line or a test.
 // Secrets (the sign word and the keys) are never logged; describe() masks them.
 #include <cstddef>
 #include <mutex>
 #include <string>
 
 namespace core {
+
+// The payment starters' identities. The merchant key is a secret: a PEM file path or the key text
+// itself (PKCS #8 base64, as the payment service issues it); it is read into memory when signing.
+struct PaymentSettings {
+  std::string alipayPartner;
+  std::string alipaySeller;
+  std::string alipayNotifyUrl;
+  std::string alipayShowUrl;
+  std::string alipayPrivateKey;
+  std::string wechatPrepayUrl;
+};
 
 class Config {
  public:
@@ -28,6 +40,8 @@ class Config {
   // Largest back-end answer and largest picture accepted, in bytes; a longer one fails its call.
   size_t maxAnswerBytes() const;
   size_t maxPictureBytes() const;
+  PaymentSettings payment() const;
+  void setPayment(const PaymentSettings& payment);
 
   void setBaseUrl(const std::string& url);
   // Also points sys::Paths at the folder.
@@ -50,6 +64,7 @@ class Config {
   mutable std::mutex mutex_;
   std::string baseUrl_, webHost_, signWord_, dataDir_, serviceKey_, wechatAppId_, servicePhone_;
   size_t maxAnswerBytes_ = 0, maxPictureBytes_ = 0;
+  PaymentSettings payment_;
 };
 
 }  // namespace core

@@ -1,26 +1,236 @@
 #include "shopping/ConfirmorderVC.h"
 
+#include "core/net/Call.h"
+#include "core/signin/SaveInfo.h"
+#include "core/ui/GHControl.h"
+#include "core/ui/Toast.h"
+#include "platform/foundation/Log.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/ImageLoader.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "shopping/AllGoodsOrders.h"
+#include "shopping/ConfirmViews.h"
+#include "shopping/OrderIsOverVC.h"
+#include "shopping/OrderOverModel.h"
+#include "shopping/ReceiveAddressVC.h"
 
 namespace shopping {
 
 void ConfirmorderVC::viewDidLoad() {
   RootVC::viewDidLoad();
   setTitle("确认订单");
-  const double w = ui::Screen::mainBounds().width();
-  const std::pair<const char*, const std::string*> rows[] = {
-      {"cartIds", &cartIds_}, {"orderIds", &orderIds_}, {"goodsIds", &goodsIds_},
-      {"goodsNum", &goodsNum_}, {"pay_sn", &pay_sn_},
-  };
-  double y = 80;
-  for (const auto& [name, value] : rows) {
-    auto label = std::make_shared<ui::Label>(ui::Rect(15, y, w - 30, 24));
-    label->setOutletName(std::string(name) + "Label");
-    label->setFont(ui::Font::systemFont(14));
-    label->setText(std::string(name) + "：" + *value);
-    view()->addSubview(label);
-    y += 30;
+  view()->setBackgroundColor(ui::Color::white());
+  buildBottomBar();
+  buildTable();
+  sendRequestData();
+  std::weak_ptr<ConfirmorderVC> weak = selfAs<ConfirmorderVC>();
+  addressObserver_ = sys::NotificationCenter::defaultCenter().addObserver(
+      kReceiveAddressNotification, [weak](const sys::Notification& n) {
+        if (auto self = weak.lock()) self->receiveAddressCityNameAndPhoneNum(n);
+      });
+}
+
+// The screen's own interface file: the bottom bar with the total and the submit control.
+void ConfirmorderVC::buildBottomBar() {
+  const ui::Rect screen = ui::Screen::mainBounds();
+  auto bar = std::make_shared<ui::View>(
+      ui::Rect(0, screen.height() - kBottomBarHeight, screen.width(), kBottomBarHeight));
+  bar->setBackgroundColor(ui::Color::white());
+  view()->addSubview(bar);
+
+  auto money = std::make_shared<ui::Label>(ui::Rect(15, 10, screen.width() - 135, 30));
+  money->setOutletName("bootmMoney");
+  money->setFont(ui::Font::systemFont(16));
+  money->setTextColor(ui::Color::fromRGB255(255, 80, 0));
+  bar->addSubview(money);
+  bootmMoney_ = money;
+
+  auto submit = std::make_shared<ui::Button>(ui::Rect(screen.width() - 110, 0, 110, kBottomBarHeight),
+                                             ui::ButtonType::Custom);
+  submit->setOutletName("subMitBtn");
+  submit->setTitle("提交订单");
+  submit->setTitleColor(ui::Color::white());
+  submit->setBackgroundColor(ui::Color::fromRGB255(255, 80, 0));
+  std::weak_ptr<ConfirmorderVC> weak = selfAs<ConfirmorderVC>();
+  submit->addTarget(this, "subMitClick:", [weak](ui::Control& sender) {
+    if (auto self = weak.lock()) self->subMitClick(sender);
+  }, ui::ControlEvent::TouchUpInside);
+  bar->addSubview(submit);
+  subMitBtn_ = submit;
+}
+
+void ConfirmorderVC::buildTable() {
+  const ui::Rect screen = ui::Screen::mainBounds();
+  auto table = std::make_shared<ui::TableView>(
+      ui::Rect(0, 64, screen.width(), screen.height() - 64 - kBottomBarHeight), ui::TableViewStyle::Grouped);
+  table->setOutletName("confirmTableView");
+  table->setBackgroundColor(ui::Color::white());
+  table->setDelegate(std::shared_ptr<ui::TableViewDelegate>(shared_from_this(), this));
+  table->setDataSource(std::shared_ptr<ui::TableViewDataSource>(shared_from_this(), this));
+  view()->addSubview(table);
+  confirmTableView_ = table;
+
+  std::weak_ptr<ConfirmorderVC> weak = selfAs<ConfirmorderVC>();
+  headTabView_ = HeadTableView::loadFromNib();
+  table->setTableHeaderView(headTabView_);
+  if (auto change = headTabView_->changeAddressBtn()) {
+    // Shown, but takes no touches.
+    change->setUserInteractionEnabled(false);
+    change->addTarget(this, "changeAddressBtnClick:", [weak](ui::Control& sender) {
+      if (auto self = weak.lock()) self->changeAddressBtnClick(sender);
+    }, ui::ControlEvent::TouchUpInside);
   }
+
+  auto footer = FooterTableView::loadFromNib();
+  table->setTableFooterView(footer);
+  if (auto pay = footer->payType()) {
+    pay->addTarget(this, "paryMoneyClick", [weak](ui::Control&) {
+      if (auto self = weak.lock()) self->paryMoneyClick();
+    }, ui::ControlEvent::TouchUpInside);
+  }
+}
+
+Value ConfirmorderVC::requestParams() const {
+  return Value{{"pay_sn", pay_sn_},
+               {"user_id", sys::textValue(core::SaveInfo::shareSaveInfo().user_id())},
+               {"cart_ids", cartIds_},
+               {"order_ids", orderIds_},
+               {"goods_id", goodsIds_},
+               {"goods_num", goodsNum_}};
+}
+
+void ConfirmorderVC::sendRequestData() {
+  // The lists stay as they are until an answer replaces them, so the table never shows rows
+  // its lists no longer hold.
+  std::weak_ptr<ConfirmorderVC> weak = selfAs<ConfirmorderVC>();
+  core::Call(shared_from_this(), "app/goods/confirm", requestParams())
+      .test(core::SuccessTest::NonZero)
+      .hackerRule(false)
+      .onSuccess([weak](const Value& answer) {
+        core::showToast("数据请求成功");
+        if (auto self = weak.lock()) self->showConfirmation(answer);
+      })
+      .onRefused([](const Value&) { core::showToast("数据请求失败，请稍后再试"); })
+      .send();
+}
+
+void ConfirmorderVC::showConfirmation(const Value& answer) {
+  confirmation_ = OrderConfirmation::fromData(sys::member(answer, "data"));
+  if (headTabView_) {
+    if (auto label = headTabView_->phoneNumLabel()) label->setText(confirmation_.receiverText());
+    if (auto text = headTabView_->addressTextView()) text->setText(confirmation_.addressText());
+  }
+  if (auto money = bootmMoney()) money->setText(confirmation_.totalText());
+  if (confirmTableView_) confirmTableView_->reloadData();
+}
+
+void ConfirmorderVC::receiveAddressCityNameAndPhoneNum(const sys::Notification&) { sendRequestData(); }
+
+void ConfirmorderVC::changeAddressBtnClick(ui::Control&) {
+  auto address = std::make_shared<ReceiveAddressVC>();
+  address->setHidesBottomBarWhenPushed(true);
+  if (auto nav = navigationController()) nav->pushViewController(address, true);
+}
+
+void ConfirmorderVC::paryMoneyClick() { sys::log("银联支付"); }
+
+void ConfirmorderVC::subMitClick(ui::Control&) {
+  std::weak_ptr<ConfirmorderVC> weak = selfAs<ConfirmorderVC>();
+  core::Call(shared_from_this(), "app/order/index", requestParams())
+      .onSuccess([weak](const Value& answer) {
+        if (auto self = weak.lock()) self->showPlacedOrder(answer);
+      })
+      .send();
+}
+
+void ConfirmorderVC::showPlacedOrder(const Value& answer) {
+  const std::optional<PlacedOrder> placed = placedOrderFrom(answer);
+  if (!placed) {
+    // Without a pay serial number there is nothing to pay: the order was not placed as far
+    // as this screen can tell.
+    const std::string msg = sys::memberText(answer, "msg");
+    core::showToast(msg.empty() ? "数据请求失败，请稍后再试" : msg);
+    return;
+  }
+  auto model = std::make_shared<OrderOverModel>();
+  std::string receiver, address;
+  if (headTabView_) {
+    if (auto label = headTabView_->phoneNumLabel()) receiver = label->text();
+    if (auto text = headTabView_->addressTextView()) address = text->text();
+  }
+  model->setValuesForKeysWithDictionary(Value{{"order_goods_price_total", placed->order_goods_price_total},
+                                              {"pay_sn", placed->pay_sn},
+                                              {"userName_phone", receiver},
+                                              {"user_address", address}});
+  auto over = std::make_shared<OrderIsOverVC>();
+  over->setOrderOverModel(model);
+  if (auto nav = navigationController()) nav->pushViewController(over, true);
+}
+
+int ConfirmorderVC::numberOfSections(ui::TableView&) { return confirmation_.numberOfSections(); }
+
+int ConfirmorderVC::numberOfRowsInSection(ui::TableView&, int section) {
+  return confirmation_.numberOfRows(section);
+}
+
+double ConfirmorderVC::heightForRow(ui::TableView&, const ui::IndexPath&) { return ConfirmTableViewCell::kRowHeight; }
+
+double ConfirmorderVC::heightForHeader(ui::TableView&, int) { return kSectionHeaderHeight; }
+
+double ConfirmorderVC::heightForFooter(ui::TableView&, int) { return kSectionFooterHeight; }
+
+std::shared_ptr<ui::View> ConfirmorderVC::viewForHeader(ui::TableView&, int section) {
+  const double w = ui::Screen::mainBounds().width();
+  auto header = std::make_shared<ui::Control>(ui::Rect(0, 0, w, kSectionHeaderHeight));
+  header->setBackgroundColor(ui::Color::white());
+
+  auto strip = std::make_shared<ui::View>(ui::Rect(0, 0, w, 5));
+  strip->setBackgroundColor(ui::Color::fromRGB255(219, 223, 224));
+  header->addSubview(strip);
+
+  const ui::Image shopImage = ui::Image::named("店铺");
+  auto icon = std::make_shared<ui::ImageView>(shopImage);
+  icon->setFrame(ui::Rect(16, 18, shopImage.size().width, shopImage.size().height));
+  header->addSubview(icon);
+
+  const AllGoodsOrders* store = confirmation_.store(section);
+  auto name = core::GHControl::createLabelWithFrame(ui::Rect(45, 11, w - 45, 30), 14,
+                                                    store ? store->store_name() : std::string());
+  name->setTextColor(ui::Color::fromRGB255(99, 100, 101));
+  header->addSubview(name);
+
+  headView_ = header;
+  return header;
+}
+
+std::shared_ptr<ui::View> ConfirmorderVC::viewForFooter(ui::TableView&, int section) {
+  auto footer = SectionFooterView::loadFromNib();
+  sys::logf("section:%ld", static_cast<long>(section));
+  if (const AllGoodsOrders* store = confirmation_.store(section)) {
+    if (auto money = footer->shopMoeny()) money->setText(storeMoneyText(*store));
+    if (auto num = footer->shopNum()) num->setText(storeCountText(*store));
+  }
+  return footer;
+}
+
+std::shared_ptr<ui::TableViewCell> ConfirmorderVC::cellForRowAtIndexPath(ui::TableView& table,
+                                                                         const ui::IndexPath& ip) {
+  auto cell = table.dequeueReusableCell<ConfirmTableViewCell>(ConfirmTableViewCell::kReuseIdentifier);
+  if (!cell) cell = ConfirmTableViewCell::loadFromNib();
+  const AllGoodsOrders* goods = confirmation_.goods(ip.section, ip.row);
+  if (!goods) return cell;
+  if (auto v = cell->shopName()) v->setText(goods->goods_name());
+  if (auto v = cell->shopNum()) v->setText("X" + goods->goods_num());
+  if (auto v = cell->shopMoney()) v->setText("\uFFE5" + goods->goods_price());
+  if (auto v = cell->shopImage()) ui::ImageLoader::shared().load(v, goods->goods_image(), "商品默认图");
+  if (auto v = cell->shopKilogramp()) v->setText(specLine(confirmation_.specs(ip.section, ip.row)));
+  return cell;
+}
+
+void ConfirmorderVC::didSelectRow(ui::TableView& table, const ui::IndexPath& ip) {
+  ui::animate(0.3, [&] { table.deselectRowAtIndexPath(ip, true); });
+  table.deselectRowAtIndexPath(ip, true);
 }
 
 }  // namespace shopping

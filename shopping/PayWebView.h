@@ -1,20 +1,51 @@
 #pragma once
-// The payment web page (minimal for now): openers set urlStr and push it.
+// The payment page: loads the back end's payment web page (openers set urlStr and push it) and
+// closes back to the root of the stack when the page navigates to the product web site's return
+// page. Only http(s) addresses are loaded.
+#include <memory>
 #include <string>
 
 #include "core/ui/RootVC.h"
+#include "platform/ui/WebView.h"
 
 namespace shopping {
 
-class PayWebView : public core::RootVC {
+// "http://" + web host + "/index.php/app/Return/success".
+std::string paymentReturnAddress(const std::string& webHost);
+// Whether the address is the return address, compared as whole texts.
+bool isPaymentReturnAddress(const std::string& url, const std::string& webHost);
+// The address as it may be logged: scheme, host and path; no user, query or fragment.
+std::string addressForLog(const std::string& url);
+
+class PayWebView : public core::RootVC, public ui::WebViewDelegate {
  public:
   void viewDidLoad() override;
+  // Back through the web history first, then to the root of the stack.
+  void leftNavBtnClick(ui::Button& sender) override;
+  // Back one web page, else one screen. Nothing attaches it.
+  void leftNavClick(ui::Control& sender);
 
   const std::string& urlStr() const { return urlStr_; }
   void setUrlStr(const std::string& v) { urlStr_ = v; }
+  // An HTML text to show instead (nothing sets it).
+  const std::string& htmlStr() const { return htmlStr_; }
+  void setHtmlStr(const std::string& v) { htmlStr_ = v; }
+
+  std::shared_ptr<ui::WebView> payWebView() const { return payWebView_.lock(); }
+
+  // The return-page rule, asked before every load.
+  bool shouldStartLoadWithRequest(ui::WebView& webView, const ui::URLRequest& request,
+                                  ui::WebViewNavigationType type) override;
+  void webViewDidStartLoad(ui::WebView& webView) override;
+  void webViewDidFinishLoad(ui::WebView& webView) override;
+  void didFailLoadWithError(ui::WebView& webView, const std::string& error) override;
 
  private:
+  void loadPage();
+
+  std::weak_ptr<ui::WebView> payWebView_;
   std::string urlStr_;
+  std::string htmlStr_;
 };
 
 }  // namespace shopping

@@ -1,10 +1,159 @@
 #include "shopping/ReceiveAddressVC.h"
 
+#include "core/ChooseCityVC.h"
+#include "core/net/Call.h"
+#include "core/signin/SaveInfo.h"
+#include "core/ui/ButtonBlock.h"
+#include "core/ui/GHControl.h"
+#include "core/ui/Toast.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "shopping/AddressForm.h"
+
 namespace shopping {
 
+namespace {
+std::string editorUserId() { return sys::textValue(core::SaveInfo::shareSaveInfo().user_id()); }
+}  // namespace
+
+void ReceiveAddressVC::buildLayout() {
+  const double w = ui::Screen::mainBounds().width();
+  auto root = view();
+  root->setBackgroundColor(ui::Color::fromRGB255(241, 245, 246));
+
+  auto caption = [&](const char* text, double y) {
+    auto l = std::make_shared<ui::Label>(ui::Rect(15, y, 80, 44));
+    l->setText(text);
+    l->setFont(ui::Font::systemFont(15));
+    root->addSubview(l);
+  };
+  auto field = [&](const char* outlet, double y, const char* placeholder) {
+    auto f = std::make_shared<ui::TextField>();
+    f->setFrame(ui::Rect(95, y, w - 110, 44));
+    f->setOutletName(outlet);
+    f->setPlaceholder(placeholder);
+    f->setFont(ui::Font::systemFont(15));
+    root->addSubview(f);
+    return f;
+  };
+  caption("收货人", 80);
+  getCargoNameTextField_ = field("getCargoNameTextField", 80, "请输入收货人姓名");
+  caption("联系电话", 125);
+  auto phone = field("getCargoPhoneTextField", 125, "请输入联系电话");
+  phone->setKeyboardType(ui::KeyboardType::NumberPad);
+  getCargoPhoneTextField_ = phone;
+
+  caption("所在地区", 170);
+  auto region = std::make_shared<ui::Label>(ui::Rect(95, 170, w - 150, 44));
+  region->setOutletName("receiveAddressCityName");
+  region->setFont(ui::Font::systemFont(15));
+  region->setNumberOfLines(2);
+  root->addSubview(region);
+  receiveAddressCityName_ = region;
+  auto choose = std::make_shared<ui::Button>(ui::Rect(w - 55, 170, 45, 44));
+  choose->setTitle("选择");
+  choose->setTitleColor(ui::Color::darkGrey());
+  std::weak_ptr<ReceiveAddressVC> weak = selfAs<ReceiveAddressVC>();
+  choose->addTarget(this, "chooseCity:", [weak](ui::Control& sender) {
+    if (auto self = weak.lock()) self->chooseCity(dynamic_cast<ui::Button*>(&sender));
+  }, ui::ControlEvent::TouchUpInside);
+  root->addSubview(choose);
+
+  caption("详细地址", 215);
+  getCargoAddressTextField_ = field("getCargoAddressTextField", 215, "请输入详细地址");
+
+  auto submit = std::make_shared<ui::Button>(ui::Rect(15, 290, w - 30, 44));
+  submit->setOutletName("submitAuditButton");
+  submit->setTitle("保存");
+  submit->setTitleColor(ui::Color::white());
+  submit->setBackgroundColor(ui::Color::fromRGB255(255, 80, 0));
+  root->addSubview(submit);
+  submitAuditButton_ = submit;
+}
+
 void ReceiveAddressVC::viewDidLoad() {
-  core::RootVC::viewDidLoad();
+  RootVC::viewDidLoad();
+  buildLayout();
   setTitle("收货地址");
+  std::weak_ptr<ReceiveAddressVC> weak = selfAs<ReceiveAddressVC>();
+  if (auto submit = submitAuditButton()) {
+    core::setOnButtonPressedHandler(*submit, [weak] {
+      if (auto self = weak.lock()) self->submitAuditButtonClick();
+    });
+  }
+  regionObserver_ = sys::NotificationCenter::defaultCenter().addObserver(
+      core::region::kReceiveAddressCityNameNotification, [weak](const sys::Notification& n) {
+        if (auto self = weak.lock()) self->receiveAddressCityName(n);
+      });
+  sendRequestAddressData();
+}
+
+void ReceiveAddressVC::sendRequestAddressData() {
+  std::weak_ptr<ReceiveAddressVC> weak = selfAs<ReceiveAddressVC>();
+  core::Call(shared_from_this(), kUserAddressPath, Value{{"user_id", editorUserId()}})
+      .onSuccess([weak](const Value& answer) {
+        auto self = weak.lock();
+        if (!self) return;
+        const Value& data = sys::member(answer, "data");
+        if (auto f = self->getCargoNameTextField()) f->setText(sys::memberText(data, "true_name"));
+        if (auto f = self->getCargoPhoneTextField()) f->setText(sys::memberText(data, "mob_phone"));
+        self->loadedRegion_ = regionOfAddress(data);
+        // A region picked meanwhile stays what the label shows and the save sends.
+        if (self->pickedRegion_) return;
+        if (auto l = self->receiveAddressCityName()) l->setText(sys::memberText(data, "area_info"));
+      })
+      .send();
+}
+
+void ReceiveAddressVC::chooseCity(ui::Button*) {
+  core::GHControl::defultsForEmpty();
+  isReceiveAddressClick_ = true;
+  auto picker = std::make_shared<core::ChooseCityVC>();
+  picker->setIsReceiveAddressClick(true);
+  if (auto nav = navigationController()) nav->pushViewController(picker, true);
+}
+
+void ReceiveAddressVC::receiveAddressCityName(const sys::Notification& notification) {
+  if (auto l = receiveAddressCityName()) {
+    l->setText(sys::memberText(notification.userInfo, core::region::kReceiveAddressCityNameNotification));
+  }
+  // The picker has just stored every level of the picked region.
+  pickedRegion_ = core::region::storedRegion();
+}
+
+core::region::Region ReceiveAddressVC::regionToSend() const {
+  if (pickedRegion_) return *pickedRegion_;
+  if (loadedRegion_) return *loadedRegion_;
+  return {};
+}
+
+void ReceiveAddressVC::submitAuditButtonClick() { sendRequestData(); }
+
+void ReceiveAddressVC::sendRequestData() {
+  auto text = [](const std::shared_ptr<ui::TextField>& f) { return f ? f->text() : std::string(); };
+  const std::string name = text(getCargoNameTextField());
+  const std::string phone = text(getCargoPhoneTextField());
+  const std::string address = text(getCargoAddressTextField());
+  const AddressInputProblem problem = checkAddressInput(name, phone, address);
+  if (problem != AddressInputProblem::None) {
+    core::showToast(problemText(problem));
+    return;
+  }
+  std::weak_ptr<ReceiveAddressVC> weak = selfAs<ReceiveAddressVC>();
+  core::Call(shared_from_this(), kEditAddressPath,
+             editAddressParams(editorUserId(), regionToSend(), name, phone, address))
+      .onSuccess([weak](const Value&) {
+        auto self = weak.lock();
+        if (!self) return;
+        sys::NotificationCenter::defaultCenter().post(kAddressChangedNotification, self.get());
+        self->popView();
+      })
+      .onRefused([](const Value&) { core::showToast("修改失败，请稍后再试"); })
+      .send();
+}
+
+void ReceiveAddressVC::popView() {
+  if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
 }
 
 }  // namespace shopping

@@ -1,0 +1,102 @@
+#include "shopping/ConfirmViews.h"
+
+#include "platform/ui/Screen.h"
+
+namespace shopping {
+
+namespace {
+
+const ui::Color kConfirmGreyText = ui::Color::fromRGB255(99, 100, 101);
+const ui::Color kConfirmPriceText = ui::Color::fromRGB255(255, 80, 0);
+
+std::shared_ptr<ui::Label> addConfirmLabel(ui::View& parent, const char* outlet, const ui::Rect& frame, double size,
+                                           const ui::Color& color) {
+  auto label = std::make_shared<ui::Label>(frame);
+  label->setOutletName(outlet);
+  label->setFont(ui::Font::systemFont(size));
+  label->setTextColor(color);
+  parent.addSubview(label);
+  return label;
+}
+
+}  // namespace
+
+std::shared_ptr<HeadTableView> HeadTableView::loadFromNib() { return std::make_shared<HeadTableView>(); }
+
+HeadTableView::HeadTableView() : View(ui::Rect(0, 0, ui::Screen::mainBounds().width(), kHeight)) {
+  const double w = ui::Screen::mainBounds().width();
+  setBackgroundColor(ui::Color::white());
+  auto icon = std::make_shared<ui::ImageView>(ui::Rect(12, 14, 18, 22));
+  icon->setImage(ui::Image::named("地址"));
+  addSubview(icon);
+
+  phoneNumLabel_ = addConfirmLabel(*this, "phoneNumLabel", ui::Rect(40, 10, w - 90, 24), 15, ui::Color::black());
+
+  auto address = std::make_shared<ui::TextView>(ui::Rect(36, 36, w - 86, 48));
+  address->setOutletName("addressTextView");
+  address->setFont(ui::Font::systemFont(13));
+  address->setTextColor(kConfirmGreyText);
+  address->setEditable(false);
+  address->setScrollEnabled(false);
+  addSubview(address);
+  addressTextView_ = address;
+
+  auto change = std::make_shared<ui::Button>(ui::Rect(w - 40, 30, 30, 30), ui::ButtonType::Custom);
+  change->setOutletName("changeAddressBtn");
+  change->setImage(ui::Image::named("箭头"));
+  addSubview(change);
+  changeAddressBtn_ = change;
+}
+
+std::shared_ptr<FooterTableView> FooterTableView::loadFromNib() { return std::make_shared<FooterTableView>(); }
+
+FooterTableView::FooterTableView() : View(ui::Rect(0, 0, ui::Screen::mainBounds().width(), kHeight)) {
+  const double w = ui::Screen::mainBounds().width();
+  setBackgroundColor(ui::Color::white());
+  auto pay = std::make_shared<ui::Button>(ui::Rect(15, 10, w - 30, 30), ui::ButtonType::Custom);
+  pay->setOutletName("payType");
+  pay->setTitle("银联支付");
+  pay->setTitleColor(kConfirmGreyText);
+  pay->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);
+  addSubview(pay);
+  payType_ = pay;
+}
+
+std::shared_ptr<SectionFooterView> SectionFooterView::loadFromNib() { return std::make_shared<SectionFooterView>(); }
+
+SectionFooterView::SectionFooterView() : View(ui::Rect(0, 0, ui::Screen::mainBounds().width(), kHeight)) {
+  const double w = ui::Screen::mainBounds().width();
+  setBackgroundColor(ui::Color::white());
+  shopNum_ = addConfirmLabel(*this, "shopNum", ui::Rect(15, 10, w - 130, 20), 13, kConfirmGreyText);
+  auto money = addConfirmLabel(*this, "shopMoeny", ui::Rect(w - 115, 10, 100, 20), 14, kConfirmPriceText);
+  money->setTextAlignment(ui::TextAlignment::Right);
+  shopMoeny_ = money;
+}
+
+std::shared_ptr<ConfirmTableViewCell> ConfirmTableViewCell::loadFromNib() {
+  return std::make_shared<ConfirmTableViewCell>();
+}
+
+ConfirmTableViewCell::ConfirmTableViewCell(ui::TableViewCellStyle style, const std::string& reuseIdentifier)
+    : TableViewCell(style, reuseIdentifier) {
+  const double w = ui::Screen::mainBounds().width();
+  setFrame(ui::Rect(0, 0, w, kRowHeight));
+  auto content = contentView();
+
+  auto image = std::make_shared<ui::ImageView>(ui::Rect(15, 8, 60, 60));
+  image->setOutletName("shopImage");
+  image->setContentMode(ui::ContentMode::ScaleAspectFit);
+  content->addSubview(image);
+  shopImage_ = image;
+
+  shopName_ = addConfirmLabel(*content, "shopName", ui::Rect(85, 8, w - 175, 20), 14, ui::Color::black());
+  shopKilogramp_ = addConfirmLabel(*content, "shopKilogramp", ui::Rect(85, 30, w - 100, 18), 12, kConfirmGreyText);
+  auto money = addConfirmLabel(*content, "shopMoney", ui::Rect(w - 85, 8, 70, 20), 14, kConfirmPriceText);
+  money->setTextAlignment(ui::TextAlignment::Right);
+  shopMoney_ = money;
+  auto num = addConfirmLabel(*content, "shopNum", ui::Rect(w - 85, 50, 70, 18), 13, kConfirmGreyText);
+  num->setTextAlignment(ui::TextAlignment::Right);
+  shopNum_ = num;
+}
+
+}  // namespace shopping

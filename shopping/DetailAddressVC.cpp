@@ -1,0 +1,67 @@
+#include "shopping/DetailAddressVC.h"
+
+#include "core/net/Call.h"
+#include "core/signin/SaveInfo.h"
+#include "core/ui/ButtonBlock.h"
+#include "core/ui/Toast.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "shopping/AddressForm.h"
+#include "shopping/DeatilAddressView.h"
+#include "shopping/ReceiveAddressVC.h"
+
+namespace shopping {
+
+void DetailAddressVC::viewDidLoad() {
+  RootVC::viewDidLoad();
+  setTitle("收货地址");
+  view()->setBackgroundColor(ui::Color::fromRGB255(241, 245, 246));
+  createView();
+  view()->addSubview(headTabView_);
+  std::weak_ptr<DetailAddressVC> weak = selfAs<DetailAddressVC>();
+  addressObserver_ = sys::NotificationCenter::defaultCenter().addObserver(
+      kAddressChangedNotification, [weak](const sys::Notification& n) {
+        if (auto self = weak.lock()) self->receiveAddressCityNameAndPhoneNum(n);
+      });
+  sendRequestData();
+}
+
+void DetailAddressVC::createView() {
+  headTabView_ = DeatilAddressView::loadFromNib();
+  headTabView_->setFrame(ui::Rect(0, 72, ui::Screen::mainBounds().width(), 84));
+  if (auto change = headTabView_->changeAdressBtn()) {
+    change->setUserInteractionEnabled(false);
+    std::weak_ptr<DetailAddressVC> weak = selfAs<DetailAddressVC>();
+    core::setOnButtonPressedHandler(*change, [weak] {
+      if (auto self = weak.lock()) self->changeAddressBtnClick();
+    });
+  }
+}
+
+void DetailAddressVC::sendRequestData() {
+  std::weak_ptr<DetailAddressVC> weak = selfAs<DetailAddressVC>();
+  const std::string userId = sys::textValue(core::SaveInfo::shareSaveInfo().user_id());
+  core::Call(shared_from_this(), kUserAddressPath, Value{{"user_id", userId}})
+      .onSuccess([weak](const Value& answer) {
+        auto self = weak.lock();
+        if (!self || !self->headTabView_) return;
+        const Value& data = sys::member(answer, "data");
+        if (auto l = self->headTabView_->nameLabel()) l->setText(sys::memberText(data, "true_name"));
+        if (auto l = self->headTabView_->phoneNum()) l->setText(sys::memberText(data, "mob_phone"));
+        if (auto l = self->headTabView_->addressLabel()) l->setText(sys::memberText(data, "ress"));
+      })
+      .onRefused([](const Value&) { core::showToast("请求失败"); })
+      .send();
+}
+
+void DetailAddressVC::changeAddressBtnClick() {
+  sys::UserDefaults::standard().setObject("isNewPhone", "1");
+  auto editor = std::make_shared<ReceiveAddressVC>();
+  editor->setHidesBottomBarWhenPushed(true);
+  if (auto nav = navigationController()) nav->pushViewController(editor, true);
+}
+
+void DetailAddressVC::receiveAddressCityNameAndPhoneNum(const sys::Notification&) { sendRequestData(); }
+
+}  // namespace shopping

@@ -1,0 +1,102 @@
+#include "shopping/OrderDetailsVC.h"
+
+#include "catalogue/GoodsModel.h"
+#include "core/net/Call.h"
+#include "platform/ui/Screen.h"
+#include "shopping/AddressModel.h"
+#include "shopping/OrderDetailViews.h"
+#include "shopping/OrderModel.h"
+
+namespace shopping {
+
+OrderDetailsVC::OrderDetailsVC()
+    : addressModel_(std::make_unique<AddressModel>()), orderModel_(std::make_unique<OrderModel>()) {}
+
+OrderDetailsVC::~OrderDetailsVC() = default;
+
+void OrderDetailsVC::viewDidLoad() {
+  RootVC::viewDidLoad();
+  setTitle("订单详情");
+  const ui::Rect bounds = ui::Screen::mainBounds();
+  auto root = view();
+  root->setBackgroundColor(ui::Color::fromRGB255(219, 223, 224));
+  auto table = std::make_shared<ui::TableView>(ui::Rect(0, 0, bounds.width(), bounds.height()), ui::TableViewStyle::Plain);
+  table->setOutletName("orderDetalsTableView");
+  table->setDataSource(std::shared_ptr<ui::TableViewDataSource>(shared_from_this(), this));
+  table->setDelegate(std::shared_ptr<ui::TableViewDelegate>(shared_from_this(), this));
+  table->setAllowsSelection(false);
+  root->addSubview(table);
+  table_ = table;
+  addressModel_ = std::make_unique<AddressModel>();
+  orderModel_ = std::make_unique<OrderModel>();
+  goods_Mutlist_.clear();
+  loadOrderData();
+}
+
+void OrderDetailsVC::loadOrderData() {
+  std::weak_ptr<OrderDetailsVC> weak = selfAs<OrderDetailsVC>();
+  core::Call(shared_from_this(), "app/User/my_order_details", Value{{"pay_sn", order_id_}})
+      .onSuccess([weak](const Value& answer) {
+        core::toastMsg(answer);
+        if (!core::passesSuccessTest(answer, core::SuccessTest::Text)) return;
+        if (auto self = weak.lock()) self->fill(sys::member(answer, "data"));
+      })
+      .send();
+}
+
+void OrderDetailsVC::fill(const Value& data) {
+  addressModel_->setValuesForKeysWithDictionary(sys::member(data, "address_info"));
+  orderModel_->setValuesForKeysWithDictionary(data);
+  const Value& orders = sys::member(data, "order");
+  if (orders.is_array()) {
+    for (const Value& order : orders) {
+      const Value& goods = sys::member(order, "goods");
+      if (!goods.is_array()) continue;
+      for (const Value& g : goods) {
+        auto model = std::make_shared<catalogue::GoodsModel>();
+        model->setValuesForKeysWithDictionary(g);
+        goods_Mutlist_.push_back(std::move(model));
+      }
+    }
+  }
+  if (auto table = table_.lock()) table->reloadData();
+}
+
+std::shared_ptr<ui::TableViewCell> OrderDetailsVC::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
+  auto cell = table.dequeueReusableCell<OrderDetailCell>(OrderDetailCell::kReuseIdentifier);
+  if (!cell) cell = std::make_shared<OrderDetailCell>();
+  if (ip.row >= 0 && ip.row < static_cast<int>(goods_Mutlist_.size())) {
+    cell->configViewGoodsModel(*goods_Mutlist_[static_cast<size_t>(ip.row)]);
+  }
+  cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+  return cell;
+}
+
+double OrderDetailsVC::heightForRow(ui::TableView&, const ui::IndexPath&) { return OrderDetailCell::kRowHeight; }
+double OrderDetailsVC::heightForHeader(ui::TableView&, int) { return OrderDetailHeaderView::kHeight; }
+double OrderDetailsVC::heightForFooter(ui::TableView&, int) { return OrderTabViewFootView::kHeight; }
+
+std::shared_ptr<ui::View> OrderDetailsVC::viewForHeader(ui::TableView&, int) {
+  auto head = std::make_shared<OrderDetailHeaderView>();
+  head->setOutletName("OrderDetailHeaderView");
+  head->configWithOrderModel(*addressModel_);
+  return head;
+}
+
+std::shared_ptr<ui::View> OrderDetailsVC::viewForFooter(ui::TableView&, int) {
+  auto foot = std::make_shared<OrderTabViewFootView>();
+  foot->setOutletName("OrderTabViewFootView");
+  foot->configWithOrderModel(*orderModel_);
+  return foot;
+}
+
+void DetailOrderVC::viewDidLoad() {
+  RootVC::viewDidLoad();
+  setTitle("订单详情");
+  auto scroll = std::make_shared<ui::ScrollView>(ui::Screen::mainBounds());
+  scroll->setOutletName("detailScrollView");
+  view()->addSubview(scroll);
+  detailScrollView_ = scroll;
+}
+
+}  // namespace shopping

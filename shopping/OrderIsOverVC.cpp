@@ -1,0 +1,177 @@
+#include "shopping/OrderIsOverVC.h"
+
+#include <cstdio>
+
+#include "core/LoginVC.h"
+#include "core/money/Money.h"
+#include "core/net/Call.h"
+#include "core/signin/SaveInfo.h"
+#include "core/ui/Toast.h"
+#include "platform/foundation/Text.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "shopping/OrderOverModel.h"
+#include "shopping/PayWebView.h"
+
+namespace shopping {
+
+int remainingCloseSeconds(double elapsed) {
+  const double remaining = kOrderCloseSeconds - elapsed;
+  if (remaining <= -2147483648.0) return INT32_MIN;
+  if (remaining >= 2147483647.0) return INT32_MAX;
+  return static_cast<int>(remaining);
+}
+
+std::string countdownText(int remaining) {
+  char text[96];
+  std::snprintf(text, sizeof text, "(%02d : %02d : %02d 后自动关闭订单)", (remaining / 3600) % 60,
+                (remaining / 60) % 60, remaining % 60);
+  return text;
+}
+
+std::string orderAmountText(const std::string& amount) { return "\u00A5" + core::Money::parse(amount).text(); }
+
+OrderIsOverVC::~OrderIsOverVC() { stopTimer(); }
+
+void OrderIsOverVC::viewDidLoad() {
+  RootVC::viewDidLoad();
+  timeInterval_ = 0;
+  setTitle("下单完成");
+  buildLayout();
+  const OrderOverModel empty;
+  const OrderOverModel& model = orderOverModel_ ? *orderOverModel_ : empty;
+  if (auto v = name_phoneLab()) v->setText(model.userName_phone());
+  if (auto v = addressTextView()) v->setText(model.user_address());
+  if (auto v = moneyLab()) v->setText(orderAmountText(model.order_goods_price_total()));
+
+  std::weak_ptr<OrderIsOverVC> weak = selfAs<OrderIsOverVC>();
+  myTimer_ = sys::RunLoop::main().scheduleTimer(1.0, true, [weak](sys::Timer&) {
+    if (auto self = weak.lock()) self->reloadCountDownDate();
+  });
+}
+
+// As the interface file lays it out.
+void OrderIsOverVC::buildLayout() {
+  const double w = ui::Screen::mainBounds().width();
+  auto root = view();
+  root->setBackgroundColor(ui::Color::white());
+  const ui::Color grey = ui::Color::fromRGB255(99, 100, 101);
+
+  auto name = std::make_shared<ui::Label>(ui::Rect(20, 84, w - 40, 24));
+  name->setOutletName("name_phoneLab");
+  name->setFont(ui::Font::systemFont(15));
+  root->addSubview(name);
+  name_phoneLab_ = name;
+
+  auto address = std::make_shared<ui::TextView>(ui::Rect(16, 110, w - 32, 50));
+  address->setOutletName("addressTextView");
+  address->setFont(ui::Font::systemFont(13));
+  address->setTextColor(grey);
+  address->setEditable(false);
+  address->setScrollEnabled(false);
+  root->addSubview(address);
+  addressTextView_ = address;
+
+  auto money = std::make_shared<ui::Label>(ui::Rect(20, 170, w - 40, 24));
+  money->setOutletName("moneyLab");
+  money->setFont(ui::Font::systemFont(17));
+  money->setTextColor(ui::Color::fromRGB255(255, 80, 0));
+  root->addSubview(money);
+  moneyLab_ = money;
+
+  auto notice = std::make_shared<ui::Label>(ui::Rect(20, 200, w - 40, 20));
+  notice->setOutletName("noticeLab");
+  notice->setFont(ui::Font::systemFont(13));
+  notice->setTextColor(grey);
+  root->addSubview(notice);
+  noticeLab_ = notice;
+
+  auto pay = std::make_shared<ui::Button>(ui::Rect(20, 240, w - 40, 44), ui::ButtonType::Custom);
+  pay->setOutletName("payButton");
+  pay->setTitle("去支付");
+  pay->setTitleColor(ui::Color::white());
+  pay->setBackgroundColor(ui::Color::fromRGB255(255, 80, 0));
+  std::weak_ptr<OrderIsOverVC> weak = selfAs<OrderIsOverVC>();
+  pay->addTarget(this, "gotoPay:", [weak](ui::Control& sender) {
+    if (auto self = weak.lock()) self->gotoPay(sender);
+  }, ui::ControlEvent::TouchUpInside);
+  root->addSubview(pay);
+}
+
+void OrderIsOverVC::viewWillAppear(bool animated) {
+  RootVC::viewWillAppear(animated);
+  // Fires at once, then every second.
+  if (myTimer_ && myTimer_->isValid()) myTimer_->setFireDate(sys::Timer::distantPast);
+}
+
+void OrderIsOverVC::viewDidDisappear(bool animated) {
+  RootVC::viewDidDisappear(animated);
+  if (!parentViewController()) {
+    // Off its stack for good.
+    stopTimer();
+    return;
+  }
+  // Covered: no ticks are counted until it shows again.
+  if (myTimer_ && myTimer_->isValid()) myTimer_->setFireDate(sys::Timer::distantFuture);
+}
+
+void OrderIsOverVC::stopTimer() {
+  if (myTimer_) myTimer_->invalidate();
+}
+
+void OrderIsOverVC::leftNavBtnClick(ui::Button&) {
+  if (auto nav = navigationController()) nav->popToRootViewControllerAnimated(true);
+}
+
+void OrderIsOverVC::reloadCountDownDate() {
+  timeInterval_ += 1.0;
+  showCountDownTime();
+}
+
+void OrderIsOverVC::showCountDownTime() {
+  const int remaining = remainingCloseSeconds(timeInterval_);
+  if (remaining < 1) {
+    // The last text stays; nothing is left to count.
+    stopTimer();
+    return;
+  }
+  if (auto v = noticeLab()) v->setText(countdownText(remaining));
+}
+
+void OrderIsOverVC::gotoPay(ui::Control&) {
+  const std::string paySn = orderOverModel_ ? orderOverModel_->pay_sn() : std::string();
+  std::weak_ptr<OrderIsOverVC> weak = selfAs<OrderIsOverVC>();
+  core::Call(shared_from_this(), "app/pay", Value{{"t", "3"}, {"pay_sn", paySn}})
+      .hackerRule(false)
+      .onSuccess([weak](const Value& answer) {
+        const std::string url = sys::memberText(sys::member(answer, "data"), "url");
+        if (url.empty()) {
+          // A success without a payment address is nothing to open.
+          core::toastMsg(answer);
+          return;
+        }
+        auto self = weak.lock();
+        if (!self) return;
+        self->payUrl_ = url;
+        self->openPayPage(url);
+      })
+      .onRefused([weak](const Value& answer) {
+        core::toastMsg(answer);
+        if (sys::member(answer, "msg") != "Hacker!") return;
+        core::SaveInfo::shareSaveInfo().logout();
+        if (auto self = weak.lock()) self->presentViewController(std::make_shared<core::LoginVC>(), true);
+      })
+      .onFailure([weak](const std::string&) {
+        auto self = weak.lock();
+        if (self && self->payUrl_ && sys::textLength(*self->payUrl_) >= 7) self->openPayPage(*self->payUrl_);
+      })
+      .send();
+}
+
+void OrderIsOverVC::openPayPage(const std::string& url) {
+  auto pay = std::make_shared<PayWebView>();
+  pay->setUrlStr(url);
+  if (auto nav = navigationController()) nav->pushViewController(pay, true);
+}
+
+}  // namespace shopping

@@ -1,0 +1,30 @@
+#pragma once
+// Screens that nothing opens: each shows its title only.
+#include <string>
+
+#include "core/ui/RootVC.h"
+
+namespace shopping {
+
+class OrderSuccessVC : public core::RootVC {
+ public:
+  void viewDidLoad() override;
+};
+
+class EvaluateVC : public core::RootVC {
+ public:
+  void viewDidLoad() override;
+};
+
+class CashierDesk : public core::RootVC {
+ public:
+  void viewDidLoad() override;
+
+  const std::string& allMoneyStr() const { return allMoneyStr_; }
+  void setAllMoneyStr(const std::string& v) { allMoneyStr_ = v; }
+
+ private:
+  std::string allMoneyStr_;
+};
+
+}  // namespace shopping

@@ -1,0 +1,93 @@
+// The demo account's receiving address (in the shared shopping state): "app/address/get_user_address"
+// and the editor's save "App/address/edit_address".
+#include <mutex>
+
+#include "testing/demo/CatalogueData.h"
+#include "testing/demo/DemoBackend.h"
+#include "testing/demo/RegionDemo.h"
+
+namespace demo {
+
+namespace {
+
+using shoptest::FakeBackend;
+
+// The save's region keys, province to village: id key, name key.
+constexpr const char* kDemoAddressRegionKeys[5][2] = {
+    {"province_id", "province"}, {"city_id", "city"}, {"area_id", "area"}, {"town_id", "town"}, {"village_id", "village"}};
+
+std::string joinedRegionNames(const std::vector<std::string>& names) {
+  std::string out;
+  for (const auto& n : names) out += (out.empty() ? "" : " ") + n;
+  return out;
+}
+
+Value initialDemoAddress() {
+  const DemoAccount& account = demoAccount();
+  Value address = {{"address_id", "1"},
+                   {"true_name", account.memberName},
+                   {"member_name", account.memberName},
+                   {"mob_phone", account.phone},
+                   {"address", "村委会东100米惠农示范小店"}};
+  const std::array<std::string, 5> ids = {"41", "4101", "410122", "410122104", "410122104201"};
+  const std::vector<std::string> names = regionPathNames(ids);
+  for (size_t i = 0; i < 5; ++i) {
+    address[kDemoAddressRegionKeys[i][0]] = ids[i];
+    address[kDemoAddressRegionKeys[i][1]] = i < names.size() ? names[i] : "";
+  }
+  address["area_info"] = joinedRegionNames(names);
+  return address;
+}
+
+bool isAddressDemoMobile(const std::string& phone) {
+  if (phone.size() != 11 || phone[0] != '1') return false;
+  for (char c : phone)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+}  // namespace
+
+void installAddress(DemoBackend& demo) {
+  DemoBackend* d = &demo;  // outlives its handlers
+  {
+    std::lock_guard<std::mutex> lock(demo.mutex());
+    if (!demo.shop().address.is_object() || demo.shop().address.empty()) demo.shop().address = initialDemoAddress();
+  }
+
+  demo.on("app/address/get_user_address", [d](const FakeBackend::Request& r) -> FakeBackend::Response {
+    if (!d->signedIn(r)) return DemoBackend::hacker();
+    std::lock_guard<std::mutex> lock(d->mutex());
+    Value data = d->shop().address;
+    // The whole address in one text, as the address page shows it.
+    data["ress"] = sys::memberText(data, "area_info") + " " + sys::memberText(data, "address");
+    return DemoBackend::ok(data);
+  });
+
+  demo.on("App/address/edit_address", [d](const FakeBackend::Request& r) -> FakeBackend::Response {
+    if (!d->signedIn(r)) return DemoBackend::hacker();
+    const std::string name = requestField(r, "true_name");
+    const std::string phone = requestField(r, "mob_phone");
+    const std::string detail = requestField(r, "areainfo");
+    if (name.empty() || detail.empty()) return DemoBackend::failure("请填写完整的收货信息");
+    if (!isAddressDemoMobile(phone)) return DemoBackend::failure("手机号格式不正确");
+    std::array<std::string, 5> ids;
+    for (size_t i = 0; i < 5; ++i) ids[i] = requestField(r, kDemoAddressRegionKeys[i][0]);
+    const std::vector<std::string> names = regionPathNames(ids);
+    if (names.empty()) return DemoBackend::failure("请选择所在地区");
+
+    std::lock_guard<std::mutex> lock(d->mutex());
+    Value& address = d->shop().address;
+    address["true_name"] = name;
+    address["mob_phone"] = phone;
+    address["address"] = detail;
+    for (size_t i = 0; i < 5; ++i) {
+      address[kDemoAddressRegionKeys[i][0]] = ids[i];
+      address[kDemoAddressRegionKeys[i][1]] = names[i];
+    }
+    address["area_info"] = joinedRegionNames(names);
+    return DemoBackend::ok(Value::array(), "修改成功");
+  });
+}
+
+}  // namespace demo

@@ -1,0 +1,295 @@
+#include "testing/demo/OrderRoadDemo.h"
+
+#include <ctime>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "core/money/Money.h"
+#include "testing/demo/CatalogueData.h"
+#include "testing/demo/DemoBackend.h"
+
+namespace demo {
+
+namespace {
+
+using shoptest::FakeBackend;
+
+// One goods line of a confirmation or an order.
+struct RoadLine {
+  Value goods;  // goods_id, goods_name, goods_image, goods_price, goods_num, goods_spec
+  std::string storeId;
+  std::string storeName;
+  std::string cartId;  // empty unless it comes from the cart
+};
+
+struct RoadStore {
+  std::string storeId;
+  std::string storeName;
+  std::vector<Value> goods;
+  long long count = 0;
+  core::Money total;
+};
+
+struct RoadGoods {
+  std::vector<RoadStore> stores;
+  core::Money total;
+  std::set<std::string> cartIds;
+};
+
+std::string roadText(const Value& v) { return sys::textValue(v); }
+
+std::vector<std::string> roadSplitIds(const std::string& text) {
+  std::vector<std::string> ids;
+  std::string current;
+  for (char c : text + ",") {
+    if (c == ',') {
+      if (!current.empty()) ids.push_back(current);
+      current.clear();
+    } else if (c != ' ') {
+      current += c;
+    }
+  }
+  return ids;
+}
+
+Value roadGoodsOfLine(const Value& source) {
+  const Value& spec = sys::member(source, "goods_spec");
+  return Value{{"goods_id", roadText(sys::member(source, "goods_id"))},
+               {"goods_name", roadText(sys::member(source, "goods_name"))},
+               {"goods_image", roadText(sys::member(source, "goods_image"))},
+               {"goods_price", roadText(sys::member(source, "goods_price"))},
+               {"goods_num", roadText(sys::member(source, "goods_num"))},
+               {"goods_spec", spec.is_array() ? spec : Value::array()}};
+}
+
+// The lines a request names; the error text when it names none or something unknown.
+// Called with the demo's mutex held.
+std::vector<RoadLine> roadLinesOf(const FakeBackend::Request& r, const ShopState& shop, const std::string& origin,
+                              std::string* error) {
+  std::vector<RoadLine> lines;
+  const std::string cartIds = requestField(r, "cart_ids");
+  const std::string goodsId = requestField(r, "goods_id");
+  const std::string paySn = requestField(r, "pay_sn");
+  if (!roadSplitIds(cartIds).empty()) {
+    for (const std::string& id : roadSplitIds(cartIds)) {
+      const Value* found = nullptr;
+      for (const Value& line : shop.cart) {
+        if (roadText(sys::member(line, "cart_id")) == id) found = &line;
+      }
+      if (!found) {
+        *error = "购物车中没有该商品";
+        return {};
+      }
+      lines.push_back({roadGoodsOfLine(*found), roadText(sys::member(*found, "store_id")),
+                       roadText(sys::member(*found, "store_name")), id});
+    }
+  } else if (!goodsId.empty()) {
+    const CatalogueGoods* g = findCatalogueGoods(goodsId);
+    const long long num = sys::intValueOfText(requestField(r, "goods_num"));
+    if (!g) {
+      *error = "商品不存在";
+      return {};
+    }
+    if (num < 1 || num > sys::intValueOfText(g->goods_storage)) {
+      *error = "库存不足";
+      return {};
+    }
+    Value goods = goodsEntry(*g, origin);
+    goods["goods_num"] = std::to_string(num);
+    lines.push_back({roadGoodsOfLine(goods), g->store_id, g->store_name, ""});
+  } else if (!paySn.empty()) {
+    for (const Value& order : shop.orders) {
+      if (roadText(sys::member(order, "pay_sn")) != paySn) continue;
+      const Value& goods = sys::member(order, "order_goods");
+      if (!goods.is_array()) continue;
+      for (const Value& g : goods) {
+        lines.push_back({roadGoodsOfLine(g), roadText(sys::member(order, "store_id")),
+                         roadText(sys::member(order, "store_name")), ""});
+      }
+    }
+    if (lines.empty()) *error = "订单不存在";
+  } else {
+    *error = "请选择商品";
+  }
+  return lines;
+}
+
+RoadGoods roadGroup(const std::vector<RoadLine>& lines) {
+  RoadGoods out;
+  for (const RoadLine& line : lines) {
+    RoadStore* store = nullptr;
+    for (RoadStore& s : out.stores) {
+      if (s.storeId == line.storeId && s.storeName == line.storeName) store = &s;
+    }
+    if (!store) {
+      out.stores.push_back({line.storeId, line.storeName, {}, 0, {}});
+      store = &out.stores.back();
+    }
+    const long long num = sys::intValueOfText(roadText(line.goods["goods_num"]));
+    const core::Money amount = core::Money::parse(roadText(line.goods["goods_price"])).times(num);
+    store->goods.push_back(line.goods);
+    store->count += num;
+    store->total += amount;
+    out.total += amount;
+    if (!line.cartId.empty()) out.cartIds.insert(line.cartId);
+  }
+  return out;
+}
+
+Value roadConfirmAddress(const ShopState& shop) {
+  const Value address = shop.address.is_object() && !shop.address.empty() ? shop.address : builtInDemoAddress();
+  Value out = address;
+  out["tel_phone"] = roadText(sys::member(address, "mob_phone"));
+  return out;
+}
+
+std::string roadNowText() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  return text;
+}
+
+std::string roadSerial(const char* prefix, long long n) {
+  std::string digits = std::to_string(n);
+  if (digits.size() < 8) digits.insert(0, 8 - digits.size(), '0');
+  return prefix + digits;
+}
+
+FakeBackend::Response roadPage(int status, const std::string& title, const std::string& body) {
+  return FakeBackend::Response::raw(status,
+                                    "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title +
+                                        "</title></head><body>" + body + "</body></html>\n",
+                                    "text/html; charset=utf-8");
+}
+
+// The orders of a pay serial number; with the mutex held.
+std::vector<Value*> roadOrdersOf(ShopState& shop, const std::string& paySn) {
+  std::vector<Value*> found;
+  if (paySn.empty()) return found;
+  for (Value& order : shop.orders) {
+    if (roadText(sys::member(order, "pay_sn")) == paySn) found.push_back(&order);
+  }
+  return found;
+}
+
+}  // namespace
+
+Value builtInDemoAddress() {
+  const DemoAccount& account = demoAccount();
+  return Value{{"address_id", "1"},
+               {"true_name", account.memberName},
+               {"mob_phone", account.phone},
+               {"member_name", account.memberName},
+               {"area_info", "河南省 郑州市 中牟县 官渡镇 大孟村 "},
+               {"address", "村委会东100米惠农示范小店"}};
+}
+
+void installOrderRoad(DemoBackend& demo) {
+  DemoBackend* d = &demo;  // outlives its handlers
+  const std::string origin = demo.origin();
+
+  demo.on("app/goods/confirm", [d, origin](const FakeBackend::Request& r) -> FakeBackend::Response {
+    if (!d->signedIn(r)) return DemoBackend::hacker();
+    std::lock_guard<std::mutex> lock(d->mutex());
+    std::string error;
+    const std::vector<RoadLine> lines = roadLinesOf(r, d->shop(), origin, &error);
+    if (lines.empty()) return DemoBackend::failure(error);
+    const RoadGoods goods = roadGroup(lines);
+    Value cart = Value::array();
+    for (const RoadStore& s : goods.stores) {
+      cart.push_back(Value{{"store_id", s.storeId},
+                           {"store_name", s.storeName},
+                           {"goods_num_total", std::to_string(s.count)},
+                           {"goods_price_total", s.total.text()},
+                           {"goods", s.goods}});
+    }
+    return DemoBackend::ok(Value{{"address", roadConfirmAddress(d->shop())},
+                                 {"cart", cart},
+                                 {"order_goods_price_total", goods.total.text()}});
+  });
+
+  demo.on("app/order/index", [d, origin](const FakeBackend::Request& r) -> FakeBackend::Response {
+    if (!d->signedIn(r)) return DemoBackend::hacker();
+    std::lock_guard<std::mutex> lock(d->mutex());
+    ShopState& shop = d->shop();
+    std::string error;
+    const std::vector<RoadLine> lines = roadLinesOf(r, shop, origin, &error);
+    if (lines.empty()) return DemoBackend::failure(error);
+    const RoadGoods goods = roadGroup(lines);
+    const std::string paySn = roadSerial("8100", shop.nextOrderId);
+    const std::string addTime = roadNowText();
+    Value placed = Value::array();
+    for (const RoadStore& s : goods.stores) {
+      Value orderGoods = Value::array();
+      for (const Value& g : s.goods) {
+        Value entry = g;
+        entry.erase("goods_spec");
+        orderGoods.push_back(std::move(entry));
+      }
+      const long long id = shop.nextOrderId++;
+      placed.push_back(Value{{"order_id", std::to_string(id)},
+                             {"order_sn", roadSerial("2026", id)},
+                             {"pay_sn", paySn},
+                             {"order_state", "10"},
+                             {"add_time", addTime},
+                             {"order_amount", s.total.text()},
+                             {"store_id", s.storeId},
+                             {"store_name", s.storeName},
+                             {"order_goods", orderGoods}});
+    }
+    // Newest first, in store order.
+    shop.orders.insert(shop.orders.begin(), placed.begin(), placed.end());
+    Value rest = Value::array();
+    for (const Value& line : shop.cart) {
+      if (!goods.cartIds.count(roadText(sys::member(line, "cart_id")))) rest.push_back(line);
+    }
+    shop.cart = std::move(rest);
+    return DemoBackend::ok(Value{{"order", placed}, {"order_goods_price_total", goods.total.text()}}, "下单成功");
+  });
+
+  demo.on("app/pay", [d, origin](const FakeBackend::Request& r) -> FakeBackend::Response {
+    if (!d->signedIn(r)) return DemoBackend::hacker();
+    const std::string paySn = requestField(r, "pay_sn");
+    std::lock_guard<std::mutex> lock(d->mutex());
+    const std::vector<Value*> orders = roadOrdersOf(d->shop(), paySn);
+    if (orders.empty()) return DemoBackend::failure("订单不存在");
+    bool unpaid = false;
+    for (const Value* order : orders) unpaid = unpaid || roadText(sys::member(*order, "order_state")) == "10";
+    if (!unpaid) return DemoBackend::failure("订单已支付");
+    return DemoBackend::ok(Value{{"url", origin + kPayPagePath + "?pay_sn=" + paySn}});
+  });
+
+  FakeBackend& backend = demo.backend();
+  backend.onGet(kPayPagePath, [d, origin](const FakeBackend::Request& r) -> FakeBackend::Response {
+    std::lock_guard<std::mutex> lock(d->mutex());
+    const std::vector<Value*> orders = roadOrdersOf(d->shop(), requestField(r, "pay_sn"));
+    if (orders.empty()) return roadPage(404, "订单不存在", "<p>订单不存在</p>");
+    core::Money total;
+    for (const Value* order : orders) total += core::Money::of(sys::member(*order, "order_amount"));
+    const std::string paySn = roadText(sys::member(*orders.front(), "pay_sn"));
+    return roadPage(200, "在线支付",
+                "<p>支付单号：" + paySn + "</p><p>应付金额：\u00A5" + total.text() + "</p><p><a href=\"" + origin +
+                    kPayDonePath + "?pay_sn=" + paySn + "\">确认支付</a></p>");
+  });
+
+  backend.onGet(kPayDonePath, [d, origin](const FakeBackend::Request& r) -> FakeBackend::Response {
+    std::lock_guard<std::mutex> lock(d->mutex());
+    const std::vector<Value*> orders = roadOrdersOf(d->shop(), requestField(r, "pay_sn"));
+    if (orders.empty()) return roadPage(404, "订单不存在", "<p>订单不存在</p>");
+    const std::string paidAt = roadNowText();
+    for (Value* order : orders) {
+      if (roadText(sys::member(*order, "order_state")) != "10") continue;
+      (*order)["order_state"] = "20";
+      (*order)["payment_time"] = paidAt;
+    }
+    return roadPage(200, "支付成功",
+                "<p>支付成功</p><p><a href=\"" + origin + kPayReturnPath + "\">返回商城</a></p>");
+  });
+}
+
+}  // namespace demo

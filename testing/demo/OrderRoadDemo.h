@@ -1,0 +1,30 @@
+#pragma once
+// The demo back end's order road: the confirmation ("app/goods/confirm"), placing
+// ("app/order/index"), the payment page address ("app/pay") and the payment web pages.
+//
+// The goods of a confirmation or an order come from the shared cart ("cart_ids"), from the
+// catalogue ("goods_id" and "goods_num" of a buy-now) or from an earlier order ("pay_sn" of a
+// buy-again). Placing adds one order per store in state "10", all with one new pay serial number,
+// to the front of the shared orders, and removes the settled cart lines. The payment page's
+// "确认支付" link pays the orders of its pay serial number (state "20") and shows a page whose
+// link leads to the return address, origin + "/index.php/app/Return/success".
+#include <string>
+
+#include "platform/foundation/Value.h"
+
+namespace demo {
+
+class DemoBackend;
+
+// GET <origin>/demo/pay/page?pay_sn=N: the payment page "app/pay" gives.
+inline constexpr const char* kPayPagePath = "/demo/pay/page";
+// GET <origin>/demo/pay/done?pay_sn=N: pays and links to the return address.
+inline constexpr const char* kPayDonePath = "/demo/pay/done";
+inline constexpr const char* kPayReturnPath = "/index.php/app/Return/success";
+
+// The receiving address the order road shows while the shared state holds none.
+Value builtInDemoAddress();
+
+void installOrderRoad(DemoBackend& demo);
+
+}  // namespace demo

@@ -1,0 +1,243 @@
+// The user-centre tab: the account answer (shop, masked phone, avatar) on every appearance, and
+// the shortcuts.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+
+#include "account/MineAccountVC.h"
+#include "account/MineVC.h"
+#include "account/PhoneMask.h"
+#include "account/SettingVC.h"
+#include "catalogue/CollectVC.h"
+#include "catalogue/MyfootprintVC.h"
+#include "core/LoginVC.h"
+#include "core/signin/SaveInfo.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/ImageLoader.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBarController.h"
+#include "shopping/AllShopViewController.h"
+#include "shopping/DetailAddressVC.h"
+#include "shopping/WaitGetVC.h"
+#include "shopping/WaitPayFirstViewController.h"
+#include "shopping/WaitSendVC.h"
+#include "testing/AppHarness.h"
+#include "testing/demo/DemoBackend.h"
+
+namespace {
+
+using account::MineVC;
+
+TEST(PhoneMaskTest, MasksTheFourthToTheSeventhCharacterOfLongEnoughTexts) {
+  struct Case {
+    const char* phone;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"13800138000", "138****8000"}, {"1380013", "138****"}, {"138001", "138001"},
+      {"", ""},                       {"电话号码一二三四", "电话号****四"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(account::maskedPhone(c.phone), c.shown) << c.phone;
+}
+
+class UserCentreTest : public ::testing::Test {
+ protected:
+  shoptest::AppHarness app;
+
+  void SetUp() override {
+    demo::installDemo(app.backend());
+    sys::UserDefaults::standard().setObject("CFBundleVersion", sys::Bundle::main().infoValue("CFBundleVersion"));
+    const demo::DemoAccount& account = demo::demoAccount();
+    auto& info = core::SaveInfo::shareSaveInfo();
+    info.setUser_id(account.userId);
+    info.setToken(account.token);
+    info.setLoginName(account.phone);
+  }
+
+  static Value account(const Value& phone, const Value& avatar) {
+    return Value{{"code", 1},
+                 {"msg", ""},
+                 {"data", {{"shop_name", "示范小店"}, {"member_phone", phone}, {"member_avatar", avatar}}}};
+  }
+
+  // Launches and switches to the user-centre tab.
+  std::shared_ptr<MineVC> showCentre() {
+    app.launch();
+    app.runUntilIdle();
+    app.tap("我的");
+    app.runUntilIdle();
+    auto centre = app.screenAs<MineVC>();
+    EXPECT_TRUE(centre) << app.outline();
+    return centre;
+  }
+};
+
+TEST_F(UserCentreTest, ShowsTheShopTheMaskedPhoneAndTheAvatarAndStoresTheAvatar) {
+  const std::string avatar = "http://127.0.0.1:1/a.png";
+  app.backend().answer("app/user/my_account", account("13800138000", avatar));
+  auto centre = showCentre();
+  ASSERT_TRUE(centre);
+  EXPECT_EQ(centre->shopName()->text(), "示范小店");
+  EXPECT_EQ(centre->phoneNumLabel()->text(), "138****8000");
+  EXPECT_EQ(centre->iphoneMut(), "138****8000");
+  EXPECT_EQ(centre->phoneNum(), "13800138000");
+  EXPECT_EQ(ui::ImageLoader::requestedURL(*centre->headImageView()), avatar);
+  EXPECT_EQ(ui::ImageLoader::placeholderName(*centre->headImageView()), "产品图片");
+  EXPECT_EQ(centre->headImageView()->layer().cornerRadius, 39);
+  EXPECT_EQ(core::SaveInfo::shareSaveInfo().userImageUrl(), avatar);
+  auto request = app.requestsTo("app/user/my_account").at(0);
+  EXPECT_EQ(request.fields.at("user_id"), demo::demoAccount().userId);
+  EXPECT_EQ(request.fields.at("token"), demo::demoAccount().token);
+}
+
+TEST_F(UserCentreTest, PhoneAndAvatarAnswers) {
+  struct Case {
+    const char* name;
+    Value phone;
+    Value avatar;
+    const char* shown;
+    Value stored;  // the avatar address kept afterwards
+  };
+  const Case cases[] = {
+      {"number", 13912345678LL, "http://127.0.0.1:1/b.png", "139****5678", "http://127.0.0.1:1/b.png"},
+      {"short", "12345", "http://127.0.0.1:1/b.png", "12345", "http://127.0.0.1:1/b.png"},
+      {"missing phone, null avatar", nullptr, nullptr, "", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    shoptest::AppHarness harness;
+    demo::installDemo(harness.backend());
+    sys::UserDefaults::standard().setObject("CFBundleVersion", sys::Bundle::main().infoValue("CFBundleVersion"));
+    auto& info = core::SaveInfo::shareSaveInfo();
+    info.setUser_id(demo::demoAccount().userId);
+    info.setToken(demo::demoAccount().token);
+    info.setUserImageUrl("http://127.0.0.1:1/old.png");
+    harness.backend().answer("app/user/my_account", account(c.phone, c.avatar));
+    harness.launch();
+    harness.runUntilIdle();
+    harness.tap("我的");
+    harness.runUntilIdle();
+    auto centre = harness.screenAs<MineVC>();
+    ASSERT_TRUE(centre);
+    EXPECT_EQ(centre->phoneNumLabel()->text(), c.shown);
+    EXPECT_EQ(centre->phoneNum(), c.phone.is_null() ? "" : sys::textValue(c.phone));
+    EXPECT_EQ(core::SaveInfo::shareSaveInfo().userImageUrl(), c.stored);
+  }
+}
+
+TEST_F(UserCentreTest, EveryAppearanceAsksAgainAndTheStoredAvatarShowsFirst) {
+  core::SaveInfo::shareSaveInfo().setUserImageUrl("http://127.0.0.1:1/stored.png");
+  // The first answer is held until the test releases it.
+  struct Gate {
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool open = false;
+  };
+  auto gate = std::make_shared<Gate>();
+  app.backend().on("app/user/my_account", [gate](const shoptest::FakeBackend::Request&) {
+    std::unique_lock<std::mutex> lock(gate->mutex);
+    gate->cv.wait_for(lock, std::chrono::seconds(5), [&] { return gate->open; });
+    return shoptest::FakeBackend::Response(account("13800138000", Value("http://127.0.0.1:1/first.png")));
+  });
+  app.launch();
+  app.runUntilIdle();
+  app.tap("我的");
+  auto centre = app.screenAs<MineVC>();
+  ASSERT_TRUE(centre) << app.outline();
+  EXPECT_EQ(ui::ImageLoader::requestedURL(*centre->headImageView()), "http://127.0.0.1:1/stored.png");
+  EXPECT_EQ(ui::ImageLoader::placeholderName(*centre->headImageView()), "Vintrellogo-2");
+  {
+    std::lock_guard<std::mutex> lock(gate->mutex);
+    gate->open = true;
+  }
+  gate->cv.notify_all();
+  app.runUntilIdle();
+  EXPECT_EQ(ui::ImageLoader::requestedURL(*centre->headImageView()), "http://127.0.0.1:1/first.png");
+  EXPECT_EQ(app.requestsTo("app/user/my_account").size(), 1u);
+
+  // Coming back from a pushed screen asks again; the address from the last answer shows first.
+  app.backend().answer("app/user/my_account", account("13800138000", Value("http://127.0.0.1:1/new.png")));
+  app.tap("footprintClick:");
+  app.runUntilIdle();
+  ASSERT_TRUE(app.screenAs<catalogue::MyfootprintVC>()) << app.outline();
+  app.screen()->navigationController()->popViewControllerAnimated(false);
+  EXPECT_EQ(ui::ImageLoader::requestedURL(*centre->headImageView()), "http://127.0.0.1:1/first.png");
+  app.runUntilIdle();
+  EXPECT_EQ(app.requestsTo("app/user/my_account").size(), 2u);
+  EXPECT_EQ(ui::ImageLoader::requestedURL(*centre->headImageView()), "http://127.0.0.1:1/new.png");
+}
+
+TEST_F(UserCentreTest, RefusedAndFailedAnswers) {
+  app.backend().answer("app/user/my_account", Value{{"code", 0}, {"msg", "其他"}});
+  auto centre = showCentre();
+  ASSERT_TRUE(centre);
+  EXPECT_EQ(centre->shopName()->text(), "");
+  EXPECT_EQ(centre->headImageView()->image().name(), "商品默认图");
+  EXPECT_TRUE(app.toastTexts().empty());
+
+  app.backend().setFault("app/user/my_account", shoptest::FakeBackend::Fault::ServerError);
+  centre->viewWillAppear(false);
+  app.runUntilIdle();
+  EXPECT_EQ(centre->mineImageView()->image().name(), "产品图片");
+
+  app.backend().clearFaults();
+  app.backend().answer("app/user/my_account", Value{{"code", 0}, {"msg", "Hacker!"}});
+  centre->viewWillAppear(false);
+  app.runUntilIdle();
+  EXPECT_TRUE(app.screenAs<core::LoginVC>()) << app.outline();
+  EXPECT_TRUE(core::SaveInfo::shareSaveInfo().token().is_null());
+}
+
+TEST_F(UserCentreTest, ShortcutsPushTheirScreensWithTheTabBarHidden) {
+  struct Case {
+    const char* action;
+    std::function<bool(const std::shared_ptr<ui::ViewController>&)> is;
+  };
+  auto kind = [](auto* sample) {
+    using T = std::remove_pointer_t<decltype(sample)>;
+    return [](const std::shared_ptr<ui::ViewController>& s) { return std::dynamic_pointer_cast<T>(s) != nullptr; };
+  };
+  const Case cases[] = {
+      {"rightBarButton", kind(static_cast<account::SettingVC*>(nullptr))},
+      {"collectionViewClick:", kind(static_cast<catalogue::CollectVC*>(nullptr))},
+      {"footprintClick:", kind(static_cast<catalogue::MyfootprintVC*>(nullptr))},
+      {"parymentClick:",
+       [](const auto& s) {
+         auto l = std::dynamic_pointer_cast<shopping::WaitPayFirstViewController>(s);
+         return l && l->isMinePush();
+       }},
+      {"sendCargoClick:",
+       [](const auto& s) {
+         auto l = std::dynamic_pointer_cast<shopping::WaitSendVC>(s);
+         return l && l->isMineSendPush();
+       }},
+      {"getCargoClick:",
+       [](const auto& s) {
+         auto l = std::dynamic_pointer_cast<shopping::WaitGetVC>(s);
+         return l && l->isMineGetPush();
+       }},
+      {"lookAllOrderClick:", kind(static_cast<shopping::AllShopViewController*>(nullptr))},
+      {"ManagementAccountClick:", kind(static_cast<shopping::DetailAddressVC*>(nullptr))},
+      {"topViewClick:", kind(static_cast<account::MineAccountVC*>(nullptr))},
+  };
+  auto centre = showCentre();
+  ASSERT_TRUE(centre);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.action);
+    app.tap(c.action);
+    app.runUntilIdle();
+    auto top = app.screen();
+    EXPECT_TRUE(c.is(top)) << app.outline();
+    EXPECT_EQ(top->navigationController(), centre->navigationController());
+    EXPECT_TRUE(centre->tabBarController()->isTabBarHidden());
+    EXPECT_FALSE(centre->hidesBottomBarWhenPushed());
+    centre->navigationController()->popToRootViewControllerAnimated(false);
+    app.runUntilIdle();
+  }
+}
+
+}  // namespace
