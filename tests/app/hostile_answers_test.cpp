@@ -29,6 +29,9 @@
 #include "core/Config.h"
 #include "core/signin/SaveInfo.h"
 #include "platform/foundation/Bundle.h"
+#include "shopping/AllShopVC.h"
+#include "shopping/ConfirmorderVC.h"
+#include "shopping/OrderDetailsVC.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
@@ -98,6 +101,18 @@ std::shared_ptr<catalogue::CompositeVC> openGoodsList(AppHarness& app) {
   list->setGc_id("1");
   push(app, list);
   return list;
+}
+
+// The confirmation of one goods bought at once, as the detail page opens it.
+void openConfirmation(AppHarness& app) {
+  launchSignedIn(app);
+  auto confirm = std::make_shared<shopping::ConfirmorderVC>();
+  confirm->setCartIds("");
+  confirm->setOrderIds("");
+  confirm->setGoodsIds("4");
+  confirm->setGoodsNum("1");
+  confirm->setPay_sn("");
+  push(app, confirm);
 }
 
 struct ScreenCall {
@@ -183,6 +198,31 @@ const std::vector<ScreenCall> kCalls = {
        launchSignedIn(app);
        push(app, std::make_shared<catalogue::MyfootprintVC>());
        app.tap("清空");
+       app.runUntilIdle();
+     }},
+    {"user centre", "app/user/my_account",
+     [](AppHarness& app) {
+       launchSignedIn(app);
+       app.tap("我的");
+       app.runUntilIdle();
+     }},
+    {"order list", "app/User/my_order",
+     [](AppHarness& app) {
+       launchSignedIn(app);
+       push(app, std::make_shared<shopping::AllShopVC>());
+     }},
+    {"order detail", "app/User/my_order_details",
+     [](AppHarness& app) {
+       launchSignedIn(app);
+       auto detail = std::make_shared<shopping::OrderDetailsVC>();
+       detail->setOrder_id("7100000001");
+       push(app, detail);
+     }},
+    {"order confirmation", "app/goods/confirm", [](AppHarness& app) { openConfirmation(app); }},
+    {"order placed", "app/order/index",
+     [](AppHarness& app) {
+       openConfirmation(app);
+       app.tap("subMitClick:");
        app.runUntilIdle();
      }},
 };
