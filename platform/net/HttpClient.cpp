@@ -256,27 +256,36 @@ std::function<void(const std::string&)>& decodeGate() {
   return *gate;
 }
 
-// A few threads that decode bodies, so a large answer delays only its own call.
+// A few threads that decode bodies, so a large answer delays only its own call. Created before
+// the transfer engine and so ended after it; it ends before the main run loop it posts to.
 class Decoders {
  public:
   static Decoders& shared() {
-    static auto* decoders = new Decoders();  // lives as long as its detached workers
-    return *decoders;
+    static Decoders decoders;
+    return decoders;
+  }
+
+  ~Decoders() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    cv_.notify_all();
+    for (auto& t : threads_) t.join();
   }
 
   void add(uint64_t id, std::string url, Outcome outcome) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       jobs_.push_back({id, std::move(url), std::move(outcome)});
-      if (workers_ < kDecoders && idle_ == 0) {
-        ++workers_;
-        std::thread([this] { run(); }).detach();
-      }
+      if (static_cast<int>(threads_.size()) < kDecoders && idle_ == 0) threads_.emplace_back([this] { run(); });
     }
     cv_.notify_one();
   }
 
  private:
+  Decoders() { RunLoop::main(); }
+
   struct Job {
     uint64_t id;
     std::string url;
@@ -289,8 +298,9 @@ class Decoders {
       {
         std::unique_lock<std::mutex> lock(mutex_);
         ++idle_;
-        cv_.wait(lock, [this] { return !jobs_.empty(); });
+        cv_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
         --idle_;
+        if (stop_) return;
         job = std::move(jobs_.front());
         jobs_.pop_front();
       }
@@ -308,8 +318,9 @@ class Decoders {
   std::mutex mutex_;
   std::condition_variable cv_;
   std::deque<Job> jobs_;
-  int workers_ = 0;
+  std::vector<std::thread> threads_;
   int idle_ = 0;
+  bool stop_ = false;
 };
 
 // One worker thread drives every transfer through a shared multi handle.
@@ -347,7 +358,8 @@ class Engine {
 
  private:
   Engine() {
-    RunLoop::main();  // outlives the engine, which posts to it
+    RunLoop::main();      // outlives the engine, which posts to it
+    Decoders::shared();   // outlives the engine, which hands it bodies
     curl_global_init(CURL_GLOBAL_DEFAULT);
     multi_ = curl_multi_init();
     wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
