@@ -324,6 +324,23 @@ std::vector<HostileAnswer> hostileAnswers() {
                    body += (rest.empty() ? "\"data\":" : ",\"data\":") + deepList(100000) + "}";
                    return Response::raw(200, body, "application/json");
                  }});
+  out.push_back({"the first text inside data nested 100000 levels", [](const Value& real) {
+                   // Marked in the value, then spliced into the text: the test never holds the deep value.
+                   const std::string mark = "hostile-deep-mark";
+                   bool marked = false;
+                   Value changed = real;
+                   if (changed.is_object() && changed.contains("data")) {
+                     changed["data"] = changedScalars(changed["data"], [&](const Value& v) -> std::optional<Value> {
+                       if (marked || !v.is_string()) return std::nullopt;
+                       marked = true;
+                       return Value(mark);
+                     });
+                   }
+                   std::string body = changed.dump();
+                   auto at = body.find("\"" + mark + "\"");
+                   if (at != std::string::npos) body.replace(at, mark.size() + 2, deepList(100000));
+                   return Response::raw(200, body, "application/json");
+                 }});
   out.push_back({"a body over the cap", [](const Value& real) {
                    std::string body = real.dump();
                    body += std::string(kAnswerCap + 1 - std::min(body.size(), kAnswerCap), ' ');
