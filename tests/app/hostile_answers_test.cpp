@@ -398,12 +398,16 @@ class HostileAnswerTest : public ::testing::TestWithParam<ScreenCall> {};
 
 TEST_P(HostileAnswerTest, NoAnswerCrashesStallsOrPoisonsTheApp) {
   const ScreenCall& call = GetParam();
+  {
+    FakeBackend probe;
+    demo::installDemo(probe);
+    ASSERT_TRUE(probe.handlerFor(call.path)) << "the demo back end does not answer " << call.path;
+  }
   for (const auto& hostile : hostileAnswers()) {
     AppHarness app;
     core::Config::shared().setMaxAnswerBytes(kAnswerCap);
     demo::installDemo(app.backend());
     auto real = app.backend().handlerFor(call.path);
-    ASSERT_TRUE(real) << "the demo back end does not answer " << call.path;
     app.backend().on(call.path, [real, make = hostile.make](const FakeBackend::Request& r) {
       Response answer = real(r);
       Value parsed = sys::parseValue(answer.body);
