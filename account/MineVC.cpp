@@ -163,7 +163,9 @@ void MineVC::sendRequestData() {
       .onSuccess([weak](const Value& answer) {
         if (auto self = weak.lock()) self->applyAccount(sys::member(answer, "data"));
       })
-      .onFailure([weak](const std::string&) {
+      .onFailure([weak](const core::CallFailure& failure) {
+        // Without a network nothing was sent: the pre-check's toast is all.
+        if (failure.kind == core::CallFailure::Kind::NoNetwork) return;
         auto self = weak.lock();
         if (auto background = self ? self->mineImageView() : nullptr) background->setImage(ui::Image::named("产品图片"));
       })

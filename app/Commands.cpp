@@ -50,8 +50,8 @@ ParseResult parseCommand(const std::string& line) {
       {"tap", Command::Kind::Tap},     {"type", Command::Kind::Type},       {"return", Command::Kind::Return},
       {"swipe", Command::Kind::Swipe}, {"back", Command::Kind::Back},       {"tab", Command::Kind::Tab},
       {"pull", Command::Kind::Pull},   {"more", Command::Kind::More},       {"alert", Command::Kind::Alert},
-      {"wait", Command::Kind::Wait},   {"outline", Command::Kind::Outline}, {"quit", Command::Kind::Quit},
-      {"help", Command::Kind::Help},
+      {"pick", Command::Kind::Pick},   {"wait", Command::Kind::Wait},       {"outline", Command::Kind::Outline},
+      {"quit", Command::Kind::Quit},   {"help", Command::Kind::Help},
   };
   auto it = kinds.find(word);
   if (it == kinds.end()) {
@@ -69,6 +69,13 @@ ParseResult parseCommand(const std::string& line) {
         result.error = "\"" + word + "\" needs " +
                        (c.kind == Command::Kind::Alert ? "the title of a dialog button" : "an element") +
                        ", e.g. \"" + word + " 3\".";
+        return result;
+      }
+      break;
+    case Command::Kind::Pick:
+      c.target = wholeName(rest);
+      if (c.target.empty()) {
+        result.error = "\"pick\" needs a picture file (PNG or JPEG), e.g. \"pick /tmp/me.jpg\".";
         return result;
       }
       break;
@@ -130,6 +137,7 @@ std::string helpText() {
          "  pull             pull the list down to refresh it\n"
          "  more             pull the list up to load more\n"
          "  alert TITLE      tap the button TITLE of the dialog on screen\n"
+         "  pick FILE        give the image picker on screen the picture FILE (PNG or JPEG)\n"
          "  wait S           let S seconds pass\n"
          "  outline          show the screen again\n"
          "  help             this list\n"

@@ -6,9 +6,9 @@
 namespace app {
 
 struct Command {
-  enum class Kind { Tap, Type, Return, Swipe, Back, Tab, Pull, More, Alert, Wait, Outline, Quit, Help };
+  enum class Kind { Tap, Type, Return, Swipe, Back, Tab, Pull, More, Alert, Pick, Wait, Outline, Quit, Help };
   Kind kind = Kind::Help;
-  std::string target;  // element, swipe direction, tab, alert title
+  std::string target;  // element, swipe direction, tab, alert title, picture file
   std::string text;    // text to type
   double seconds = 0;  // wait
 };
@@ -19,7 +19,7 @@ struct ParseResult {
 };
 
 // Blank lines and lines starting with "#" are nothing. Element names may be quoted ("...")
-// to hold spaces; an unquoted target of tap, return and alert is the rest of the line.
+// to hold spaces; an unquoted target of tap, return, alert and pick is the rest of the line.
 ParseResult parseCommand(const std::string& line);
 
 // The help text listing every command.

@@ -1,12 +1,13 @@
 #include "app/Terminal.h"
 
-#include <cxxabi.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <thread>
+
+#include "app/ScreenText.h"
+#include "app/Touch.h"
 
 #include "core/AppDelegate.h"
 #include "core/Config.h"
@@ -36,13 +37,6 @@ namespace app {
 
 namespace {
 
-// How long nothing may be in flight before a screen counts as settled: covers the press
-// debounce's 0.1 s delay, 0.3 s animations and scroll settling.
-constexpr double kQuietTime = 0.4;
-// A screen is printed at the latest this long after a command.
-constexpr double kSettleCap = 30.0;
-constexpr const char* kRule = "────────────────────────────────────────────────────────────";
-
 bool parseSize(const std::string& text, double& w, double& h) {
   size_t x = text.find_first_of("xX");
   if (x == std::string::npos) return false;
@@ -53,20 +47,6 @@ bool parseSize(const std::string& text, double& w, double& h) {
   h = std::strtod(b.c_str(), &end);
   if (b.empty() || *end) return false;
   return w >= 100 && h >= 100 && w <= 4096 && h <= 4096;
-}
-
-std::string className(const ui::ViewController& vc) {
-  const char* mangled = typeid(vc).name();
-  int status = 0;
-  char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-  std::string name = status == 0 && demangled ? demangled : mangled;
-  std::free(demangled);
-  size_t colon = name.rfind("::");
-  return colon == std::string::npos ? name : name.substr(colon + 2);
-}
-
-std::string toastText(const ui::ProgressHUD& hud) {
-  return hud.detailsLabelText().empty() ? hud.labelText() : hud.detailsLabelText();
 }
 
 std::shared_ptr<ui::TabBarController> visibleTabBar(const ui::Window& window) {
@@ -80,6 +60,22 @@ std::shared_ptr<ui::TabBarController> visibleTabBar(const ui::Window& window) {
     found = nullptr;  // a presented screen covers the tabs below it
   }
   return found;
+}
+
+std::shared_ptr<ui::ViewController> currentScreen() {
+  auto window = ui::Application::shared().window();
+  return window ? shoptest::topScreen(*window) : nullptr;
+}
+
+// An element by number, outlet name, action or text; else any view with that outlet name.
+std::shared_ptr<ui::View> resolveView(const std::string& key) {
+  auto window = ui::Application::shared().window();
+  if (!window) return nullptr;
+  auto items = ui::outlineItems(*window);
+  if (const ui::OutlineItem* item = ui::findItem(items, key)) {
+    if (auto v = item->view.lock()) return v;
+  }
+  return window->viewWithOutletName(key);
 }
 
 }  // namespace
@@ -151,7 +147,7 @@ int Terminal::run() {
   if (!options_.script.empty()) {
     std::ifstream in(options_.script);
     if (!in) {
-      std::cerr << "shopclient: cannot read the script " << options_.script << "\n";
+      std::cerr << "shopclient: cannot read the script " << ui::escapeControls(options_.script) << "\n";
       return 2;
     }
     for (std::string line; std::getline(in, line);) pending_.push_back(line);
@@ -189,7 +185,7 @@ void Terminal::start() {
   for (size_t pos = 0; pos < settings.size();) {
     size_t nl = settings.find('\n', pos);
     if (nl == std::string::npos) nl = settings.size();
-    out_ << "  " << settings.substr(pos, nl - pos) << "\n";
+    out_ << "  " << ui::escapeControls(settings.substr(pos, nl - pos)) << "\n";
     pos = nl + 1;
   }
   if (backend_) {
@@ -242,7 +238,7 @@ void Terminal::pump() {
       if (!scripted_) printPrompt();
       continue;
     }
-    if (scripted_) out_ << "\n> " << line << "\n";
+    if (scripted_) out_ << "\n> " << ui::escapeControls(line) << "\n";
     if (!parsed.command) {
       error(parsed.error);
       if (!scripted_) printPrompt();
@@ -272,182 +268,180 @@ void Terminal::pump() {
 }
 
 bool Terminal::execute(const Command& c) {
-  auto window = ui::Application::shared().window();
-  if (!window) {
+  static const std::map<Command::Kind, Handler> handlers = {
+      {Command::Kind::Tap, &Terminal::tap},          {Command::Kind::Type, &Terminal::type},
+      {Command::Kind::Return, &Terminal::pressReturn}, {Command::Kind::Swipe, &Terminal::swipe},
+      {Command::Kind::Back, &Terminal::back},        {Command::Kind::Tab, &Terminal::tab},
+      {Command::Kind::Pull, &Terminal::pullOrMore},  {Command::Kind::More, &Terminal::pullOrMore},
+      {Command::Kind::Alert, &Terminal::alert},      {Command::Kind::Pick, &Terminal::pick},
+      {Command::Kind::Wait, &Terminal::nothingToDo}, {Command::Kind::Outline, &Terminal::nothingToDo},
+  };
+  if (!ui::Application::shared().window()) {
     error("The app has no window.");
     return false;
   }
-  auto items = ui::outlineItems(*window);
-  auto screen = shoptest::topScreen(*window);
+  auto it = handlers.find(c.kind);
+  return it != handlers.end() && (this->*(it->second))(c);
+}
 
-  auto resolveView = [&](const std::string& key) -> std::shared_ptr<ui::View> {
-    if (const ui::OutlineItem* item = ui::findItem(items, key)) {
-      if (auto v = item->view.lock()) return v;
-    }
-    return window->viewWithOutletName(key);
-  };
-  auto noElement = [&](const std::string& key) {
-    error("There is no element \"" + key + "\" on this screen. Type \"outline\" to see the numbered elements.");
-  };
+bool Terminal::tap(const Command& c) {
+  std::string why = tapElement(*ui::Application::shared().window(), c.target);
+  if (!why.empty()) error(why);
+  return why.empty();
+}
 
-  switch (c.kind) {
-    case Command::Kind::Tap: {
-      const ui::OutlineItem* item = ui::findItem(items, c.target);
-      if (item && item->actionable && item->activate) {
-        item->activate();
-        return true;
-      }
-      auto view = item ? item->view.lock() : window->viewWithOutletName(c.target);
-      if (!view) {
-        noElement(c.target);
-        return false;
-      }
-      if (!ui::test::tap(view)) {
-        error("\"" + c.target + "\" does not respond to a tap (it is disabled or hidden).");
-        return false;
-      }
-      return true;
-    }
-    case Command::Kind::Type:
-    case Command::Kind::Return: {
-      auto view = resolveView(c.target);
-      if (!view) {
-        noElement(c.target);
-        return false;
-      }
-      auto field = std::dynamic_pointer_cast<ui::TextField>(view);
-      auto textView = std::dynamic_pointer_cast<ui::TextView>(view);
-      if (c.kind == Command::Kind::Return) {
-        if (!field) {
-          error("\"" + c.target + "\" is not a text field.");
-          return false;
-        }
-        ui::test::pressReturn(*field);
-        return true;
-      }
-      // The field then holds TEXT: what it held is deleted first, so a mistyped value can be typed again.
-      if (field) {
-        int held = static_cast<int>(sys::textLength(field->text()));
-        if (held > 0) ui::test::deleteBackward(*field, held);
-        ui::test::typeText(*field, c.text);
-      } else if (textView) {
-        ui::test::replace(*textView, 0, sys::textLength(textView->text()), "");
-        ui::test::typeText(*textView, c.text);
-      } else {
-        error("\"" + c.target + "\" is not a text field.");
-        return false;
-      }
-      return true;
-    }
-    case Command::Kind::Swipe: {
-      std::shared_ptr<ui::ScrollView> scroll;
-      if (screen) {
-        scroll = shoptest::findScrollView(*screen->view(), [](const ui::ScrollView& s) {
-          return s.contentSize().width > s.bounds().width();
-        });
-        if (!scroll) scroll = shoptest::findScrollView(*screen->view(), [](const ui::ScrollView&) { return true; });
-      }
-      if (!scroll) {
-        error("Nothing on this screen can be swiped.");
-        return false;
-      }
-      if (!shoptest::flick(*scroll, c.target == "left")) {
-        error("The screen does not scroll.");
-        return false;
-      }
-      return true;
-    }
-    case Command::Kind::Back: {
-      if (screen) {
-        if (auto left = screen->navigationItem().leftBarButtonItem()) {
-          if (auto custom = left->customView()) {
-            if (ui::test::tap(custom)) return true;
-          } else if (ui::test::tapBarButton(*left)) {
-            return true;
-          }
-        }
-        auto nav = screen->navigationController();
-        if (nav && nav->viewControllers().size() > 1 && ui::test::tapBack(*nav)) return true;
-        // Screens that hide the navigation bar draw their own back button.
-        if (auto own = screen->view()->viewWithOutletName("backButton"); own && ui::test::tap(own)) return true;
-      }
-      error("There is no way back from this screen.");
-      return false;
-    }
-    case Command::Kind::Tab: {
-      auto tabs = visibleTabBar(*window);
-      if (!tabs) {
-        error("There are no tabs on this screen.");
-        return false;
-      }
-      const auto& vcs = tabs->viewControllers();
-      size_t index = vcs.size();
-      char* end = nullptr;
-      long n = std::strtol(c.target.c_str(), &end, 10);
-      if (end && !*end) {
-        if (n >= 1 && static_cast<size_t>(n) <= vcs.size()) index = static_cast<size_t>(n - 1);
-      } else {
-        auto tabItems = tabs->tabBar()->items();
-        for (size_t i = 0; i < tabItems.size(); ++i) {
-          if (tabItems[i] && tabItems[i]->title() == c.target) index = i;
-        }
-      }
-      if (index >= vcs.size()) {
-        error("There is no tab \"" + c.target + "\"; the tabs are numbered 1 to " + std::to_string(vcs.size()) + ".");
-        return false;
-      }
-      tabs->tapTab(index);
-      return true;
-    }
-    case Command::Kind::Pull:
-    case Command::Kind::More: {
-      bool down = c.kind == Command::Kind::Pull;
-      std::shared_ptr<ui::ScrollView> scroll;
-      if (screen) {
-        scroll = shoptest::findScrollView(*screen->view(), [down](const ui::ScrollView& s) {
-          return down ? s.refreshHeader() != nullptr : s.refreshFooter() != nullptr;
-        });
-      }
-      if (!scroll) {
-        error(down ? "Nothing on this screen can be pulled to refresh." : "Nothing on this screen loads more.");
-        return false;
-      }
-      if (!(down ? ui::test::pullDown(scroll) : ui::test::pullUp(scroll))) {
-        out_ << (down ? "(the list is refreshing already)\n" : "(nothing more to load)\n");
-      }
-      return true;
-    }
-    case Command::Kind::Alert:
-      if (!ui::test::alertAction(*window, c.target)) {
-        error("There is no dialog button \"" + c.target + "\" on screen.");
-        return false;
-      }
-      return true;
-    case Command::Kind::Wait:
-    case Command::Kind::Outline:
-      return true;
-    case Command::Kind::Quit:
-    case Command::Kind::Help:
-      break;
+bool Terminal::type(const Command& c) {
+  auto view = resolveView(c.target);
+  if (!view) {
+    noElement(c.target);
+    return false;
   }
+  // The field then holds TEXT: what it held is deleted first, so a mistyped value can be typed again.
+  if (auto field = std::dynamic_pointer_cast<ui::TextField>(view)) {
+    int held = static_cast<int>(sys::textLength(field->text()));
+    if (held > 0) ui::test::deleteBackward(*field, held);
+    ui::test::typeText(*field, c.text);
+    return true;
+  }
+  if (auto textView = std::dynamic_pointer_cast<ui::TextView>(view)) {
+    ui::test::replace(*textView, 0, sys::textLength(textView->text()), "");
+    ui::test::typeText(*textView, c.text);
+    return true;
+  }
+  error("\"" + c.target + "\" is not a text field.");
   return false;
 }
 
-void Terminal::settleThen(double minimumWait) {
-  double now = sys::RunLoop::main().now();
-  settleReadyAt_ = now + minimumWait;
-  quietSince_ = settleReadyAt_;
-  sys::RunLoop::main().postDelayed(minimumWait > 0 ? minimumWait : 0.02, [this] { settleTick(); });
+bool Terminal::pressReturn(const Command& c) {
+  auto view = resolveView(c.target);
+  if (!view) {
+    noElement(c.target);
+    return false;
+  }
+  auto field = std::dynamic_pointer_cast<ui::TextField>(view);
+  if (!field) {
+    error("\"" + c.target + "\" is not a text field.");
+    return false;
+  }
+  ui::test::pressReturn(*field);
+  return true;
 }
 
-void Terminal::settleTick() {
-  double now = sys::RunLoop::main().now();
-  if (sys::HttpClient::inFlight() > 0 || sys::RunLoop::main().externalWork() > 0) quietSince_ = now;
-  if ((now >= settleReadyAt_ && now - quietSince_ >= kQuietTime) || now - settleReadyAt_ > kSettleCap) {
-    afterCommand();
+bool Terminal::swipe(const Command& c) {
+  auto screen = currentScreen();
+  std::shared_ptr<ui::ScrollView> scroll;
+  if (screen) {
+    scroll = shoptest::findScrollView(*screen->view(), [](const ui::ScrollView& s) {
+      return s.contentSize().width > s.bounds().width();
+    });
+    if (!scroll) scroll = shoptest::findScrollView(*screen->view(), [](const ui::ScrollView&) { return true; });
+  }
+  if (!scroll) {
+    error("Nothing on this screen can be swiped.");
+    return false;
+  }
+  if (!shoptest::flick(*scroll, c.target == "left")) {
+    error("The screen does not scroll.");
+    return false;
+  }
+  return true;
+}
+
+bool Terminal::back(const Command&) {
+  if (auto screen = currentScreen()) {
+    if (auto left = screen->navigationItem().leftBarButtonItem()) {
+      if (auto custom = left->customView()) {
+        if (ui::test::tap(custom)) return true;
+      } else if (ui::test::tapBarButton(*left)) {
+        return true;
+      }
+    }
+    auto nav = screen->navigationController();
+    if (nav && nav->viewControllers().size() > 1 && ui::test::tapBack(*nav)) return true;
+    // Screens that hide the navigation bar draw their own back button.
+    if (auto own = screen->view()->viewWithOutletName("backButton"); own && ui::test::tap(own)) return true;
+  }
+  error("There is no way back from this screen.");
+  return false;
+}
+
+bool Terminal::tab(const Command& c) {
+  auto tabs = visibleTabBar(*ui::Application::shared().window());
+  if (!tabs) {
+    error("There are no tabs on this screen.");
+    return false;
+  }
+  const auto& vcs = tabs->viewControllers();
+  size_t index = vcs.size();
+  char* end = nullptr;
+  long n = std::strtol(c.target.c_str(), &end, 10);
+  if (end && !*end) {
+    if (n >= 1 && static_cast<size_t>(n) <= vcs.size()) index = static_cast<size_t>(n - 1);
+  } else {
+    auto tabItems = tabs->tabBar()->items();
+    for (size_t i = 0; i < tabItems.size(); ++i) {
+      if (tabItems[i] && tabItems[i]->title() == c.target) index = i;
+    }
+  }
+  if (index >= vcs.size()) {
+    error("There is no tab \"" + c.target + "\"; the tabs are numbered 1 to " + std::to_string(vcs.size()) + ".");
+    return false;
+  }
+  tabs->tapTab(index);
+  return true;
+}
+
+bool Terminal::pullOrMore(const Command& c) {
+  const bool down = c.kind == Command::Kind::Pull;
+  auto screen = currentScreen();
+  std::shared_ptr<ui::ScrollView> scroll;
+  if (screen) {
+    scroll = shoptest::findScrollView(*screen->view(), [down](const ui::ScrollView& s) {
+      return down ? s.refreshHeader() != nullptr : s.refreshFooter() != nullptr;
+    });
+  }
+  if (!scroll) {
+    error(down ? "Nothing on this screen can be pulled to refresh." : "Nothing on this screen loads more.");
+    return false;
+  }
+  if (!(down ? ui::test::pullDown(scroll) : ui::test::pullUp(scroll))) {
+    out_ << (down ? "(the list is refreshing already)\n" : "(nothing more to load)\n");
+  }
+  return true;
+}
+
+bool Terminal::alert(const Command& c) {
+  if (!ui::test::alertAction(*ui::Application::shared().window(), c.target)) {
+    error("There is no dialog button \"" + c.target + "\" on screen.");
+    return false;
+  }
+  return true;
+}
+
+bool Terminal::pick(const Command& c) {
+  std::string why = pickPicture(*ui::Application::shared().window(), c.target);
+  if (!why.empty()) error(why);
+  return why.empty();
+}
+
+bool Terminal::nothingToDo(const Command&) { return true; }
+
+void Terminal::settleThen(double minimumWait) {
+  settle_.start(sys::RunLoop::main().now(), minimumWait);
+  sys::RunLoop::main().postDelayed(minimumWait, [this] { settleCheck(); });
+}
+
+void Terminal::settleCheck() {
+  sys::RunLoop& loop = sys::RunLoop::main();
+  AppActivity activity;
+  activity.calls = sys::HttpClient::inFlight();
+  activity.outsideWork = loop.externalWork();
+  activity.nextOneShot = loop.nextOneShotDueTime();
+  if (auto wait = settle_.look(loop.now(), activity)) {
+    loop.postDelayed(*wait, [this] { settleCheck(); });
     return;
   }
-  sys::RunLoop::main().postDelayed(0.02, [this] { settleTick(); });
+  afterCommand();
 }
 
 void Terminal::afterCommand() {
@@ -463,33 +457,7 @@ void Terminal::printScreen() {
     out_ << "(no window)\n";
     return;
   }
-  auto screen = shoptest::topScreen(*window);
-  double t = sys::RunLoop::main().now() - launchedAt_;
-  char when[32];
-  std::snprintf(when, sizeof when, "%.1f s", t);
-  out_ << kRule << "\n";
-  if (screen) {
-    std::string title = screen->title();
-    if (title.empty()) title = screen->navigationItem().title();
-    out_ << "Screen: " << className(*screen);
-    if (!title.empty()) out_ << " \"" << title << "\"";
-    out_ << "   (" << when << " after start)\n";
-  }
-  out_ << ui::outline(*window);
-  const auto& history = ui::ProgressHUD::history();
-  for (size_t i = toastsShown_; i < history.size(); ++i) {
-    if (history[i]->mode() == ui::ProgressHUD::Mode::Text) out_ << "Toast: " << toastText(*history[i]) << "\n";
-  }
-  toastsShown_ = history.size();
-  for (const auto& dialog : ui::test::dialogs(*window)) {
-    out_ << "Dialog:";
-    if (!dialog.title.empty()) out_ << " " << dialog.title;
-    if (!dialog.message.empty()) out_ << (dialog.title.empty() ? " " : " - ") << dialog.message;
-    out_ << "  [";
-    for (size_t i = 0; i < dialog.buttons.size(); ++i) out_ << (i ? ", " : "") << dialog.buttons[i];
-    out_ << "]  (answer with: alert TITLE)\n";
-  }
-  out_ << kRule << "\n";
+  out_ << screenText(*window, toastsShown_, sys::RunLoop::main().now() - launchedAt_);
   out_.flush();
 }
 
@@ -499,8 +467,12 @@ void Terminal::printPrompt() {
 }
 
 void Terminal::error(const std::string& line) {
-  out_ << "! " << line << "\n";
+  out_ << "! " << ui::escapeControls(line) << "\n";
   out_.flush();
+}
+
+void Terminal::noElement(const std::string& name) {
+  error("There is no element \"" + name + "\" on this screen. Type \"outline\" to see the numbered elements.");
 }
 
 }  // namespace app

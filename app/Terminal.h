@@ -1,7 +1,10 @@
 #pragma once
 // The terminal front end: runs the app on the real clock, prints the current screen (its
 // outline with numbered elements, the toasts, any dialog) and carries out a person's commands,
-// read from the terminal or from a script file.
+// read from the terminal or from a script file. A screen is printed as soon as the app is idle:
+// no back-end call in flight and no one-shot work (debounce, animation, scroll settling,
+// overlay hiding) due within half a second. Repeating timers do not hold it; picture loads
+// hold it only briefly.
 #include <deque>
 #include <memory>
 #include <optional>
@@ -10,6 +13,7 @@
 #include <vector>
 
 #include "app/Commands.h"
+#include "app/Settle.h"
 
 namespace shoptest {
 class FakeBackend;
@@ -44,20 +48,33 @@ class Terminal {
   int run();
 
  private:
+  using Handler = bool (Terminal::*)(const Command&);
+
   void start();
-  void readScript();
   void startInputThread();
   void enqueue(std::string line);
   void inputEnded();
   void pump();
   // Carries out the command; answers false when it printed an error instead.
   bool execute(const Command& command);
+  bool tap(const Command& command);
+  bool type(const Command& command);
+  bool pressReturn(const Command& command);
+  bool swipe(const Command& command);
+  bool back(const Command& command);
+  bool tab(const Command& command);
+  bool pullOrMore(const Command& command);
+  bool alert(const Command& command);
+  bool pick(const Command& command);
+  bool nothingToDo(const Command& command);
+  // Prints the screen once the app is idle and at least `minimumWait` seconds have passed.
   void settleThen(double minimumWait);
-  void settleTick();
+  void settleCheck();
   void afterCommand();
   void printScreen();
   void printPrompt();
   void error(const std::string& line);
+  void noElement(const std::string& name);
 
   Options options_;
   std::ostream& out_;
@@ -71,8 +88,7 @@ class Terminal {
   bool quitting_ = false;
   size_t toastsShown_ = 0;
   double launchedAt_ = 0;
-  double settleReadyAt_ = 0;
-  double quietSince_ = 0;
+  Settle settle_;
 };
 
 }  // namespace app

@@ -15,6 +15,7 @@
 #include "core/net/Encryption.h"
 #include "core/net/RequestCenter.h"
 #include "core/signin/SaveInfo.h"
+#include "core/ui/WindowFeedback.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
@@ -66,6 +67,8 @@ struct Environment {
     core::SaveInfo::shareSaveInfo().setUser_id("1001");
     window = std::make_shared<ui::Window>();
     window->makeKeyAndVisible();
+    // The overlays and the indicator as the app shows them.
+    core::setRequestFeedback(std::make_shared<core::WindowFeedback>());
     backend = std::make_unique<shoptest::FakeBackend>();
     backend->setToken("1001", "5f0c2a9e7d4b41c8a3e6d2b9c0f17a44");
     backend->answer(kPath, goodsAnswer());
@@ -161,7 +164,7 @@ bool layerPost() {
         ok = sys::intValue(sys::member(answer, "code")) == 1;
         sys::RunLoop::main().quit();
       },
-      [&](const std::string&) { sys::RunLoop::main().quit(); });
+      [&](const core::CallFailure&) { sys::RunLoop::main().quit(); });
   sys::RunLoop::main().run();
   ui::ProgressHUD::clearHistory();
   return ok;

@@ -1,5 +1,6 @@
 #include "catalogue/BestGoodsCell.h"
 
+#include "core/ui/ViewParts.h"
 #include <vector>
 
 #include "platform/ui/ImageLoader.h"
@@ -11,29 +12,14 @@ BestGoodsCell::BestGoodsCell(ui::TableViewCellStyle style, const std::string& re
     : TableViewCell(style, reuseIdentifier) {
   const double w = ui::Screen::mainBounds().width();
   setFrame({0, 0, w, kRowHeight});
-  auto image = std::make_shared<ui::ImageView>(ui::Rect{10, 8, 80, 80});
-  image->setOutletName("goods_image");
-  auto name = std::make_shared<ui::Label>(ui::Rect{100, 8, w - 110, 20});
-  name->setOutletName("goods_name");
-  name->setFont(ui::Font::systemFont(14));
-  auto stars = std::make_shared<ui::View>(ui::Rect{100, 34, kStarsWidth, kStarsHeight});
-  stars->setOutletName("startView");
-  auto price = std::make_shared<ui::Label>(ui::Rect{100, 60, (w - 110) / 2, 20});
-  price->setOutletName("goods_price");
-  price->setFont(ui::Font::systemFont(14));
-  price->setTextColor(ui::Color::fromRGB255(255, 115, 0));
-  auto sales = std::make_shared<ui::Label>(ui::Rect{100 + (w - 110) / 2, 60, (w - 110) / 2, 20});
-  sales->setOutletName("goods_salenum");
-  sales->setFont(ui::Font::systemFont(12));
-  sales->setTextColor(ui::Color::grey());
-  for (const auto& v : std::initializer_list<std::shared_ptr<ui::View>>{image, name, stars, price, sales}) {
-    contentView()->addSubview(v);
-  }
-  goods_image_ = image;
-  goods_name_ = name;
-  goods_price_ = price;
-  goods_salenum_ = sales;
-  startView_ = stars;
+  auto& content = *contentView();
+  core::addPart<ui::ImageView>(content, goods_image_, "goods_image", ui::Rect{10, 8, 80, 80});
+  core::addLabel(content, goods_name_, "goods_name", ui::Rect{100, 8, w - 110, 20}, {.font = ui::Font::systemFont(14)});
+  core::addPart<ui::View>(content, startView_, "startView", ui::Rect{100, 34, kStarsWidth, kStarsHeight});
+  core::addLabel(content, goods_price_, "goods_price", ui::Rect{100, 60, (w - 110) / 2, 20},
+                 {.font = ui::Font::systemFont(14), .color = ui::Color::fromRGB255(255, 115, 0)});
+  core::addLabel(content, goods_salenum_, "goods_salenum", ui::Rect{100 + (w - 110) / 2, 60, (w - 110) / 2, 20},
+                 {.font = ui::Font::systemFont(12), .color = ui::Color::grey()});
 }
 
 float BestGoodsCell::starsWidth(const std::string& rating) {

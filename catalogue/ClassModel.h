@@ -2,7 +2,7 @@
 // A top-level goods class of the categories page.
 #include <string>
 
-#include "core/ui/RootModel.h"
+#include "core/model/RootModel.h"
 
 namespace catalogue {
 

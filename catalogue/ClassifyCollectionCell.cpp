@@ -1,22 +1,16 @@
 #include "catalogue/ClassifyCollectionCell.h"
 
+#include "core/ui/ViewParts.h"
 #include "platform/ui/ImageLoader.h"
 
 namespace catalogue {
 
 ClassifyCollectionCell::ClassifyCollectionCell() : CollectionViewCell(ui::Rect{0, 0, 68, 90}) {
-  auto icon = std::make_shared<ui::ImageView>(ui::Rect{4, 2, 60, 60});
-  icon->setOutletName("iconImageView");
-  icon->setContentMode(ui::ContentMode::ScaleAspectFit);
-  auto name = std::make_shared<ui::Label>(ui::Rect{0, 64, 68, 26});
-  name->setOutletName("goodsNameLab");
-  name->setFont(ui::Font::systemFont(11));
-  name->setNumberOfLines(2);
-  name->setTextAlignment(ui::TextAlignment::Center);
-  contentView()->addSubview(icon);
-  contentView()->addSubview(name);
-  iconImageView_ = icon;
-  goodsNameLab_ = name;
+  auto& content = *contentView();
+  core::addPart<ui::ImageView>(content, iconImageView_, "iconImageView", ui::Rect{4, 2, 60, 60})
+      ->setContentMode(ui::ContentMode::ScaleAspectFit);
+  core::addLabel(content, goodsNameLab_, "goodsNameLab", ui::Rect{0, 64, 68, 26},
+                 {.font = ui::Font::systemFont(11), .lines = 2, .alignment = ui::TextAlignment::Center});
 }
 
 void ClassifyCollectionCell::configWithGoodsModel(const GoodsModel& model) {

@@ -1,5 +1,7 @@
 #include "catalogue/ClassifyPage.h"
 
+#include "core/ui/ViewParts.h"
+
 #include "catalogue/ClassifyCollectionCell.h"
 #include "catalogue/ClassifyTabCell.h"
 #include "catalogue/CompositeVC.h"
@@ -178,13 +180,8 @@ std::shared_ptr<ui::CollectionReusableView> ClassifyPage<Base>::viewForSupplemen
   }
   if (auto control = head->control()) {
     control->setTag(ip.section);
-    std::weak_ptr<ClassifyPage> weak = std::dynamic_pointer_cast<ClassifyPage>(this->shared_from_this());
-    control->addTarget(
-        this, "headclick:",
-        [weak](ui::Control& sender) {
-          if (auto page = weak.lock()) page->headclick(sender);
-        },
-        ui::ControlEvent::TouchUpInside);
+    core::onTap(*control, std::dynamic_pointer_cast<ClassifyPage>(this->shared_from_this()), "headclick:",
+                &ClassifyPage::headclick);
   }
   return head;
 }
@@ -212,19 +209,12 @@ void ClassifyPage<Base>::didSelectItem(ui::CollectionView& view, const ui::Index
 
 template <class Base>
 void ClassifyPage<Base>::pushGoodsList(const std::string& gcId, const std::string& goodsName) {
-  auto vc = std::make_shared<CompositeVC>();
-  if (!gcId.empty()) vc->setGc_id(gcId);
-  if (!goodsName.empty()) vc->setGoods_name(goodsName);
-  vc->setHidesBottomBarWhenPushed(true);
-  if (auto nav = this->navigationController()) nav->pushViewController(vc, true);
+  CompositeVC::pushFrom(*this, gcId, goodsName);
 }
 
 template <class Base>
 void ClassifyPage<Base>::pushGoodsDetails(const std::string& goodsId) {
-  auto vc = std::make_shared<ShopingDetailsVC>();
-  vc->setGoods_commonid(goodsId);
-  vc->setHidesBottomBarWhenPushed(true);
-  if (auto nav = this->navigationController()) nav->pushViewController(vc, true);
+  ShopingDetailsVC::pushFrom(*this, goodsId);
 }
 
 template class ClassifyPage<ui::ViewController>;

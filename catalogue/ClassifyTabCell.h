@@ -24,8 +24,13 @@ class ClassifyTabCell : public ui::TableViewCell {
 
   static ui::Color flagOnColor() { return ui::Color::fromRGB255(255, 135, 31); }
   static ui::Color textOffColor() { return ui::Color::fromRGB255(36, 37, 38); }
+  bool isFlagOn() const { return flagOn_; }
+
+  // The picked class's row says "highlighted".
+  void describeOutline(ui::OutlineItem& item) const override;
 
  private:
+  bool flagOn_ = false;
   std::weak_ptr<ui::Label> titleLabel_;
   std::weak_ptr<ui::View> selectFlagView_;
 };

@@ -81,6 +81,7 @@ ui::EdgeInsets ClassifyVC::sectionInsets() const {
 
 void ClassifyVC::searchBtnClick(ui::Button&) {
   auto field = searchTextField();
+  if (field) field->resignFirstResponder();
   pushGoodsList("", field ? field->text() : "");
 }
 

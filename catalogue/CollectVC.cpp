@@ -1,5 +1,7 @@
 #include "catalogue/CollectVC.h"
 
+#include "core/ui/ViewParts.h"
+
 #include <algorithm>
 
 #include "catalogue/CollectionCell.h"
@@ -28,22 +30,22 @@ void CollectVC::viewDidLoad() {
 
   createList("app/User/my_ollection", Value{{"user_id", userId()}, {"fav_type", "goods"}});
   addRefreshHeaderAndFooter();
-  list_->beginRefresh();
+  list()->beginRefresh();
 }
 
 void CollectVC::handleLoad(const Value& answer) {
-  list_->setPage(static_cast<int>(sys::intValue(sys::member(sys::member(answer, "data"), "page"))));
-  replaceRows(answer);
+  list()->setPage(static_cast<int>(sys::intValue(sys::member(sys::member(answer, "data"), "page"))));
+  rows_.replace(answer);
   if (auto table = collectTableView()) table->reloadData();
-  if (!dataArray_.empty()) {
-    list_->setPage(2);
+  if (!rows_.rows().empty()) {
+    list()->setPage(2);
     label_->setHidden(true);
   } else {
     label_->setHidden(false);
   }
 }
 
-core::PagedList::More CollectVC::handleMore(const Value& answer) { return appendRows(answer); }
+core::PagedList::More CollectVC::handleMore(const Value& answer) { return rows_.append(answer); }
 
 void CollectVC::sendDellectRequestData(const ui::IndexPath& ip) {
   const MyCollectModel* model = modelAt(ip.row);
@@ -62,9 +64,9 @@ void CollectVC::sendDellectRequestData(const ui::IndexPath& ip) {
 
 void CollectVC::removeFavourite(const std::string& goodsId) {
   // By goods id: rows may have been reloaded or moved while the delete was in flight.
-  auto it = std::find_if(dataArray_.begin(), dataArray_.end(),
+  auto it = std::find_if(rows_.rows().begin(), rows_.rows().end(),
                          [&](const std::shared_ptr<MyCollectModel>& m) { return m->goods_id() == goodsId; });
-  if (it != dataArray_.end()) dataArray_.erase(it);
+  if (it != rows_.rows().end()) rows_.rows().erase(it);
   if (auto table = collectTableView()) table->reloadData();
 }
 
@@ -99,10 +101,7 @@ std::shared_ptr<ui::TableViewCell> CollectVC::cellForRowAtIndexPath(ui::TableVie
   showGoodsImage(cell->productImageView(), model.goods_image());
   if (auto add = cell->addButton()) {
     add->setTag(ip.row);
-    std::weak_ptr<CollectVC> weak = selfAs<CollectVC>();
-    add->addTarget(this, "addButtonClick:", [weak](ui::Control& sender) {
-      if (auto self = weak.lock()) self->addButtonClick(sender);
-    }, ui::ControlEvent::TouchUpInside);
+    core::onTap(*add, selfAs<CollectVC>(), "addButtonClick:", &CollectVC::addButtonClick);
   }
   return cell;
 }

@@ -1,5 +1,6 @@
 #include "catalogue/CollectionCell.h"
 
+#include "core/ui/ViewParts.h"
 #include "platform/ui/Screen.h"
 
 namespace catalogue {
@@ -9,38 +10,15 @@ CollectionCell::CollectionCell(ui::TableViewCellStyle style, const std::string& 
   setFrame(ui::Rect(0, 0, ui::Screen::mainBounds().width(), kRowHeight));
   auto content = contentView();
 
-  auto image = std::make_shared<ui::ImageView>();
-  image->setOutletName("productImageView");
-  image->setContentMode(ui::ContentMode::ScaleAspectFit);
-  content->addSubview(image);
-  productImageView_ = image;
-
-  auto name = std::make_shared<ui::Label>();
-  name->setOutletName("contentsLabel");
-  name->setFont(ui::Font::systemFont(14));
-  name->setNumberOfLines(2);
-  content->addSubview(name);
-  contentsLabel_ = name;
-
-  auto money = std::make_shared<ui::Label>();
-  money->setOutletName("moneyLabel");
-  money->setFont(ui::Font::systemFont(15));
-  money->setTextColor(ui::Color::fromRGB255(255, 80, 0));
-  content->addSubview(money);
-  moneyLabel_ = money;
-
-  auto sales = std::make_shared<ui::Label>();
-  sales->setOutletName("salesLabel");
-  sales->setFont(ui::Font::systemFont(12));
-  sales->setTextColor(ui::Color::grey());
-  content->addSubview(sales);
-  salesLabel_ = sales;
-
-  auto add = std::make_shared<ui::Button>(ui::ButtonType::Custom);
-  add->setOutletName("addButton");
-  add->setImage(ui::Image::named("加入购物车"));
-  content->addSubview(add);
-  addButton_ = add;
+  // Frames come from layoutSubviews.
+  core::addPart<ui::ImageView>(*content, productImageView_, "productImageView")
+      ->setContentMode(ui::ContentMode::ScaleAspectFit);
+  core::addLabel(*content, contentsLabel_, "contentsLabel", {}, {.font = ui::Font::systemFont(14), .lines = 2});
+  core::addLabel(*content, moneyLabel_, "moneyLabel", {},
+                 {.font = ui::Font::systemFont(15), .color = ui::Color::fromRGB255(255, 80, 0)});
+  core::addLabel(*content, salesLabel_, "salesLabel", {},
+                 {.font = ui::Font::systemFont(12), .color = ui::Color::grey()});
+  core::addImageButton(*content, addButton_, "addButton", {}, "加入购物车");
 
   auto line = std::make_shared<ui::View>();
   line->setBackgroundColor(ui::Color::fromRGB255(220, 220, 220));

@@ -1,5 +1,7 @@
 #include "catalogue/CompositeVC.h"
 
+#include "core/ui/ViewParts.h"
+
 #include "catalogue/CompositeCell.h"
 #include "catalogue/ShopingDetailsVC.h"
 #include "core/net/Call.h"
@@ -12,20 +14,17 @@
 
 namespace catalogue {
 
-namespace {
-
-// The goods list of an answer ("data"."goods_list"); anything else reads as no goods.
-const Value& goodsListOf(const Value& answer) {
-  static const Value empty = Value::array();
-  const Value& list = sys::member(sys::member(answer, "data"), "goods_list");
-  return list.is_array() ? list : empty;
+void CompositeVC::pushFrom(ui::ViewController& from, const std::string& gcId, const std::string& goodsName) {
+  auto vc = std::make_shared<CompositeVC>();
+  if (!gcId.empty()) vc->setGc_id(gcId);
+  if (!goodsName.empty()) vc->setGoods_name(goodsName);
+  vc->setHidesBottomBarWhenPushed(true);
+  if (auto nav = from.navigationController()) nav->pushViewController(vc, true);
 }
-
-}  // namespace
 
 const Value& CompositeVC::postDic() const {
   static const Value empty = Value::object();
-  return list_ ? list_->params() : empty;
+  return goods_.list() ? goods_.list()->params() : empty;
 }
 
 void CompositeVC::viewDidLoad() {
@@ -38,7 +37,6 @@ void CompositeVC::viewDidLoad() {
   if (!goods_name_.empty()) {
     if (auto field = searchTextField()) field->setText(goods_name_);
   }
-  goods_Mtlist_.clear();
   requestCenter_ = &core::RequestCenter::shareRequestCenter();
 
   Value params = Value::object();
@@ -47,18 +45,17 @@ void CompositeVC::viewDidLoad() {
   if (!goods_name_.empty()) params["goods_name"] = goods_name_;
   if (!gc_id_.empty()) params["gc_id"] = gc_id_;
 
-  std::weak_ptr<CompositeVC> weak = selfAs<CompositeVC>();
-  list_ = std::make_shared<core::PagedList>(weak, compositeTab_, "app/goods/more", std::move(params));
-  list_->setPage(1);
-  list_->setOnLoad([weak](const Value& answer) {
-    if (auto self = weak.lock()) self->handleLoad(answer);
+  // The goods of an answer are at "data"."goods_list".
+  goods_ = core::PagedRows<GoodsModel>("goods_list", [](const Value& entry) {
+    auto model = std::make_shared<GoodsModel>();
+    model->setValuesForKeysWithDictionary(entry);
+    return model;
   });
-  list_->setOnMore([weak](const Value& answer) {
-    auto self = weak.lock();
-    return self ? self->handleMore(answer) : core::PagedList::More::Idle;
-  });
-  list_->addRefreshHeaderAndFooter();
-  list_->beginRefresh();
+  auto& list = goods_.createList(std::weak_ptr<CompositeVC>(selfAs<CompositeVC>()), compositeTab_, "app/goods/more",
+                                 std::move(params), &CompositeVC::handleLoad, &CompositeVC::handleMore);
+  list.setPage(1);
+  list.addRefreshHeaderAndFooter();
+  list.beginRefresh();
 
   if (auto table = compositeTab()) core::GHControl::setExtraCellLineHidden(*table);
 }
@@ -68,18 +65,13 @@ void CompositeVC::buildLayout() {
   const double h = ui::Screen::mainBounds().height();
   auto root = view();
   root->setBackgroundColor(ui::Color::white());
-  std::weak_ptr<CompositeVC> weak = selfAs<CompositeVC>();
-  auto action = [weak](void (CompositeVC::*fn)(ui::Control&)) {
-    return [weak, fn](ui::Control& sender) {
-      if (auto self = weak.lock()) ((*self).*fn)(sender);
-    };
-  };
+  auto self = selfAs<CompositeVC>();
 
   // Search bar with its own back button (the navigation bar is hidden here).
   auto back = std::make_shared<ui::Button>(ui::Rect(10, 27, 20, 20), ui::ButtonType::Custom);
   back->setOutletName("backButton");
   back->setBackgroundImage(ui::Image::named("返回"));
-  back->addTarget(this, "leftNavBarClick:", action(&CompositeVC::leftNavBarClick), ui::ControlEvent::TouchUpInside);
+  core::onTap(*back, self, "leftNavBarClick:", &CompositeVC::leftNavBarClick);
   root->addSubview(back);
 
   auto field = std::make_shared<ui::TextField>(ui::Rect(40, 22, w - 100, 30));
@@ -94,7 +86,7 @@ void CompositeVC::buildLayout() {
   auto search = std::make_shared<ui::Button>(ui::Rect(w - 55, 22, 45, 30), ui::ButtonType::Custom);
   search->setTitle("搜索");
   search->setTitleColor(ui::Color::black());
-  search->addTarget(this, "searchClick:", action(&CompositeVC::searchClick), ui::ControlEvent::TouchUpInside);
+  core::onTap(*search, self, "searchClick:", &CompositeVC::searchClick);
   root->addSubview(search);
 
   // Ordering bar: composite, sales, price with its direction mark.
@@ -135,7 +127,7 @@ void CompositeVC::buildLayout() {
   };
   for (int i = 0; i < 3; ++i) {
     auto tapArea = std::make_shared<ui::Button>(ui::Rect(i * third, barY, third, 36), ui::ButtonType::Custom);
-    tapArea->addTarget(this, orderings[i].first, action(orderings[i].second), ui::ControlEvent::TouchUpInside);
+    core::onTap(*tapArea, self, orderings[i].first, orderings[i].second);
     root->addSubview(tapArea);
   }
 
@@ -161,39 +153,17 @@ void CompositeVC::viewWillDisappear(bool animated) {
 void CompositeVC::createTipView() { tip_.createTipView(*view()); }
 
 void CompositeVC::handleLoad(const Value& answer) {
-  const Value& list = goodsListOf(answer);
-  goods_Mtlist_.clear();
-  if (list.empty()) core::showToast("搜索到0个相关商品");
-  goods_Mtlist_.reserve(list.size());
-  for (const Value& entry : list) {
-    auto model = std::make_shared<GoodsModel>();
-    model->setValuesForKeysWithDictionary(entry);
-    goods_Mtlist_.push_back(std::move(model));
-  }
-  list_->setPage(2);
+  goods_.replace(answer);
+  if (goods_.rows().empty()) core::showToast("搜索到0个相关商品");
+  goods_.list()->setPage(2);
   if (auto table = compositeTab()) table->reloadData();
 }
 
 core::PagedList::More CompositeVC::handleMore(const Value& answer) {
   // The load-more also wants "code" as a number ("1", not the text "1").
-  if (!core::passesSuccessTest(answer, core::SuccessTest::Text)) return core::PagedList::More::Idle;
-  const Value& list = goodsListOf(answer);
-  if (list.empty()) {
-    core::showToast("没有更多商品");
-    return core::PagedList::More::NoMoreData;
-  }
-  const int oldCount = static_cast<int>(goods_Mtlist_.size());
-  std::vector<ui::IndexPath> paths;
-  paths.reserve(list.size());
-  goods_Mtlist_.reserve(goods_Mtlist_.size() + list.size());
-  for (const Value& entry : list) {
-    auto model = std::make_shared<GoodsModel>();
-    model->setValuesForKeysWithDictionary(entry);
-    goods_Mtlist_.push_back(std::move(model));
-    paths.push_back(ui::IndexPath{0, oldCount + static_cast<int>(paths.size())});
-  }
-  if (auto table = compositeTab()) table->insertRowsAtIndexPaths(paths, ui::TableViewRowAnimation::Automatic);
-  return core::PagedList::More::Appended;
+  core::PagedList::More more = goods_.append(answer);
+  if (more == core::PagedList::More::NoMoreData) core::showToast("没有更多商品");
+  return more;
 }
 
 void CompositeVC::orderByZonghe(ui::Control&) {
@@ -212,7 +182,7 @@ void CompositeVC::orderByPrice(ui::Control&) {
 }
 
 void CompositeVC::changePostValue() {
-  Value& params = list_->params();
+  Value& params = goods_.list()->params();
   if (params.contains("order_by_price") && sys::intValue(params["order_by_price"]) >= 1) {
     params.erase("order_by_price");
   }
@@ -237,7 +207,7 @@ void CompositeVC::changePostValue() {
       break;
     }
   }
-  list_->beginRefresh();
+  goods_.list()->beginRefresh();
 }
 
 void CompositeVC::searchClick(ui::Control&) {
@@ -247,10 +217,11 @@ void CompositeVC::searchClick(ui::Control&) {
     core::showToast("请您输入关键字");
     return;
   }
-  Value& params = list_->params();
+  field->resignFirstResponder();
+  Value& params = goods_.list()->params();
   params.erase("gc_id");
   params["goods_name"] = text;
-  list_->beginRefresh();
+  goods_.list()->beginRefresh();
 }
 
 void CompositeVC::leftNavBarClick(ui::Control&) {
@@ -259,8 +230,9 @@ void CompositeVC::leftNavBarClick(ui::Control&) {
 
 void CompositeVC::addBtnClick(ui::Control& sender) {
   const int row = sender.tag();
-  if (row < 0 || row >= static_cast<int>(goods_Mtlist_.size())) return;
-  const std::string goodsId = goods_Mtlist_[static_cast<size_t>(row)]->goods_id();
+  const GoodsModel* model = goods_.at(row);
+  if (!model) return;
+  const std::string goodsId = model->goods_id();
   std::weak_ptr<CompositeVC> weak = selfAs<CompositeVC>();
   core::Call(shared_from_this(), "app/cart/add", Value{{"goods_id", goodsId}, {"goods_num", "1"}})
       .hackerRule(false)
@@ -271,33 +243,26 @@ void CompositeVC::addBtnClick(ui::Control& sender) {
       .send();
 }
 
-int CompositeVC::numberOfRowsInSection(ui::TableView&, int) { return static_cast<int>(goods_Mtlist_.size()); }
+int CompositeVC::numberOfRowsInSection(ui::TableView&, int) { return static_cast<int>(goods_.rows().size()); }
 
 double CompositeVC::heightForRow(ui::TableView&, const ui::IndexPath&) { return CompositeCell::kRowHeight; }
 
 std::shared_ptr<ui::TableViewCell> CompositeVC::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
   auto cell = table.dequeueReusableCell<CompositeCell>(CompositeCell::kReuseIdentifier);
   if (!cell) cell = CompositeCell::loadFromNib();
-  if (ip.row >= 0 && ip.row < static_cast<int>(goods_Mtlist_.size())) {
-    cell->configWithGoodsModel(*goods_Mtlist_[static_cast<size_t>(ip.row)]);
+  if (const GoodsModel* model = goods_.at(ip.row)) {
+    cell->configWithGoodsModel(*model);
   }
   if (auto add = cell->addShopingCar()) {
     add->setTag(ip.row);
-    std::weak_ptr<CompositeVC> weak = selfAs<CompositeVC>();
-    add->addTarget(this, "addBtnClick:", [weak](ui::Control& sender) {
-      if (auto self = weak.lock()) self->addBtnClick(sender);
-    }, ui::ControlEvent::TouchUpInside);
+    core::onTap(*add, selfAs<CompositeVC>(), "addBtnClick:", &CompositeVC::addBtnClick);
   }
   return cell;
 }
 
 void CompositeVC::didSelectRow(ui::TableView& table, const ui::IndexPath& ip) {
   ui::animate(0.3, [&] { table.deselectRowAtIndexPath(ip, true); });
-  if (ip.row < 0 || ip.row >= static_cast<int>(goods_Mtlist_.size())) return;
-  auto detail = std::make_shared<ShopingDetailsVC>();
-  detail->setGoods_commonid(goods_Mtlist_[static_cast<size_t>(ip.row)]->goods_id());
-  detail->setHidesBottomBarWhenPushed(true);
-  if (auto nav = navigationController()) nav->pushViewController(detail, true);
+  if (const GoodsModel* model = goods_.at(ip.row)) ShopingDetailsVC::pushFrom(*this, model->goods_id());
 }
 
 bool CompositeVC::textFieldShouldReturn(ui::TextField& field) {

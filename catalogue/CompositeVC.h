@@ -9,6 +9,7 @@
 #include "catalogue/AddCartTip.h"
 #include "catalogue/GoodsModel.h"
 #include "core/ui/PagedList.h"
+#include "core/ui/PagedRows.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -34,6 +35,10 @@ class CompositeVC : public ui::ViewController,
   const std::string& gc_id() const { return gc_id_; }
   void setGc_id(const std::string& v) { gc_id_ = v; }
 
+  // Opens the goods list of a class and/or a search text (either may be empty) on `from`'s
+  // navigation stack, the tab bar hidden.
+  static void pushFrom(ui::ViewController& from, const std::string& gcId, const std::string& goodsName);
+
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
@@ -57,9 +62,9 @@ class CompositeVC : public ui::ViewController,
   std::shared_ptr<sys::Timer> disappear() const { return tip_.disappear(); }
 
   // State.
-  int page() const { return list_ ? list_->page() : 0; }
+  int page() const { return goods_.list() ? goods_.list()->page() : 0; }
   int pageSize() const { return pageSize_; }
-  const std::vector<std::shared_ptr<GoodsModel>>& goods_Mtlist() const { return goods_Mtlist_; }
+  const std::vector<std::shared_ptr<GoodsModel>>& goods_Mtlist() const { return goods_.rows(); }
   int orderByNum() const { return orderByNum_; }
   bool orderByPriceFlag() const { return orderByPriceFlag_; }
   const Value& postDic() const;
@@ -92,11 +97,10 @@ class CompositeVC : public ui::ViewController,
   std::weak_ptr<ui::ImageView> priceImageView_;
   AddCartTip tip_{AddCartTipStyle::goodsList()};
   int pageSize_ = kPageSize;
-  std::vector<std::shared_ptr<GoodsModel>> goods_Mtlist_;
   core::RequestCenter* requestCenter_ = nullptr;
   int orderByNum_ = 0;
   bool orderByPriceFlag_ = true;
-  std::shared_ptr<core::PagedList> list_;
+  core::PagedRows<GoodsModel> goods_;
 };
 
 }  // namespace catalogue

@@ -1,5 +1,6 @@
 #include "catalogue/FootPointCell.h"
 
+#include "core/ui/ViewParts.h"
 #include "platform/ui/Screen.h"
 
 namespace catalogue {
@@ -10,25 +11,12 @@ FootPointCell::FootPointCell(ui::TableViewCellStyle style, const std::string& re
   setFrame(ui::Rect(0, 0, w, kRowHeight));
   auto content = contentView();
 
-  auto image = std::make_shared<ui::ImageView>(ui::Rect(10, 5.5, 72, kRowHeight - 11));
-  image->setOutletName("productImageView");
-  image->setContentMode(ui::ContentMode::ScaleAspectFit);
-  content->addSubview(image);
-  productImageView_ = image;
-
-  auto name = std::make_shared<ui::Label>(ui::Rect(92, 8, w - 102, 36));
-  name->setOutletName("contentsLabel");
-  name->setFont(ui::Font::systemFont(14));
-  name->setNumberOfLines(2);
-  content->addSubview(name);
-  contentsLabel_ = name;
-
-  auto money = std::make_shared<ui::Label>(ui::Rect(92, 52, w - 102, 20));
-  money->setOutletName("moneyLabel");
-  money->setFont(ui::Font::systemFont(15));
-  money->setTextColor(ui::Color::fromRGB255(255, 80, 0));
-  content->addSubview(money);
-  moneyLabel_ = money;
+  core::addPart<ui::ImageView>(*content, productImageView_, "productImageView", ui::Rect(10, 5.5, 72, kRowHeight - 11))
+      ->setContentMode(ui::ContentMode::ScaleAspectFit);
+  core::addLabel(*content, contentsLabel_, "contentsLabel", ui::Rect(92, 8, w - 102, 36),
+                 {.font = ui::Font::systemFont(14), .lines = 2});
+  core::addLabel(*content, moneyLabel_, "moneyLabel", ui::Rect(92, 52, w - 102, 20),
+                 {.font = ui::Font::systemFont(15), .color = ui::Color::fromRGB255(255, 80, 0)});
 }
 
 }  // namespace catalogue

@@ -2,7 +2,7 @@
 // Base of the models of a goods entry as the back end sends it: the goods keys every answer shares.
 #include <string>
 
-#include "core/ui/RootModel.h"
+#include "core/model/RootModel.h"
 
 namespace catalogue {
 

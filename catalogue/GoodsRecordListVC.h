@@ -11,6 +11,7 @@
 #include "core/net/RequestCenter.h"
 #include "core/signin/SaveInfo.h"
 #include "core/ui/PagedList.h"
+#include "core/ui/PagedRows.h"
 #include "core/ui/RootVC.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/ImageLoader.h"
@@ -23,25 +24,20 @@ namespace catalogue {
 template <class Model>
 class GoodsRecordListVC : public core::RootVC, public ui::TableViewDataSource, public ui::TableViewDelegate {
  public:
-  const std::vector<std::shared_ptr<Model>>& dataArray() const { return dataArray_; }
-  int page() const { return list_ ? list_->page() : 0; }
+  const std::vector<std::shared_ptr<Model>>& dataArray() const { return rows_.rows(); }
+  int page() const { return rows_.list() ? rows_.list()->page() : 0; }
   const Value& postDic() const {
     static const Value empty = Value::object();
-    return list_ ? list_->params() : empty;
+    return rows_.list() ? rows_.list()->params() : empty;
   }
 
-  void addRefreshHeaderAndFooter() { list_->addRefreshHeaderAndFooter(); }
+  void addRefreshHeaderAndFooter() { rows_.list()->addRefreshHeaderAndFooter(); }
 
-  int numberOfRowsInSection(ui::TableView&, int) override { return static_cast<int>(dataArray_.size()); }
+  int numberOfRowsInSection(ui::TableView&, int) override { return static_cast<int>(rows_.rows().size()); }
 
   void didSelectRow(ui::TableView& table, const ui::IndexPath& ip) override {
     ui::animate(0.3, [&] { table.deselectRowAtIndexPath(ip, true); });
-    const Model* model = modelAt(ip.row);
-    if (!model) return;
-    auto detail = std::make_shared<ShopingDetailsVC>();
-    detail->setGoods_commonid(model->goods_id());
-    detail->setHidesBottomBarWhenPushed(true);
-    if (auto nav = navigationController()) nav->pushViewController(detail, true);
+    if (const Model* model = modelAt(ip.row)) ShopingDetailsVC::pushFrom(*this, model->goods_id());
   }
 
  protected:
@@ -49,11 +45,6 @@ class GoodsRecordListVC : public core::RootVC, public ui::TableViewDataSource, p
   virtual void handleLoad(const Value& answer) = 0;
   virtual core::PagedList::More handleMore(const Value& answer) = 0;
 
-  static const Value& listOf(const Value& answer) {
-    static const Value empty = Value::array();
-    const Value& list = sys::member(sys::member(answer, "data"), "list");
-    return list.is_array() ? list : empty;
-  }
   static std::string userId() { return sys::textValue(core::SaveInfo::shareSaveInfo().user_id()); }
 
   // A row's goods picture, with rounded corners; the default picture until it loads.
@@ -64,10 +55,7 @@ class GoodsRecordListVC : public core::RootVC, public ui::TableViewDataSource, p
     v->setClipsToBounds(true);
   }
 
-  const Model* modelAt(int row) const {
-    if (row < 0 || row >= static_cast<int>(dataArray_.size())) return nullptr;
-    return dataArray_[static_cast<size_t>(row)].get();
-  }
+  const Model* modelAt(int row) const { return rows_.at(row); }
 
   // A white root with a full-screen table named `outlet`, this screen its data source and delegate.
   std::shared_ptr<ui::TableView> createTable(const std::string& outlet, double rowHeight) {
@@ -81,54 +69,23 @@ class GoodsRecordListVC : public core::RootVC, public ui::TableViewDataSource, p
     table->setDelegate(std::shared_ptr<ui::TableViewDelegate>(shared_from_this(), this));
     root->addSubview(table);
     table_ = table;
-    dataArray_.clear();
+    rows_.rows().clear();
     return table;
   }
 
-  // The paged list on `path`; a passing first load goes to handleLoad, a load-more to handleMore.
+  // The paged list on `path` over the answers' "data"."list"; a passing first load goes to
+  // handleLoad, a load-more to handleMore.
   void createList(const std::string& path, Value params) {
     requestCenter_ = &core::RequestCenter::shareRequestCenter();
-    std::weak_ptr<GoodsRecordListVC> weak = selfAs<GoodsRecordListVC>();
-    list_ = std::make_shared<core::PagedList>(weak, table_, path, std::move(params));
-    list_->setOnLoad([weak](const Value& answer) {
-      if (auto self = weak.lock()) self->handleLoad(answer);
-    });
-    list_->setOnMore([weak](const Value& answer) {
-      auto self = weak.lock();
-      return self ? self->handleMore(answer) : core::PagedList::More::Idle;
-    });
+    rows_.createList(std::weak_ptr<GoodsRecordListVC>(selfAs<GoodsRecordListVC>()), table_, path, std::move(params),
+                     &GoodsRecordListVC::handleLoad, &GoodsRecordListVC::handleMore);
   }
 
-  // Replaces the rows with the answer's list.
-  void replaceRows(const Value& answer) {
-    const Value& list = listOf(answer);
-    dataArray_.clear();
-    dataArray_.reserve(list.size());
-    for (const Value& entry : list) dataArray_.push_back(Model::modelWithDic(entry));
-  }
-
-  // Appends a passing load-more answer's list to the rows and the table.
-  core::PagedList::More appendRows(const Value& answer) {
-    if (!core::passesSuccessTest(answer, core::SuccessTest::Text)) return core::PagedList::More::Idle;
-    const Value& list = listOf(answer);
-    if (list.empty()) return core::PagedList::More::NoMoreData;
-    const int oldCount = static_cast<int>(dataArray_.size());
-    std::vector<ui::IndexPath> paths;
-    paths.reserve(list.size());
-    for (const Value& entry : list) {
-      auto model = std::make_shared<Model>();
-      model->initWithDic(entry);
-      dataArray_.push_back(std::move(model));
-      paths.push_back(ui::IndexPath{0, oldCount + static_cast<int>(paths.size())});
-    }
-    if (auto table = table_.lock()) table->insertRowsAtIndexPaths(paths, ui::TableViewRowAnimation::Automatic);
-    return core::PagedList::More::Appended;
-  }
+  const std::shared_ptr<core::PagedList>& list() const { return rows_.list(); }
 
   std::weak_ptr<ui::TableView> table_;
-  std::vector<std::shared_ptr<Model>> dataArray_;
+  core::PagedRows<Model> rows_{"list", [](const Value& entry) { return Model::modelWithDic(entry); }};
   core::RequestCenter* requestCenter_ = nullptr;
-  std::shared_ptr<core::PagedList> list_;
 };
 
 }  // namespace catalogue

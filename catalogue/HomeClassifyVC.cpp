@@ -1,5 +1,7 @@
 #include "catalogue/HomeClassifyVC.h"
 
+#include "core/ui/ViewParts.h"
+
 #include "catalogue/ClassifyTabCell.h"
 #include "platform/ui/Screen.h"
 
@@ -15,13 +17,7 @@ void HomeClassifyVC::viewDidLoad() {
   button->setOutletName("searchBtn");
   button->setTitle("搜索");
   button->setTitleColor(ui::Color::black());
-  std::weak_ptr<HomeClassifyVC> weak = selfAs<HomeClassifyVC>();
-  button->addTarget(
-      this, "searchBtnClick:",
-      [weak](ui::Control& sender) {
-        if (auto page = weak.lock()) page->searchBtnClick(static_cast<ui::Button&>(sender));
-      },
-      ui::ControlEvent::TouchUpInside);
+  core::onTap(*button, selfAs<HomeClassifyVC>(), "searchBtnClick:", &HomeClassifyVC::searchBtnClick);
   view()->addSubview(button);
   buildPanes(104);
 

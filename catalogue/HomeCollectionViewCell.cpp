@@ -1,5 +1,6 @@
 #include "catalogue/HomeCollectionViewCell.h"
 
+#include "core/ui/ViewParts.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/Screen.h"
 
@@ -10,21 +11,12 @@ HomeCollectionViewCell::HomeCollectionViewCell() {
   const double h = ui::Screen::mainBounds().width() / 2;
   setFrame({0, 0, w, h});
   setBackgroundColor(ui::Color::white());
-  auto image = std::make_shared<ui::ImageView>(ui::Rect{5, 5, w - 10, h - 50});
-  image->setOutletName("goods_imageView");
-  auto name = std::make_shared<ui::Label>(ui::Rect{5, h - 44, w - 10, 20});
-  name->setOutletName("goods_name");
-  name->setFont(ui::Font::systemFont(13));
-  auto price = std::make_shared<ui::Label>(ui::Rect{5, h - 22, w - 10, 18});
-  price->setOutletName("goods_price");
-  price->setFont(ui::Font::systemFont(13));
-  price->setTextColor(ui::Color::fromRGB255(255, 115, 0));
-  contentView()->addSubview(image);
-  contentView()->addSubview(name);
-  contentView()->addSubview(price);
-  goods_imageView_ = image;
-  goods_name_ = name;
-  goods_price_ = price;
+  auto& content = *contentView();
+  core::addPart<ui::ImageView>(content, goods_imageView_, "goods_imageView", ui::Rect{5, 5, w - 10, h - 50});
+  core::addLabel(content, goods_name_, "goods_name", ui::Rect{5, h - 44, w - 10, 20},
+                 {.font = ui::Font::systemFont(13)});
+  core::addLabel(content, goods_price_, "goods_price", ui::Rect{5, h - 22, w - 10, 18},
+                 {.font = ui::Font::systemFont(13), .color = ui::Color::fromRGB255(255, 115, 0)});
 }
 
 void HomeCollectionViewCell::configWithHomemodel(const HomeModel& model) {

@@ -1,5 +1,7 @@
 #include "catalogue/HomePageVC.h"
 
+#include "core/ui/ViewParts.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -87,13 +89,7 @@ void HomePageVC::buildLayout() {
   button->setOutletName("searchBtn");
   button->setTitle("搜索");
   button->setTitleColor(ui::Color::white());
-  std::weak_ptr<HomePageVC> weak = page;
-  button->addTarget(
-      this, "searchButClick:",
-      [weak](ui::Control& sender) {
-        if (auto p = weak.lock()) p->searchButClick(static_cast<ui::Button&>(sender));
-      },
-      ui::ControlEvent::TouchUpInside);
+  core::onTap(*button, page, "searchButClick:", &HomePageVC::searchButClick);
   search->addSubview(field);
   search->addSubview(button);
   top->addSubview(search);
@@ -155,7 +151,7 @@ void HomePageVC::buildLayout() {
 void HomePageVC::buildTiles(ui::View& container) {
   const double tileWidth = screenWidth() / 4;
   const double tileHeight = kTilesHeight / 2;
-  std::weak_ptr<HomePageVC> weak = self();
+  auto page = self();
   for (int i = 0; i < kTileCount; ++i) {
     const double x = (i % 4) * tileWidth;
     const double y = (i / 4) * tileHeight;
@@ -168,12 +164,7 @@ void HomePageVC::buildTiles(ui::View& container) {
     label->setTextAlignment(ui::TextAlignment::Center);
     auto target = std::make_shared<ui::Button>(ui::Rect{x, y, tileWidth, tileHeight});
     target->setTag(kTileButtonTag + i);
-    target->addTarget(
-        this, "gotoController:",
-        [weak](ui::Control& sender) {
-          if (auto p = weak.lock()) p->gotoController(sender);
-        },
-        ui::ControlEvent::TouchUpInside);
+    core::onTap(*target, page, "gotoController:", &HomePageVC::gotoController);
     container.addSubview(image);
     container.addSubview(label);
     container.addSubview(target);
@@ -184,7 +175,7 @@ void HomePageVC::buildDiscount(ui::View& container) {
   const double w = screenWidth();
   const double blockWidth = w / 2;
   const double blockHeight = 100;
-  std::weak_ptr<HomePageVC> weak = self();
+  auto page = self();
   auto slogan = std::make_shared<ui::Label>(ui::Rect{10, 8, w - 20, 24});
   slogan->setTag(kDiscountSloganTag);
   slogan->setFont(ui::Font::systemFont(14));
@@ -205,12 +196,7 @@ void HomePageVC::buildDiscount(ui::View& container) {
     price->setTextColor(ui::Color::fromRGB255(255, 115, 0));
     auto target = std::make_shared<ui::Button>(ui::Rect{x, y, blockWidth, blockHeight});
     target->setTag(kDiscountButtonTag + i);
-    target->addTarget(
-        this, "gotoGoodsDetails:",
-        [weak](ui::Control& sender) {
-          if (auto p = weak.lock()) p->gotoGoodsDetails(sender);
-        },
-        ui::ControlEvent::TouchUpInside);
+    core::onTap(*target, page, "gotoGoodsDetails:", &HomePageVC::gotoGoodsDetails);
     container.addSubview(image);
     container.addSubview(name);
     container.addSubview(price);
@@ -529,6 +515,7 @@ void HomePageVC::searchButClick(ui::Button&) { gotoSearchVC(); }
 
 void HomePageVC::gotoSearchVC() {
   auto field = searchTextField();
+  if (field) field->resignFirstResponder();
   pushGoodsList("", field ? field->text() : "");
 }
 
@@ -549,19 +536,10 @@ bool HomePageVC::textFieldShouldReturn(ui::TextField& field) {
   return true;
 }
 
-void HomePageVC::pushDetails(const std::string& goodsId) {
-  auto vc = std::make_shared<ShopingDetailsVC>();
-  vc->setGoods_commonid(goodsId);
-  vc->setHidesBottomBarWhenPushed(true);
-  if (auto nav = navigationController()) nav->pushViewController(vc, true);
-}
+void HomePageVC::pushDetails(const std::string& goodsId) { ShopingDetailsVC::pushFrom(*this, goodsId); }
 
 void HomePageVC::pushGoodsList(const std::string& gcId, const std::string& goodsName) {
-  auto vc = std::make_shared<CompositeVC>();
-  if (!gcId.empty()) vc->setGc_id(gcId);
-  if (!goodsName.empty()) vc->setGoods_name(goodsName);
-  vc->setHidesBottomBarWhenPushed(true);
-  if (auto nav = navigationController()) nav->pushViewController(vc, true);
+  CompositeVC::pushFrom(*this, gcId, goodsName);
 }
 
 }  // namespace catalogue

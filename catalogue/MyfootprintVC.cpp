@@ -13,29 +13,29 @@ void MyfootprintVC::viewDidLoad() {
   auto table = createTable("myFooterTableView", FootPointCell::kRowHeight);
   createList("app/User/my_footprint", Value{{"user_id", userId()}});
   addRefreshHeaderAndFooter();
-  list_->beginRefresh();
+  list()->beginRefresh();
   core::GHControl::setExtraCellLineHidden(*table);
 }
 
 void MyfootprintVC::handleLoad(const Value& answer) {
-  list_->setPage(static_cast<int>(sys::intValue(sys::member(sys::member(answer, "data"), "page"))));
-  replaceRows(answer);
-  if (!dataArray_.empty()) list_->setPage(2);
+  list()->setPage(static_cast<int>(sys::intValue(sys::member(sys::member(answer, "data"), "page"))));
+  rows_.replace(answer);
+  if (!rows_.rows().empty()) list()->setPage(2);
   isHiddenEmptyButton();
   if (auto table = myFooterTableView()) table->reloadData();
-  if (dataArray_.empty()) core::showToast("暂时无数据");
+  if (rows_.rows().empty()) core::showToast("暂时无数据");
 }
 
 core::PagedList::More MyfootprintVC::handleMore(const Value& answer) {
   // Only an answer that passed its code test reaches here, so a "Hacker!" answer has already
   // had its rule applied instead of ending in no-more-data.
   const long long amount = sys::intValue(sys::member(sys::member(answer, "data"), "pageamount"));
-  if (list_->page() > amount) return core::PagedList::More::NoMoreData;
-  return appendRows(answer);
+  if (list()->page() > amount) return core::PagedList::More::NoMoreData;
+  return rows_.append(answer);
 }
 
 void MyfootprintVC::isHiddenEmptyButton() {
-  if (dataArray_.empty()) return;
+  if (rows_.rows().empty()) return;
   std::weak_ptr<MyfootprintVC> weak = selfAs<MyfootprintVC>();
   auto button = core::GHControl::createButtonWithFrame(
       ui::Rect(0, 0, 50, 30), "", this, "rightNavBtnClick",
@@ -61,7 +61,7 @@ void MyfootprintVC::sendDelleteRequestData() {
         core::showToast("清空数据成功");
         auto self = weak.lock();
         if (!self) return;
-        self->dataArray_.clear();
+        self->rows_.rows().clear();
         self->isHiddenEmptyButton();
         if (auto table = self->myFooterTableView()) table->reloadData();
       })

@@ -5,12 +5,20 @@
 #include "core/LoginVC.h"
 #include "core/net/Call.h"
 #include "core/ui/Toast.h"
+#include "core/ui/ViewParts.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "shopping/ConfirmorderVC.h"
 
 namespace catalogue {
+
+void ShopingDetailsVC::pushFrom(ui::ViewController& from, const std::string& goodsId) {
+  auto vc = std::make_shared<ShopingDetailsVC>();
+  vc->setGoods_commonid(goodsId);
+  vc->setHidesBottomBarWhenPushed(true);
+  if (auto nav = from.navigationController()) nav->pushViewController(vc, true);
+}
 
 namespace {
 
@@ -83,14 +91,10 @@ void ShopingDetailsVC::viewDidLoad() {
   goodsDetails_ = web;
 
   // The back control while the navigation bar is hidden.
-  std::weak_ptr<ShopingDetailsVC> weakBack = selfAs<ShopingDetailsVC>();
   auto back = std::make_shared<ui::Button>(ui::Rect(10, 27, 20, 20), ui::ButtonType::Custom);
   back->setOutletName("backButton");
   back->setBackgroundImage(ui::Image::named("返回"));
-  back->addTarget(this, "leftNavBtnClick:", [weakBack](ui::Control& sender) {
-    auto self = weakBack.lock();
-    if (auto* button = dynamic_cast<ui::Button*>(&sender); self && button) self->leftNavBtnClick(*button);
-  }, ui::ControlEvent::TouchUpInside);
+  core::onTap(*back, selfAs<ShopingDetailsVC>(), "leftNavBtnClick:", &ShopingDetailsVC::leftNavBtnClick);
   root->addSubview(back);
 
   std::weak_ptr<ShopingDetailsVC> weak = selfAs<ShopingDetailsVC>();
@@ -101,7 +105,9 @@ void ShopingDetailsVC::viewDidLoad() {
       .onSuccess([weak](const Value& answer) {
         if (auto self = weak.lock()) self->handleAnswer(answer);
       })
-      .onFailure([weak](const std::string&) {
+      .onFailure([weak](const core::CallFailure& failure) {
+        // The pre-check has shown its own toast and the page stays.
+        if (failure.kind == core::CallFailure::Kind::NoNetwork) return;
         core::showToast("服务器无响应，请稍后再试");
         auto self = weak.lock();
         if (!self) return;

@@ -33,6 +33,10 @@ class ShopingDetailsVC : public core::RootVC, public ui::WebViewDelegate {
  public:
   const std::string& goods_commonid() const { return goods_commonid_; }
   void setGoods_commonid(const std::string& v) { goods_commonid_ = v; }
+
+  // Opens the detail page of `goodsId` on `from`'s navigation stack, the tab bar hidden: the one
+  // road to this page from any screen.
+  static void pushFrom(ui::ViewController& from, const std::string& goodsId);
   const std::string& goods_detail_url() const { return goods_detail_url_; }
 
   void viewDidLoad() override;

@@ -1,5 +1,7 @@
 #include "catalogue/SpecitalViewTableViewCell.h"
 
+#include "core/ui/ViewParts.h"
+
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/Screen.h"
 
@@ -9,21 +11,12 @@ namespace catalogue {
 SpecitalViewTableViewCell::SpecitalViewTableViewCell(ui::TableViewCellStyle style, const std::string& reuseIdentifier)
     : TableViewCell(style, reuseIdentifier) {
   const double w = ui::Screen::mainBounds().width() / 2;
-  auto image = std::make_shared<ui::ImageView>(ui::Rect{5, 5, w - 10, 60});
-  image->setOutletName("goods_imageView");
-  auto name = std::make_shared<ui::Label>(ui::Rect{5, 67, w - 10, 18});
-  name->setOutletName("describeLabel");
-  name->setFont(ui::Font::systemFont(12));
-  auto price = std::make_shared<ui::Label>(ui::Rect{5, 86, w - 10, 18});
-  price->setOutletName("priceLabel");
-  price->setFont(ui::Font::systemFont(12));
-  price->setTextColor(ui::Color::fromRGB255(255, 115, 0));
-  contentView()->addSubview(image);
-  contentView()->addSubview(name);
-  contentView()->addSubview(price);
-  goods_imageView_ = image;
-  describeLabel_ = name;
-  priceLabel_ = price;
+  auto& content = *contentView();
+  core::addPart<ui::ImageView>(content, goods_imageView_, "goods_imageView", ui::Rect{5, 5, w - 10, 60});
+  core::addLabel(content, describeLabel_, "describeLabel", ui::Rect{5, 67, w - 10, 18},
+                 {.font = ui::Font::systemFont(12)});
+  core::addLabel(content, priceLabel_, "priceLabel", ui::Rect{5, 86, w - 10, 18},
+                 {.font = ui::Font::systemFont(12), .color = ui::Color::fromRGB255(255, 115, 0)});
 }
 
 void SpecitalViewTableViewCell::configWithHomeModel(const HomeModel& model) {

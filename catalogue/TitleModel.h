@@ -2,7 +2,7 @@
 // A second-level goods class: a section header of the categories page.
 #include <string>
 
-#include "core/ui/RootModel.h"
+#include "core/model/RootModel.h"
 
 namespace catalogue {
 

@@ -14,6 +14,7 @@
 #include "core/signin/SaveInfo.h"
 #include "core/ui/GHControl.h"
 #include "core/ui/Toast.h"
+#include "core/ui/WindowFeedback.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 #include "platform/services/AnalyticsClient.h"
@@ -24,9 +25,6 @@
 namespace core {
 
 namespace {
-
-// The request layer's failure text for an empty answer (not a transport failure).
-constexpr const char* kEmptyAnswerText = "服务器异常";
 
 void presentLoginAfterHacker(const std::shared_ptr<ui::ViewController>& asker) {
   if (!asker) {
@@ -63,7 +61,9 @@ svc::NotificationCategory remoteNotificationCategory() {
 }
 
 bool AppDelegate::didFinishLaunchingWithOptions(ui::Application&, const Value& launchOptions) {
-  // A "Hacker!" answer presents a new login screen from the screen that asked.
+  // The request layer shows its overlays and toasts on this app's window, and a "Hacker!"
+  // answer presents a new login screen from the screen that asked.
+  setRequestFeedback(std::make_shared<WindowFeedback>());
   setHackerHandler(presentLoginAfterHacker);
 
   window_ = std::make_shared<ui::Window>();
@@ -174,11 +174,11 @@ void AppDelegate::changeToken() {
           self->window_->setRootViewController(std::make_shared<MainTabBar>());
       })
       .onRefused([refused](const Value&) { refused(); })
-      .onFailure([weak](const std::string& error) {
-        // An empty answer leaves the start-up login screen; a transport failure opens the shell
+      .onFailure([weak](const CallFailure& failure) {
+        // An empty answer leaves the start-up login screen; any other failure opens the shell
         // with the stored sign-in.
-        if (error == kEmptyAnswerText) return;
-        sys::log("error:" + error);
+        if (failure.kind == CallFailure::Kind::EmptyAnswer) return;
+        sys::log(std::string("error:") + kindName(failure.kind) + " " + failure.detail);
         if (auto self = weak.lock(); self && self->window_)
           self->window_->setRootViewController(std::make_shared<MainTabBar>());
       })

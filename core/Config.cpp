@@ -53,11 +53,31 @@ Config& Config::shared() {
 Config::Config() { reload(); }
 
 void Config::reload() {
-  std::lock_guard<std::mutex> lock(mutex_);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    readEnvironment();
+  }
+  applyFolders();
+}
+
+void Config::applyFolders() {
+  std::string dataDir, resourceDir;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    dataDir = dataDir_;
+    resourceDir = resourceDir_;
+  }
+  // Empty leaves the platform's default data folder and no resource folder.
+  sys::Paths::setDataDir(dataDir);
+  sys::Bundle::main().setResourceDir(resourceDir);
+}
+
+void Config::readEnvironment() {
   baseUrl_ = withoutTrailingSlash(env("SHOP_BASE_URL", kDefaultBaseUrl));
   webHost_ = env("SHOP_WEB_HOST", kDefaultWebHost);
   signWord_ = env("SHOP_SIGN_WORD", kDefaultSignWord);
   dataDir_ = env("SHOP_DATA_DIR", "");
+  resourceDir_ = env("SHOP_RESOURCE_DIR", "");
   serviceKey_ = env("SHOP_SERVICE_KEY", kDefaultServiceKey);
   wechatAppId_ = env("SHOP_WECHAT_APP_ID", kDefaultWechatAppId);
   servicePhone_ = env("SHOP_SERVICE_PHONE", kDefaultServicePhone);
@@ -86,6 +106,10 @@ std::string Config::signWord() const {
 std::string Config::dataDir() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return dataDir_;
+}
+std::string Config::resourceDir() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return resourceDir_;
 }
 std::string Config::serviceKey() const {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -158,6 +182,7 @@ std::string Config::describe() const {
   out += "back end: " + baseUrl_ + "\n";
   out += "web host: " + webHost_ + "\n";
   out += "data folder: " + (dataDir_.empty() ? std::string("(default)") : dataDir_) + "\n";
+  out += "resource folder: " + (resourceDir_.empty() ? std::string("(none)") : resourceDir_) + "\n";
   out += "sign word: " + masked(signWord_) + "\n";
   out += "service key: " + masked(serviceKey_) + "\n";
   out += "WeChat app id: " + masked(wechatAppId_) + "\n";

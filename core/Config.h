@@ -1,9 +1,10 @@
 #pragma once
 // The client's settings, read in one place: compiled-in defaults, overridden by the environment
-// (SHOP_BASE_URL, SHOP_WEB_HOST, SHOP_SIGN_WORD, SHOP_DATA_DIR, SHOP_SERVICE_KEY, SHOP_WECHAT_APP_ID,
-// SHOP_SERVICE_PHONE, SHOP_MAX_ANSWER_BYTES, SHOP_MAX_PICTURE_BYTES, the SHOP_ALIPAY_* and
-// SHOP_WECHAT_PREPAY_URL payment settings) and, for the base address and the data folder, by
-// the command line or a test.
+// (SHOP_BASE_URL, SHOP_WEB_HOST, SHOP_SIGN_WORD, SHOP_DATA_DIR, SHOP_RESOURCE_DIR, SHOP_SERVICE_KEY,
+// SHOP_WECHAT_APP_ID, SHOP_SERVICE_PHONE, SHOP_MAX_ANSWER_BYTES, SHOP_MAX_PICTURE_BYTES, the
+// SHOP_ALIPAY_* and SHOP_WECHAT_PREPAY_URL payment settings) and, for the base address and the
+// data folder, by the command line or a test. The folders are handed to the platform
+// (sys::Paths, sys::Bundle).
 // Secrets (the sign word and the keys) are never logged; describe() masks them.
 #include <cstddef>
 #include <mutex>
@@ -34,6 +35,8 @@ class Config {
   std::string signWord() const;
   // Data folder for the user defaults and documents; empty means the platform default.
   std::string dataDir() const;
+  // Folder of the files the app ships; empty means none (named images show as placeholders).
+  std::string resourceDir() const;
   std::string serviceKey() const;
   std::string wechatAppId() const;
   std::string servicePhone() const;
@@ -50,7 +53,7 @@ class Config {
   void setSignWord(const std::string& word);
   void setMaxAnswerBytes(size_t bytes);
 
-  // Re-reads the defaults and the environment, dropping overrides.
+  // Re-reads the defaults and the environment, dropping overrides, and hands the folders on.
   void reload();
 
   // One "name: value" line per setting, secrets masked.
@@ -61,8 +64,10 @@ class Config {
 
  private:
   Config();
+  void readEnvironment();
+  void applyFolders();
   mutable std::mutex mutex_;
-  std::string baseUrl_, webHost_, signWord_, dataDir_, serviceKey_, wechatAppId_, servicePhone_;
+  std::string baseUrl_, webHost_, signWord_, dataDir_, resourceDir_, serviceKey_, wechatAppId_, servicePhone_;
   size_t maxAnswerBytes_ = 0, maxPictureBytes_ = 0;
   PaymentSettings payment_;
 };

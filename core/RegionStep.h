@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/region/RegionChain.h"
-#include "platform/ui/Geometry.h"
+#include "platform/graphics/Geometry.h"
 #include "platform/ui/TableView.h"
 
 namespace ui {

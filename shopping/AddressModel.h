@@ -2,7 +2,7 @@
 // One receiving address as the back end describes it.
 #include <string>
 
-#include "core/ui/RootModel.h"
+#include "core/model/RootModel.h"
 
 namespace shopping {
 

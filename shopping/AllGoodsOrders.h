@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "core/ui/RootModel.h"
+#include "core/model/RootModel.h"
 
 namespace shopping {
 

@@ -161,7 +161,9 @@ void OrderIsOverVC::gotoPay(ui::Control&) {
         core::SaveInfo::shareSaveInfo().logout();
         if (auto self = weak.lock()) self->presentViewController(std::make_shared<core::LoginVC>(), true);
       })
-      .onFailure([weak](const std::string&) {
+      .onFailure([weak](const core::CallFailure& failure) {
+        // Without a network nothing was sent: the pre-check's toast is all.
+        if (failure.kind == core::CallFailure::Kind::NoNetwork) return;
         auto self = weak.lock();
         if (self && self->payUrl_ && sys::textLength(*self->payUrl_) >= 7) self->openPayPage(*self->payUrl_);
       })

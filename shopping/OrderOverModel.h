@@ -3,7 +3,7 @@
 // key from a dictionary (undeclared keys are ignored).
 #include <string>
 
-#include "core/ui/RootModel.h"
+#include "core/model/RootModel.h"
 
 namespace shopping {
 

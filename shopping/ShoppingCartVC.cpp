@@ -1,1 +1,564 @@
 #include "shopping/ShoppingCartVC.h"
+
+#include "catalogue/ShopingDetailsVC.h"
+#include "core/net/Call.h"
+#include "core/net/CallFailure.h"
+#include "core/signin/SaveInfo.h"
+#include "core/ui/GHControl.h"
+#include "core/ui/TablePullRefresh.h"
+#include "core/ui/Toast.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Text.h"
+#include "platform/ui/Alert.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TextField.h"
+#include "shopping/ConfirmorderVC.h"
+#include "shopping/ShoppingCartBackView.h"
+#include "shopping/ShoppingCartCell.h"
+#include "shopping/ShoppingCartModel.h"
+
+namespace shopping {
+
+namespace {
+
+constexpr double kCartBarHeight = 56;
+constexpr const char* kCartCircleOn = "选中";
+constexpr const char* kCartCircleOff = "未选中";
+
+ui::Image cartCircle(bool selected) { return ui::Image::named(selected ? kCartCircleOn : kCartCircleOff); }
+
+}  // namespace
+
+template <class Fn>
+ui::Control::ActionHandler ShoppingCartVC::action(Fn fn) {
+  std::weak_ptr<ShoppingCartVC> weak = selfAs<ShoppingCartVC>();
+  return [weak, fn](ui::Control& sender) {
+    if (auto self = weak.lock()) fn(*self, sender);
+  };
+}
+
+void ShoppingCartVC::viewDidLoad() {
+  ui::ViewController::viewDidLoad();
+  setTitle("购物车");
+  view()->setBackgroundColor(cartGrey());
+  cart_.clear();
+  shopNum_ = 0;
+  createTableView();
+
+  auto edit = core::GHControl::createButtonWithFrame(
+      ui::Rect(0, 0, 50, 30), "", this, "rightNavBtnClick", action([](ShoppingCartVC& s, ui::Control&) { s.rightNavBtnClick(); }),
+      "编辑");
+  edit->setOutletName("rightNarBtn");
+  rightNarBtn_ = edit;
+  navigationItem().setRightBarButtonItem(ui::BarButtonItem::withCustomView(edit));
+
+  createBars();
+  if (auto bar = bottmView()) bar->setHidden(true);
+  createBackView();
+  core::GHControl::setExtraCellLineHidden(*shoppingTableView_);
+}
+
+void ShoppingCartVC::createTableView() {
+  const ui::Rect screen = ui::Screen::mainBounds();
+  auto table = std::make_shared<ui::TableView>(
+      ui::Rect(0, 64, screen.width(), screen.height() - 64 - 49 - kCartBarHeight), ui::TableViewStyle::Grouped);
+  table->setOutletName("shoppingTableView");
+  table->setDelegate(std::shared_ptr<ui::TableViewDelegate>(shared_from_this(), this));
+  table->setDataSource(std::shared_ptr<ui::TableViewDataSource>(shared_from_this(), this));
+  table->setBackgroundColor(cartGrey());
+  view()->addSubview(table);
+  setAutomaticallyAdjustsScrollViewInsets(false);
+  shoppingTableView_ = table;
+}
+
+// The two bars of the screen's interface file, in the 56 points above the tab bar. The edit bar
+// lies above the settlement bar when both show.
+void ShoppingCartVC::createBars() {
+  const ui::Rect screen = ui::Screen::mainBounds();
+  const double w = screen.width();
+  const ui::Rect barFrame(0, screen.height() - 49 - kCartBarHeight, w, kCartBarHeight);
+
+  auto circleAndAllButton = [&](ui::View& bar, const char* imageOutlet, const char* buttonOutlet,
+                                const char* actionName, void (ShoppingCartVC::*method)(ui::Control&)) {
+    auto circle = std::make_shared<ui::ImageView>(ui::Rect(12, 18, 20, 20));
+    circle->setOutletName(imageOutlet);
+    circle->setImage(cartCircle(false));
+    bar.addSubview(circle);
+    auto all = std::make_shared<ui::Button>(ui::Rect(0, 0, 80, kCartBarHeight), ui::ButtonType::Custom);
+    all->setOutletName(buttonOutlet);
+    all->setTitle("全选");
+    all->setTitleColor(ui::Color::black());
+    all->setTitleEdgeInsets(ui::EdgeInsets{0, 30, 0, 0});
+    all->addTarget(this, actionName, action([method](ShoppingCartVC& s, ui::Control& c) { (s.*method)(c); }),
+                   ui::ControlEvent::TouchUpInside);
+    bar.addSubview(all);
+    return std::make_pair(circle, all);
+  };
+  auto bigButton = [&](ui::View& bar, const char* title, const char* actionName,
+                       void (ShoppingCartVC::*method)(ui::Control&)) {
+    auto button = std::make_shared<ui::Button>(ui::Rect(w - 100, 0, 100, kCartBarHeight), ui::ButtonType::Custom);
+    button->setTitle(title);
+    button->setTitleColor(ui::Color::white());
+    button->setBackgroundColor(editBarRed());
+    button->addTarget(this, actionName, action([method](ShoppingCartVC& s, ui::Control& c) { (s.*method)(c); }),
+                      ui::ControlEvent::TouchUpInside);
+    bar.addSubview(button);
+  };
+
+  auto settle = std::make_shared<ui::View>(barFrame);
+  settle->setOutletName("AllView");
+  settle->setBackgroundColor(ui::Color::white());
+  auto [allCircle, allButton] =
+      circleAndAllButton(*settle, "bootmAllImageView", "allShopButton", "allFutureButton:", &ShoppingCartVC::allFutureButton);
+  bootmAllImageView_ = allCircle;
+  allShopButton_ = allButton;
+  auto total = std::make_shared<ui::Label>(ui::Rect(85, 0, w - 85 - 105, kCartBarHeight));
+  total->setOutletName("allMoneyPay");
+  total->setFont(ui::Font::systemFont(14));
+  total->setTextColor(editBarRed());
+  total->setText(CartState::loadedTotalText());
+  settle->addSubview(total);
+  allMoneyPay_ = total;
+  bigButton(*settle, "结算", "settlementButton:", &ShoppingCartVC::settlementButton);
+  view()->addSubview(settle);
+  AllView_ = settle;
+
+  auto editBar = std::make_shared<ui::View>(barFrame);
+  editBar->setOutletName("bottmView");
+  editBar->setBackgroundColor(ui::Color::grey());
+  auto [deleteCircle, deleteAll] = circleAndAllButton(*editBar, "bootmDeleteImageView", "allDeleteButton",
+                                                      "allDeleteClick:", &ShoppingCartVC::allDeleteClick);
+  bootmDeleteImageView_ = deleteCircle;
+  allDeleteButton_ = deleteAll;
+  bigButton(*editBar, "删除", "deleteClick:", &ShoppingCartVC::deleteClick);
+  view()->addSubview(editBar);
+  bottmView_ = editBar;
+}
+
+void ShoppingCartVC::createBackView() {
+  auto back = ShoppingCartBackView::loadFromNib();
+  back->setOutletName("shopBackView");
+  back->setFrame(shoppingTableView_->frame());
+  back->layoutSubviews();
+  view()->addSubview(back);
+  if (auto button = back->goLookButton()) {
+    button->addTarget(this, "goLookButtonClick", action([](ShoppingCartVC& s, ui::Control&) { s.goLookButtonClick(); }),
+                      ui::ControlEvent::TouchUpInside);
+  }
+  back->setHidden(true);
+  shopBackView_ = back;
+}
+
+void ShoppingCartVC::viewWillAppear(bool animated) {
+  ui::ViewController::viewWillAppear(animated);
+  addRefreshHeaderAndFooter();
+}
+
+void ShoppingCartVC::addRefreshHeaderAndFooter() {
+  std::weak_ptr<ShoppingCartVC> weak = selfAs<ShoppingCartVC>();
+  core::headerAddRefresh(*shoppingTableView_, [weak] {
+    auto self = weak.lock();
+    if (!self) return;
+    if (!core::GHControl::isExistNetwork()) {
+      core::showToast(core::kNoNetworkText);
+      self->endRefresh();
+      return;
+    }
+    self->sendRequestData();
+  });
+  core::headerBeginRefresh(*shoppingTableView_);
+}
+
+void ShoppingCartVC::endRefresh() { core::headerEndRefresh(*shoppingTableView_); }
+
+void ShoppingCartVC::reloadTable() { shoppingTableView_->reloadData(); }
+
+void ShoppingCartVC::sendRequestData() {
+  const std::uint64_t generation = ++fetchGeneration_;
+  std::weak_ptr<ShoppingCartVC> weak = selfAs<ShoppingCartVC>();
+  auto current = [weak, generation]() -> std::shared_ptr<ShoppingCartVC> {
+    auto self = weak.lock();
+    return self && self->fetchGeneration_ == generation ? self : nullptr;
+  };
+  // Ends the refresh when the call lets go of its callbacks without running one (a "Hacker!" answer).
+  auto settle = std::shared_ptr<void>(nullptr, [current](void*) {
+    sys::RunLoop::main().post([current] {
+      if (auto self = current()) self->endRefresh();
+    });
+  });
+  const std::string buyer = sys::textValue(core::SaveInfo::shareSaveInfo().user_id());
+  core::Call(shared_from_this(), "app/cart/index", Value{{"buyer_id", buyer}})
+      .skipNetworkCheck()
+      .onSuccess([current, settle](const Value& answer) {
+        if (auto self = current()) self->handleCart(answer);
+      })
+      .onRefused([current, settle](const Value& answer) {
+        if (auto self = current()) {
+          self->endRefresh();
+          core::toastMsg(answer);
+        }
+      })
+      .onFailure([current, settle](const core::CallFailure&) {
+        if (auto self = current()) self->endRefresh();
+      })
+      .send();
+}
+
+void ShoppingCartVC::handleCart(const Value& answer) {
+  shopBackView_->setHidden(true);
+  rightNarBtn_->setHidden(false);
+  if (auto bar = AllView()) bar->setHidden(false);
+  view()->setBackgroundColor(cartGrey());
+  cart_.load(answer);
+  if (cart_.storeCount() > 0) {
+    updateAllButtonState();
+    if (auto label = allMoneyPay()) label->setText(CartState::loadedTotalText());
+    endRefresh();
+    reloadTable();
+    return;
+  }
+  reloadTable();
+  core::showToast("暂时还没有购物");
+  allMoneyPayStr();
+  rightNarBtn_->setTitle("编辑");
+  if (auto bar = bottmView()) bar->setHidden(true);
+  shopBackView_->setHidden(false);
+  rightNarBtn_->setHidden(true);
+  if (auto bar = AllView()) bar->setHidden(true);
+  view()->setBackgroundColor(ui::Color::white());
+  endRefresh();
+}
+
+// ---- selection
+
+void ShoppingCartVC::rightImageButtonClick(ui::Control& sender) {
+  auto ip = indexPathOfControl(sender);
+  if (!ip || ip->section < 0 || ip->row < 0) return;
+  if (!cart_.toggleGoods(static_cast<std::size_t>(ip->section), static_cast<std::size_t>(ip->row))) return;
+  reloadTable();
+  allMoneyPayStr();
+}
+
+void ShoppingCartVC::rightBtnClick(ui::Control& sender) {
+  if (sender.tag() < 0 || !cart_.toggleStore(static_cast<std::size_t>(sender.tag()))) return;
+  reloadTable();
+  allMoneyPayStr();
+}
+
+void ShoppingCartVC::allFutureButton(ui::Control& sender) {
+  const bool all = cart_.selectAllFromSettlementBar();
+  if (auto v = bootmAllImageView()) v->setImage(cartCircle(all));
+  if (auto b = dynamic_cast<ui::Button*>(&sender)) b->setTitle("全选");
+  reloadTable();
+  allMoneyPayStr();
+}
+
+void ShoppingCartVC::allDeleteClick(ui::Control& sender) {
+  const bool all = cart_.selectAllFromEditBar();
+  if (auto v = bootmDeleteImageView()) v->setImage(cartCircle(all));
+  if (auto b = dynamic_cast<ui::Button*>(&sender)) b->setTitle("全选");
+  allMoneyPayStr();
+  reloadTable();
+}
+
+void ShoppingCartVC::allMoneyPayStr() {
+  const core::Money total = cart_.computeTotal();
+  if (auto label = allMoneyPay()) label->setText(cart_.totalText());
+  if (auto bar = bottmView()) bar->setBackgroundColor(total.cents() == 0 ? ui::Color::grey() : editBarRed());
+  updateAllButtonState();
+}
+
+void ShoppingCartVC::updateAllButtonState() {
+  const bool on = cart_.updateAllButtonState();
+  if (auto v = bootmAllImageView()) v->setImage(cartCircle(on));
+  if (auto v = bootmDeleteImageView()) v->setImage(cartCircle(on));
+  if (auto b = allShopButton()) b->setTitle("全选");
+  if (auto b = allDeleteButton()) b->setTitle("全选");
+}
+
+std::string ShoppingCartVC::buttonBackgroundImage(ui::Control& sender) {
+  const std::size_t section = static_cast<std::size_t>(std::max(sender.tag(), 0));
+  bool last = false;
+  for (std::size_t r = 0; r < cart_.rowCount(section); ++r) {
+    ShoppingCartModel* goods = cart_.goodsAt(section, r);
+    goods->isSelected = !goods->isSelected;
+    last = goods->isSelected;
+  }
+  return last ? kCartCircleOn : kCartCircleOff;
+}
+
+// ---- quantities
+
+std::optional<ui::IndexPath> ShoppingCartVC::indexPathOfControl(ui::Control& sender) {
+  for (const auto& cell : shoppingTableView_->visibleCells()) {
+    if (sender.isDescendantOf(cell->contentView().get())) return shoppingTableView_->indexPathForCell(cell);
+  }
+  return std::nullopt;
+}
+
+std::optional<CartPosition> ShoppingCartVC::rowOfControl(ui::Control& sender, int tagBase) {
+  if (auto at = cart_tags::decode(sender.tag(), tagBase, cart_)) return at;
+  // A row past the tags' range carries -1: the row of its cell in the table.
+  auto ip = indexPathOfControl(sender);
+  if (!ip || ip->section < 0 || ip->row < 0) return std::nullopt;
+  const CartPosition at{static_cast<std::size_t>(ip->section), static_cast<std::size_t>(ip->row)};
+  if (!cart_.goodsAt(at.section, at.row)) return std::nullopt;
+  return at;
+}
+
+void ShoppingCartVC::addButtonClick(ui::Control& sender) { addButtonClickOrReductionButtonClick(true, sender); }
+
+void ShoppingCartVC::reductionButtonClick(ui::Control& sender) { addButtonClickOrReductionButtonClick(false, sender); }
+
+void ShoppingCartVC::addButtonClickOrReductionButtonClick(bool plus, ui::Control& sender) {
+  cart_ids_.clear();
+  auto at = rowOfControl(sender, cart_tags::kStepBase);
+  if (!at) return;
+  const ShoppingCartModel& goods = *cart_.goodsAt(at->section, at->row);
+  const QuantityChange change = stepQuantity(goods, plus);
+  shopNum_ = static_cast<int>(change.quantity);
+  switch (change.verdict) {
+    case QuantityVerdict::Send:
+      sendAddShopGoodsCartId(goods.cart_id, std::to_string(change.quantity), false);
+      break;
+    case QuantityVerdict::AboveStock:
+      core::showToast(kAboveStockText);
+      break;
+    case QuantityVerdict::NotAllowed:
+      break;
+  }
+}
+
+void ShoppingCartVC::changeCellNumLab(ui::Control& sender) {
+  auto at = rowOfControl(sender, cart_tags::kNumberBase);
+  if (!at) return;
+  const ShoppingCartModel& goods = *cart_.goodsAt(at->section, at->row);
+  shopAllNum_ = sys::intValueOfText(goods.goods_storage);
+  cart_ids_ = goods.cart_id;
+  showInputBidNum(goods.goods_storage);
+}
+
+void ShoppingCartVC::showInputBidNum(const std::string& stock) {
+  auto alert = ui::AlertController::create("", "请输入要购买的数量", ui::AlertControllerStyle::Alert);
+  std::weak_ptr<ShoppingCartVC> weak = selfAs<ShoppingCartVC>();
+  std::weak_ptr<ui::AlertController> weakAlert = alert;
+  alert->addAction(ui::AlertAction::create("取消", ui::AlertActionStyle::Cancel));
+  alert->addAction(ui::AlertAction::create("确定", ui::AlertActionStyle::Default, [weak, weakAlert](ui::AlertAction&) {
+    auto self = weak.lock();
+    auto a = weakAlert.lock();
+    if (!self || !a || a->textFields().empty()) return;
+    const QuantityChange change = dialogQuantity(a->textFields().front()->text(), std::to_string(self->shopAllNum_));
+    switch (change.verdict) {
+      case QuantityVerdict::Send:
+        self->sendAddShopGoodsCartId(self->cart_ids_, std::to_string(change.quantity), true);
+        break;
+      case QuantityVerdict::AboveStock:
+        core::showToast(kAboveStockText);
+        break;
+      case QuantityVerdict::NotAllowed:
+        core::showToast(kBadQuantityText);
+        break;
+    }
+  }));
+  alert->addTextField([stock](ui::TextField& field) {
+    field.setPlaceholder("库存量为" + stock);
+    field.setKeyboardType(ui::KeyboardType::NumberPad);
+  });
+  presentViewController(alert, true);
+}
+
+void ShoppingCartVC::alertTextFieldDidChange(ui::TextField&) {
+  auto alert = std::dynamic_pointer_cast<ui::AlertController>(presentedViewController());
+  if (!alert || alert->textFields().empty() || alert->actions().empty()) return;
+  if (sys::textLength(alert->textFields().back()->text()) == 4) alert->actions().back()->setEnabled(true);
+}
+
+void ShoppingCartVC::sendAddShopGoodsCartId(const std::string& cartId, const std::string& goodsNum, bool) {
+  std::weak_ptr<ShoppingCartVC> weak = selfAs<ShoppingCartVC>();
+  core::Call(shared_from_this(), "app/cart/edit_cart_num", Value{{"cart_id", cartId}, {"goods_num", goodsNum}})
+      .onSuccess([weak](const Value&) {
+        if (auto self = weak.lock()) self->sendRequestData();
+      })
+      .onRefused(core::toastMsg)
+      .send();
+}
+
+// ---- edit mode, deletion, settlement
+
+void ShoppingCartVC::rightNavBtnClick() {
+  auto editBar = bottmView();
+  auto settleBar = AllView();
+  if (editBar && editBar->isHidden()) {
+    rightNarBtn_->setTitle("完成");
+    editBar->setHidden(false);
+    if (settleBar) settleBar->setHidden(true);
+  } else {
+    rightNarBtn_->setTitle("编辑");
+    if (editBar) editBar->setHidden(true);
+    if (settleBar) settleBar->setHidden(false);
+  }
+  updateAllButtonState();
+}
+
+void ShoppingCartVC::deleteClick(ui::Control&) {
+  mutDataArray_ = cart_.collectCartIdPieces();
+  cartIds_.clear();
+  for (const auto& piece : mutDataArray_) cartIds_ += piece;
+  deleteShopDoods(std::nullopt, cartIds_, true);
+}
+
+void ShoppingCartVC::commitEditingStyle(ui::TableView&, ui::TableViewCellEditingStyle style, const ui::IndexPath& ip) {
+  if (style != ui::TableViewCellEditingStyle::Delete || ip.section < 0 || ip.row < 0) return;
+  const ShoppingCartModel* goods = cart_.goodsAt(static_cast<std::size_t>(ip.section), static_cast<std::size_t>(ip.row));
+  if (!goods) return;
+  isOnly_ = true;
+  deleteShopDoods(ip, goods->cart_id, false);
+}
+
+void ShoppingCartVC::deleteShopDoods(std::optional<ui::IndexPath> indexPath, const std::string& cartIds, bool) {
+  if (cartIds.empty()) {
+    core::showToast("请选择要删除的商品");
+    return;
+  }
+  std::weak_ptr<ShoppingCartVC> weak = selfAs<ShoppingCartVC>();
+  const bool bySwipe = indexPath.has_value();
+  core::Call(shared_from_this(), "app/cart/del", Value{{"cart_ids", cartIds}})
+      .onSuccess([weak, bySwipe, cartIds](const Value&) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (bySwipe) {
+          self->isOnly_ = false;
+          // By cart id: the cart may have been fetched again while the deletion was on its way.
+          self->cart_.removeGoods(cartIds);
+        }
+        self->sendRequestData();
+        self->reloadTable();
+      })
+      .onRefused([](const Value&) { core::showToast("数据删除失败，请稍后再试"); })
+      .send();
+}
+
+void ShoppingCartVC::settlementButton(ui::Control&) {
+  cartIds_ = cart_.collectCartIds();
+  if (cartIds_.empty()) {
+    core::showToast("请选择商品");
+    return;
+  }
+  auto confirm = std::make_shared<ConfirmorderVC>();
+  confirm->setOrderIds("");
+  confirm->setCartIds(cartIds_);
+  confirm->setGoodsIds("");
+  confirm->setGoodsNum("");
+  confirm->setPay_sn("");
+  confirm->setHidesBottomBarWhenPushed(true);
+  if (auto nav = navigationController()) nav->pushViewController(confirm, true);
+}
+
+void ShoppingCartVC::goLookButtonClick() { sys::NotificationCenter::defaultCenter().post("isReferred", this); }
+
+// ---- table
+
+int ShoppingCartVC::numberOfSections(ui::TableView&) { return static_cast<int>(cart_.storeCount()); }
+
+int ShoppingCartVC::numberOfRowsInSection(ui::TableView&, int section) {
+  return section < 0 ? 0 : static_cast<int>(cart_.rowCount(static_cast<std::size_t>(section)));
+}
+
+std::shared_ptr<ui::TableViewCell> ShoppingCartVC::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
+  auto cell = table.dequeueReusableCell<ShoppingCartCell>(ShoppingCartCell::kReuseIdentifier);
+  if (!cell) cell = ShoppingCartCell::loadFromNib();
+  if (ip.section < 0 || ip.row < 0) return cell;
+  const auto section = static_cast<std::size_t>(ip.section);
+  const auto row = static_cast<std::size_t>(ip.row);
+  ShoppingCartModel* goods = cart_.goodsAt(section, row);
+  if (!goods) return cell;
+  cell->dataWithCell(*goods, sys::intValueOfText(cart_.sectionStateArray()[section]), cart_.allGoods());
+  if (auto v = cell->shopDetailContent()) v->setText(cart_.specText(section, row));
+
+  if (auto b = cell->rightButton()) {
+    b->setTag(ip.section);
+    b->addTarget(this, "rightImageButtonClick:", action([](ShoppingCartVC& s, ui::Control& c) { s.rightImageButtonClick(c); }),
+                 ui::ControlEvent::TouchUpInside);
+  }
+  const int stepTag = cart_tags::encode(section, row, cart_tags::kStepBase);
+  if (auto b = cell->addButton()) {
+    b->setTag(stepTag);
+    b->addTarget(this, "addButtonClick:", action([](ShoppingCartVC& s, ui::Control& c) { s.addButtonClick(c); }),
+                 ui::ControlEvent::TouchUpInside);
+  }
+  if (auto b = cell->reductionButton()) {
+    b->setTag(stepTag);
+    b->addTarget(this, "reductionButtonClick:", action([](ShoppingCartVC& s, ui::Control& c) { s.reductionButtonClick(c); }),
+                 ui::ControlEvent::TouchUpInside);
+  }
+  if (auto b = cell->numberBtn()) {
+    b->setTag(cart_tags::encode(section, row, cart_tags::kNumberBase));
+    b->addTarget(this, "changeCellNumLab:", action([](ShoppingCartVC& s, ui::Control& c) { s.changeCellNumLab(c); }),
+                 ui::ControlEvent::TouchUpInside);
+  }
+  return cell;
+}
+
+std::shared_ptr<ui::View> ShoppingCartVC::createHeadView(int section) {
+  const double w = ui::Screen::mainBounds().width();
+  auto head = std::make_shared<ui::Control>();
+  head->setFrame(ui::Rect(0, 0, w, 45));
+  head->setBackgroundColor(ui::Color::white());
+  headView_ = head;
+
+  auto gap = std::make_shared<ui::View>(ui::Rect(0, 0, w, 5));
+  gap->setBackgroundColor(cartGrey());
+  head->addSubview(gap);
+
+  const ui::Image storeImage = ui::Image::named("店铺");
+  auto icon = std::make_shared<ui::ImageView>(ui::Rect(40, 18, storeImage.size().width, storeImage.size().height));
+  icon->setImage(storeImage);
+  head->addSubview(icon);
+
+  const auto s = static_cast<std::size_t>(std::max(section, 0));
+  auto circle = core::GHControl::createButtonWithFrame(
+      ui::Rect(0, 8, 40, 35), "", this, "rightBtnClick:",
+      action([](ShoppingCartVC& self, ui::Control& c) { self.rightBtnClick(c); }), "");
+  circle->setImage(cartCircle(cart_.storeCircleSelected(s)));
+  circle->setTag(section);
+  head->addSubview(circle);
+
+  auto name = core::GHControl::createLabelWithFrame(ui::Rect(63, 11, w - 85, 30), 14, cart_.storeName(s));
+  name->setTextColor(storeNameColor());
+  head->addSubview(name);
+  return head;
+}
+
+std::shared_ptr<ui::View> ShoppingCartVC::createFootView(int section) {
+  const double w = ui::Screen::mainBounds().width();
+  auto foot = std::make_shared<ui::View>(ui::Rect(0, 0, w, 12));
+  foot->setBackgroundColor(cartGrey());
+  footView_ = foot;
+  auto label = core::GHControl::createLabelWithFrame(ui::Rect(0, 3, w - 5, 10), 10,
+                                                     cart_.storeFooterText(static_cast<std::size_t>(std::max(section, 0))));
+  label->setTextColor(storeFooterColor());
+  label->setTextAlignment(ui::TextAlignment::Right);
+  foot->addSubview(label);
+  return foot;
+}
+
+std::shared_ptr<ui::View> ShoppingCartVC::viewForHeader(ui::TableView&, int section) { return createHeadView(section); }
+
+std::shared_ptr<ui::View> ShoppingCartVC::viewForFooter(ui::TableView&, int section) { return createFootView(section); }
+
+void ShoppingCartVC::didSelectRow(ui::TableView& table, const ui::IndexPath& ip) {
+  ui::animate(0.3, [&] { table.deselectRowAtIndexPath(ip, true); });
+  table.deselectRowAtIndexPath(ip, true);
+  if (ip.section < 0 || ip.row < 0) return;
+  const ShoppingCartModel* goods = cart_.goodsAt(static_cast<std::size_t>(ip.section), static_cast<std::size_t>(ip.row));
+  if (!goods) return;
+  auto detail = std::make_shared<catalogue::ShopingDetailsVC>();
+  detail->setGoods_commonid(goods->goods_id);
+  detail->setHidesBottomBarWhenPushed(true);
+  if (auto nav = navigationController()) nav->pushViewController(detail, true);
+}
+
+}  // namespace shopping

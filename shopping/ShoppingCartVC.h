@@ -1,12 +1,155 @@
 #pragma once
-// The cart tab's root screen (minimal until the cart lands).
+// The cart tab's root: the cart grouped by store (a section per store, a row per goods), the
+// settlement bar (select all, total, settle) and the edit bar (select all, delete), quantities by
+// plus, minus or a dialog, swipe-to-delete, and the empty-cart view. The cart is fetched each
+// time the screen appears and after every successful change; the selection logic is CartState.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Value.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+#include "shopping/CartState.h"
+
+namespace ui {
+class Control;
+class TextField;
+class TabBarItem;
+}  // namespace ui
 
 namespace shopping {
 
-class ShoppingCartVC : public ui::ViewController {
+class ShoppingCartBackView;
+
+class ShoppingCartVC : public ui::ViewController, public ui::TableViewDataSource, public ui::TableViewDelegate {
  public:
-  ShoppingCartVC() = default;
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+
+  void createTableView();
+  void createBackView();
+  std::shared_ptr<ui::View> createHeadView(int section);
+  std::shared_ptr<ui::View> createFootView(int section);
+  // Installs the pull-down header (no load-more footer) and begins it, which fetches the cart.
+  void addRefreshHeaderAndFooter();
+  // Fetches the cart ("app/cart/index") without the network pre-check.
+  void sendRequestData();
+
+  // Selection (the logic is CartState).
+  void rightImageButtonClick(ui::Control& sender);
+  void rightBtnClick(ui::Control& sender);
+  void allFutureButton(ui::Control& sender);
+  void allDeleteClick(ui::Control& sender);
+  void allMoneyPayStr();
+  void updateAllButtonState();
+
+  // Quantities.
+  void addButtonClick(ui::Control& sender);
+  void reductionButtonClick(ui::Control& sender);
+  void addButtonClickOrReductionButtonClick(bool plus, ui::Control& sender);
+  void changeCellNumLab(ui::Control& sender);
+  void showInputBidNum(const std::string& stock);
+  void sendAddShopGoodsCartId(const std::string& cartId, const std::string& goodsNum, bool isManual);
+
+  // Edit mode, deletion, settlement, the empty cart's button.
+  void rightNavBtnClick();
+  void deleteClick(ui::Control& sender);
+  void deleteShopDoods(std::optional<ui::IndexPath> indexPath, const std::string& cartIds, bool isAllDelete);
+  void settlementButton(ui::Control& sender);
+  void goLookButtonClick();
+
+  // Not called by the screen.
+  std::string buttonBackgroundImage(ui::Control& sender);
+  void alertTextFieldDidChange(ui::TextField& field);
+
+  // Table.
+  int numberOfSections(ui::TableView&) override;
+  int numberOfRowsInSection(ui::TableView&, int section) override;
+  std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
+  void commitEditingStyle(ui::TableView&, ui::TableViewCellEditingStyle style, const ui::IndexPath& ip) override;
+  double heightForRow(ui::TableView&, const ui::IndexPath&) override { return 145; }
+  double heightForHeader(ui::TableView&, int) override { return 45; }
+  double heightForFooter(ui::TableView&, int) override { return 12; }
+  std::shared_ptr<ui::View> viewForHeader(ui::TableView&, int section) override;
+  std::shared_ptr<ui::View> viewForFooter(ui::TableView&, int section) override;
+  void didSelectRow(ui::TableView& table, const ui::IndexPath& ip) override;
+
+  // Outlets and members.
+  std::shared_ptr<ui::Button> allShopButton() const { return allShopButton_.lock(); }
+  std::shared_ptr<ui::Label> allMoneyPay() const { return allMoneyPay_.lock(); }
+  std::shared_ptr<ui::View> AllView() const { return AllView_.lock(); }
+  std::shared_ptr<ui::View> bottmView() const { return bottmView_.lock(); }
+  std::shared_ptr<ui::ImageView> bootmAllImageView() const { return bootmAllImageView_.lock(); }
+  std::shared_ptr<ui::ImageView> bootmDeleteImageView() const { return bootmDeleteImageView_.lock(); }
+  std::shared_ptr<ui::Button> allDeleteButton() const { return allDeleteButton_.lock(); }
+  const Value& mutableDictModel() const { return mutableDictModel_; }
+  std::shared_ptr<ui::TableView> shoppingTableView() const { return shoppingTableView_; }
+  std::shared_ptr<ui::View> headView() const { return headView_; }
+  std::shared_ptr<ui::View> footView() const { return footView_; }
+  std::shared_ptr<ui::TabBarItem> tabBarItemOfMessage() const { return tabBarItemOfMessage_; }
+  std::shared_ptr<ui::Button> rightNarBtn() const { return rightNarBtn_; }
+  const std::string& cartStr() const { return cartStr_; }
+  const std::string& cartIds() const { return cartIds_; }
+  int shopNum() const { return shopNum_; }
+  long long shopAllNum() const { return shopAllNum_; }
+  const std::string& cart_ids() const { return cart_ids_; }
+  const std::string& addressStr() const { return addressStr_; }
+  bool isOnly() const { return isOnly_; }
+  const std::vector<std::string>& mutDataArray() const { return mutDataArray_; }
+  std::shared_ptr<ShoppingCartBackView> shopBackView() const { return shopBackView_; }
+  // The cart: dataArray, totalPriceArray, goodsSpecArray, sectionStateArray, allPayClick,
+  // allClick, goodsMucth and allGoods.
+  const CartState& cart() const { return cart_; }
+
+  // Colours of the cart.
+  static ui::Color cartGrey() { return ui::Color::fromRGB255(219, 223, 224); }
+  static ui::Color storeNameColor() { return ui::Color::fromRGB255(99, 100, 101); }
+  static ui::Color storeFooterColor() { return ui::Color::fromRGB255(249, 147, 73); }
+  static ui::Color editBarRed() { return ui::Color::fromRGB255(253, 80, 11); }
+
+ private:
+  void createBars();
+  void handleCart(const Value& answer);
+  // The index path of the row on screen that holds the control.
+  std::optional<ui::IndexPath> indexPathOfControl(ui::Control& sender);
+  // The row a row control's tag names, else (a row past the tags' range) the row of its cell.
+  std::optional<CartPosition> rowOfControl(ui::Control& sender, int tagBase);
+  void reloadTable();
+  void endRefresh();
+  template <class Fn>
+  ui::Control::ActionHandler action(Fn fn);
+
+  std::weak_ptr<ui::Button> allShopButton_;
+  std::weak_ptr<ui::Label> allMoneyPay_;
+  std::weak_ptr<ui::View> AllView_;
+  std::weak_ptr<ui::View> bottmView_;
+  std::weak_ptr<ui::ImageView> bootmAllImageView_;
+  std::weak_ptr<ui::ImageView> bootmDeleteImageView_;
+  std::weak_ptr<ui::Button> allDeleteButton_;
+  Value mutableDictModel_ = Value::object();
+  std::shared_ptr<ui::TableView> shoppingTableView_;
+  std::shared_ptr<ui::View> headView_;
+  std::shared_ptr<ui::View> footView_;
+  std::shared_ptr<ui::TabBarItem> tabBarItemOfMessage_;
+  std::shared_ptr<ui::Button> rightNarBtn_;
+  CartState cart_;
+  std::string cartStr_;
+  std::string cartIds_;
+  int shopNum_ = 0;
+  long long shopAllNum_ = 0;
+  std::string cart_ids_;
+  std::string addressStr_;
+  bool isOnly_ = false;
+  std::vector<std::string> mutDataArray_;
+  std::shared_ptr<ShoppingCartBackView> shopBackView_;
+  // Counts fetches sent; an answer of an older fetch is dropped.
+  std::uint64_t fetchGeneration_ = 0;
 };
 
 }  // namespace shopping

@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/Geometry.h"
+#include "platform/graphics/Geometry.h"
 #include "platform/ui/WebView.h"
 #include "testing/FakeBackend.h"
 

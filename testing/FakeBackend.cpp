@@ -13,6 +13,7 @@
 #include "core/Config.h"
 #include "core/net/Encryption.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
 
 namespace shoptest {
@@ -191,6 +192,8 @@ void FakeBackend::stop() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
+    releaseLocked("");
+    toHold_.clear();
   }
   stopCv_.notify_all();
   impl_->server.stop();
@@ -280,6 +283,53 @@ void FakeBackend::clearRequests() {
   requests_.clear();
 }
 
+void FakeBackend::hold(const std::string& path, int count) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  toHold_[path] += count;
+}
+
+void FakeBackend::release(const std::string& path) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    toHold_.erase(path);
+    releaseLocked(path);
+  }
+  stopCv_.notify_all();
+}
+
+int FakeBackend::heldCount(const std::string& path) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = held_.find(path);
+  return it == held_.end() ? 0 : it->second;
+}
+
+// A released request is work in flight again from here: counted on the releasing thread, so that
+// a runUntilIdle() right after release() waits for its answer.
+void FakeBackend::releaseLocked(const std::string& path) {
+  for (auto it = held_.begin(); it != held_.end();) {
+    if (stopping_ || it->first == path) {
+      for (int i = 0; i < it->second; ++i) sys::RunLoop::main().beginExternalWork();
+      ++releases_[it->first];
+      it = held_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+bool FakeBackend::waitWhileHeld(const std::string& path) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  auto hold = toHold_.find(path);
+  if (hold == toHold_.end() || stopping_) return false;
+  if (--hold->second <= 0) toHold_.erase(hold);
+  ++held_[path];
+  const uint64_t release = releases_[path];
+  // The client's transfer stops counting as work in flight until the test releases it.
+  sys::RunLoop::main().endExternalWork();
+  stopCv_.wait(lock, [&] { return stopping_ || releases_[path] != release; });
+  return stopping_;
+}
+
 bool FakeBackend::waitOrStop(double seconds) {
   std::unique_lock<std::mutex> lock(mutex_);
   if (seconds < 0) {
@@ -315,6 +365,7 @@ FakeBackend::Response FakeBackend::handle(Request& request) {
     requests_.push_back(request);
   }
 
+  if (waitWhileHeld(request.path)) return Response::raw(503, "", "text/plain");
   const Value envelope = {{"code", 0}, {"msg", "server error"}, {"data", Value::object()}};
   if (delay > 0 && waitOrStop(delay)) return Response::raw(503, "", "text/plain");
   switch (fault) {

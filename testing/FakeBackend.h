@@ -96,6 +96,16 @@ class FakeBackend {
   void setFault(const std::string& path, Fault fault);
   // Wall-clock delay before answering the path (a stop ends it early).
   void setDelay(const std::string& path, double seconds);
+
+  // The next `count` requests to the path wait for release(path) before they are answered, so a
+  // test decides when a late answer arrives; later requests are answered at once. A waiting
+  // request is not work in flight for the main run loop: runUntilIdle() returns while it waits.
+  // A stop answers it with HTTP 503.
+  void hold(const std::string& path, int count = 1);
+  // Lets every waiting request of the path go (each then answers as usual); no more are held.
+  void release(const std::string& path);
+  // Requests of the path waiting to be released.
+  int heldCount(const std::string& path) const;
   void clearFaults();
 
   void setCheckSignature(bool check);
@@ -115,6 +125,11 @@ class FakeBackend {
   Response handle(Request& request);
   // Sleeps up to `seconds` (forever when negative) or until stop; answers whether it was stopped.
   bool waitOrStop(double seconds);
+  // Parks a request of a held path until it is released or the server stops; answers whether it
+  // was the stop.
+  bool waitWhileHeld(const std::string& path);
+  // Lets the waiting requests of the path go (all paths when stopping); under mutex_.
+  void releaseLocked(const std::string& path);
 
   std::unique_ptr<Impl> impl_;
   std::thread thread_;
@@ -127,6 +142,9 @@ class FakeBackend {
   std::vector<std::pair<std::string, Handler>> getHandlers_;
   std::map<std::string, Fault> faults_;
   std::map<std::string, double> delays_;
+  std::map<std::string, int> toHold_;    // requests still to be held, by path
+  std::map<std::string, int> held_;      // requests waiting, by path
+  std::map<std::string, uint64_t> releases_;  // release count, by path
   bool checkSignature_ = true;
   std::map<std::string, std::string> tokens_;
   std::optional<std::string> assumedToken_;

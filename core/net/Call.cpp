@@ -4,7 +4,7 @@
 #include "core/net/NetworkPresence.h"
 #include "core/net/RequestCenter.h"
 #include "core/signin/SaveInfo.h"
-#include "core/ui/Toast.h"
+#include "core/net/RequestFeedback.h"
 #include "platform/foundation/Log.h"
 
 namespace core {
@@ -35,7 +35,7 @@ bool passesSuccessTest(const Value& answer, SuccessTest test) {
 
 void setHackerHandler(HackerHandler handler) { hackerHandler() = std::move(handler); }
 
-void toastMsg(const Value& answer) { showToast(sys::memberText(answer, "msg")); }
+void toastMsg(const Value& answer) { requestFeedback().showToast(sys::memberText(answer, "msg")); }
 
 Call::Call(std::shared_ptr<ui::ViewController> asker, std::string path, Value params)
     : asker_(std::move(asker)), path_(std::move(path)), params_(std::move(params)) {}
@@ -75,14 +75,15 @@ Call& Call::onRefused(Refused refused) {
   return *this;
 }
 
-Call& Call::onFailure(Failure failure) {
+Call& Call::onFailure(OnFailure failure) {
   failure_ = std::move(failure);
   return *this;
 }
 
 bool Call::send() {
   if (checkNetwork_ && NetworkPresence::noNetwork()) {
-    showToast(noNetworkText_);
+    requestFeedback().showToast(noNetworkText_);
+    if (failure_) failure_(CallFailure{CallFailure::Kind::NoNetwork, 0, noNetworkText_, "no network"});
     return false;
   }
   auto onAnswer = [asker = asker_, test = test_, hacker = hackerRule_, success = std::move(success_),
@@ -102,7 +103,7 @@ bool Call::send() {
     }
     if (refused) refused(answer);
   };
-  auto onFailure = [asker = asker_, failure = std::move(failure_)](const std::string& error) {
+  auto onFailure = [asker = asker_, failure = std::move(failure_)](const CallFailure& error) {
     if (failure) failure(error);
   };
   auto& center = RequestCenter::shareRequestCenter();

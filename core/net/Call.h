@@ -10,15 +10,17 @@
 // request layer. The answer goes through the success test (standard by default) to onSuccess;
 // a failed test with "msg" "Hacker!" clears the sign-in and hands the asking screen to the hacker
 // handler (rule on by default); any other failed test goes to onRefused with the answer. Transport
-// failures, and answers that are empty or not an object, go to onFailure with their text after
-// the request layer's own toast. The asking screen is held until the answer has been handled.
+// failures, and answers that are empty or not an object, go to onFailure as a CallFailure after
+// the request layer's own toast; so does the pre-check's no-network stop (kind NoNetwork). The
+// asking screen is held until the answer has been handled.
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "core/net/CallFailure.h"
 #include "platform/foundation/Value.h"
-#include "platform/ui/Image.h"
+#include "platform/graphics/Image.h"
 
 namespace ui {
 class ViewController;
@@ -49,7 +51,7 @@ class Call {
  public:
   using Success = std::function<void(const Value& answer)>;
   using Refused = std::function<void(const Value& answer)>;
-  using Failure = std::function<void(const std::string& error)>;
+  using OnFailure = std::function<void(const CallFailure& failure)>;
 
   Call(std::shared_ptr<ui::ViewController> asker, std::string path, Value params = Value::object());
 
@@ -66,7 +68,7 @@ class Call {
 
   Call& onSuccess(Success success);
   Call& onRefused(Refused refused);
-  Call& onFailure(Failure failure);
+  Call& onFailure(OnFailure failure);
 
   // Answers false when the pre-check stopped the call.
   bool send();
@@ -82,7 +84,7 @@ class Call {
   std::optional<ui::Image> image_;
   Success success_;
   Refused refused_;
-  Failure failure_;
+  OnFailure failure_;
 };
 
 }  // namespace core

@@ -6,10 +6,9 @@
 #include "core/Config.h"
 #include "core/net/Encryption.h"
 #include "core/signin/SaveInfo.h"
-#include "core/ui/Toast.h"
+#include "core/net/RequestFeedback.h"
 #include "platform/foundation/Log.h"
 #include "platform/net/HttpClient.h"
-#include "platform/ui/Application.h"
 
 namespace core {
 
@@ -38,7 +37,10 @@ void logCall(const char* method, const std::string& path, const Value& fields) {
   sys::log(std::string(method) + " " + path + " keys:" + keys);
 }
 
-void setIndicator(bool on) { ui::Application::shared().setNetworkActivityIndicatorVisible(on); }
+void beginCall(const char* caption) {
+  requestFeedback().showBusy(caption);
+  requestFeedback().setNetworkIndicator(true);
+}
 
 // The caller's parameters with the stored sign-in when both token and user id are stored.
 Value withSignIn(const Value& params) {
@@ -68,28 +70,32 @@ std::shared_ptr<sys::HttpClient> newClient(double timeout) {
 }
 
 void endCall() {
-  setIndicator(false);
-  hideAllOverlays();
+  requestFeedback().setNetworkIndicator(false);
+  requestFeedback().endBusy();
 }
 
-sys::HttpClient::Success onAnswer(RequestCenter::Success success, RequestCenter::Failure failure) {
+sys::HttpClient::Success onAnswer(RequestCenter::Success success, RequestCenter::OnFailure failure) {
   return [success = std::move(success), failure = std::move(failure)](const Value& answer) {
     endCall();
     if (!answer.is_object()) {
       // An empty body, or JSON that is not an envelope: the screen would wait forever otherwise.
-      showToast(kServerError);
-      if (failure) failure(kServerError);
+      requestFeedback().showToast(kServerError);
+      CallFailure empty{CallFailure::Kind::EmptyAnswer, 0, kServerError,
+                        answer.is_null()        ? "empty body"
+                        : answer.is_discarded() ? "nested too deep"
+                                                : "not an object"};
+      if (failure) failure(empty);
       return;
     }
     if (success) success(answer);
   };
 }
 
-sys::HttpClient::Failure onFailure(RequestCenter::Failure failure, const char* toast) {
+sys::HttpClient::Failure onFailure(RequestCenter::OnFailure failure, const char* toast) {
   return [failure = std::move(failure), toast](const std::string& error) {
     endCall();
-    showToast(toast);
-    if (failure) failure(error);
+    requestFeedback().showToast(toast);
+    if (failure) failure(CallFailure::fromTransportError(error, toast));
   };
 }
 
@@ -105,9 +111,8 @@ std::string RequestCenter::md5Dic(const Value& params) const {
 }
 
 void RequestCenter::sendRequestPostUrl(const std::string& path, const Value& params, Success success,
-                                       Failure failure) {
-  showBusyOverlay("正在请求数据...");
-  setIndicator(true);
+                                       OnFailure failure) {
+  beginCall("正在请求数据...");
   auto client = newClient(kTimeout);
   Value fields = signed_(withSignIn(params));
   logCall("POST", path, fields);
@@ -115,9 +120,8 @@ void RequestCenter::sendRequestPostUrl(const std::string& path, const Value& par
 }
 
 void RequestCenter::requestBackStrPostUrl(const std::string& path, const Value& params, TextSuccess success,
-                                          Failure failure) {
-  showBusyOverlay("正在请求数据...");
-  setIndicator(true);
+                                          OnFailure failure) {
+  beginCall("正在请求数据...");
   auto client = newClient(kTimeout);
   client->setRawResponse(true);
   Value fields = signed_(withSignIn(params));
@@ -131,9 +135,8 @@ void RequestCenter::requestBackStrPostUrl(const std::string& path, const Value& 
       onFailure(failure, kRequestFailed));
 }
 
-void RequestCenter::sendRequestGetUrl(std::string path, const Value& params, Success success, Failure failure) {
-  showBusyOverlay("正在上传数据...");
-  setIndicator(true);
+void RequestCenter::sendRequestGetUrl(std::string path, const Value& params, Success success, OnFailure failure) {
+  beginCall("正在上传数据...");
   Value query = params.is_object() ? params : Value::object();
   path += "&mk=" + md5Dic(query);
   auto client = newClient(kTimeout);
@@ -143,9 +146,8 @@ void RequestCenter::sendRequestGetUrl(std::string path, const Value& params, Suc
 }
 
 void RequestCenter::sendRequestImageUrl(const std::string& path, const ui::Image& image, Success success,
-                                        Failure failure) {
-  setIndicator(true);
-  showBusyOverlay("图片正在上传 ...");
+                                        OnFailure failure) {
+  beginCall("图片正在上传 ...");
   Value fields = signed_(withSignIn(Value::object()));
   std::string jpeg = jpegData(imageWithImage(image, {120, 120}), 1.0);
   auto client = newClient(0);
@@ -156,9 +158,8 @@ void RequestCenter::sendRequestImageUrl(const std::string& path, const ui::Image
 
 void RequestCenter::sendRequestImageUrl(const std::string& path, const Value& infoDic,
                                         const std::vector<std::pair<std::string, ui::Image>>& imageDic,
-                                        Success success, Failure failure) {
-  setIndicator(true);
-  showBusyOverlay("图片正在上传 ...");
+                                        Success success, OnFailure failure) {
+  beginCall("图片正在上传 ...");
   Value fields = infoDic.is_object() ? infoDic : Value::object();
   std::vector<sys::FilePart> files;
   if (!imageDic.empty()) {

@@ -2,8 +2,8 @@
 
 #include <ctime>
 
-#include "core/AppDelegate.h"
 #include "core/Config.h"
+#include "core/net/NetworkPresence.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/GlobalQueue.h"
 #include "platform/foundation/RunLoop.h"
@@ -31,7 +31,7 @@ std::string formatLocal(double seconds, const char* format) {
 
 }  // namespace
 
-bool GHControl::isExistNetwork() { return AppDelegate::isExistNetwork(); }
+bool GHControl::isExistNetwork() { return !NetworkPresence::noNetwork(); }
 
 std::shared_ptr<ui::Label> GHControl::createLabelWithFrame(const ui::Rect& frame, int fontSize,
                                                            const std::string& text) {
@@ -201,6 +201,7 @@ void GHControl::performBlockOnGlobalThread(std::function<void()> block, float de
   sys::GlobalQueue::shared().after(static_cast<double>(delaySeconds), std::move(block));
 }
 
-bool GHControl::isNetworkWIFI() { return AppDelegate::getNetworkStatus() == 1; }
+// The network status is never Wi-Fi (1): nothing records it.
+bool GHControl::isNetworkWIFI() { return false; }
 
 }  // namespace core

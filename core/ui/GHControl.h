@@ -22,7 +22,7 @@ namespace core {
 
 class GHControl {
  public:
-  // Whether a network is present: the app delegate's answer (the negation of the no-network flag).
+  // Whether a network is present: the no-network flag (NetworkPresence) is clear.
   static bool isExistNetwork();
 
   // Any number of lines, left-aligned, clear background, system font of that size, black text,
@@ -79,7 +79,7 @@ class GHControl {
   // The text's integer value plus one, as text.
   static std::string addOneByIntegerString(const std::string& text);
   static void performBlockOnGlobalThread(std::function<void()> block, float delaySeconds);
-  // Always NO: the app delegate's network status is always 0.
+  // Always false: the network status is never recorded as Wi-Fi.
   static bool isNetworkWIFI();
 
   // An instance property nothing uses.

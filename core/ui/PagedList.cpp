@@ -68,13 +68,8 @@ void PagedList::endFooter(bool noMoreData) {
 
 void PagedList::load() {
   if (auto table = table_.lock()) footerResetNoMoreData(*table);
-  params_["page"] = "1";
-  uint64_t generation = ++generation_;
-  std::weak_ptr<PagedList> weak = weak_from_this();
-  auto current = [weak, generation]() -> std::shared_ptr<PagedList> {
-    auto self = weak.lock();
-    return self && self->generation_ == generation ? self : nullptr;
-  };
+  params_["page"] = PagingState::loadPageParam();
+  auto current = currentFor(state_.beginLoad());
   auto settle = std::make_shared<Settle>([current] {
     if (auto self = current()) self->endHeader();
   });
@@ -88,47 +83,51 @@ void PagedList::load() {
                     (*settle)();
                     if (auto self = current(); self && self->onLoadRefused_) self->onLoadRefused_(answer);
                   })
-                  .onFailure([settle](const std::string&) { (*settle)(); })
+                  .onFailure([settle](const CallFailure&) { (*settle)(); })
                   .send();
   if (!sent) (*settle)();
 }
 
 void PagedList::loadMore() {
-  params_["page"] = std::to_string(page_);
-  uint64_t generation = generation_;
+  params_["page"] = state_.morePageParam();
+  PagingState::Ticket ticket = state_.beginMore();
   std::weak_ptr<PagedList> weak = weak_from_this();
   // Outcome of the answer: normal end unless decided otherwise.
   auto noMore = std::make_shared<bool>(false);
   auto settle = std::make_shared<Settle>([weak, noMore] {
     if (auto self = weak.lock()) self->endFooter(*noMore);
   });
-  auto current = [weak, generation]() -> std::shared_ptr<PagedList> {
-    auto self = weak.lock();
-    return self && self->generation_ == generation ? self : nullptr;
-  };
+  auto current = currentFor(ticket);
   bool sent = Call(screen_.lock(), path_, params_)
                   .test(test_)
-                  .onSuccess([current, settle, noMore](const Value& answer) {
-                    auto self = current();
-                    if (self) {
+                  .onSuccess([current, ticket, settle, noMore](const Value& answer) {
+                    if (auto self = current()) {
                       if (self->gate_ && self->gate_(answer)) {
-                        *noMore = true;
+                        *noMore = self->state_.finishMore(ticket, More::NoMoreData);
                       } else if (self->onMore_) {
                         More more = self->onMore_(answer);
-                        if (more == More::Appended) ++self->page_;
-                        *noMore = more == More::NoMoreData;
+                        *noMore = self->state_.finishMore(ticket, more);
                       }
                     }
                     (*settle)();
                   })
-                  .onRefused([current, settle, noMore](const Value& answer) {
+                  .onRefused([current, ticket, settle, noMore](const Value& answer) {
                     auto self = current();
-                    if (self && self->gate_ && self->gate_(answer)) *noMore = true;
+                    if (self && self->gate_ && self->gate_(answer))
+                      *noMore = self->state_.finishMore(ticket, More::NoMoreData);
                     (*settle)();
                   })
-                  .onFailure([settle](const std::string&) { (*settle)(); })
+                  .onFailure([settle](const CallFailure&) { (*settle)(); })
                   .send();
   if (!sent) (*settle)();
+}
+
+std::function<std::shared_ptr<PagedList>()> PagedList::currentFor(PagingState::Ticket ticket) {
+  std::weak_ptr<PagedList> weak = weak_from_this();
+  return [weak, ticket]() -> std::shared_ptr<PagedList> {
+    auto self = weak.lock();
+    return self && self->state_.isCurrent(ticket) ? self : nullptr;
+  };
 }
 
 }  // namespace core

@@ -1,7 +1,7 @@
 #pragma once
 // The paged lists' refresh convention, written once (addRefreshHeaderAndFooter): a parameter
-// dictionary kept for the screen's life, a page counter, the table's pull-down header and
-// pull-up footer, and the no-more-data state.
+// dictionary kept for the screen's life, the paging state (core::PagingState: page counter,
+// current answer, no-more-data) and the table's pull-down header and pull-up footer showing it.
 //
 //   list_ = std::make_shared<core::PagedList>(self, table, "app/User/my_ollection",
 //                                             Value{{"user_id", uid}, {"fav_type", "goods"}});
@@ -26,6 +26,7 @@
 #include <string>
 
 #include "core/net/Call.h"
+#include "core/paging/PagingState.h"
 #include "platform/foundation/Value.h"
 
 namespace ui {
@@ -37,12 +38,10 @@ namespace core {
 
 class PagedList : public std::enable_shared_from_this<PagedList> {
  public:
-  // What a passing load-more answer did.
-  enum class More {
-    Appended,    // rows came: the counter goes up by one, the footer ends normally
-    NoMoreData,  // the footer ends in its no-more-data state
-    Idle,        // the footer ends normally, the counter stays (e.g. a later test failed)
-  };
+  // What a passing load-more answer did: Appended (the counter goes up by one, the footer ends
+  // normally), NoMoreData (the footer ends in its no-more-data state) or Idle (the footer ends
+  // normally, the counter stays).
+  using More = PagingState::More;
 
   PagedList(std::weak_ptr<ui::ViewController> screen, std::weak_ptr<ui::ScrollView> table, std::string path,
             Value params = Value::object());
@@ -51,8 +50,9 @@ class PagedList : public std::enable_shared_from_this<PagedList> {
   Value& params() { return params_; }
   const Value& params() const { return params_; }
   // The page the next load-more asks for (0 until a screen sets it).
-  int page() const { return page_; }
-  void setPage(int page) { page_ = page; }
+  int page() const { return state_.page(); }
+  void setPage(int page) { state_.setPage(page); }
+  const PagingState& state() const { return state_; }
   const std::string& path() const { return path_; }
   void setPath(std::string path) { path_ = std::move(path); }
 
@@ -77,23 +77,24 @@ class PagedList : public std::enable_shared_from_this<PagedList> {
   void loadMore();
 
   // Counts loads started; a load-more remembers the count it started under.
-  uint64_t loadGeneration() const { return generation_; }
+  uint64_t loadGeneration() const { return state_.loadGeneration(); }
 
  private:
   void endHeader();
   void endFooter(bool noMoreData);
+  // This list while `ticket` is current, else null.
+  std::function<std::shared_ptr<PagedList>()> currentFor(PagingState::Ticket ticket);
 
   std::weak_ptr<ui::ViewController> screen_;
   std::weak_ptr<ui::ScrollView> table_;
   std::string path_;
   Value params_;
-  int page_ = 0;
+  PagingState state_;
   SuccessTest test_ = SuccessTest::Standard;
   std::function<void(const Value&)> onLoad_;
   std::function<void(const Value&)> onLoadRefused_;
   std::function<More(const Value&)> onMore_;
   std::function<bool(const Value&)> gate_;
-  uint64_t generation_ = 0;
 };
 
 }  // namespace core

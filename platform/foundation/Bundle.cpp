@@ -9,10 +9,6 @@
 
 #include "platform/foundation/Log.h"
 
-#ifndef SHOP_DEFAULT_RESOURCE_DIR
-#define SHOP_DEFAULT_RESOURCE_DIR "resources"
-#endif
-
 namespace sys {
 
 namespace {
@@ -75,7 +71,7 @@ std::string Bundle::resourceDir() const { return resourceDir_; }
 void Bundle::setResourceDir(const std::string& dir) { resourceDir_ = dir; }
 
 std::string Bundle::pathForResource(const std::string& name, const std::string& type) const {
-  if (name.empty()) return "";
+  if (name.empty() || resourceDir_.empty()) return "";
   std::string path = resourceDir_ + "/" + name;
   if (!type.empty()) path += "." + type;
   struct stat st;
@@ -85,7 +81,7 @@ std::string Bundle::pathForResource(const std::string& name, const std::string& 
 
 void Bundle::resetToDefaults() {
   info_ = defaultInfo();
-  resourceDir_ = envOr("SHOP_RESOURCE_DIR", SHOP_DEFAULT_RESOURCE_DIR);
+  resourceDir_.clear();
 }
 
 Device& Device::current() {
@@ -114,7 +110,7 @@ std::string Paths::dataDir() {
     std::lock_guard<std::mutex> lock(pathsMutex());
     dir = dataDirOverride();
   }
-  if (dir.empty()) dir = envOr("SHOP_DATA_DIR", envOr("HOME", "/tmp") + "/.local/share/shopclient");
+  if (dir.empty()) dir = envOr("HOME", "/tmp") + "/.local/share/" + Bundle::main().appName();
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
   makeFolder(dir);
   return dir;

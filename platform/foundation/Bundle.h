@@ -14,7 +14,7 @@ class Bundle {
   Value infoValue(const std::string& key) const;
   void setInfoValue(const std::string& key, const Value& value);
   std::string appName() const;
-  // Folder of the resources we ship (images, text files); SHOP_RESOURCE_DIR overrides.
+  // Folder of the resources the app ships (images, text files); none until the app sets one.
   std::string resourceDir() const;
   void setResourceDir(const std::string& dir);
   // Path of a resource "name.type" when it exists, else "".
@@ -40,7 +40,7 @@ int compareVersions(const std::string& a, const std::string& b);
 
 class Paths {
  public:
-  // The data folder (created 0700 on first use): SHOP_DATA_DIR, else ~/.local/share/shopclient.
+  // The data folder (created 0700 on first use): the one set, else ~/.local/share/<app name>.
   static std::string dataDir();
   static void setDataDir(const std::string& dir);
   // <dataDir>/Documents, created on first use.

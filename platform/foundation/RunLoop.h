@@ -109,6 +109,9 @@ class RunLoop {
   // Time of the next item that could run (timers in default mode count even while tracking).
   double nextDueTime() const;
   bool hasPendingWork() const;
+  // Time of the next one-shot item: a posted task (now), a delayed task or a one-shot timer.
+  // Repeating timers are left out; infinity when there is none.
+  double nextOneShotDueTime() const;
 
  private:
   friend class Timer;

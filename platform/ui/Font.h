@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/ui/Color.h"
-#include "platform/ui/Geometry.h"
+#include "platform/graphics/Geometry.h"
 
 namespace ui {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/Image.h"
+#include "platform/graphics/Image.h"
 #include "platform/ui/ViewController.h"
 
 namespace ui {

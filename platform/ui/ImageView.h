@@ -1,7 +1,7 @@
 #pragma once
 // Image views. A remote load (the image loader) keeps its URL and pending state in the view's
 // associated storage.
-#include "platform/ui/Image.h"
+#include "platform/graphics/Image.h"
 #include "platform/ui/View.h"
 
 namespace ui {

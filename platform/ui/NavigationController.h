@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/ui/Font.h"
-#include "platform/ui/Image.h"
+#include "platform/graphics/Image.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 

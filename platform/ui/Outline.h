@@ -53,6 +53,8 @@ class OutlineBuilder {
   int depth() const { return depth_; }
 
   std::vector<OutlineItem> take() { return std::move(items_); }
+  // The line at `index` (lines are numbered in the order they were added); null past the end.
+  OutlineItem* itemAt(size_t index) { return index < items_.size() ? &items_[index] : nullptr; }
   const std::vector<OutlineItem>& items() const { return items_; }
 
  private:
@@ -77,7 +79,12 @@ const OutlineItem* findItem(const std::vector<OutlineItem>& items, const std::st
 // Only the numbered elements.
 std::vector<OutlineItem> actionableItems(const std::vector<OutlineItem>& items);
 
-// Quotes a text for an outline line: "text" with newlines as \n.
+// Quotes a text for an outline line: "text" with backslash, double quote and control
+// characters escaped (see escapeControls).
 std::string quoted(const std::string& text);
+// The text with every control character escaped, so that no outside text can move the
+// terminal's cursor, ring it or start a line of its own: \n \r \t \e, others as \u0007
+// (C0, DEL, C1, and the line and paragraph separators U+2028 and U+2029).
+std::string escapeControls(const std::string& text);
 
 }  // namespace ui

@@ -1,6 +1,6 @@
 #pragma once
 // The main screen's metrics, settable by tests (320x480, 320x568, 375x667, 414x736).
-#include "platform/ui/Geometry.h"
+#include "platform/graphics/Geometry.h"
 
 namespace ui {
 

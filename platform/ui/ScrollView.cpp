@@ -13,12 +13,6 @@ namespace {
 constexpr double kEps = 1e-6;
 
 bool same(Point a, Point b) { return std::fabs(a.x - b.x) < kEps && std::fabs(a.y - b.y) < kEps; }
-
-std::string number(double v) {
-  char buf[32];
-  snprintf(buf, sizeof buf, "%g", v);
-  return buf;
-}
 }  // namespace
 
 ScrollView::ScrollView() = default;
@@ -225,13 +219,29 @@ void ScrollView::setRefreshFooter(std::shared_ptr<RefreshFooter> footer) {
 void ScrollView::describeOutline(OutlineItem& item) const {
   item.kind = "ScrollView";
   Point p = contentOffset();
-  item.details.push_back("offset=" + number(p.x) + "," + number(p.y));
-  item.details.push_back("content=" + number(contentSize_.width) + "x" + number(contentSize_.height));
+  item.details.push_back("offset=" + numberText(p.x) + "," + numberText(p.y));
+  item.details.push_back("content=" + numberText(contentSize_.width) + "x" + numberText(contentSize_.height));
   if (paging_) item.details.push_back("page=" + std::to_string(currentPage()));
   if (decelerating_) item.states.push_back("decelerating");
 }
 
-void ScrollView::outlineChildren(OutlineBuilder& builder) const { View::outlineChildren(builder); }
+void ScrollView::outlineChildren(OutlineBuilder& builder) const {
+  if (!paging_) {
+    View::outlineChildren(builder);
+    return;
+  }
+  // A paging view (guide pages, carousels) marks the child in view as "front".
+  const Point offset = contentOffset();
+  const Point middle{offset.x + bounds().width() / 2, offset.y + bounds().height() / 2};
+  for (auto& sub : subviews()) {
+    const size_t at = builder.items().size();
+    builder.visit(*sub);
+    OutlineItem* item = builder.itemAt(at);
+    if (item && item->view.lock() == sub && !sub->isHidden() && sub->frame().contains(middle)) {
+      item->states.push_back("front");
+    }
+  }
+}
 
 namespace test {
 

@@ -46,9 +46,7 @@ void Slider::slideTo(double v) {
 void Slider::describeOutline(OutlineItem& item) const {
   Control::describeOutline(item);
   item.kind = "Slider";
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "value=%g", value_);
-  item.details.push_back(buf);
+  item.details.push_back("value=" + numberText(value_));
 }
 
 }  // namespace ui

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "platform/ui/Control.h"
-#include "platform/ui/Image.h"
+#include "platform/graphics/Image.h"
 
 namespace ui {
 

@@ -11,7 +11,7 @@
 
 #include "platform/ui/Control.h"
 #include "platform/ui/Font.h"
-#include "platform/ui/Image.h"
+#include "platform/graphics/Image.h"
 #include "platform/ui/Label.h"
 
 namespace ui {

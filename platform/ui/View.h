@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/ui/Color.h"
-#include "platform/ui/Geometry.h"
+#include "platform/graphics/Geometry.h"
 
 namespace ui {
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/Image.h"
+#include "platform/graphics/Image.h"
 #include "platform/ui/View.h"
 
 namespace ui {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <mutex>
 
@@ -48,7 +49,32 @@ CatalogueGoods g(const char* id, const char* gc, const char* name, const char* j
   return goods;
 }
 
-const std::vector<CatalogueGoods> kGoods = {
+// Vegetable and field seeds, two packs each, so that the seeds class fills three pages of the
+// goods list (20 a page). Low sales keep them below the goods above in the recommended list.
+std::vector<CatalogueGoods> seedGoods(int firstId) {
+  static const char* const kCrops[] = {"白菜", "萝卜", "菠菜", "黄瓜", "番茄",   "辣椒", "茄子",
+                                       "豇豆", "南瓜", "冬瓜", "丝瓜", "苦瓜",   "芹菜", "生菜",
+                                       "香菜", "韭菜", "大葱", "胡萝卜", "甜玉米", "油菜", "花生"};
+  std::vector<CatalogueGoods> out;
+  int id = firstId;
+  int n = 0;
+  for (const char* crop : kCrops) {
+    for (int pack = 0; pack < 2; ++pack, ++id, ++n) {
+      const std::string name = std::string(crop) + "种子" + (pack == 0 ? " 小包20g" : " 大包100g");
+      const int cents = (pack == 0 ? 350 : 1200) + 50 * (n / 2 % 7);
+      char price[16];
+      std::snprintf(price, sizeof price, "%d.%02d", cents / 100, cents % 100);
+      const std::string idText = std::to_string(id);
+      const std::string sales = std::to_string(10 + n);
+      out.push_back(g(idText.c_str(), "42", name.c_str(), pack == 0 ? "发芽率高 家庭菜园" : "大田种植 产量稳定", price,
+                      sales.c_str(), "500", "3", "田园直供", 3 + n % 3));
+    }
+  }
+  return out;
+}
+
+std::vector<CatalogueGoods> allGoods() {
+  std::vector<CatalogueGoods> goods = {
     g("1", "11", "金龙鱼花生油5L", "压榨一级 香味浓郁", "129.90", "356", "120", "1", "惠农便利店", 5),
     g("2", "11", "鲁花玉米油4L", "非转基因 健康烹饪", "69.80", "214", "80", "1", "惠农便利店", 4),
     g("3", "11", "福临门菜籽油5L", "农家风味 炒菜更香", "79.00", "98", "60", "2", "乡村供销社", 4),
@@ -69,7 +95,12 @@ const std::vector<CatalogueGoods> kGoods = {
     g("18", "42", "玉米种子郑单958", "高产稳产 抗倒伏", "35.00", "248", "400", "3", "田园直供", 5),
     g("19", "42", "小麦种子济麦22", "优质强筋 每袋25kg", "95.00", "64", "120", "3", "田园直供", 4),
     g("20", "42", "西瓜种子早佳8424", "早熟 皮薄 每包10g", "12.50", "189", "600", "3", "田园直供", 3),
-};
+  };
+  for (auto& seed : seedGoods(21)) goods.push_back(std::move(seed));
+  return goods;
+}
+
+const std::vector<CatalogueGoods> kGoods = allGoods();
 
 const std::vector<CatalogueBanner> kBanners = {
     {"1", "banner-1.png"},
@@ -238,16 +269,16 @@ std::string buyNowUrl(const CatalogueGoods& goods, const std::string& origin, in
 }
 
 std::string detailPageHtml(const CatalogueGoods& goods, const std::string& origin) {
-  const std::string spec = origin + kSpecPagePath + "?goods_id=" + goods.goods_id + "&super_key=1";
+  const std::string params = origin + kParamsPagePath + "?goods_id=" + goods.goods_id + "&super_key=1";
   return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + goods.goods_name +
          "</title></head>\n<body>\n<img src=\"" + cataloguePictureUrl(origin, goods.image) + "\" alt=\"" +
          goods.goods_name + "\">\n<h1>" + goods.goods_name + "</h1>\n<p>" + goods.goods_jingle + "</p>\n<p>¥" +
          goods.goods_price + "</p>\n<p>销量:" + goods.goods_salenum + "</p>\n<p>" + goods.store_name +
-         "</p>\n<a href=\"" + spec + "\">规格参数</a>\n<a href=\"" + buyNowUrl(goods, origin, 1) +
+         "</p>\n<a href=\"" + params + "\">规格参数</a>\n<a href=\"" + buyNowUrl(goods, origin, 1) +
          "\">立即购买</a>\n<a href=\"" + buyNowUrl(goods, origin, 2) + "\">买两件</a>\n</body></html>\n";
 }
 
-std::string specPageHtml(const CatalogueGoods& goods, const std::string& origin) {
+std::string paramsPageHtml(const CatalogueGoods& goods, const std::string& origin) {
   return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>规格参数</title></head>\n<body>\n<h1>" +
          goods.goods_name + "</h1>\n<p>库存:" + goods.goods_storage + "</p>\n<p>" + goods.goods_jingle +
          "</p>\n<a href=\"" + buyNowUrl(goods, origin, 1) + "\">立即购买</a>\n</body></html>\n";

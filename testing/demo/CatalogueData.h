@@ -89,7 +89,7 @@ Value bannerEntry(const CatalogueBanner& banner, const std::string& origin);
 // The page of one goods: <origin>/demo/goods/detail?goods_id=N&super_key=1
 inline constexpr const char* kDetailPagePath = "/demo/goods/detail";
 // A second page linked from the detail page ("规格参数"), also carrying "super_key".
-inline constexpr const char* kSpecPagePath = "/demo/goods/spec";
+inline constexpr const char* kParamsPagePath = "/demo/goods/params";
 // The buy-now link target: <origin>/demo/goods/buy?goods_id=N&goods_num=1 (no "super_key").
 inline constexpr const char* kBuyNowPath = "/demo/goods/buy";
 std::string detailPageUrl(const CatalogueGoods& goods, const std::string& origin);
@@ -97,6 +97,6 @@ std::string detailPageUrl(const CatalogueGoods& goods, const std::string& origin
 std::string detailPageAddressWithoutScheme(const CatalogueGoods& goods, const std::string& origin);
 std::string buyNowUrl(const CatalogueGoods& goods, const std::string& origin, int quantity = 1);
 std::string detailPageHtml(const CatalogueGoods& goods, const std::string& origin);
-std::string specPageHtml(const CatalogueGoods& goods, const std::string& origin);
+std::string paramsPageHtml(const CatalogueGoods& goods, const std::string& origin);
 
 }  // namespace demo

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "testing/demo/CartDemo.h"
 #include "testing/demo/CatalogueData.h"
 #include "testing/demo/DemoBackend.h"
 
@@ -90,7 +91,10 @@ void installCatalogueGoods(DemoBackend& demo) {
   demo.on("app/cart/add", [d](const FakeBackend::Request& r) -> FakeBackend::Response {
     if (!d->signedIn(r)) return DemoBackend::hacker();
     const CatalogueGoods* g = findCatalogueGoods(requestField(r, "goods_id"));
-    if (!g || sys::intValueOfText(requestField(r, "goods_num")) < 1) return fail("添加失败");
+    if (!g) return fail("添加失败");
+    std::lock_guard<std::mutex> lock(d->mutex());
+    const std::string refused = addToCart(d->shop(), *g, sys::intValueOfText(requestField(r, "goods_num")), d->origin());
+    if (!refused.empty()) return fail(refused);
     return ok(Value::array(), "添加成功");
   });
 
@@ -151,10 +155,10 @@ void installCatalogueGoods(DemoBackend& demo) {
     return html(detailPageHtml(*g, origin));
   });
 
-  backend.onGet(kSpecPagePath, [origin](const FakeBackend::Request& r) -> FakeBackend::Response {
+  backend.onGet(kParamsPagePath, [origin](const FakeBackend::Request& r) -> FakeBackend::Response {
     const CatalogueGoods* g = findCatalogueGoods(requestField(r, "goods_id"));
     if (!g) return FakeBackend::Response::raw(404, "", "text/plain");
-    return html(specPageHtml(*g, origin));
+    return html(paramsPageHtml(*g, origin));
   });
 
   // The app never loads a buy-now link; a browser that did gets a plain note.

@@ -1,6 +1,6 @@
 #pragma once
 // The demo back end's goods calls: the goods list and search, the detail page address and pages,
-// adding to the cart (accepted, not kept), favourites and footprints of the demo account, and the catalogue pictures.
+// adding to the cart (kept in the shared cart), favourites and footprints of the demo account, and the catalogue pictures.
 #include <string>
 #include <vector>
 
@@ -18,7 +18,7 @@ struct CatalogueGoodsState {
 inline constexpr int kFavouritesPageSize = 10;
 inline constexpr int kFootprintsPageSize = 10;
 
-// Installs the handlers (a part of DemoParts.def); the state starts with the demo favourites and
+// Installs the handlers (a section of DemoSections.def); the state starts with the demo favourites and
 // footprints.
 void installCatalogueGoods(DemoBackend& demo);
 }  // namespace demo

@@ -63,11 +63,17 @@ Value classData(const std::string& origin) {
   return list;
 }
 
+constexpr size_t kSecondClassGoods = 6;
+
 Value secondClassData(const std::string& gcId, const std::string& origin) {
   Value list = Value::array();
   for (const CatalogueClass* sub : subclassesOf(gcId)) {
     Value goods = Value::array();
-    for (const CatalogueGoods* g : goodsOfClass(sub->gc_id)) goods.push_back(goodsEntry(*g, origin));
+    // The first few goods of each class; its header opens the whole list.
+    for (const CatalogueGoods* g : goodsOfClass(sub->gc_id)) {
+      if (goods.size() >= kSecondClassGoods) break;
+      goods.push_back(goodsEntry(*g, origin));
+    }
     list.push_back(Value{{"gc_id", sub->gc_id}, {"gc_name", sub->gc_name}, {"goods", goods}});
   }
   return list;

@@ -4,9 +4,9 @@
 
 namespace demo {
 
-#define DEMO_PART(fn) void fn(DemoBackend& demo);
-#include "testing/demo/DemoParts.def"
-#undef DEMO_PART
+#define DEMO_SECTION(fn) void fn(DemoBackend& demo);
+#include "testing/demo/DemoSections.def"
+#undef DEMO_SECTION
 
 const DemoAccount& demoAccount() {
   static const DemoAccount account;
@@ -95,9 +95,9 @@ std::shared_ptr<DemoBackend> installDemo(shoptest::FakeBackend& backend) {
   auto demo = std::make_shared<DemoBackend>(backend);
   backend.setToken(demoAccount().userId, demoAccount().token);
   installAccountRoad(*demo);
-#define DEMO_PART(fn) fn(*demo);
-#include "testing/demo/DemoParts.def"
-#undef DEMO_PART
+#define DEMO_SECTION(fn) fn(*demo);
+#include "testing/demo/DemoSections.def"
+#undef DEMO_SECTION
   return demo;
 }
 

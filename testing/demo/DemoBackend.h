@@ -2,12 +2,12 @@
 // The demo back end: the data set and answers that let the app walk its roads with no outside
 // server (the terminal app starts it when no --backend is given; tests may install it too).
 //
-// Adding a part (catalogue, cart, orders, account, ...): put its handlers in a file of its own,
-// testing/demo/<Part>.cpp, defining
+// Adding a section (catalogue, cart, orders, account, ...): put its handlers in a file of its own,
+// testing/demo/<Section>.cpp, defining
 //
-//     void demo::install<Part>(demo::DemoBackend& demo);
+//     void demo::install<Section>(demo::DemoBackend& demo);
 //
-// and add one line `DEMO_PART(install<Part>)` to testing/demo/DemoParts.def. installDemo() calls
+// and add one line `DEMO_SECTION(install<Section>)` to testing/demo/DemoSections.def. installDemo() calls
 // every listed installer, in the order of that file, after the account calls. Inside an
 // installer, register answers with demo.on(path, handler) (or demo.backend() for GETs, files and
 // the rest of FakeBackend). Handlers run on the back end's threads: guard shared mutable state
@@ -51,7 +51,7 @@ class DemoBackend : public std::enable_shared_from_this<DemoBackend> {
   void on(const std::string& path, Handler handler);
   // Guards the demo's mutable state (favourites, cart, orders, ...) across back-end threads.
   std::mutex& mutex() { return mutex_; }
-  // The cart, orders and address shared by the shopping parts (under mutex()).
+  // The cart, orders and address shared by the shopping sections (under mutex()).
   ShopState& shop() { return shop_; }
 
   // Whether the call carries the demo account's sign-in ("user_id" and "token").
@@ -69,7 +69,7 @@ class DemoBackend : public std::enable_shared_from_this<DemoBackend> {
   ShopState shop_;
 };
 
-// Installs the account calls and every part of DemoParts.def on the back end, sets the demo
+// Installs the account calls and every section of DemoSections.def on the back end, sets the demo
 // account's token for the signature check, and answers the DemoBackend (the handlers also keep it).
 std::shared_ptr<DemoBackend> installDemo(shoptest::FakeBackend& backend);
 

@@ -2,9 +2,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
-#include <thread>
 
 #include "GoodsScreenTest.h"
 #include "catalogue/CollectVC.h"
@@ -98,54 +95,55 @@ TEST_F(FavouritesTest, PagingAsksFromPageTwoAndStopsOnAnEmptyPage) {
   EXPECT_TRUE(app.toastTexts().empty());
 }
 
-TEST_F(FavouritesTest, DeleteAnswers) {
-  struct Case {
-    Value answer;
-    std::vector<std::string> rows;
-    std::vector<std::string> toasts;
-    bool login;
-  };
-  const Case cases[] = {
-      {{{"code", 1}, {"msg", ""}}, {"1", "3"}, {"删除数据成功"}, false},
-      {{{"code", 0}, {"msg", "不行"}}, {"1", "2", "3"}, {"删除数据失败，请稍后再试"}, false},
-      {{{"code", 0}, {"msg", "Hacker!"}}, {"1", "2", "3"}, {}, true},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.answer.dump());
-    app.backend().answer("app/User/my_ollection", favourites({1, 2, 3}));
-    app.backend().answer("app/User/del_ollection", c.answer);
-    auto screen = openFavourites();
-    app.clearToasts();
-    app.swipeDelete(0, 1);
-    app.runUntilIdle();
-    auto request = app.backend().lastRequest();
-    ASSERT_TRUE(request);
-    EXPECT_EQ(own(*request), (Fields{{"ids", "2"}, {"type", "goods"}}));
-    EXPECT_EQ(request->fields.at("user_id"), demo::demoAccount().userId);
-    EXPECT_EQ(ids(*screen), c.rows);
-    EXPECT_EQ(app.toastTexts(), c.toasts);
-    EXPECT_EQ(app.screenAs<core::LoginVC>() != nullptr, c.login);
-    if (c.login) return;
-    screen->navigationController()->popViewControllerAnimated(false);
-  }
+struct DeleteCase {
+  const char* name;
+  Value answer;
+  std::vector<std::string> rows;
+  std::vector<std::string> toasts;
+  bool login;
+};
+
+void PrintTo(const DeleteCase& c, std::ostream* os) { *os << c.name; }
+
+class DeleteTest : public FavouritesTest, public ::testing::WithParamInterface<DeleteCase> {};
+
+TEST_P(DeleteTest, AnswerDecidesRowsToastsAndLogin) {
+  const DeleteCase& c = GetParam();
+  app.backend().answer("app/User/my_ollection", favourites({1, 2, 3}));
+  app.backend().answer("app/User/del_ollection", c.answer);
+  auto screen = openFavourites();
+  app.clearToasts();
+  app.swipeDelete(0, 1);
+  app.runUntilIdle();
+  auto request = app.backend().lastRequest();
+  ASSERT_TRUE(request);
+  EXPECT_EQ(own(*request), (Fields{{"ids", "2"}, {"type", "goods"}}));
+  EXPECT_EQ(request->fields.at("user_id"), demo::demoAccount().userId);
+  EXPECT_EQ(ids(*screen), c.rows);
+  EXPECT_EQ(app.toastTexts(), c.toasts);
+  EXPECT_EQ(app.screenAs<core::LoginVC>() != nullptr, c.login);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, DeleteTest,
+    ::testing::Values(DeleteCase{"Deleted", {{"code", 1}, {"msg", ""}}, {"1", "3"}, {"删除数据成功"}, false},
+                      DeleteCase{"Refused", {{"code", 0}, {"msg", "不行"}}, {"1", "2", "3"}, {"删除数据失败，请稍后再试"},
+                                 false},
+                      DeleteCase{"Hacker", {{"code", 0}, {"msg", "Hacker!"}}, {"1", "2", "3"}, {}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FavouritesTest, DeleteRemovesTheFavouriteByGoodsIdAfterTheListChanged) {
   app.backend().answer("app/User/my_ollection", favourites({1, 2, 3}));
-  auto release = std::make_shared<std::atomic<bool>>(false);
-  app.backend().on("app/User/del_ollection", [release](const Request&) {
-    for (int i = 0; i < 1000 && !*release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    return shoptest::FakeBackend::Response(Value{{"code", 1}, {"msg", ""}});
-  });
+  app.backend().answer("app/User/del_ollection", Value{{"code", 1}, {"msg", ""}});
   auto screen = openFavourites();
+  app.backend().hold("app/User/del_ollection");
   app.swipeDelete(0, 0);  // goods 1; its answer waits
   app.backend().answer("app/User/my_ollection", favourites({7, 8, 1}));
   app.pullDown();  // the list changes meanwhile
-  for (int i = 0; i < 400 && ids(*screen) != std::vector<std::string>{"7", "8", "1"}; ++i) {
-    sys::RunLoop::main().runUntilIdle(0.01);
-  }
+  app.runUntilIdle();
+  ASSERT_EQ(app.backend().heldCount("app/User/del_ollection"), 1);
   ASSERT_EQ(ids(*screen), (std::vector<std::string>{"7", "8", "1"}));
-  *release = true;
+  app.backend().release("app/User/del_ollection");
   app.runUntilIdle();
   EXPECT_EQ(ids(*screen), (std::vector<std::string>{"7", "8"}));
   EXPECT_TRUE(screen->label()->isHidden());

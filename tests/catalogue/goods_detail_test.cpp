@@ -113,45 +113,52 @@ TEST_F(GoodsDetailTest, AnAddressWithoutTheMarkerIsABuyNowOnItsFirstLoad) {
   EXPECT_EQ(confirm->goodsNum(), "2");
 }
 
-TEST_F(GoodsDetailTest, AnswersThatCloseThePageOrAskForLogin) {
-  struct Case {
-    const char* name;
-    Value answer;
-    shoptest::FakeBackend::Fault fault;
-    std::vector<std::string> toasts;
-    bool stays, login;
-  };
-  using Fault = shoptest::FakeBackend::Fault;
-  const Case cases[] = {
-      {"Hacker", {{"code", 0}, {"msg", "Hacker"}}, Fault::None, {}, true, true},
-      {"Hacker!", {{"code", 0}, {"msg", "Hacker!"}}, Fault::None, {"Hacker!"}, false, false},
-      {"code 0", {{"code", 0}, {"msg", "商品已下架"}}, Fault::None, {"商品已下架"}, false, false},
-      {"code 1 as text", {{"code", "1"}, {"msg", "文本"}, {"data", {{"goods_detail_url", "a/b?super_key=1"}}}},
-       Fault::None, {"文本"}, false, false},
-      {"code 1 without address", {{"code", 1}, {"msg", "没有地址"}, {"data", Value::array()}}, Fault::None,
-       {"没有地址"}, false, false},
-      {"code 1 with an empty address", {{"code", 1}, {"msg", "空"}, {"data", {{"goods_detail_url", ""}}}},
-       Fault::None, {"空"}, false, false},
-      {"server error", nullptr, Fault::ServerError, {"请求失败", "服务器无响应，请稍后再试"}, false, false},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    app.backend().answer("app/goods/detail_url", c.answer);
-    app.backend().setFault("app/goods/detail_url", c.fault);
-    auto nav = app.screen()->navigationController();
-    auto detail = std::make_shared<ShopingDetailsVC>();
-    detail->setGoods_commonid("2");
-    app.clearToasts();
-    nav->pushViewController(detail, true);
-    app.runUntilIdle();
-    EXPECT_EQ(app.toastTexts(), c.toasts);
-    EXPECT_EQ(nav->topViewController() == detail, c.stays) << app.outline();
-    EXPECT_EQ(app.screenAs<core::LoginVC>() != nullptr, c.login) << app.outline();
-    if (c.login) return;  // the login screen is on top from here on
-    EXPECT_FALSE(core::SaveInfo::shareSaveInfo().token().is_null());
-    app.backend().clearFaults();
-  }
+struct DetailAnswerCase {
+  const char* name;
+  Value answer;
+  shoptest::FakeBackend::Fault fault;
+  std::vector<std::string> toasts;
+  bool stays, login;
+};
+
+void PrintTo(const DetailAnswerCase& c, std::ostream* os) { *os << c.name; }
+
+class DetailAnswerTest : public GoodsDetailTest, public ::testing::WithParamInterface<DetailAnswerCase> {};
+
+TEST_P(DetailAnswerTest, AnswersThatCloseThePageOrAskForLogin) {
+  const DetailAnswerCase& c = GetParam();
+  app.backend().answer("app/goods/detail_url", c.answer);
+  app.backend().setFault("app/goods/detail_url", c.fault);
+  auto nav = app.screen()->navigationController();
+  auto detail = std::make_shared<ShopingDetailsVC>();
+  detail->setGoods_commonid("2");
+  app.clearToasts();
+  nav->pushViewController(detail, true);
+  app.runUntilIdle();
+  EXPECT_EQ(app.toastTexts(), c.toasts);
+  EXPECT_EQ(nav->topViewController() == detail, c.stays) << app.outline();
+  EXPECT_EQ(app.screenAs<core::LoginVC>() != nullptr, c.login) << app.outline();
+  // Only the login screen, when it comes, clears the sign-in.
+  EXPECT_EQ(core::SaveInfo::shareSaveInfo().token().is_null(), c.login);
 }
+
+using DetailFault = shoptest::FakeBackend::Fault;
+INSTANTIATE_TEST_SUITE_P(
+    Answers, DetailAnswerTest,
+    ::testing::Values(
+        DetailAnswerCase{"Hacker", {{"code", 0}, {"msg", "Hacker"}}, DetailFault::None, {}, true, true},
+        DetailAnswerCase{"HackerMark", {{"code", 0}, {"msg", "Hacker!"}}, DetailFault::None, {"Hacker!"}, false, false},
+        DetailAnswerCase{"CodeZero", {{"code", 0}, {"msg", "商品已下架"}}, DetailFault::None, {"商品已下架"}, false, false},
+        DetailAnswerCase{"CodeOneAsText",
+                         {{"code", "1"}, {"msg", "文本"}, {"data", {{"goods_detail_url", "a/b?super_key=1"}}}},
+                         DetailFault::None, {"文本"}, false, false},
+        DetailAnswerCase{"CodeOneWithoutAddress", {{"code", 1}, {"msg", "没有地址"}, {"data", Value::array()}},
+                         DetailFault::None, {"没有地址"}, false, false},
+        DetailAnswerCase{"CodeOneWithAnEmptyAddress", {{"code", 1}, {"msg", "空"}, {"data", {{"goods_detail_url", ""}}}},
+                         DetailFault::None, {"空"}, false, false},
+        DetailAnswerCase{"ServerError", nullptr, DetailFault::ServerError, {"请求失败", "服务器无响应，请稍后再试"}, false,
+                         false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GoodsDetailTest, WithoutANetworkThePageStaysEmpty) {
   core::NetworkPresence::setNoNetwork(true);

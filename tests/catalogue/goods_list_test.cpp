@@ -2,8 +2,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
 
 #include "GoodsScreenTest.h"
 #include "catalogue/CompositeCell.h"
@@ -209,43 +207,57 @@ TEST_F(GoodsListTest, EmptyPagesEndInToastsAndNoMoreData) {
   EXPECT_EQ(footer->state(), ui::RefreshState::Idle);
 }
 
-TEST_F(GoodsListTest, LoadMoreAnswersThatFailTheTestEndTheFooterAndKeepTheRows) {
-  struct Case {
-    const char* name;
-    Value answer;
-    bool loginShown;
-  };
-  const Case cases[] = {
-      {"code as text", {{"code", "1"}, {"msg", ""}, {"data", {{"goods_list", {goods(99)}}}}}, false},
-      {"code 0", {{"code", 0}, {"msg", "出错了"}, {"data", Value::object()}}, false},
-      {"hacker", {{"code", 0}, {"msg", "Hacker!"}}, true},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    serveGoods(40);
-    auto list = openList("", "");
-    app.backend().answer("app/goods/more", c.answer);
-    app.pullUp();
-    app.runUntilIdle();
-    EXPECT_EQ(list->compositeTab()->numberOfRowsInSection(0), 20);
-    EXPECT_EQ(list->page(), 2);
-    EXPECT_EQ(list->compositeTab()->refreshFooter()->state(), ui::RefreshState::Idle);
-    EXPECT_EQ(app.screenAs<core::LoginVC>() != nullptr, c.loginShown) << app.outline();
-    if (c.loginShown) return;
-    list->navigationController()->popViewControllerAnimated(false);
-  }
-}
+struct FailedMoreCase {
+  const char* name;
+  Value answer;
+  bool loginShown;
+};
 
-TEST_F(GoodsListTest, LoadMoreAnswerArrivingAfterANewerLoadIsDropped) {
-  app.backend().on("app/goods/more", [](const Request& r) {
-    if (r.fields.at("page") == "2") std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    return pagedGoods(r, 100);
-  });
+void PrintTo(const FailedMoreCase& c, std::ostream* os) { *os << c.name; }
+
+class FailedMoreTest : public GoodsListTest, public ::testing::WithParamInterface<FailedMoreCase> {};
+
+TEST_P(FailedMoreTest, LoadMoreAnswerThatFailsTheTestEndsTheFooterAndKeepsTheRows) {
+  const FailedMoreCase& c = GetParam();
+  serveGoods(40);
   auto list = openList("", "");
-  app.pullUp();             // page 2 in flight
-  app.tap("orderByPrice:");  // a newer load from page 1
+  app.backend().answer("app/goods/more", c.answer);
+  app.pullUp();
   app.runUntilIdle();
   EXPECT_EQ(list->compositeTab()->numberOfRowsInSection(0), 20);
+  EXPECT_EQ(list->page(), 2);
+  EXPECT_EQ(list->compositeTab()->refreshFooter()->state(), ui::RefreshState::Idle);
+  EXPECT_EQ(app.screenAs<core::LoginVC>() != nullptr, c.loginShown) << app.outline();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, FailedMoreTest,
+    ::testing::Values(
+        FailedMoreCase{"CodeAsText", {{"code", "1"}, {"msg", ""}, {"data", {{"goods_list", {goods(99)}}}}}, false},
+        FailedMoreCase{"CodeZero", {{"code", 0}, {"msg", "出错了"}, {"data", Value::object()}}, false},
+        FailedMoreCase{"Hacker", {{"code", 0}, {"msg", "Hacker!"}}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GoodsListTest, LoadMoreAnswerArrivingAfterANewerLoadIsDropped) {
+  serveGoods(100);
+  auto list = openList("", "");
+  app.backend().hold("app/goods/more");
+  app.pullUp();  // page 2 waits
+  app.runUntilIdle();
+  ASSERT_EQ(app.backend().heldCount("app/goods/more"), 1);
+  app.tap("orderByPrice:");  // a newer load from page 1, answered at once
+  app.runUntilIdle();
+  EXPECT_EQ(list->page(), 2);
+  app.backend().release("app/goods/more");  // now page 2 of the old ordering arrives
+  app.runUntilIdle();
+  const auto sent = app.requestsTo("app/goods/more");
+  ASSERT_EQ(sent.size(), 3u);
+  EXPECT_EQ(sent[1].fields.at("page"), "2");
+  EXPECT_EQ(sent[2].fields.at("page"), "1");
+  EXPECT_EQ(app.backend().heldCount("app/goods/more"), 0);
+  // Only the newer load's page shows, and paging goes on from its page 2.
+  EXPECT_EQ(list->compositeTab()->numberOfRowsInSection(0), 20);
+  EXPECT_EQ(list->goods_Mtlist().back()->goods_id(), "20");
   EXPECT_EQ(list->page(), 2);
   EXPECT_EQ(list->compositeTab()->refreshFooter()->state(), ui::RefreshState::Idle);
 }

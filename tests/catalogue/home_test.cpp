@@ -61,9 +61,13 @@ class HomeTest : public HomeScreenTest {
 
 TEST_F(HomeTest, PageHeightIsTheSameWhicheverAnswerArrivesLast) {
   // The recommended goods come first; the best goods that the formula also counts come later.
-  app.backend().setDelay("app/index/index", 0.3);
+  app.backend().hold("app/index/index");
   launchSignedIn();
   ASSERT_TRUE(home()) << app.outline();
+  ASSERT_EQ(app.backend().heldCount("app/index/index"), 1);
+  ASSERT_EQ(app.requestsTo("app/index/recommend_goods").size(), 1u);
+  app.backend().release("app/index/index");
+  app.runUntilIdle();
   EXPECT_EQ(home()->TopView()->contentSize(), (ui::Size{375, 949 + 3 * 96 + 5 * 202.5}));
 }
 

@@ -3,13 +3,13 @@
 #include <vector>
 
 #include "AppTest.h"
-#include "CoreTest.h"
+#include "tests/logic/CoreTest.h"
 #include "core/net/NetworkPresence.h"
 #include "core/ui/ButtonBlock.h"
 #include "core/ui/GHControl.h"
 #include "core/ui/PagedList.h"
-#include "core/ui/RootModel.h"
 #include "core/ui/RootVC.h"
+#include "core/ui/ViewParts.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PullRefresh.h"
@@ -17,26 +17,6 @@
 #include "platform/ui/TestApi.h"
 
 namespace {
-
-class ThingModel : public core::RootModel {
- public:
-  ThingModel() : RootModel({"goods_id", "goods_name", "store_id"}) {}
-};
-
-TEST(RootModelTest, FillsDeclaredKeysAsTheyComeAndIgnoresTheRest) {
-  ThingModel m;
-  m.setValuesForKeysWithDictionary(
-      Value{{"goods_id", 12}, {"goods_name", "大米"}, {"store_id", nullptr}, {"unknown", "x"}, {"list", {1, 2}}});
-  EXPECT_EQ(m.valueForKey("goods_id"), 12);  // a number stays a number
-  EXPECT_EQ(m.textForKey("goods_id"), "12");
-  EXPECT_EQ(m.textForKey("goods_name"), "大米");
-  EXPECT_TRUE(m.valueForKey("store_id").is_null());
-  EXPECT_EQ(m.textForKey("store_id"), "");
-  EXPECT_FALSE(m.declares("unknown"));
-  EXPECT_TRUE(m.valueForKey("unknown").is_null());
-  m.setValuesForKeysWithDictionary(Value::array({1, 2}));  // not a dictionary: nothing changes
-  EXPECT_EQ(m.textForKey("goods_name"), "大米");
-}
 
 struct PhoneCase {
   const char* text;
@@ -74,11 +54,20 @@ TEST(GHControlTest, NameCheckAcceptsOnlyChineseCharacters) {
   EXPECT_FALSE(core::GHControl::validateIdentityCard("张a"));
 }
 
-TEST(GHControlTest, SmallHelpers) {
+TEST(GHControlTest, AddOneReadsTheTextsIntegerValue) {
   EXPECT_EQ(core::GHControl::addOneByIntegerString(" 41abc"), "42");
+  EXPECT_EQ(core::GHControl::addOneByIntegerString("-3"), "-2");
   EXPECT_EQ(core::GHControl::addOneByIntegerString("x"), "1");
-  EXPECT_FALSE(core::GHControl::isNetworkWIFI());
-  EXPECT_EQ(core::GHControl::platformString(), "设备号是：");
+}
+
+class NetworkCheckTest : public CoreTest {};
+
+TEST_F(NetworkCheckTest, FollowsTheNoNetworkFlag) {
+  EXPECT_TRUE(core::GHControl::isExistNetwork());
+  core::NetworkPresence::setNoNetwork(true);
+  EXPECT_FALSE(core::GHControl::isExistNetwork());
+  core::NetworkPresence::setNoNetwork(false);
+  EXPECT_TRUE(core::GHControl::isExistNetwork());
 }
 
 class RegionKeysTest : public CoreTest {};
@@ -143,6 +132,40 @@ TEST_F(DebounceTest, APressAfterTheClockWentBackIsAccepted) {
 }
 
 class PlainScreen : public core::RootVC {};
+
+class TappedScreen : public ui::ViewController {
+ public:
+  void buttonTapped(ui::Button& sender) { tappedTags.push_back(sender.tag()); }
+  std::vector<int> tappedTags;
+};
+
+TEST(ViewPartsTest, PartsAreNamedAddedKeptAndTapsReachTheScreenWhileItLives) {
+  auto parent = std::make_shared<ui::View>(ui::Rect{0, 0, 100, 100});
+  std::weak_ptr<ui::Label> kept;
+  auto label = core::addLabel(*parent, kept, "priceLabel", ui::Rect{1, 2, 30, 10},
+                              {.font = ui::Font::systemFont(12), .color = ui::Color::grey(), .lines = 2});
+  EXPECT_EQ(kept.lock(), label);
+  EXPECT_EQ(parent->viewWithOutletName("priceLabel"), label);
+  EXPECT_EQ(label->frame(), (ui::Rect{1, 2, 30, 10}));
+  EXPECT_EQ(label->font(), ui::Font::systemFont(12));
+  EXPECT_EQ(label->textColor(), ui::Color::grey());
+  EXPECT_EQ(label->numberOfLines(), 2);
+  EXPECT_EQ(label->textAlignment(), ui::Label().textAlignment());  // not given: left as it was
+
+  std::weak_ptr<ui::Button> keptButton;
+  auto button = core::addImageButton(*parent, keptButton, "addButton", ui::Rect{0, 0, 36, 36}, "加入购物车");
+  EXPECT_EQ(button->image().name(), "加入购物车");
+  button->setTag(4);
+  auto screen = std::make_shared<TappedScreen>();
+  core::onTap(*button, screen, "buttonTapped:", &TappedScreen::buttonTapped);
+  ui::test::tap(*button);
+  EXPECT_EQ(screen->tappedTags, std::vector<int>{4});
+
+  std::weak_ptr<TappedScreen> weak = screen;
+  screen.reset();
+  EXPECT_TRUE(weak.expired());  // the button does not keep its screen
+  ui::test::tap(*button);       // and a tap after the screen went does nothing
+}
 
 class RootVCTest : public CoreTest {};
 

@@ -113,7 +113,10 @@ INSTANTIATE_TEST_SUITE_P(
                     Value{{"code", 1}, {"msg", "ok"}, {"data", {{"token", {{"o", 1}}}, {"member_id", 8}}}}, false,
                     false, nullptr, {"请重新登录"}},
         RefreshCase{"TransportFailure", FakeBackend::Fault::Reset, kAccepted, true, false, "old-token", {"请求失败"}},
-        RefreshCase{"EmptyBody", FakeBackend::Fault::EmptyBody, kAccepted, false, true, "old-token", {"服务器异常"}}),
+        RefreshCase{"EmptyBody", FakeBackend::Fault::EmptyBody, kAccepted, false, true, "old-token", {"服务器异常"}},
+        RefreshCase{"NotAnEnvelope", FakeBackend::Fault::JsonList, kAccepted, false, true, "old-token", {"服务器异常"}},
+        RefreshCase{"ServerError", FakeBackend::Fault::ServerError, kAccepted, true, false, "old-token", {"请求失败"}},
+        RefreshCase{"BrokenJson", FakeBackend::Fault::BrokenJson, kAccepted, true, false, "old-token", {"请求失败"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartupTest, AcceptedRefreshStoresTheAnswersSignIn) {

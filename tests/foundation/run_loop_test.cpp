@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -54,6 +55,26 @@ TEST_F(RunLoopTest, DefaultModeWaitsWhileTracking) {
   loop.runReady();
   EXPECT_EQ(ticks, 1);
   timer->invalidate();
+}
+
+TEST_F(RunLoopTest, NextOneShotLeavesRepeatingTimersOut) {
+  auto never = std::numeric_limits<double>::infinity();
+  EXPECT_EQ(loop.nextOneShotDueTime(), never);
+  auto carousel = loop.scheduleTimer(0.1, true, [](sys::Timer&) {});
+  EXPECT_EQ(loop.nextOneShotDueTime(), never) << "a repeating timer is not one-shot work";
+  auto hide = loop.scheduleTimer(2.0, false, [](sys::Timer&) {});
+  EXPECT_DOUBLE_EQ(loop.nextOneShotDueTime(), 1002.0);
+  auto id = loop.postDelayed(0.3, [] {});
+  EXPECT_DOUBLE_EQ(loop.nextOneShotDueTime(), 1000.3);
+  loop.post([] {});
+  EXPECT_DOUBLE_EQ(loop.nextOneShotDueTime(), 1000.0) << "a posted task is due now";
+  loop.runReady();
+  loop.cancel(id);
+  EXPECT_DOUBLE_EQ(loop.nextOneShotDueTime(), 1002.0);
+  loop.advance(2.5);
+  EXPECT_EQ(loop.nextOneShotDueTime(), never) << "the one-shot timer fired";
+  carousel->invalidate();
+  hide->invalidate();
 }
 
 TEST(ValueTest, IntegerAndTextForms) {

@@ -1,0 +1,28 @@
+#include "app/Settle.h"
+
+#include <algorithm>
+
+namespace app {
+
+void Settle::start(double now, double minimumWait) {
+  readyAt_ = now + std::max(0.0, minimumWait);
+  deadline_ = readyAt_ + SettleTimes::kCap;
+  idleSince_ = -1;
+}
+
+std::optional<double> Settle::look(double now, const AppActivity& activity) {
+  if (now < readyAt_) return readyAt_ - now;
+  const bool idle = activity.calls == 0 && activity.nextOneShot > now + SettleTimes::kIdleHorizon;
+  if (!idle) idleSince_ = -1;
+  else if (idleSince_ < 0) idleSince_ = now;
+  const bool pictures = activity.outsideWork > activity.calls;
+  const double idleFor = idle ? now - idleSince_ : 0;
+  if ((idle && idleFor >= (pictures ? SettleTimes::kPictureGrace : SettleTimes::kConfirm)) || now >= deadline_)
+    return std::nullopt;
+  if (idle || activity.calls > 0) return SettleTimes::kPoll;
+  // Look again once the due work has run (a look due then runs after it); never at once, so
+  // that the run loop turns and runs what was posted meanwhile.
+  return std::clamp(activity.nextOneShot - now, SettleTimes::kPoll, SettleTimes::kIdleHorizon);
+}
+
+}  // namespace app

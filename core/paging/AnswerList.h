@@ -1,0 +1,21 @@
+#pragma once
+// The list a paged answer carries, and the models made from it.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Value.h"
+
+namespace core {
+
+// The list at "data".<key>; anything that is not a list reads as an empty list.
+const Value& answerList(const Value& answer, const std::string& key);
+
+// Appends a model made by `make` for each entry of `list`.
+template <class Model, class Make>
+void appendModels(std::vector<std::shared_ptr<Model>>& rows, const Value& list, const Make& make) {
+  rows.reserve(rows.size() + list.size());
+  for (const Value& entry : list) rows.push_back(make(entry));
+}
+
+}  // namespace core

@@ -1,0 +1,62 @@
+#pragma once
+// Building a cell or screen out of named parts, written once: make the view, name its outlet,
+// give it its look, add it to its parent and keep a weak reference to it; and sending a control's
+// taps to the screen.
+//
+//   core::addLabel(*contentView(), moneyLabel_, "moneyLabel", frame,
+//                  {.font = ui::Font::systemFont(15), .color = ui::Color::fromRGB255(255, 80, 0)});
+//   core::addPart<ui::ImageView>(*contentView(), image_, "goods_image", frame);
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/View.h"
+
+namespace core {
+
+// A view of type V made from `args`, named `outlet`, added to `parent` and kept in `keep`.
+template <class V, class... Args>
+std::shared_ptr<V> addPart(ui::View& parent, std::weak_ptr<V>& keep, const std::string& outlet, Args&&... args) {
+  auto part = std::make_shared<V>(std::forward<Args>(args)...);
+  part->setOutletName(outlet);
+  parent.addSubview(part);
+  keep = part;
+  return part;
+}
+
+// How a label reads; what is not given stays as a new label has it.
+struct LabelLook {
+  std::optional<ui::Font> font = std::nullopt;
+  std::optional<ui::Color> color = std::nullopt;
+  std::optional<int> lines = std::nullopt;
+  std::optional<ui::TextAlignment> alignment = std::nullopt;
+};
+
+std::shared_ptr<ui::Label> addLabel(ui::View& parent, std::weak_ptr<ui::Label>& keep, const std::string& outlet,
+                                    const ui::Rect& frame, const LabelLook& look);
+
+// A custom button showing the named image.
+std::shared_ptr<ui::Button> addImageButton(ui::View& parent, std::weak_ptr<ui::Button>& keep,
+                                           const std::string& outlet, const ui::Rect& frame,
+                                           const std::string& imageName);
+
+// Sends the control's touch-up-inside, under the action name, to the screen's member while the
+// screen lives (the control never keeps its screen alive). The member takes the control as the
+// kind of control it is (ui::Control&, ui::Button&).
+template <class Screen, class Owner, class Sender>
+void onTap(ui::Control& control, const std::shared_ptr<Screen>& screen, const std::string& action,
+           void (Owner::*member)(Sender&)) {
+  std::weak_ptr<Screen> weak = screen;
+  control.addTarget(
+      screen.get(), action,
+      [weak, member](ui::Control& sender) {
+        if (auto self = weak.lock()) ((*self).*member)(static_cast<Sender&>(sender));
+      },
+      ui::ControlEvent::TouchUpInside);
+}
+
+}  // namespace core

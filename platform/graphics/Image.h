@@ -1,0 +1,74 @@
+#pragma once
+// Images: named images from the bundle's resources (the name stays observable; a missing
+// resource gives a placeholder that keeps the name), images decoded from files, and plain
+// pixel images. An Image is a cheap value; the default-constructed one is "no image".
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/Geometry.h"
+
+namespace ui {
+
+class Image {
+ public:
+  Image() = default;
+
+  // Looks in Bundle::main().resourceDir() for `name`, then name + ".png", "@2x.png", ".jpg";
+  // a missing file gives a placeholder that keeps the name. Loaded images are cached by name.
+  static Image named(const std::string& name);
+  static Image imageNamed(const std::string& name) { return named(name); }
+  // Decodes a PNG/JPEG file without caching; no image when the file is missing or unreadable.
+  static Image fromFile(const std::string& path);
+  static Image fromData(const std::vector<uint8_t>& bytes, const std::string& name = "");
+  // width x height RGBA pixels at scale 1.
+  static Image fromPixels(int width, int height, std::vector<uint8_t> rgba, const std::string& name = "");
+  // A zero-sized image (a bar's "no shadow"), distinct from no image.
+  static Image emptyImage();
+
+  bool isNull() const { return !data_; }
+  explicit operator bool() const { return data_ != nullptr; }
+  // The name it was looked up by ("" for file and pixel images).
+  const std::string& name() const;
+  // The file it was decoded from, if any.
+  const std::string& path() const;
+  // A named image whose resource was not found.
+  bool isPlaceholder() const;
+  bool isEmptyImage() const;
+
+  // "Always original" rendering: bars draw it in its own colours, never tinted.
+  bool isAlwaysOriginal() const { return alwaysOriginal_; }
+  Image withAlwaysOriginal() const {
+    Image i = *this;
+    i.alwaysOriginal_ = true;
+    return i;
+  }
+
+  // Size in points (pixels / scale).
+  Size size() const;
+  double scale() const;
+  int pixelWidth() const;
+  int pixelHeight() const;
+  const std::vector<uint8_t>& rgba() const;
+
+  // Redrawn stretched into exactly width x height points at scale 1 (aspect not kept).
+  Image scaledTo(Size size) const;
+  // JPEG encoding; quality 0..1. Empty for no image.
+  std::vector<uint8_t> jpegData(double quality) const;
+
+  // Same underlying image (same lookup or same decoded pixels) and rendering flag.
+  bool operator==(const Image& o) const { return data_ == o.data_ && alwaysOriginal_ == o.alwaysOriginal_; }
+  // For outlines: the name, the file name, or "WxH".
+  std::string text() const;
+
+  static void clearCache();
+
+  struct Data;  // internal
+
+ private:
+  std::shared_ptr<const Data> data_;
+  bool alwaysOriginal_ = false;
+};
+
+}  // namespace ui

@@ -1,0 +1,150 @@
+#include "shopping/ShoppingCartCell.h"
+
+#include "platform/ui/ImageLoader.h"
+#include "platform/ui/Screen.h"
+#include "shopping/ShoppingCartModel.h"
+
+namespace shopping {
+
+namespace {
+
+constexpr const char* kCartCellCircleOn = "选中";
+constexpr const char* kCartCellCircleOff = "未选中";
+
+}  // namespace
+
+std::shared_ptr<ShoppingCartCell> ShoppingCartCell::loadFromNib() {
+  auto cell = std::make_shared<ShoppingCartCell>();
+  cell->awakeFromNib();
+  return cell;
+}
+
+ShoppingCartCell::ShoppingCartCell(ui::TableViewCellStyle style, const std::string& reuseIdentifier)
+    : TableViewCell(style, reuseIdentifier) {
+  setFrame(ui::Rect(0, 0, ui::Screen::mainBounds().width(), kRowHeight));
+  setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+  auto content = contentView();
+
+  auto circle = std::make_shared<ui::Button>(ui::ButtonType::Custom);
+  circle->setOutletName("rightButton");
+  content->addSubview(circle);
+  rightButton_ = circle;
+
+  auto image = std::make_shared<ui::ImageView>();
+  image->setOutletName("goodsImageView");
+  image->setContentMode(ui::ContentMode::ScaleAspectFit);
+  content->addSubview(image);
+  goodsImageView_ = image;
+
+  auto name = std::make_shared<ui::Label>();
+  name->setOutletName("contentLabel");
+  name->setFont(ui::Font::systemFont(14));
+  name->setNumberOfLines(2);
+  content->addSubview(name);
+  contentLabel_ = name;
+
+  auto specs = std::make_shared<ui::Label>();
+  specs->setOutletName("shopDetailContent");
+  specs->setFont(ui::Font::systemFont(12));
+  specs->setTextColor(ui::Color::grey());
+  content->addSubview(specs);
+  shopDetailContent_ = specs;
+
+  auto money = std::make_shared<ui::Label>();
+  money->setOutletName("shopMoney");
+  money->setFont(ui::Font::systemFont(15));
+  money->setTextColor(ui::Color::fromRGB255(253, 80, 11));
+  content->addSubview(money);
+  shopMoney_ = money;
+
+  auto frameImage = std::make_shared<ui::ImageView>();
+  frameImage->setOutletName("btnImage");
+  content->addSubview(frameImage);
+  btnImage_ = frameImage;
+
+  auto minus = std::make_shared<ui::Button>(ui::ButtonType::Custom);
+  minus->setOutletName("reductionButton");
+  minus->setTitle("-");
+  minus->setTitleColor(ui::Color::black());
+  content->addSubview(minus);
+  reductionButton_ = minus;
+
+  auto number = std::make_shared<ui::Button>(ui::ButtonType::Custom);
+  number->setOutletName("numberBtn");
+  number->setTitleColor(ui::Color::black());
+  content->addSubview(number);
+  numberBtn_ = number;
+
+  auto plus = std::make_shared<ui::Button>(ui::ButtonType::Custom);
+  plus->setOutletName("addButton");
+  plus->setTitle("+");
+  plus->setTitleColor(ui::Color::black());
+  content->addSubview(plus);
+  addButton_ = plus;
+}
+
+void ShoppingCartCell::awakeFromNib() {
+  goodsImageViewHeight.constant = 80;
+  layoutSubviews();
+}
+
+void ShoppingCartCell::layoutSubviews() {
+  TableViewCell::layoutSubviews();
+  const double w = frame().width();
+  const double side = goodsImageViewHeight.constant;
+  const double textX = 40 + side + 10;
+  if (auto v = rightButton()) v->setFrame(ui::Rect(0, 55, 40, 35));
+  if (auto v = goodsImageView()) v->setFrame(ui::Rect(40, 15, side, side));
+  if (auto v = contentLabel()) v->setFrame(ui::Rect(textX, 12, w - textX - 10, 36));
+  if (auto v = shopDetailContent()) v->setFrame(ui::Rect(textX, 50, w - textX - 10, 20));
+  if (auto v = shopMoney()) v->setFrame(ui::Rect(textX, 75, w - textX - 10, 20));
+  if (auto v = btnImage()) v->setFrame(ui::Rect(textX, 105, 110, 28));
+  if (auto v = reductionButton()) v->setFrame(ui::Rect(textX, 105, 30, 28));
+  if (auto v = numberBtn()) v->setFrame(ui::Rect(textX + 30, 105, 50, 28));
+  if (auto v = addButton()) v->setFrame(ui::Rect(textX + 80, 105, 30, 28));
+}
+
+std::string ShoppingCartCell::fillCommon(ShoppingCartModel& model, int allGoods) {
+  if (auto v = contentLabel()) v->setText(model.goods_name);
+  if (auto v = shopMoney()) v->setText("\uFFE5" + model.goods_price);
+  if (auto v = numberBtn()) v->setTitle(model.goods_num);
+  if (auto v = goodsImageView()) {
+    ui::ImageLoader::shared().load(v, model.goods_image, "商品默认图");
+    v->setClipsToBounds(true);
+    v->layer().cornerRadius = 3;
+  }
+  if (auto minus = reductionButton()) {
+    const bool atLeastTwo = sys::intValueOfText(model.goods_num) >= 2;
+    minus->setUserInteractionEnabled(atLeastTwo);
+    minus->setBackgroundImage(ui::Image::named(atLeastTwo ? "数量选择1.png" : "数量选择_点击1.png"));
+  }
+  if (auto plus = addButton()) plus->setUserInteractionEnabled(true);
+  std::string circle = model.isSelected ? kCartCellCircleOn : kCartCellCircleOff;
+  if (allGoods == 1) {
+    circle = kCartCellCircleOn;
+    model.isSelected = true;
+  } else if (allGoods == 2) {
+    circle = kCartCellCircleOff;
+    model.isSelected = false;
+  }
+  return circle;
+}
+
+void ShoppingCartCell::dataWithCell(ShoppingCartModel& model, long long sectionIndexValue, int allGoods) {
+  std::string circle = fillCommon(model, allGoods);
+  if (sectionIndexValue == 2) {
+    circle = kCartCellCircleOn;
+    model.isSelected = true;
+  }
+  if (auto b = rightButton()) {
+    b->setImage(ui::Image::named(circle));
+    b->setImageEdgeInsets(ui::EdgeInsets{-15, -15, -15, -15});
+  }
+}
+
+void ShoppingCartCell::dataWithCell(ShoppingCartModel& model, int allGoods) {
+  const std::string circle = fillCommon(model, allGoods);
+  if (auto b = rightButton()) b->setBackgroundImage(ui::Image::named(circle));
+}
+
+}  // namespace shopping

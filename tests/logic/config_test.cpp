@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "core/Config.h"
+#include "platform/foundation/Bundle.h"
+#include "tests/logic/CoreTest.h"
+
+namespace {
+
+class ConfigTest : public CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    clearEnvironment();
+  }
+  void TearDown() override {
+    clearEnvironment();
+    core::Config::shared().reload();
+    CoreTest::TearDown();
+  }
+  static void clearEnvironment() {
+    for (const char* name : {"SHOP_BASE_URL", "SHOP_WEB_HOST", "SHOP_SIGN_WORD", "SHOP_SERVICE_KEY",
+                             "SHOP_WECHAT_APP_ID", "SHOP_SERVICE_PHONE", "SHOP_DATA_DIR", "SHOP_RESOURCE_DIR",
+                             "SHOP_MAX_ANSWER_BYTES", "SHOP_MAX_PICTURE_BYTES"})
+      unsetenv(name);
+  }
+};
+
+TEST_F(ConfigTest, EnvironmentOverridesAndSecretsAreMasked) {
+  setenv("SHOP_BASE_URL", "https://shop.example.test/index.php/", 1);
+  setenv("SHOP_WEB_HOST", "www.example.test", 1);
+  setenv("SHOP_SIGN_WORD", "mnop", 1);
+  setenv("SHOP_SERVICE_KEY", "key-0123456789", 1);
+  setenv("SHOP_WECHAT_APP_ID", "wx-app-987", 1);
+  setenv("SHOP_SERVICE_PHONE", "400-123-4567", 1);
+  auto& config = core::Config::shared();
+  config.reload();
+  EXPECT_EQ(config.baseUrl(), "https://shop.example.test/index.php");
+  EXPECT_EQ(config.webHost(), "www.example.test");
+  EXPECT_EQ(config.signWord(), "mnop");
+  EXPECT_EQ(config.serviceKey(), "key-0123456789");
+  EXPECT_EQ(config.wechatAppId(), "wx-app-987");
+  EXPECT_EQ(config.servicePhone(), "400-123-4567");
+
+  config.setBaseUrl("http://127.0.0.1:9/index.php");  // --backend wins over the environment
+  EXPECT_EQ(config.baseUrl(), "http://127.0.0.1:9/index.php");
+
+  std::string text = config.describe();
+  EXPECT_NE(text.find("http://127.0.0.1:9/index.php"), std::string::npos) << text;
+  EXPECT_NE(text.find("400-123-4567"), std::string::npos) << text;
+  for (const char* secret : {"mnop", "key-0123456789", "wx-app-987"})
+    EXPECT_EQ(text.find(secret), std::string::npos) << text;
+}
+
+TEST_F(ConfigTest, DefaultsAreComplete) {
+  auto& config = core::Config::shared();
+  config.reload();
+  EXPECT_EQ(config.baseUrl(), "http://127.0.0.1:8080/index.php");
+  EXPECT_EQ(config.webHost(), "127.0.0.1:8080");
+  const std::string word = config.signWord();
+  ASSERT_EQ(word.size(), 4u);
+  for (char c : word) EXPECT_TRUE(c >= 'a' && c <= 'z') << word;
+  EXPECT_FALSE(config.serviceKey().empty());
+  EXPECT_FALSE(config.wechatAppId().empty());
+  EXPECT_FALSE(config.servicePhone().empty());
+}
+
+                             "SHOP_WECHAT_APP_ID", "SHOP_SERVICE_PHONE", "SHOP_DATA_DIR", "SHOP_RESOURCE_DIR",
+                             "SHOP_MAX_ANSWER_BYTES", "SHOP_MAX_PICTURE_BYTES"})
+}
+
+}  // namespace

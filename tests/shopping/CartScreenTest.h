@@ -1,0 +1,110 @@
+#pragma once
+// Fixture of the cart tab tests: the demo back end with the demo account signed in; each test
+// sets the cart answers it needs, then opens the cart tab.
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../catalogue/CatalogueScreenTest.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TestApi.h"
+#include "shopping/ShoppingCartCell.h"
+#include "shopping/ShoppingCartVC.h"
+
+class CartScreenTest : public CatalogueScreenTest {
+ public:
+  struct Goods {
+    std::string cartId;
+    std::string price = "1.00";
+    std::string num = "1";
+    std::string storage = "10";
+    std::vector<std::pair<std::string, std::string>> specs = {};
+  };
+  struct Store {
+    std::string key;
+    std::string name;
+    std::vector<Goods> goods;
+    std::string numTotal = "1";
+    std::string priceTotal = "1.00";
+  };
+
+  static Value cartAnswer(const std::vector<Store>& stores) {
+    Value cart = Value::object();
+    for (const Store& s : stores) {
+      Value list = Value::array();
+      for (const Goods& g : s.goods) {
+        Value e = {{"cart_id", g.cartId},       {"goods_id", "9" + g.cartId},  {"goods_name", "商品" + g.cartId},
+                   {"goods_price", g.price},    {"goods_num", g.num},          {"goods_storage", g.storage},
+                   {"store_name", s.name},      {"goods_image", "http://127.0.0.1:1/" + g.cartId + ".png"}};
+        if (!g.specs.empty()) {
+          Value specs = Value::array();
+          for (const auto& [name, value] : g.specs) specs.push_back(Value{{"sp_name", name}, {"sp_value_name", value}});
+          e["goods_spec"] = specs;
+        }
+        list.push_back(e);
+      }
+      cart[s.key] = Value{{"store_name", s.name}, {"goods_num_total", s.numTotal},
+                          {"goods_price_total", s.priceTotal}, {"goods", list}};
+    }
+    return Value{{"code", 1}, {"msg", ""}, {"data", {{"cart", cart}}}};
+  }
+  static Value okAnswer() { return Value{{"code", 1}, {"msg", "成功"}, {"data", Value::array()}}; }
+
+ protected:
+  void SetUp() override {
+    demo::installDemo(app.backend());
+    launchSignedIn(app);
+  }
+
+  // Opens the cart tab with this cart answer; the fetch answers.
+  std::shared_ptr<shopping::ShoppingCartVC> openCart(const Value& answer) {
+    app.backend().answer("app/cart/index", answer);
+    return openCart();
+  }
+  std::shared_ptr<shopping::ShoppingCartVC> openCart() {
+    selectTab(2);
+    auto screen = app.screenAs<shopping::ShoppingCartVC>();
+    EXPECT_TRUE(screen) << app.outline();
+    app.backend().clearRequests();
+    app.clearToasts();
+    return screen;
+  }
+
+  void selectTab(size_t index) {
+    auto tabs = app.screen()->tabBarController();
+    ASSERT_TRUE(tabs) << app.outline();
+    ui::test::selectTab(*tabs, index);
+    app.runUntilIdle();
+  }
+
+  // The goods row's cell, brought on screen.
+  std::shared_ptr<shopping::ShoppingCartCell> cell(const shopping::ShoppingCartVC& screen, int section, int row) {
+    auto table = screen.shoppingTableView();
+    const auto ip = ui::IndexPath::forRow(row, section);
+    table->scrollToRowAtIndexPath(ip, ui::TableViewScrollPosition::Top, false);
+    return std::dynamic_pointer_cast<shopping::ShoppingCartCell>(table->cellForRowAtIndexPath(ip));
+  }
+  void tapGoods(const shopping::ShoppingCartVC& screen, int section, int row) {
+    app.tap(cell(screen, section, row)->rightButton());
+  }
+  // The store header's circle button.
+  std::shared_ptr<ui::Button> storeCircle(const shopping::ShoppingCartVC& screen, int section) {
+    auto table = screen.shoppingTableView();
+    table->setContentOffset({0, table->rectForHeaderInSection(section).y()});
+    auto header = table->headerViewForSection(section);
+    if (!header) return nullptr;
+    for (const auto& v : header->subviews()) {
+      if (auto b = std::dynamic_pointer_cast<ui::Button>(v)) return b;
+    }
+    return nullptr;
+  }
+  static std::vector<std::string> headerTexts(ui::View& v) {
+    std::vector<std::string> out;
+    for (const auto& sub : v.subviews()) {
+      if (auto l = std::dynamic_pointer_cast<ui::Label>(sub)) out.push_back(l->text());
+    }
+    return out;
+  }
+};
