@@ -67,8 +67,46 @@ TEST_F(ConfigTest, DefaultsAreComplete) {
   EXPECT_FALSE(config.servicePhone().empty());
 }
 
-                             "SHOP_WECHAT_APP_ID", "SHOP_SERVICE_PHONE", "SHOP_DATA_DIR", "SHOP_RESOURCE_DIR",
-                             "SHOP_MAX_ANSWER_BYTES", "SHOP_MAX_PICTURE_BYTES"})
+TEST_F(ConfigTest, TheFoldersAreReadHereAndHandedToThePlatform) {
+  const std::string data = dataDir() + "/from-env";
+  setenv("SHOP_DATA_DIR", data.c_str(), 1);
+  setenv("SHOP_RESOURCE_DIR", "/opt/shop-resources", 1);
+  auto& config = core::Config::shared();
+  config.reload();
+  EXPECT_EQ(config.dataDir(), data);
+  EXPECT_EQ(sys::Paths::dataDir(), data);
+  EXPECT_EQ(sys::Bundle::main().resourceDir(), "/opt/shop-resources");
+
+  config.setDataDir(dataDir());  // --data-dir wins over the environment
+  EXPECT_EQ(sys::Paths::dataDir(), dataDir());
+
+  clearEnvironment();
+  config.reload();
+  EXPECT_EQ(config.dataDir(), "");
+  EXPECT_EQ(sys::Bundle::main().resourceDir(), "");  // the app ships no files
+  EXPECT_EQ(sys::Bundle::main().pathForResource("返回", "png"), "");
+}
+
+TEST_F(ConfigTest, SizeCapsHaveDefaultsAndTakeOnlyPositiveWholeNumbers) {
+  struct Case {
+    const char* value;
+    size_t answer;
+  };
+  const size_t standard = 8u * 1024 * 1024;
+  const std::vector<Case> cases = {
+      {"", standard}, {"65536", 65536}, {"0", standard}, {"-1", standard}, {"12MB", standard}, {"abc", standard},
+  };
+  auto& config = core::Config::shared();
+  for (const auto& c : cases) {
+    setenv("SHOP_MAX_ANSWER_BYTES", c.value, 1);
+    config.reload();
+    EXPECT_EQ(config.maxAnswerBytes(), c.answer) << "\"" << c.value << "\"";
+  }
+  EXPECT_EQ(config.maxPictureBytes(), 4u * 1024 * 1024);
+  setenv("SHOP_MAX_PICTURE_BYTES", "1000", 1);
+  config.reload();
+  EXPECT_EQ(config.maxPictureBytes(), 1000u);
+  EXPECT_NE(config.describe().find("largest answer: 8388608 bytes"), std::string::npos) << config.describe();
 }
 
 }  // namespace

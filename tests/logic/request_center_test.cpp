@@ -197,7 +197,7 @@ TEST_F(RequestCenterTest, AnswersTooDeepOrTooLargeAreRefused) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ui::ProgressHUD::clearHistory();
+    feedback_->toasts.clear();
     core::Config::shared().setMaxAnswerBytes(c.cap);
     backend().on("app/cart/add", [body = c.body](const FakeBackend::Request&) {
       return FakeBackend::Response::raw(200, body, "application/json");
