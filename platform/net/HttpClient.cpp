@@ -27,6 +27,8 @@ constexpr const char* kTooLarge = "The answer is larger than the client accepts.
 constexpr const char* kNotReadable = "The data couldn't be read because it isn't in the correct format.";
 // Threads that decode answer bodies; transfers never wait for a decode.
 constexpr int kDecoders = 4;
+// A body this small is decoded where it arrives, in less time than a hand-over to a decoder takes.
+constexpr size_t kDecodeInPlaceBytes = 4096;
 
 // What the worker hands back to the main thread for one finished transfer. An accepted body
 // still waiting to be decoded sits in `body`.
@@ -455,10 +457,12 @@ class Engine {
     Outcome outcome = judge(*t, result);
     std::string url = std::move(t->url);
     t.reset();
-    if (outcome.decode)
+    if (outcome.decode && outcome.body.size() > kDecodeInPlaceBytes) {
       Decoders::shared().add(id, std::move(url), std::move(outcome));
-    else
-      deliver(id, std::move(outcome));
+      return;
+    }
+    if (outcome.decode) decode(outcome);
+    deliver(id, std::move(outcome));
   }
 
   CURLM* multi_ = nullptr;

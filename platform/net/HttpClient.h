@@ -1,7 +1,7 @@
 #pragma once
 // HTTP client over libcurl: one easy handle per call, transfers driven off the main thread by a
-// shared multi handle; bodies are decoded on separate threads, so a large answer never holds up
-// other transfers; every completion is delivered on the main run loop. The time-out runs on the
+// shared multi handle; bodies over 4 KB are decoded on separate threads, so a large answer never
+// holds up other transfers; every completion is delivered on the main run loop. The time-out runs on the
 // main run loop's clock, so tests move it with virtual time.
 #include <functional>
 #include <map>
@@ -62,8 +62,8 @@ class HttpClient : public std::enable_shared_from_this<HttpClient> {
   // Closes kept-alive connections once no transfer is running, so a server can stop at once
   // (tests, before stopping a loopback server).
   static void closeIdleConnections();
-  // Tests: runs on the decoding thread before each body is decoded, with the call's address
-  // (a test can hold one call's decoding there). Empty to remove.
+  // Tests: runs on the decoding thread before each body over 4 KB is decoded, with the call's
+  // address (a test can hold one call's decoding there). Empty to remove.
   static void setDecodeGateForTesting(std::function<void(const std::string& url)> gate);
 
  private:

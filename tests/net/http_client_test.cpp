@@ -407,11 +407,13 @@ TEST_F(HttpClientTest, BodyOverTheCapFails) {
 // While one answer is being decoded, other calls go on and are answered: the first call's
 // decoding is held until the second call's answer has arrived.
 TEST_F(HttpClientTest, DecodingOneAnswerHoldsUpNoOtherCall) {
-  server.http().Post("/slow-decode", [](const httplib::Request&, httplib::Response& res) {
-    res.set_content(R"({"n":1})", "application/json");
+  // Bodies over 4 KB go to the decoding threads.
+  const std::string padding(5000, ' ');
+  server.http().Post("/slow-decode", [&padding](const httplib::Request&, httplib::Response& res) {
+    res.set_content(R"({"n":1})" + padding, "application/json");
   });
-  server.http().Post("/other", [](const httplib::Request&, httplib::Response& res) {
-    res.set_content(R"({"n":2})", "application/json");
+  server.http().Post("/other", [&padding](const httplib::Request&, httplib::Response& res) {
+    res.set_content(R"({"n":2})" + padding, "application/json");
   });
   std::mutex m;
   std::condition_variable cv;
