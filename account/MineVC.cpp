@@ -164,8 +164,11 @@ void MineVC::sendRequestData() {
         if (auto self = weak.lock()) self->applyAccount(sys::member(answer, "data"));
       })
       .onFailure([weak](const core::CallFailure& failure) {
-        // Without a network nothing was sent: the pre-check's toast is all.
-        if (failure.kind == core::CallFailure::Kind::NoNetwork) return;
+        // Without a network nothing was sent, and an empty answer is the request layer's alone:
+        // their toasts are all.
+        if (failure.kind == core::CallFailure::Kind::NoNetwork || failure.kind == core::CallFailure::Kind::EmptyAnswer) {
+          return;
+        }
         auto self = weak.lock();
         if (auto background = self ? self->mineImageView() : nullptr) background->setImage(ui::Image::named("产品图片"));
       })
@@ -222,6 +225,11 @@ void MineVC::ManagementAccountClick(ui::Control&) { push(std::make_shared<shoppi
 void MineVC::topViewClick(ui::Control&) {
   setHidesBottomBarWhenPushed(true);
   auto account = std::make_shared<MineAccountVC>();
+  if (auto label = phoneNumLabel()) account->setBindPhoneNumStr(label->text());
+  if (auto label = shopName()) account->setShopNameStr(label->text());
+  account->setAccountNameStr(iphoneMut_);
+  account->setPhoneNum(phoneNum_);
+  if (auto avatar = headImageView()) account->setImage(avatar->image());
   // The tab shell only looks at pushed screens' flags, so the account page carries it too.
   account->setHidesBottomBarWhenPushed(true);
   if (auto nav = navigationController()) nav->pushViewController(account, true);

@@ -37,6 +37,30 @@ class AllGoodsOrders : public core::RootModel {
   std::string goods_price_total() const { return textForKey("goods_price_total"); }
   std::string order_goods_price_total() const { return textForKey("order_goods_price_total"); }
   std::string order_goods_num_total() const { return textForKey("order_goods_num_total"); }
+
+  // Write accessors, one per field.
+  void setOrder_id(const std::string& v) { setValueForKey(v, "order_id"); }
+  void setStore_name(const std::string& v) { setValueForKey(v, "store_name"); }
+  void setOrder_state(const std::string& v) { setValueForKey(v, "order_state"); }
+  void setOrder_sn(const std::string& v) { setValueForKey(v, "order_sn"); }
+  void setAdd_time(const std::string& v) { setValueForKey(v, "add_time"); }
+  void setPayment_time(const std::string& v) { setValueForKey(v, "payment_time"); }
+  void setFinnshed_time(const std::string& v) { setValueForKey(v, "finnshed_time"); }
+  void setOrder_amount(const std::string& v) { setValueForKey(v, "order_amount"); }
+  void setOrder_goods(const Value& v) { setValueForKey(v, "order_goods"); }
+  void setGoods_id(const std::string& v) { setValueForKey(v, "goods_id"); }
+  void setGoods_name(const std::string& v) { setValueForKey(v, "goods_name"); }
+  void setGoods_num(const std::string& v) { setValueForKey(v, "goods_num"); }
+  void setGoods_salenum(const std::string& v) { setValueForKey(v, "goods_salenum"); }
+  void setGoods_image(const std::string& v) { setValueForKey(v, "goods_image"); }
+  void setGoods_price(const std::string& v) { setValueForKey(v, "goods_price"); }
+  void setSp_name(const std::string& v) { setValueForKey(v, "sp_name"); }
+  void setPay_sn(const std::string& v) { setValueForKey(v, "pay_sn"); }
+  void setSp_value_name(const std::string& v) { setValueForKey(v, "sp_value_name"); }
+  void setGoods_num_total(const std::string& v) { setValueForKey(v, "goods_num_total"); }
+  void setGoods_price_total(const std::string& v) { setValueForKey(v, "goods_price_total"); }
+  void setOrder_goods_price_total(const std::string& v) { setValueForKey(v, "order_goods_price_total"); }
+  void setOrder_goods_num_total(const std::string& v) { setValueForKey(v, "order_goods_num_total"); }
 };
 
 }  // namespace shopping

@@ -15,6 +15,10 @@
 
 namespace shopping {
 
+namespace {
+constexpr const char* kOrderOverBadPayText = "支付地址无效，请稍后重试";
+}  // namespace
+
 int remainingCloseSeconds(double elapsed) {
   const double remaining = kOrderCloseSeconds - elapsed;
   if (remaining <= -2147483648.0) return INT32_MIN;
@@ -145,9 +149,9 @@ void OrderIsOverVC::gotoPay(ui::Control&) {
       .hackerRule(false)
       .onSuccess([weak](const Value& answer) {
         const std::string url = sys::memberText(sys::member(answer, "data"), "url");
-        if (url.empty()) {
-          // A success without a payment address is nothing to open.
-          core::toastMsg(answer);
+        if (!isPayWebAddress(url)) {
+          // The payment page would stay empty: say so instead of opening it.
+          core::showToast(kOrderOverBadPayText);
           return;
         }
         auto self = weak.lock();

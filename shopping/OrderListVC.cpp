@@ -2,6 +2,7 @@
 
 
 #include "catalogue/ShopingDetailsVC.h"
+#include "core/LoginVC.h"
 #include "core/net/Call.h"
 #include "core/signin/SaveInfo.h"
 #include "core/ui/GHControl.h"
@@ -323,7 +324,14 @@ void OrderListVC::gotoPayWebView(const AllGoodsOrders& order) {
         pay->setUrlStr(url);
         nav->pushViewController(pay, true);
       })
-      .onRefused(core::toastMsg)
+      // The message shows first, "Hacker!" included; then the rule applies.
+      .hackerRule(false)
+      .onRefused([weak](const Value& answer) {
+        core::toastMsg(answer);
+        if (sys::member(answer, "msg") != "Hacker!") return;
+        core::SaveInfo::shareSaveInfo().logout();
+        if (auto self = weak.lock()) self->presentViewController(std::make_shared<core::LoginVC>(), true);
+      })
       .send();
 }
 

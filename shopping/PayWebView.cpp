@@ -10,15 +10,15 @@ namespace shopping {
 
 namespace {
 
-bool isPayWebAddress(const std::string& url) {
-  const std::string scheme = ui::URLRequest(url).scheme();
-  return scheme == "http" || scheme == "https";
-}
-
 // Where an HTML text is shown.
 constexpr const char* kPayBlankPage = "about:blank";
 
 }  // namespace
+
+bool isPayWebAddress(const std::string& url) {
+  const std::string scheme = ui::URLRequest(url).scheme();
+  return scheme == "http" || scheme == "https";
+}
 
 std::string paymentReturnAddress(const std::string& webHost) {
   return "http://" + webHost + "/index.php/app/Return/success";

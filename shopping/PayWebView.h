@@ -14,6 +14,8 @@ namespace shopping {
 std::string paymentReturnAddress(const std::string& webHost);
 // Whether the address is the return address, compared as whole texts.
 bool isPaymentReturnAddress(const std::string& url, const std::string& webHost);
+// Whether the payment page loads the address: an http or https address.
+bool isPayWebAddress(const std::string& url);
 // The address as it may be logged: scheme, host and path; no user, query or fragment.
 std::string addressForLog(const std::string& url);
 

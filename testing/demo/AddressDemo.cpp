@@ -16,9 +16,10 @@ using shoptest::FakeBackend;
 constexpr const char* kDemoAddressRegionKeys[5][2] = {
     {"province_id", "province"}, {"city_id", "city"}, {"area_id", "area"}, {"town_id", "town"}, {"village_id", "village"}};
 
+// The names with a blank after each: screens put the street address right after this text.
 std::string joinedRegionNames(const std::vector<std::string>& names) {
   std::string out;
-  for (const auto& n : names) out += (out.empty() ? "" : " ") + n;
+  for (const auto& n : names) out += n + " ";
   return out;
 }
 
@@ -60,7 +61,7 @@ void installAddress(DemoBackend& demo) {
     std::lock_guard<std::mutex> lock(d->mutex());
     Value data = d->shop().address;
     // The whole address in one text, as the address page shows it.
-    data["ress"] = sys::memberText(data, "area_info") + " " + sys::memberText(data, "address");
+    data["ress"] = sys::memberText(data, "area_info") + sys::memberText(data, "address");
     return DemoBackend::ok(data);
   });
 

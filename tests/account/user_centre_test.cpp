@@ -17,6 +17,8 @@
 #include "core/signin/SaveInfo.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
@@ -88,6 +90,16 @@ TEST_F(UserCentreTest, ShowsTheShopTheMaskedPhoneAndTheAvatarAndStoresTheAvatar)
   EXPECT_EQ(ui::ImageLoader::requestedURL(*centre->headImageView()), avatar);
   EXPECT_EQ(ui::ImageLoader::placeholderName(*centre->headImageView()), "产品图片");
   EXPECT_EQ(centre->headImageView()->layer().cornerRadius, 39);
+  EXPECT_TRUE(centre->headImageView()->clipsToBounds());
+  auto bar = centre->navigationController()->navigationBar();
+  EXPECT_EQ(bar->backgroundImage(ui::BarMetrics::Default).name(), "tabBarBgImage.png");
+  EXPECT_EQ(bar->titleTextAttributes().font, ui::Font::boldSystemFont(16));
+  EXPECT_EQ(bar->titleTextAttributes().color, ui::Color::black());
+  auto settings = std::dynamic_pointer_cast<ui::Button>(centre->navigationItem().rightBarButtonItem()->customView());
+  ASSERT_TRUE(settings);
+  EXPECT_EQ(settings->frame(), (ui::Rect{0, 0, 20, 20}));
+  EXPECT_EQ(settings->backgroundImage().name(), "设置");
+  EXPECT_EQ(settings->title(), "");
   EXPECT_EQ(core::SaveInfo::shareSaveInfo().userImageUrl(), avatar);
   auto request = app.requestsTo("app/user/my_account").at(0);
   EXPECT_EQ(request.fields.at("user_id"), demo::demoAccount().userId);
@@ -179,12 +191,34 @@ TEST_F(UserCentreTest, RefusedAndFailedAnswers) {
   EXPECT_EQ(centre->headImageView()->image().name(), "商品默认图");
   EXPECT_TRUE(app.toastTexts().empty());
 
+  // An empty answer shows the request layer's toast and nothing else.
+  app.clearToasts();
+  app.backend().setFault("app/user/my_account", shoptest::FakeBackend::Fault::EmptyBody);
+  centre->viewWillAppear(false);
+  app.runUntilIdle();
+  EXPECT_EQ(app.toastTexts(), (std::vector<std::string>{"服务器异常"}));
+  EXPECT_NE(centre->mineImageView()->image().name(), "产品图片");
+
   app.backend().setFault("app/user/my_account", shoptest::FakeBackend::Fault::ServerError);
   centre->viewWillAppear(false);
   app.runUntilIdle();
   EXPECT_EQ(centre->mineImageView()->image().name(), "产品图片");
 
+  // Without a network nothing is sent and the screen keeps what it shows.
   app.backend().clearFaults();
+  app.backend().answer("app/user/my_account", account("13800138000", "http://127.0.0.1:1/c.png"));
+  app.setReachable(false);
+  app.runUntilIdle();
+  app.clearToasts();
+  app.backend().clearRequests();
+  centre->viewWillAppear(false);
+  app.runUntilIdle();
+  EXPECT_EQ(app.toastTexts(), (std::vector<std::string>{"服务器无响应，请稍后重试"}));
+  EXPECT_TRUE(app.requestsTo("app/user/my_account").empty());
+  EXPECT_EQ(centre->shopName()->text(), "");
+  app.setReachable(true);
+  app.runUntilIdle();
+
   app.backend().answer("app/user/my_account", Value{{"code", 0}, {"msg", "Hacker!"}});
   centre->viewWillAppear(false);
   app.runUntilIdle();
@@ -238,6 +272,25 @@ TEST_F(UserCentreTest, ShortcutsPushTheirScreensWithTheTabBarHidden) {
     centre->navigationController()->popToRootViewControllerAnimated(false);
     app.runUntilIdle();
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UserCentreTest, TheAccountPageReceivesTheShownValues) {
+  app.backend().answer("app/user/my_account", account("13800138000", nullptr));
+  auto centre = showCentre();
+  ASSERT_TRUE(centre);
+  app.tap("topViewClick:");
+  app.runUntilIdle();
+  auto page = app.screenAs<account::MineAccountVC>();
+  ASSERT_TRUE(page) << app.outline();
+  EXPECT_EQ(page->bindPhoneNumStr(), "138****8000");
+  EXPECT_EQ(page->shopNameStr(), "示范小店");
+  EXPECT_EQ(page->accountNameStr(), "138****8000");
+  EXPECT_EQ(page->phoneNum(), "13800138000");
+  EXPECT_EQ(page->image().name(), centre->headImageView()->image().name());
 }
 
 }  // namespace

@@ -255,11 +255,13 @@ TEST_P(PickerReturnTest, TheLastStepReturnsToTheOpenerWhereverItStands) {
   auto opener = openPicker(false, c.fillers);
   auto nav = opener->navigationController();
   auto below = nav->viewControllers();
+  const std::weak_ptr<ui::ViewController> firstStep = below.back();
   below.pop_back();  // the picker's first step
   ASSERT_EQ(below.back(), opener);
   pickRows({0, 0, 0, 0, 0});
   EXPECT_EQ(app.screen(), opener);
   EXPECT_TRUE(nav->viewControllers() == below) << app.outline();
+  EXPECT_TRUE(firstStep.expired());  // the pop releases the picker
   EXPECT_EQ(opener->received.size(), 1u);
 }
 
@@ -277,6 +279,9 @@ TEST_F(RegionPickerTest, OpeningBlanksTheKeysAndLeavingMidwayKeepsThePickedLevel
   EXPECT_EQ(storedKeys(), std::vector<std::string>(10, ""));
   pickRows({1, 1});
   app.tap("leftNavBtn");  // back to the cities
+  auto cities = app.screenAs<core::ProvincialCityVC>();
+  ASSERT_TRUE(cities) << app.outline();
+  EXPECT_FALSE(cities->provinceTableView()->indexPathForSelectedRow().has_value());  // deselected on the tap
   pickRows({0});          // another city
   app.tap("leftNavBtn");
   app.tap("leftNavBtn");
@@ -361,9 +366,18 @@ TEST_F(RegionPickerTest, TheFixedDistrictListAsksNothingAndOpensAnotherOnATap) {
   EXPECT_EQ(app.screen()->title(), "县");
   auto table = app.findAs<ui::TableView>("tableView");
   ASSERT_EQ(table->numberOfRowsInSection(0), 12);
-  EXPECT_EQ(std::dynamic_pointer_cast<core::ChooseCityTableViewCell>(
-                table->cellForRowAtIndexPath(ui::IndexPath::forRow(1, 0)))->cityName()->text(),
-            "海南市");
+  EXPECT_EQ(table->frame(), ui::Rect(0, 0, ui::Screen::mainBounds().width(), ui::Screen::mainBounds().height()));
+  const std::vector<std::string> names = {"北京",   "海南市", "乌鲁木齐市", "沈阳市", "大连市", "太原市",
+                                          "西安市", "洛阳市", "郑州市",     "深圳市", "广州市", "上海市"};
+  for (int row = 0; row < 12; ++row) {
+    SCOPED_TRACE(row);
+    auto cell = std::dynamic_pointer_cast<core::ChooseCityTableViewCell>(
+        table->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0)));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->reuseIdentifier(), "ChooseCityTableViewCell");
+    EXPECT_EQ(cell->cityName()->text(), names[static_cast<size_t>(row)]);
+    EXPECT_EQ(table->rectForRowAtIndexPath(ui::IndexPath::forRow(row, 0)).height(), 50);
+  }
   EXPECT_FALSE(table->tableFooterView());
   const size_t depth = nav->viewControllers().size();
   app.selectRow(0, 0);

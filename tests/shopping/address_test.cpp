@@ -10,6 +10,7 @@
 
 #include "core/ChooseCityVC.h"
 #include "core/LoginVC.h"
+#include "core/region/RegionChain.h"
 #include "core/signin/SaveInfo.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -189,7 +190,9 @@ INSTANTIATE_TEST_SUITE_P(
                       AddressCheckCase{"blank in the name", "王 五", "13800138000", "东街1号", true, "请输入正确的姓名"},
                       AddressCheckCase{"ten-digit phone", "王五", "1340013800", "东街1号", true, "请输入正确的手机号"},
                       AddressCheckCase{"prefix 181", "王五", "18100138000", "东街1号", true, "请输入正确的手机号"},
-                      AddressCheckCase{"no network", "王五", "13800138000", "东街1号", false, "服务器无响应，请稍后重试"}));
+                      AddressCheckCase{"no network", "王五", "13800138000", "东街1号", false, "服务器无响应，请稍后重试"},
+                      AddressCheckCase{"the input is checked before the network", "王五", "138", "东街1号", false,
+                                       "请输入正确的手机号"}));
 
 TEST_F(AddressScreenTest, SaveSendsFourteenTextsWithTheLoadedRegionThenAnnouncesClosesAndThePageFetchesAgain) {
   // Another screen's pick (the registration's) left region keys behind.
@@ -199,7 +202,7 @@ TEST_F(AddressScreenTest, SaveSendsFourteenTextsWithTheLoadedRegionThenAnnounces
   auto page = std::dynamic_pointer_cast<DetailAddressVC>(editor->navigationController()->viewControllers().end()[-2]);
   EXPECT_EQ(editor->getCargoNameTextField()->text(), "张晓明");
   EXPECT_EQ(editor->getCargoPhoneTextField()->text(), "13800138000");
-  EXPECT_EQ(editor->receiveAddressCityName()->text(), "河南省 郑州市 中牟县 官渡镇 大孟村");
+  EXPECT_EQ(editor->receiveAddressCityName()->text(), "河南省 郑州市 中牟县 官渡镇 大孟村 ");
   EXPECT_EQ(editor->getCargoAddressTextField()->text(), "");
   fill("getCargoNameTextField", "王五");
   fill("getCargoPhoneTextField", "13912345678");
@@ -230,10 +233,12 @@ TEST_F(AddressScreenTest, SaveSendsFourteenTextsWithTheLoadedRegionThenAnnounces
 TEST_F(AddressScreenTest, SaveSendsTheRegionPickedInTheEditorAndKeepsTheTypedAddress) {
   auto editor = openEditor();
   fill("getCargoAddressTextField", "战旗村3组");
+  sys::UserDefaults::standard().setObject("town_name", "旧镇");
   app.tap("chooseCity:");
   app.runUntilIdle();
   auto picker = app.screenAs<core::ChooseCityVC>();
   ASSERT_TRUE(picker) << app.outline();
+  EXPECT_EQ(core::region::storedRegion(), core::region::Region{});  // the ten keys are blanked first
   EXPECT_TRUE(picker->isReceiveAddressClick());
   EXPECT_TRUE(editor->isReceiveAddressClick());
   for (int row : {3, 0, 0, 0, 0}) {  // 四川省 成都市 郫都区 唐昌街道 战旗村
@@ -307,6 +312,38 @@ TEST_F(AddressScreenTest, WithoutALoadedOrPickedRegionTheSaveSendsEmptyRegionTex
                                  {"mob_phone", "13912345678"},
                                  {"areainfo", "东街1号"}},
                                 empty));
+}
+
+TEST_F(AddressScreenTest, EditorLoadAnswersThatFailShowNothing) {
+  struct Case {
+    const char* name;
+    Value answer;
+    bool login;
+  };
+  const Case cases[] = {
+      {"refused", Value{{"code", 0}, {"msg", "无地址"}}, false},
+      {"code 2", Value{{"code", 2}, {"msg", ""}, {"data", {{"true_name", "李四"}}}}, false},
+      {"hacker", Value{{"code", 0}, {"msg", "Hacker!"}}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto page = openPage();
+    app.backend().answer(shopping::kUserAddressPath, c.answer);
+    app.clearToasts();
+    page->changeAddressBtnClick();
+    app.runUntilIdle();
+    auto editor = std::dynamic_pointer_cast<ReceiveAddressVC>(page->navigationController()->viewControllers().back());
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->getCargoNameTextField()->text(), "");
+    EXPECT_EQ(editor->receiveAddressCityName()->text(), "");
+    EXPECT_TRUE(app.toastTexts().empty());
+    EXPECT_EQ(app.screenAs<core::LoginVC>() != nullptr, c.login) << app.outline();
+    if (c.login) {
+      EXPECT_TRUE(core::SaveInfo::shareSaveInfo().token().is_null());
+      break;  // the login screen is on top from here on
+    }
+    page->navigationController()->popToRootViewControllerAnimated(false);
+  }
 }
 
 TEST_F(AddressScreenTest, SaveAnswersThatFail) {

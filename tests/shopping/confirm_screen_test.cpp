@@ -2,10 +2,16 @@
 // and placing the order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "OrderRoadScreenTest.h"
 #include "core/LoginVC.h"
 #include "core/net/NetworkPresence.h"
+#include "core/signin/SaveInfo.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "shopping/ConfirmViews.h"
 #include "shopping/ConfirmorderVC.h"
@@ -153,6 +159,44 @@ TEST_F(ConfirmScreenTest, ShowsReceiverStoresGoodsSpecsAndTotals) {
   EXPECT_EQ(rowTexts(*table, 1, 0)[3], "");
 }
 
+TEST_F(ConfirmScreenTest, TableAndSectionLayout) {
+  app.backend().answer("app/goods/confirm", ok(confirmData()));
+  auto confirm = openConfirm();
+  const ui::Rect screen = ui::Screen::mainBounds();
+  auto table = confirm->confirmTableView();
+  EXPECT_EQ(table->style(), ui::TableViewStyle::Grouped);
+  EXPECT_EQ(table->frame(), ui::Rect(0, 64, screen.width(), screen.height() - 64 - 50));
+  EXPECT_EQ(table->backgroundColor(), ui::Color::white());
+  EXPECT_EQ(table->tableHeaderView(), confirm->headTabView());
+  EXPECT_EQ(table->rectForRowAtIndexPath(ui::IndexPath::forRow(1, 1)).height(), 77);
+  EXPECT_EQ(table->rectForHeaderInSection(1).height(), 45);
+  EXPECT_EQ(table->rectForFooterInSection(1).height(), 40);
+
+  auto header = confirm->viewForHeader(*table, 1);
+  EXPECT_EQ(header->frame(), ui::Rect(0, 0, screen.width(), 45));
+  EXPECT_EQ(header->backgroundColor(), ui::Color::white());
+  ASSERT_EQ(header->subviews().size(), 3u);
+  EXPECT_EQ(header->subviews()[0]->frame(), ui::Rect(0, 0, screen.width(), 5));
+  auto icon = std::dynamic_pointer_cast<ui::ImageView>(header->subviews()[1]);
+  ASSERT_TRUE(icon);
+  EXPECT_EQ(icon->image().name(), "店铺");
+  EXPECT_EQ(icon->frame().origin, (ui::Point{16, 18}));
+  auto name = std::dynamic_pointer_cast<ui::Label>(header->subviews()[2]);
+  ASSERT_TRUE(name);
+  EXPECT_EQ(name->frame(), ui::Rect(45, 11, screen.width() - 45, 30));
+  EXPECT_EQ(name->font(), ui::Font::systemFont(14));
+
+  // The payment type in the table's footer only writes its log line.
+  sys::clearLoggedLines();
+  app.backend().clearRequests();
+  app.tap("paryMoneyClick");
+  app.runUntilIdle();
+  const auto lines = sys::loggedLines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "银联支付"), lines.end());
+  EXPECT_TRUE(app.requests().empty());
+  EXPECT_EQ(app.screen(), confirm);
+}
+
 TEST_F(ConfirmScreenTest, ARefusedReloadKeepsTheTableAndAnEmptyAnswerShowsNone) {
   app.backend().answer("app/goods/confirm", ok(confirmData()));
   auto confirm = openConfirm();
@@ -165,6 +209,17 @@ TEST_F(ConfirmScreenTest, ARefusedReloadKeepsTheTableAndAnEmptyAnswerShowsNone) 
   EXPECT_EQ(app.toastTexts(), std::vector<std::string>{"数据请求失败，请稍后再试"});
   EXPECT_EQ(table->numberOfSections(), 2);
   EXPECT_EQ(confirm->dataArray().size(), 2u);
+  EXPECT_EQ(rowTexts(*table, 1, 1)[0], "花生");
+
+  // A transport failure: the request layer's toast, the table as it was.
+  app.clearToasts();
+  app.backend().setFault("app/goods/confirm", shoptest::FakeBackend::Fault::ServerError);
+  confirm->sendRequestData();
+  app.runUntilIdle();
+  app.backend().clearFaults();
+  EXPECT_EQ(app.toastTexts().size(), 1u);
+  EXPECT_EQ(table->numberOfSections(), 2);
+  EXPECT_EQ(confirm->sectionStateArray().size(), 2u);
   EXPECT_EQ(rowTexts(*table, 1, 1)[0], "花生");
 
   for (const Value& data : {Value::array(), Value{{"cart", Value::array()}}, Value{{"cart", {{{"store_name", "空"}}}}}}) {
@@ -230,7 +285,11 @@ TEST_F(ConfirmScreenTest, PlacingOpensTheOrderPlacedPageOnlyWithAPaySerialNumber
     app.runUntilIdle();
     EXPECT_EQ(app.toastTexts(), c.toasts);
     EXPECT_EQ(app.screenAs<core::LoginVC>() != nullptr, c.login) << app.outline();
-    if (c.login) break;  // the login screen is on top from here on
+    if (c.login) {
+      EXPECT_TRUE(core::SaveInfo::shareSaveInfo().token().is_null());
+      EXPECT_EQ(nav()->viewControllers().back(), confirm);
+      break;  // the login screen is on top from here on
+    }
     auto over = app.screenAs<shopping::OrderIsOverVC>();
     EXPECT_EQ(over != nullptr, c.placed) << app.outline();
     if (over) {

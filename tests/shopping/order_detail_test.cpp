@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "OrderScreenTest.h"
+#include "core/LoginVC.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/TextView.h"
 #include "shopping/OrderDetailViews.h"
@@ -79,11 +80,13 @@ TEST_F(OrderDetailTest, RefusedAnswersAndNoNetworkLeaveTheDetailEmpty) {
     bool reachable;
     std::vector<std::string> toasts;
     size_t requests;
+    bool login = false;
   };
   const Case cases[] = {
       {"code as text", detailAnswer("1", "获取成功"), true, {"获取成功"}, 1},
       {"refused", detailAnswer(0, "订单不存在"), true, {}, 1},
       {"no network", detailAnswer(1, "获取成功"), false, {"服务器无响应，请稍后重试"}, 0},
+      {"hacker", detailAnswer(0, "Hacker!"), true, {}, 1, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -100,6 +103,9 @@ TEST_F(OrderDetailTest, RefusedAnswersAndNoNetworkLeaveTheDetailEmpty) {
         detail->orderDetalsTableView()->headerViewForSection(0));
     ASSERT_TRUE(header);
     EXPECT_EQ(header->storeNameAndPhoneLab()->text(), "");
+    EXPECT_EQ(app.screenAs<core::LoginVC>() != nullptr, c.login) << app.outline();
+    EXPECT_EQ(core::SaveInfo::shareSaveInfo().token().is_null(), c.login);
+    if (auto login = app.screenAs<core::LoginVC>()) login->dismissViewControllerAnimated(false);
     detail->navigationController()->popViewControllerAnimated(false);
   }
 }

@@ -8,6 +8,9 @@
 #include "core/LoginVC.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/ImageLoader.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/PullRefresh.h"
 #include "shopping/AllShopVC.h"
 #include "shopping/ConfirmorderVC.h"
@@ -189,6 +192,26 @@ TEST_F(OrderListsTest, ARefusedLoadMoreIsJudgedByItsCodeBeforeThePageAmount) {
   }
 }
 
+TEST_F(OrderListsTest, ALoadMoreThatFailsInTransportLetsTheUserRetryTheSamePage) {
+  app.backend().on("app/User/my_order", pagedOrders);
+  auto screen = open(std::make_shared<AllShopVC>());
+  app.backend().setFault("app/User/my_order", shoptest::FakeBackend::Fault::ServerError);
+  app.clearToasts();
+  app.pullUp();
+  app.runUntilIdle();
+  EXPECT_EQ(app.toastTexts(), (std::vector<std::string>{"请求失败"}));
+  EXPECT_EQ(screen->dataArray().size(), 2u);
+  EXPECT_EQ(screen->page(), 2);
+  EXPECT_EQ(screen->tableView()->refreshFooter()->state(), ui::RefreshState::Idle);
+
+  app.backend().clearFaults();
+  app.pullUp();
+  app.runUntilIdle();
+  EXPECT_EQ(sent("app/User/my_order").back().at("page"), "2");
+  EXPECT_EQ(screen->dataArray().size(), 4u);
+  EXPECT_EQ(screen->page(), 3);
+}
+
 TEST_F(OrderListsTest, ALoadMoreAnsweredAfterANewerPullDownIsDropped) {
   app.backend().on("app/User/my_order", pagedOrders);
   auto screen = open(std::make_shared<AllShopVC>());
@@ -238,6 +261,91 @@ TEST_F(OrderListsTest, AllOrdersHeaderAndFooterFollowTheState) {
   }
 }
 
+// Frames, fonts and colours of the section header and footer, and the footer buttons' looks.
+TEST_F(OrderListsTest, HeadersAndFootersAreLaidOutAsEachListDraws) {
+  constexpr double W = 320;
+  const ui::Color orange = ui::Color::fromRGB255(249, 147, 73);
+  const ui::Color caption = ui::Color::fromRGB255(99, 100, 101);
+  struct Case {
+    ListKind kind;
+    ui::Rect number, status;
+    ui::TextAlignment statusAlignment;
+    ui::Rect footCaption, amount;
+    std::vector<std::pair<std::string, ui::Rect>> buttons;
+    bool highlightedLooks;
+  };
+  const Case cases[] = {
+      {kLists[0], {85, 11, W - 90, 30}, {W - 90, 11, 75, 30}, ui::TextAlignment::Right, {18, 5, 60, 30},
+       {70, 5, W - 150, 30}, {{"去支付", {W - 90, 5, 75, 30}}, {"取消订单", {W - 170, 5, 75, 30}}}, true},
+      {kLists[1], {83, 11, W - 110, 30}, {W - 70, 11, 70, 30}, ui::TextAlignment::Left, {18, 5, 40, 30},
+       {58, 5, W - 150, 30}, {{"去支付", {W - 90, 5, 75, 30}}, {"取消订单", {W - 170, 5, 75, 30}}}, true},
+      {kLists[2], {83, 11, W - 110, 30}, {W - 70, 11, 70, 30}, ui::TextAlignment::Left, {18, 5, 60, 30},
+       {78, 5, W - 150, 30}, {}, true},
+      {kLists[3], {83, 11, W - 110, 30}, {W - 70, 11, 70, 30}, ui::TextAlignment::Left, {18, 5, 60, 30},
+       {78, 5, W - 150, 30}, {{"确认收货", {W - 90, 5, 75, 30}}}, false},
+  };
+  auto label = [](const std::shared_ptr<ui::View>& root, const std::string& outlet) {
+    return std::dynamic_pointer_cast<ui::Label>(root->viewWithOutletName(outlet));
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind.name);
+    app.backend().answer("app/User/my_order", page({order("A", 10, 1)}));
+    auto screen = open(c.kind.make());
+    auto table = screen->tableView();
+    EXPECT_EQ(table->style(), ui::TableViewStyle::Grouped);
+    EXPECT_EQ(table->backgroundColor(), ui::Color::fromRGB255(219, 223, 224));
+    EXPECT_EQ(screen->label()->frame(), ui::Rect(30, 568 / 2 - 20, W - 60, 40));
+    EXPECT_EQ(screen->label()->textColor(), caption);
+    EXPECT_EQ(screen->label()->textAlignment(), ui::TextAlignment::Center);
+
+    auto header = table->headerViewForSection(0);
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->frame().size, (ui::Size{W, 45}));
+    EXPECT_EQ(header->backgroundColor(), ui::Color::white());
+    ASSERT_GE(header->subviews().size(), 2u);
+    EXPECT_EQ(header->subviews()[0]->frame(), ui::Rect(0, 0, W, 5));
+    EXPECT_EQ(header->subviews()[0]->backgroundColor(), ui::Color::fromRGB255(219, 223, 224));
+    auto shop = std::dynamic_pointer_cast<ui::ImageView>(header->subviews()[1]);
+    ASSERT_TRUE(shop);
+    EXPECT_EQ(shop->image().name(), "店铺");
+    EXPECT_EQ(shop->frame().origin, (ui::Point{16, 18}));
+    EXPECT_EQ(label(header, "caption")->frame(), ui::Rect(35, 11, 60, 30));
+    EXPECT_EQ(label(header, "caption")->textColor(), caption);
+    EXPECT_EQ(label(header, "caption")->font(), ui::Font::systemFont(14));
+    EXPECT_EQ(label(header, "number")->frame(), c.number);
+    EXPECT_EQ(label(header, "number")->textColor(), ui::Color::fromRGB255(204, 204, 204));
+    EXPECT_EQ(label(header, "status")->frame(), c.status);
+    EXPECT_EQ(label(header, "status")->font(), ui::Font::systemFont(13));
+    EXPECT_EQ(label(header, "status")->textColor(), orange);
+    EXPECT_EQ(label(header, "status")->textAlignment(), c.statusAlignment);
+
+    auto footer = table->footerViewForSection(0);
+    ASSERT_TRUE(footer);
+    EXPECT_EQ(footer->frame().size, (ui::Size{W, 45}));
+    EXPECT_EQ(footer->subviews()[0]->frame(), ui::Rect(0, 0, W, 0.5));
+    EXPECT_EQ(footer->subviews()[0]->backgroundColor(), ui::Color::fromRGB255(226, 227, 228));
+    EXPECT_EQ(footer->subviews()[1]->frame(), ui::Rect(0, 40, W, 5));
+    EXPECT_EQ(label(footer, "caption")->frame(), c.footCaption);
+    EXPECT_EQ(label(footer, "caption")->textColor(), caption);
+    EXPECT_EQ(label(footer, "amount")->frame(), c.amount);
+    EXPECT_EQ(label(footer, "amount")->font(), ui::Font::boldSystemFont(14));
+    EXPECT_EQ(label(footer, "amount")->textColor(), orange);
+    for (const auto& [title, frame] : c.buttons) {
+      SCOPED_TRACE(title);
+      auto button = footerButton(*table, 0, title);
+      ASSERT_TRUE(button);
+      EXPECT_EQ(button->frame(), frame);
+      EXPECT_EQ(button->titleLabel()->font(), ui::Font::systemFont(14));
+      EXPECT_EQ(button->titleColor(), orange);
+      EXPECT_EQ(button->backgroundImage().name(), "评价商品_默认");
+      EXPECT_EQ(button->titleColor(ui::ControlState::Highlighted), c.highlightedLooks ? ui::Color::white() : orange);
+      EXPECT_EQ(button->backgroundImage(ui::ControlState::Highlighted).name(),
+                c.highlightedLooks ? "保存修改_点击" : "评价商品_默认");
+    }
+    screen->navigationController()->popViewControllerAnimated(false);
+  }
+}
+
 TEST_F(OrderListsTest, StateListsShowFixedStatusesAndTheAmountAsReceived) {
   struct Case {
     ListKind kind;
@@ -274,11 +382,14 @@ TEST_F(OrderListsTest, CancelOffersTheReasonsAndSendsTheChosenOne) {
     Value answer;
     std::vector<std::string> toasts;
     size_t reloads;
+    bool login = false;
   };
   const Case cases[] = {
       {"all, done", true, {{"code", 1}, {"msg", "取消成功"}}, {"取消成功"}, 1},
       {"pay list, done", false, {{"code", 1}, {"msg", "取消成功"}}, {}, 1},
       {"refused", true, {{"code", 0}, {"msg", "不能取消"}}, {"不能取消"}, 0},
+      {"pay list, refused", false, {{"code", 0}, {"msg", "不能取消"}}, {"不能取消"}, 0},
+      {"hacker", true, {{"code", 0}, {"msg", "Hacker!"}}, {}, 0, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -305,7 +416,46 @@ TEST_F(OrderListsTest, CancelOffersTheReasonsAndSendsTheChosenOne) {
     EXPECT_EQ(app.requestsTo("app/User/cancel_order")[0].fields.at("user_id"), demo::demoAccount().userId);
     EXPECT_EQ(app.toastTexts(), c.toasts);
     EXPECT_EQ(app.requestsTo("app/User/my_order").size(), c.reloads);
+    EXPECT_EQ(app.screenAs<core::LoginVC>() != nullptr, c.login) << app.outline();
+    core::SaveInfo::shareSaveInfo().setUser_id(demo::demoAccount().userId);
+    core::SaveInfo::shareSaveInfo().setToken(demo::demoAccount().token);
+    if (auto login = app.screenAs<core::LoginVC>()) login->dismissViewControllerAnimated(false);
     screen->navigationController()->popViewControllerAnimated(false);
+    app.runUntilIdle();
+  }
+}
+
+TEST_F(OrderListsTest, ConfirmReceiptToastsAndReloadsOnlyWhenDone) {
+  struct Case {
+    const char* name;
+    Value answer;
+    std::vector<std::string> toasts;
+    size_t reloads;
+    bool login;
+  };
+  const Case cases[] = {
+      {"done", {{"code", 1}, {"msg", "确认收货成功"}}, {"确认收货成功"}, 1, false},
+      {"refused", {{"code", 0}, {"msg", "不能确认"}}, {}, 0, false},
+      {"hacker", {{"code", 0}, {"msg", "Hacker!"}}, {}, 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    app.backend().answer("app/User/my_order", page({order("R1", 30, 1)}));
+    app.backend().answer("app/User/confirm_receipt", c.answer);
+    auto screen = open(kLists[3].make());
+    app.backend().clearRequests();
+    app.clearToasts();
+    app.tap(footerButton(*screen->tableView(), 0, "确认收货"));
+    app.runUntilIdle();
+    EXPECT_EQ(sent("app/User/confirm_receipt"), (std::vector<Fields>{{{"pay_sn", "R1"}}}));
+    EXPECT_EQ(app.toastTexts(), c.toasts);
+    EXPECT_EQ(app.requestsTo("app/User/my_order").size(), c.reloads);
+    EXPECT_EQ(app.screenAs<core::LoginVC>() != nullptr, c.login) << app.outline();
+    core::SaveInfo::shareSaveInfo().setUser_id(demo::demoAccount().userId);
+    core::SaveInfo::shareSaveInfo().setToken(demo::demoAccount().token);
+    if (auto login = app.screenAs<core::LoginVC>()) login->dismissViewControllerAnimated(false);
+    screen->navigationController()->popViewControllerAnimated(false);
+    app.runUntilIdle();
   }
 }
 
@@ -360,6 +510,28 @@ TEST_F(OrderListsTest, PayOpensThePaymentPageWithTheAnswersUrl) {
   EXPECT_EQ(pay->urlStr(), "http://pay.test/p?sn=P1");
 }
 
+TEST_F(OrderListsTest, ARefusedPayShowsItsMessageBeforeTheHackerRule) {
+  for (const auto& kind : {kLists[0], kLists[1]}) {
+    SCOPED_TRACE(kind.name);
+    app.backend().answer("app/User/my_order", page({order("P1", 10, 1)}));
+    auto screen = open(kind.make());
+    app.clearToasts();
+    app.backend().answer("app/pay", Value{{"code", 0}, {"msg", "Hacker!"}});
+    ASSERT_TRUE(footerButton(*screen->tableView(), 0, "去支付")) << app.outline();
+    app.tap(footerButton(*screen->tableView(), 0, "去支付"));
+    app.runUntilIdle();
+    EXPECT_EQ(app.toastTexts(), (std::vector<std::string>{"Hacker!"}));
+    EXPECT_TRUE(app.screenAs<core::LoginVC>()) << app.outline();
+    EXPECT_TRUE(core::SaveInfo::shareSaveInfo().token().is_null());
+    // Signed in again for the next case.
+    core::SaveInfo::shareSaveInfo().setUser_id(demo::demoAccount().userId);
+    core::SaveInfo::shareSaveInfo().setToken(demo::demoAccount().token);
+    if (auto login = app.screenAs<core::LoginVC>()) login->dismissViewControllerAnimated(false);
+    screen->navigationController()->popViewControllerAnimated(false);
+    app.runUntilIdle();
+  }
+}
+
 TEST_F(OrderListsTest, BuyAgainOpensTheConfirmationWithThePaySerialNumberOnly) {
   app.backend().answer("app/User/my_order", page({order("C1", 0, 2)}));
   auto screen = open(std::make_shared<AllShopVC>());
@@ -380,6 +552,9 @@ TEST_F(OrderListsTest, RowsHeadersAndTheShipmentOverlayOpenTheirPages) {
   EXPECT_EQ(one->shopName()->text(), "商品1");
   EXPECT_EQ(one->shopNum()->text(), "X1");
   EXPECT_EQ(one->shopTime()->text(), "2026-12-01 08:00:00");
+  EXPECT_EQ(one->reuseIdentifier(), "WaiteSendCell");
+  EXPECT_EQ(ui::ImageLoader::requestedURL(*one->shopImage()), "http://127.0.0.1:1/g1.png");
+  EXPECT_EQ(ui::ImageLoader::placeholderName(*one->shopImage()), "商品默认图");
   EXPECT_TRUE(std::dynamic_pointer_cast<shopping::MenyGoodsCell>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 1))));
   auto empty = std::dynamic_pointer_cast<shopping::MenyGoodsCell>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 2)));
   ASSERT_TRUE(empty);

@@ -7,6 +7,7 @@
 #include "shopping/OrderIsOverVC.h"
 #include "shopping/OrderOverModel.h"
 #include "shopping/PayWebView.h"
+#include "shopping/SpareOrderScreens.h"
 
 namespace {
 
@@ -93,13 +94,17 @@ TEST_F(OrderPlacedTest, RefusalsAndTransportFailures) {
 
   app.backend().clearFaults();
   app.clearToasts();
-  for (const Value& answer : {Value{{"code", 0}, {"msg", "订单已支付"}}, ok(Value::array(), "没有地址")}) {
+  // A refusal says why; a success without a web address opens no empty payment page.
+  for (const Value& answer : {Value{{"code", 0}, {"msg", "订单已支付"}}, ok(Value::array(), "操作成功"),
+                              ok({{"url", "alipays://platformapi/startapp"}}, "操作成功")}) {
     app.backend().answer("app/pay", answer);
     app.tap("gotoPay:");
     app.runUntilIdle();
     EXPECT_EQ(app.screen(), over);
   }
-  EXPECT_EQ(app.toastTexts(), (std::vector<std::string>{"订单已支付", "没有地址"}));
+  EXPECT_EQ(app.toastTexts(),
+            (std::vector<std::string>{"订单已支付", "支付地址无效，请稍后重试", "支付地址无效，请稍后重试"}));
+  EXPECT_FALSE(over->payUrl().has_value());
 
   // After a success, a transport failure opens the same address again.
   app.backend().answer("app/pay", ok({{"url", "http://127.0.0.1:1/p"}}));
@@ -122,6 +127,21 @@ TEST_F(OrderPlacedTest, HackerShowsItsToastAndTheLogin) {
   EXPECT_EQ(app.toastTexts(), std::vector<std::string>{"Hacker!"});
   EXPECT_TRUE(core::SaveInfo::shareSaveInfo().token().is_null());
   EXPECT_TRUE(app.screenAs<core::LoginVC>()) << app.outline();
+}
+
+TEST_F(OrderPlacedTest, TheScreensNothingOpensShowTheirTitles) {
+  const std::pair<std::shared_ptr<core::RootVC>, const char*> screens[] = {
+      {std::make_shared<shopping::OrderSuccessVC>(), "订单成功"},
+      {std::make_shared<shopping::EvaluateVC>(), "发表评价"},
+      {std::make_shared<shopping::CashierDesk>(), "收银台"},
+  };
+  for (const auto& [screen, title] : screens) {
+    open(screen);
+    EXPECT_EQ(app.screen(), screen);
+    EXPECT_EQ(screen->title(), title);
+    EXPECT_TRUE(app.requests().empty());
+    backToRoot();
+  }
 }
 
 }  // namespace

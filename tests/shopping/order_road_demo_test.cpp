@@ -36,7 +36,8 @@ TEST_F(OrderRoadDemoTest, BuyNowToAPaidOrder) {
   EXPECT_EQ(confirm->dataArray()[0]->store_name(), goods->store_name);
   EXPECT_EQ(confirm->sectionStateArray()[0][0]->goods_name(), goods->goods_name);
   EXPECT_EQ(confirm->bootmMoney()->text(), "\uFFE5" + goods->goods_price + "元");
-  EXPECT_FALSE(confirm->headTabView()->phoneNumLabel()->text().empty());
+  EXPECT_EQ(confirm->headTabView()->phoneNumLabel()->text(), "张晓明13800138000");
+  EXPECT_EQ(confirm->headTabView()->addressTextView()->text(), "河南省 郑州市 中牟县 官渡镇 大孟村 村委会东100米惠农示范小店");
 
   app.tap("subMitClick:");
   app.runUntilIdle();
@@ -58,9 +59,23 @@ TEST_F(OrderRoadDemoTest, BuyNowToAPaidOrder) {
   app.runUntilIdle();
   EXPECT_EQ(web->page().title, "支付成功");
   EXPECT_EQ(shopOrders()[0]["order_state"], "20");
-  EXPECT_FALSE(ui::test::tapLink(*web, "返回商城"));  // the return page closes the road
+  const std::weak_ptr<shopping::ConfirmorderVC> weakConfirm = confirm;
+  const std::weak_ptr<shopping::OrderIsOverVC> weakOver = over;
+  const std::weak_ptr<shopping::PayWebView> weakPay = pay;
+  const auto timer = over->myTimer();
+  confirm.reset();
+  over.reset();
+  pay.reset();
+  web.reset();
+  detail.reset();
+  EXPECT_FALSE(ui::test::tapLink(*weakPay.lock()->payWebView(), "返回商城"));  // the return page closes the road
   app.runUntilIdle();
   EXPECT_EQ(app.screen(), root_);
+  // The road's screens are gone, and the countdown with them.
+  EXPECT_TRUE(weakConfirm.expired());
+  EXPECT_TRUE(weakOver.expired());
+  EXPECT_TRUE(weakPay.expired());
+  EXPECT_FALSE(timer->isValid());
 
   // Paid: the back end gives no payment page again; buy-again confirms the same goods.
   auto again = std::make_shared<shopping::ConfirmorderVC>();
