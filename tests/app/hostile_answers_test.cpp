@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "account/FeedBackVC.h"
 #include "catalogue/CollectVC.h"
 #include "catalogue/CompositeCell.h"
 #include "catalogue/CompositeVC.h"
@@ -223,6 +224,18 @@ const std::vector<ScreenCall> kCalls = {
      [](AppHarness& app) {
        openConfirmation(app);
        app.tap("subMitClick:");
+       app.runUntilIdle();
+     }},
+    {"cart", "app/cart/index",
+     [](AppHarness& app) {
+       launchSignedIn(app);
+       selectTab(app, 2);
+     }},
+    {"feedback types", "app/Feedback/get_opiniontype",
+     [](AppHarness& app) {
+       launchSignedIn(app);
+       push(app, std::make_shared<account::FeedBackVC>());
+       app.tap("functionOfOpinion:");
        app.runUntilIdle();
      }},
 };
