@@ -35,6 +35,8 @@ class FeedbackTest : public AccountTest {
 
 TEST_F(FeedbackTest, TheTypesComeInAnActionSheet) {
   EXPECT_EQ(screen->title(), "意见反馈");
+  EXPECT_FALSE(screen->automaticallyAdjustsScrollViewInsets());
+  EXPECT_EQ(button("submitFeedbackBtn")->backgroundImage(ui::ControlState::Highlighted).name(), "下一步_置灰");
   tapAndWait("functionOfOpinion:");
   EXPECT_EQ(sent("app/Feedback/get_opiniontype"), std::vector<Fields>{Fields{}});
   auto dialogs = ui::test::dialogs(app.window());
