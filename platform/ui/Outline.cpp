@@ -158,6 +158,15 @@ const OutlineItem* findItem(const std::vector<OutlineItem>& items, const std::st
       if (i.number == n) return &i;
     return nullptr;
   }
+  // A field's placeholder names it too (an alert's field has no outlet name).
+  const std::string held = quoted(query);
+  const std::string exactPlaceholder = "placeholder=" + held;
+  const std::string partOfPlaceholder = held.substr(1, held.size() - 2);
+  auto placeholder = [](const OutlineItem& i) -> const std::string* {
+    for (const auto& d : i.details)
+      if (d.rfind("placeholder=\"", 0) == 0) return &d;
+    return nullptr;
+  };
   using Match = std::function<bool(const OutlineItem&)>;
   const Match matchers[] = {
       [&](const OutlineItem& i) { return i.name == query; },
@@ -166,6 +175,14 @@ const OutlineItem* findItem(const std::vector<OutlineItem>& items, const std::st
       [&](const OutlineItem& i) {
         return std::any_of(i.texts.begin(), i.texts.end(),
                            [&](const std::string& t) { return t.find(query) != std::string::npos; });
+      },
+      [&](const OutlineItem& i) {
+        const std::string* p = placeholder(i);
+        return p && *p == exactPlaceholder;
+      },
+      [&](const OutlineItem& i) {
+        const std::string* p = placeholder(i);
+        return p && p->find(partOfPlaceholder, sizeof "placeholder=\"" - 1) != std::string::npos;
       },
   };
   for (auto& m : matchers) {
