@@ -15,16 +15,12 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/HttpClient.h"
-#include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Outline.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/TabBarController.h"
 #include "platform/ui/TestApi.h"
 #include "platform/ui/Window.h"
-#include "testing/AppHarness.h"
 #include "testing/FakeBackend.h"
 #include "testing/demo/DemoBackend.h"
 
@@ -42,19 +38,6 @@ bool parseSize(const std::string& text, double& w, double& h) {
   h = std::strtod(b.c_str(), &end);
   if (b.empty() || *end) return false;
   return w >= 100 && h >= 100 && w <= 4096 && h <= 4096;
-}
-
-std::shared_ptr<ui::TabBarController> visibleTabBar(const ui::Window& window) {
-  std::shared_ptr<ui::TabBarController> found;
-  std::shared_ptr<ui::ViewController> vc = window.rootViewController();
-  while (vc) {
-    if (auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(vc)) found = tabs;
-    auto presented = vc->presentedViewController();
-    if (!presented || std::dynamic_pointer_cast<ui::AlertController>(presented)) break;
-    vc = presented;
-    found = nullptr;  // a presented screen covers the tabs below it
-  }
-  return found;
 }
 
 }  // namespace
@@ -282,47 +265,11 @@ bool Terminal::swipe(const Command& c) {
 }
 
 bool Terminal::back(const Command&) {
-  if (auto screen = shoptest::topScreen(*ui::Application::shared().window())) {
-    if (auto left = screen->navigationItem().leftBarButtonItem()) {
-      if (auto custom = left->customView()) {
-        if (ui::test::tap(custom)) return true;
-      } else if (ui::test::tapBarButton(*left)) {
-        return true;
-      }
-    }
-    auto nav = screen->navigationController();
-    if (nav && nav->viewControllers().size() > 1 && ui::test::tapBack(*nav)) return true;
-    // Screens that hide the navigation bar draw their own back button.
-    if (auto own = screen->view()->viewWithOutletName("backButton"); own && ui::test::tap(own)) return true;
-  }
-  error("There is no way back from this screen.");
-  return false;
+  return succeeded(goBack(*ui::Application::shared().window()));
 }
 
 bool Terminal::tab(const Command& c) {
-  auto tabs = visibleTabBar(*ui::Application::shared().window());
-  if (!tabs) {
-    error("There are no tabs on this screen.");
-    return false;
-  }
-  const auto& vcs = tabs->viewControllers();
-  size_t index = vcs.size();
-  char* end = nullptr;
-  long n = std::strtol(c.target.c_str(), &end, 10);
-  if (end && !*end) {
-    if (n >= 1 && static_cast<size_t>(n) <= vcs.size()) index = static_cast<size_t>(n - 1);
-  } else {
-    auto tabItems = tabs->tabBar()->items();
-    for (size_t i = 0; i < tabItems.size(); ++i) {
-      if (tabItems[i] && tabItems[i]->title() == c.target) index = i;
-    }
-  }
-  if (index >= vcs.size()) {
-    error("There is no tab \"" + c.target + "\"; the tabs are numbered 1 to " + std::to_string(vcs.size()) + ".");
-    return false;
-  }
-  tabs->tapTab(index);
-  return true;
+  return succeeded(selectTab(*ui::Application::shared().window(), c.target));
 }
 
 bool Terminal::pullOrMore(const Command& c) {

@@ -2,16 +2,20 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <vector>
 
 #include "platform/foundation/Text.h"
+#include "platform/ui/Alert.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/ImagePicker.h"
 #include "platform/ui/Outline.h"
 #include "platform/ui/PullRefresh.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TestApi.h"
 #include "platform/ui/TextField.h"
@@ -56,6 +60,21 @@ std::shared_ptr<ui::View> namedInView(const ui::View& root, const std::string& n
 
 std::string noElementText(const std::string& name) {
   return "There is no element \"" + name + "\" on this screen. Type \"outline\" to see the numbered elements.";
+}
+
+// A dialog on screen takes every touch: nothing under it can be reached.
+const char* const kDialogFirst = "A dialog is open: answer it first with \"alert TITLE\".";
+
+bool dialogShown(const ui::Window& window) { return !window.dialogs().empty(); }
+
+// Whether a dialog covers the view (it is on screen and the view is not part of it).
+bool underDialog(const ui::Window& window, const ui::View& view) {
+  const auto shown = window.dialogs();
+  if (shown.empty()) return false;
+  for (const ui::View* v : pathTo(window, view))
+    for (const auto& dialog : shown)
+      if (v == dialog.get()) return false;
+  return true;
 }
 
 // The centre of the last view of `path`, in the coordinates of the first.
@@ -153,6 +172,20 @@ bool hasOwnAction(const ui::OutlineItem* item, const ui::View& view) {
   return (item && !item->actions.empty()) || dynamic_cast<const ui::Control*>(&view) != nullptr;
 }
 
+// The tab bar controller whose tabs are on screen: none while a presented screen covers it.
+std::shared_ptr<ui::TabBarController> visibleTabBar(const ui::Window& window) {
+  std::shared_ptr<ui::TabBarController> found;
+  std::shared_ptr<ui::ViewController> vc = window.rootViewController();
+  while (vc) {
+    if (auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(vc)) found = tabs;
+    auto presented = vc->presentedViewController();
+    if (!presented || std::dynamic_pointer_cast<ui::AlertController>(presented)) break;
+    vc = presented;
+    found = nullptr;  // a presented screen covers the tabs below it
+  }
+  return found;
+}
+
 }  // namespace
 
 std::shared_ptr<ui::View> resolveView(const ui::Window& window, const std::string& name) {
@@ -166,12 +199,15 @@ std::shared_ptr<ui::View> resolveView(const ui::Window& window, const std::strin
 std::string tapElement(const ui::Window& window, const std::string& name) {
   auto items = ui::outlineItems(window);
   const ui::OutlineItem* item = ui::findItem(items, name);
+  // Under a dialog the screen's elements keep no number.
+  if (item && item->actionable && item->number == 0 && dialogShown(window)) return kDialogFirst;
   if (item && item->actionable && item->activate) {
     item->activate();
     return "";
   }
   auto view = item ? item->view.lock() : namedInView(window, name);
   if (!view) return noElementText(name);
+  if (underDialog(window, *view)) return kDialogFirst;
   if (hasOwnAction(item, *view)) {
     // A finger on it reaches nothing else the person means: say why it does not react.
     if (std::string why = whyNoTouches(window, *view); !why.empty()) {
@@ -192,6 +228,7 @@ std::string tapElement(const ui::Window& window, const std::string& name) {
 std::string typeInto(const ui::Window& window, const std::string& name, const std::string& text) {
   auto view = resolveView(window, name);
   if (!view) return noElementText(name);
+  if (underDialog(window, *view)) return kDialogFirst;
   // The field then holds TEXT: what it held is deleted first, so a mistyped value can be typed again.
   if (auto field = std::dynamic_pointer_cast<ui::TextField>(view)) {
     int held = static_cast<int>(sys::textLength(field->text()));
@@ -210,6 +247,7 @@ std::string typeInto(const ui::Window& window, const std::string& name, const st
 std::string pressReturnIn(const ui::Window& window, const std::string& name) {
   auto view = resolveView(window, name);
   if (!view) return noElementText(name);
+  if (underDialog(window, *view)) return kDialogFirst;
   auto field = std::dynamic_pointer_cast<ui::TextField>(view);
   if (!field) return "\"" + name + "\" is not a text field.";
   ui::test::pressReturn(*field);
@@ -217,6 +255,7 @@ std::string pressReturnIn(const ui::Window& window, const std::string& name) {
 }
 
 std::string swipeScreen(const ui::Window& window, bool fingerMovesLeft) {
+  if (dialogShown(window)) return kDialogFirst;
   auto screen = shoptest::topScreen(window);
   std::shared_ptr<ui::ScrollView> scroll;
   if (screen) {
@@ -231,6 +270,7 @@ std::string swipeScreen(const ui::Window& window, bool fingerMovesLeft) {
 }
 
 std::string swipeDeleteRow(const ui::Window& window, const std::string& number) {
+  if (dialogShown(window)) return kDialogFirst;
   auto items = ui::outlineItems(window);
   const ui::OutlineItem* item = ui::findItem(items, number);
   if (!item || item->number == 0) return noElementText(number);
@@ -251,6 +291,7 @@ std::string swipeDeleteRow(const ui::Window& window, const std::string& number) 
 
 std::string pullList(const ui::Window& window, bool down, std::string& note) {
   note.clear();
+  if (dialogShown(window)) return kDialogFirst;
   auto screen = shoptest::topScreen(window);
   std::shared_ptr<ui::ScrollView> scroll;
   if (screen) {
@@ -262,6 +303,48 @@ std::string pullList(const ui::Window& window, bool down, std::string& note) {
   if (!(down ? ui::test::pullDown(scroll) : ui::test::pullUp(scroll))) {
     note = down ? "(the list is refreshing already)" : "(nothing more to load)";
   }
+  return "";
+}
+
+std::string goBack(const ui::Window& window) {
+  if (dialogShown(window)) return kDialogFirst;
+  if (auto screen = shoptest::topScreen(window)) {
+    if (auto left = screen->navigationItem().leftBarButtonItem()) {
+      if (auto custom = left->customView()) {
+        if (ui::test::tap(custom)) return "";
+      } else if (ui::test::tapBarButton(*left)) {
+        return "";
+      }
+    }
+    auto nav = screen->navigationController();
+    if (nav && nav->viewControllers().size() > 1 && ui::test::tapBack(*nav)) return "";
+    // Screens that hide the navigation bar draw their own back button.
+    if (auto own = screen->view()->viewWithOutletName("backButton"); own && ui::test::tap(own)) return "";
+  }
+  return "There is no way back from this screen.";
+}
+
+std::string selectTab(const ui::Window& window, const std::string& tab) {
+  if (dialogShown(window)) return kDialogFirst;
+  auto tabs = visibleTabBar(window);
+  if (!tabs) return "There are no tabs on this screen.";
+  if (tabs->tabBar()->isHidden()) return "This screen hides the tabs: go back first.";
+  const auto& vcs = tabs->viewControllers();
+  size_t index = vcs.size();
+  char* end = nullptr;
+  long n = std::strtol(tab.c_str(), &end, 10);
+  if (!tab.empty() && end && !*end) {
+    if (n >= 1 && static_cast<size_t>(n) <= vcs.size()) index = static_cast<size_t>(n - 1);
+  } else {
+    auto tabItems = tabs->tabBar()->items();
+    for (size_t i = 0; i < tabItems.size(); ++i) {
+      if (tabItems[i] && tabItems[i]->title() == tab) index = i;
+    }
+  }
+  if (index >= vcs.size())
+    return "There is no tab \"" + tab + "\"; the tabs are numbered 1 to " + std::to_string(vcs.size()) + ".";
+  // A refusal (the tab bar's delegate) leaves the screen as it is, or opens what it opens instead.
+  tabs->tapTab(index);
   return "";
 }
 

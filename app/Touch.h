@@ -2,7 +2,8 @@
 // What a person's commands do on the window, apart from the terminal's input and output: each
 // answers the empty text when it acted, else the line that tells the person why not. Elements
 // are named by number, outlet name, action, visible text or a field's placeholder; only what is
-// in view counts (a paging view's pages out of view are passed over).
+// in view counts (a paging view's pages out of view are passed over), and while a dialog is open
+// only the dialog can be acted on.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,6 +40,12 @@ std::string swipeDeleteRow(const ui::Window& window, const std::string& number);
 // Pulls the top screen's first list in view down to refresh it (`down`) or up to load more.
 // When the list takes no pull now (refreshing, nothing more to load) it sets `note`.
 std::string pullList(const ui::Window& window, bool down, std::string& note);
+
+// Goes back one screen: the screen's back button (its own, the bar's or the navigation's).
+std::string goBack(const ui::Window& window);
+
+// Switches to the tab numbered `tab` (1 to the number of tabs) or titled `tab`.
+std::string selectTab(const ui::Window& window, const std::string& tab);
 
 // Hands the picture in `file` (PNG or JPEG) to the image picker on screen.
 std::string pickPicture(const ui::Window& window, const std::string& file);

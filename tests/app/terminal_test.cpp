@@ -320,6 +320,71 @@ TEST_F(TerminalScreenTest, SwipeDeletesTheRowNumbered) {
   EXPECT_THAT(app.outline(), Not(HasSubstr(name))) << "the goods left the cart";
 }
 
+TEST_F(TerminalScreenTest, WhileADialogIsOpenNothingUnderItIsReached) {
+  launchSignedIn();
+  showTab(2);
+  const std::string firstRow = numberOf("Row", "0.0");
+  ASSERT_EQ(tap("numberBtn"), "");
+  ASSERT_EQ(ui::test::dialogs(app.window()).size(), 1u) << app.outline();
+  app.backend().clearRequests();
+  const size_t toasts = app.toasts().size();
+  const std::string dialogFirst = "A dialog is open: answer it first with \"alert TITLE\".";
+  std::string note;
+  struct Case {
+    const char* name;
+    std::function<std::string()> act;
+  };
+  const Case cases[] = {
+      {"tap by action", [&] { return app::tapElement(app.window(), "settlementButton:"); }},
+      {"tap by outlet name", [&] { return app::tapElement(app.window(), "allShopButton"); }},
+      {"tap by text", [&] { return app::tapElement(app.window(), "编辑"); }},
+      {"swipe a row", [&] { return app::swipeDeleteRow(app.window(), firstRow); }},
+      {"swipe the screen", [&] { return app::swipeScreen(app.window(), true); }},
+      {"pull", [&] { return app::pullList(app.window(), true, note); }},
+      {"back", [&] { return app::goBack(app.window()); }},
+      {"tab", [&] { return app::selectTab(app.window(), "1"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.act(), dialogFirst);
+    settle();
+    EXPECT_EQ(ui::test::dialogs(app.window()).size(), 1u);
+  }
+  EXPECT_TRUE(app.requests().empty());
+  EXPECT_EQ(app.toasts().size(), toasts);
+  EXPECT_EQ(app::className(*app.screen()), "ShoppingCartVC");
+
+  ASSERT_TRUE(ui::test::alertAction(app.window(), "取消"));
+  settle();
+  EXPECT_EQ(tap("settlementButton:"), "");
+  EXPECT_EQ(app.toastTexts().back(), "请选择商品") << "with the dialog closed the cart is reached again";
+
+  // A dialog with neither title nor message (an order's cancel reasons) is printed in one space.
+  auto sheet = ui::AlertController::create("", "", ui::AlertControllerStyle::ActionSheet);
+  sheet->addAction(ui::AlertAction::create("我不想买了", ui::AlertActionStyle::Default));
+  sheet->addAction(ui::AlertAction::create("取消", ui::AlertActionStyle::Cancel));
+  app.screen()->presentViewController(sheet, false);
+  size_t shown = ui::ProgressHUD::history().size();
+  EXPECT_THAT(app::screenText(app.window(), shown, 0),
+              HasSubstr("\nDialog: [我不想买了, 取消]  (answer with: alert TITLE)\n"));
+}
+
+TEST_F(TerminalScreenTest, TabsAreReachedOnlyWhereTheyShow) {
+  launchSignedIn();
+  EXPECT_EQ(app::selectTab(app.window(), "我的"), "");
+  settle();
+  EXPECT_EQ(app::className(*app.screen()), "MineVC");
+  EXPECT_THAT(app::selectTab(app.window(), "5"), HasSubstr("There is no tab \"5\"; the tabs are numbered 1 to 4."));
+  ASSERT_EQ(tap("ManagementAccountClick:"), "");
+  EXPECT_EQ(app::selectTab(app.window(), "1"), "This screen hides the tabs: go back first.");
+  EXPECT_EQ(app::className(*app.screen()), "DetailAddressVC");
+  EXPECT_EQ(app::goBack(app.window()), "");
+  settle();
+  EXPECT_EQ(app::selectTab(app.window(), "1"), "");
+  settle();
+  EXPECT_EQ(app::className(*app.screen()), "HomePageVC");
+}
+
 TEST_F(TerminalScreenTest, PickHandsAPngOrJpegToThePresentedPicker) {
   struct Delegate : ui::ImagePickerDelegate {
     std::vector<std::string> picked;
