@@ -273,7 +273,7 @@ std::string swipeDeleteRow(const ui::Window& window, const std::string& number) 
   if (dialogShown(window)) return kDialogFirst;
   auto items = ui::outlineItems(window);
   const ui::OutlineItem* item = ui::findItem(items, number);
-  if (!item || item->number == 0) return noElementText(number);
+  if (!item || item->number == 0 || std::to_string(item->number) != number) return noElementText(number);
   const std::string shown = "[" + number + "]";
   auto cell = std::dynamic_pointer_cast<ui::TableViewCell>(item->view.lock());
   if (item->kind != "Row" || !cell) return shown + " is not a row of a list: swipe takes a row's number (a Row line).";

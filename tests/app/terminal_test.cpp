@@ -263,6 +263,9 @@ TEST_F(TerminalScreenTest, OnAPagedScreenOnlyThePageInViewIsListedAndActedOn) {
   EXPECT_THAT(tap("确认收货"), HasSubstr("There is no element \"确认收货\""));
   EXPECT_THAT(tap("waitGetTableView"), HasSubstr("There is no element \"waitGetTableView\""));
   EXPECT_TRUE(ui::test::dialogs(app.window()).empty());
+  // An order number taps its order's header: the order's detail.
+  EXPECT_EQ(tap("7100000024"), "");
+  EXPECT_EQ(app::className(*app.screen()), "OrderDetailsVC") << app.outline();
 }
 
 TEST_F(TerminalScreenTest, ADialogsFieldIsTypedIntoByItsPlaceholder) {

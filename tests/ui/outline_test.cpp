@@ -236,6 +236,37 @@ TEST_F(OutlineTest, PagesWhollyOutOfViewAreOneLineAndNothingOnThemIsFound) {
   EXPECT_NE(ui::outline(*pages).find("取消订单"), std::string::npos);
 }
 
+// Digits name a numbered element; digits that number none (an order number, one too long for a
+// number) are matched as a text.
+TEST_F(OutlineTest, DigitsThatNumberNoElementAreMatchedAsAText) {
+  auto vc = std::make_shared<ui::ViewController>();
+  show(vc);
+  auto order = std::make_shared<ui::Label>(ui::Rect{0, 0, 100, 20});
+  order->setText("7100000018");
+  vc->view()->addSubview(order);
+  auto button = ui::Button::create();
+  button->setTitle("1");
+  button->addTarget(this, "go:", [](ui::Control&) {}, ui::ControlEvent::TouchUpInside);
+  vc->view()->addSubview(button);
+  auto items = ui::outlineItems(*window);
+  struct Case {
+    const char* query;
+    std::shared_ptr<ui::View> expected;
+  };
+  const Case cases[] = {
+      {"1", button},          // the number 1
+      {"7100000018", order},  // more than any int
+      {"100000018", order},   // a number no element has; the text holds it
+      {"71000000180000000000000", nullptr},
+      {"2", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.query);
+    const ui::OutlineItem* item = ui::findItem(items, c.query);
+    EXPECT_EQ(item ? item->view.lock() : nullptr, c.expected);
+  }
+}
+
 // A field is named by its placeholder too: a dialog's field has no outlet name.
 TEST_F(OutlineTest, FindsAFieldByItsPlaceholderAfterNamesAndTexts) {
   auto vc = std::make_shared<ui::ViewController>();
