@@ -1,12 +1,29 @@
 #pragma once
-// Step 1 of the password reset: the phone number to verify (empty for now).
+// Password reset, step 1: the phone number. The screen is the root of a navigation controller
+// that the login screen presents; its back button dismisses that. Next pushes ResetPassword.
+#include <memory>
+#include <string>
+
 #include "core/ui/RootVC.h"
+#include "platform/ui/TextField.h"
 
 namespace account {
 
-class CheckTelPhoneNumVC : public core::RootVC {
+class CheckTelPhoneNumVC : public core::RootVC, public ui::TextFieldDelegate {
  public:
   void viewDidLoad() override;
+  void leftNavBtnClick(ui::Button& sender) override;
+  void nextButtonClick(ui::Button* sender);
+  void nextStepView();
+  void customerService(ui::Button* sender);
+
+  bool shouldChangeCharactersInRange(ui::TextField& field, size_t location, size_t length,
+                                     const std::string& replacement) override;
+
+  std::shared_ptr<ui::TextField> phoneNumTextfield() const { return phoneNumTextfield_.lock(); }
+
+ private:
+  std::weak_ptr<ui::TextField> phoneNumTextfield_;
 };
 
 }  // namespace account

@@ -225,6 +225,11 @@ void MineVC::ManagementAccountClick(ui::Control&) { push(std::make_shared<shoppi
 void MineVC::topViewClick(ui::Control&) {
   setHidesBottomBarWhenPushed(true);
   auto account = std::make_shared<MineAccountVC>();
+  if (auto label = phoneNumLabel()) account->setBindPhoneNumStr(label->text());
+  if (auto label = shopName()) account->setShopNameStr(label->text());
+  account->setAccountNameStr(iphoneMut_);
+  account->setPhoneNum(phoneNum_);
+  if (auto avatar = headImageView()) account->setImage(avatar->image());
   // The tab shell only looks at pushed screens' flags, so the account page carries it too.
   account->setHidesBottomBarWhenPushed(true);
   if (auto nav = navigationController()) nav->pushViewController(account, true);

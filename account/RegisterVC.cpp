@@ -1,10 +1,132 @@
 #include "account/RegisterVC.h"
 
+#include "account/AccountForm.h"
+#include "account/RegisterShopMessageVC.h"
+#include "core/SmsCountdown.h"
+#include "core/net/Call.h"
+#include "core/ui/ButtonBlock.h"
+#include "core/ui/GHControl.h"
+#include "core/ui/Toast.h"
+#include "platform/foundation/Text.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/WebView.h"
+
 namespace account {
 
-void RegisterVC::viewDidLoad() {
-  core::RootVC::viewDidLoad();
-  setTitle("新用户注册");
+std::string RegisterVC::text(const std::weak_ptr<ui::TextField>& field) const {
+  auto f = field.lock();
+  return f ? f->text() : std::string();
 }
+
+void RegisterVC::buildLayout() {
+  const double w = ui::Screen::mainBounds().width();
+  auto root = view();
+  root->setBackgroundColor(ui::Color::white());
+  std::weak_ptr<ui::TextFieldDelegate> delegate = selfAs<ui::TextFieldDelegate>();
+  auto phone = addField(*root, "phoneTextField", {20, 84, w - 40, 40}, "请输入手机号", delegate);
+  phone->setKeyboardType(ui::KeyboardType::NumberPad);
+  auto code = addField(*root, "verificationCodeTextField", {20, 134, w - 150, 40}, "请输入验证码", delegate);
+  code->setKeyboardType(ui::KeyboardType::NumberPad);
+  auto password = addField(*root, "passwordTextField", {20, 184, w - 40, 40}, "请设置6-12位登录密码", delegate);
+  phoneTextField_ = phone;
+  verificationCodeTextField_ = code;
+  passwordTextField_ = password;
+
+  auto authCode = std::make_shared<ui::Button>(ui::Rect{w - 120, 134, 100, 40});
+  authCode->setOutletName("AuthCodeButton");
+  setCodeButtonForPhone(*authCode, false);
+  root->addSubview(authCode);
+  AuthCodeButton_ = authCode;
+
+  auto next = addButton(*root, *this, "nextButton", {20, 244, w - 40, 44}, "下一步", "nextButtonClick:",
+                        &RegisterVC::nextButtonClick);
+  next->setTitleColor(ui::Color::white());
+  next->setBackgroundImage(ui::Image::named("保存修改_置灰"));
+  nextButton_ = next;
+  auto service = addButton(*root, *this, nullptr, {20, 300, w - 40, 30}, "联系客服", "customerService:",
+                           &RegisterVC::customerService);
+  service->setTitleColor(ui::Color::darkGrey());
+}
+
+void RegisterVC::viewDidLoad() {
+  RootVC::viewDidLoad();
+  setTitle("新用户注册");
+  buildLayout();
+  if (auto next = nextButton()) next->setUserInteractionEnabled(false);
+  if (auto code = AuthCodeButton()) code->setUserInteractionEnabled(false);
+  if (auto password = passwordTextField()) password->setSecureTextEntry(true);
+  if (auto code = AuthCodeButton()) {
+    std::weak_ptr<RegisterVC> weak = selfAs<RegisterVC>();
+    core::setOnButtonPressedHandler(*code, [weak] {
+      if (auto s = weak.lock()) s->getVerificationCode();
+    });
+  }
+}
+
+void RegisterVC::leftNavBtnClick(ui::Button&) {
+  if (auto nav = navigationController()) nav->dismissViewControllerAnimated(true);
+}
+
+bool RegisterVC::shouldChangeCharactersInRange(ui::TextField& field, size_t location, size_t length,
+                                               const std::string& replacement) {
+  if (replacement == "\n") return true;
+  const std::string changed = changedText(field, location, length, replacement);
+  if (&field == phoneTextField().get()) return applyPhoneRule(field, changed, AuthCodeButton().get());
+  if (&field == verificationCodeTextField().get()) return acceptWithin(field, changed, kCodeLength);
+  if (&field == passwordTextField().get()) {
+    if (auto next = nextButton()) setSubmitButtonActive(*next, sys::textLength(changed) >= kPasswordMin);
+    return acceptWithin(field, changed, kPasswordMax);
+  }
+  return true;
+}
+
+void RegisterVC::getVerificationCode() {
+  const std::string phone = text(phoneTextField_);
+  if (!core::GHControl::lengalPhoneNumber(phone)) {
+    core::showToast(refusalText(Refusal::PhoneInvalid));
+    return;
+  }
+  std::weak_ptr<RegisterVC> weak = selfAs<RegisterVC>();
+  // The number is remembered whatever the answer will be.
+  if (requestSmsCode(shared_from_this(), phone, "1", core::SuccessTest::Standard, [weak] {
+        if (auto s = weak.lock()) s->getIdentifyingCodeBtnClick();
+      }))
+    statcPhoneNum_ = phone;
+}
+
+void RegisterVC::getIdentifyingCodeBtnClick() {
+  if (auto code = AuthCodeButton()) core::SmsCountdown::start(code, shared_from_this());
+}
+
+void RegisterVC::takeKeyBoard() { resignAll({phoneTextField(), passwordTextField(), verificationCodeTextField()}); }
+
+void RegisterVC::nextButtonClick(ui::Button*) {
+  takeKeyBoard();
+  sys::UserDefaults::standard().setObject("isNewPhone", "0");
+  const std::string phone = text(phoneTextField_);
+  if (auto refusal = checkRegisterStep(phone, statcPhoneNum_, text(verificationCodeTextField_))) {
+    core::showToast(refusalText(*refusal));
+    return;
+  }
+  std::weak_ptr<RegisterVC> weak = selfAs<RegisterVC>();
+  core::Call(shared_from_this(), "app/Register/check_sms",
+             Value{{"phone", phone}, {"type", "1"}, {"code", text(verificationCodeTextField_)}})
+      .hackerRule(false)
+      .onSuccess([weak](const Value&) {
+        core::showToast("验证成功");
+        auto s = weak.lock();
+        if (!s) return;
+        auto shop = std::make_shared<RegisterShopMessageVC>();
+        shop->setPhoneNumStr(s->text(s->phoneTextField_));
+        shop->setPasswordStr(s->text(s->passwordTextField_));
+        if (auto nav = s->navigationController()) nav->pushViewController(shop, true);
+      })
+      .onRefused(core::toastMsg)
+      .send();
+}
+
+void RegisterVC::customerService(ui::Button*) { view()->addSubview(core::GHControl::makeTelPhoneNum()); }
 
 }  // namespace account

@@ -1,10 +1,101 @@
 #include "account/SettingVC.h"
 
+#include "account/AboutUsVC.h"
+#include "account/AccountForm.h"
+#include "account/FeedBackVC.h"
+#include "core/LoginVC.h"
+#include "core/net/Call.h"
+#include "core/signin/SaveInfo.h"
+#include "core/ui/Toast.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Switch.h"
+
 namespace account {
 
 void SettingVC::viewDidLoad() {
-  core::RootVC::viewDidLoad();
+  RootVC::viewDidLoad();
   setTitle("设置");
+  const double w = ui::Screen::mainBounds().width();
+  auto root = view();
+  root->setBackgroundColor(ui::Color::white());
+
+  addLabel(*root, nullptr, {20, 74, w - 100, 44}, "消息推送");
+  auto push = std::make_shared<ui::Switch>(ui::Rect{w - 71, 81, 51, 31});
+  push->setOutletName("handSwitch");
+  push->setOn(true);
+  std::weak_ptr<SettingVC> weak = selfAs<SettingVC>();
+  push->addTarget(this, "switchPush:", [weak](ui::Control& sender) {
+    if (auto s = weak.lock()) s->switchPush(sender);
+  }, ui::ControlEvent::ValueChanged);
+  root->addSubview(push);
+  handSwitch_ = push;
+  addButton(*root, *this, "opinionRow", {0, 124, w, 44}, "意见反馈", "opinionClick:", &SettingVC::opinionClick)
+      ->setTitleColor(ui::Color::darkGrey());
+  addButton(*root, *this, "aboutRow", {0, 174, w, 44}, "关于我们", "aboutUs:", &SettingVC::aboutUs)
+      ->setTitleColor(ui::Color::darkGrey());
+  auto logout = addButton(*root, *this, "loginButton", {20, 250, w - 40, 44}, "退出登录", "loginOut:",
+                          &SettingVC::loginOut);
+  logout->setTitleColor(ui::Color::white());
+  logout->setBackgroundImage(ui::Image::named("下一步_默认"));
+  loginButton_ = logout;
+
+  const Value flag = core::SaveInfo::shareSaveInfo().pushFlag();
+  if (!flag.is_null()) push->setOn(sys::intValue(flag) != 0);
+  logout->setBackgroundImage(ui::Image::named("下一步_置灰"), ui::ControlState::Highlighted);
+}
+
+void SettingVC::switchPush(ui::Control&) {
+  auto push = handSwitch();
+  if (!push) return;
+  if (push->isOn())
+    openPush();
+  else
+    closePush();
+  core::SaveInfo::shareSaveInfo().setPushFlag(push->isOn() ? "1" : "0");
+}
+
+void SettingVC::openPush() { ui::Application::shared().registerForRemoteNotifications(); }
+
+void SettingVC::closePush() { ui::Application::shared().unregisterForRemoteNotifications(); }
+
+void SettingVC::opinionClick(ui::Button*) {
+  if (auto nav = navigationController()) nav->pushViewController(std::make_shared<FeedBackVC>(), true);
+}
+
+void SettingVC::aboutUs(ui::Button*) {
+  if (auto nav = navigationController()) nav->pushViewController(std::make_shared<AboutUsVC>(), true);
+}
+
+void SettingVC::loginOut(ui::Button*) { sendRequestData(); }
+
+void SettingVC::sendRequestData() {
+  auto& info = core::SaveInfo::shareSaveInfo();
+  std::weak_ptr<SettingVC> weak = selfAs<SettingVC>();
+  core::Call(shared_from_this(), "app/user/logout",
+             Value{{"token", sys::textValue(info.token())},
+                   {"phone", sys::textValue(info.loginName())},
+                   {"user_id", sys::textValue(info.user_id())}})
+      .skipNetworkCheck()
+      .test(core::SuccessTest::NonZero)
+      .hackerRule(false)
+      .onSuccess([weak](const Value&) {
+        if (auto s = weak.lock()) s->showLogin();
+      })
+      .onRefused([weak](const Value&) {
+        core::showToast("请求失败");
+        if (auto s = weak.lock()) s->showLogin();
+      })
+      .onFailure([weak](const core::CallFailure&) {
+        if (auto s = weak.lock()) s->showLogin();
+      })
+      .send();
+}
+
+void SettingVC::showLogin() {
+  core::SaveInfo::shareSaveInfo().logout();
+  presentViewController(std::make_shared<core::LoginVC>(), true);
 }
 
 }  // namespace account

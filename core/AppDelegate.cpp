@@ -19,6 +19,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/services/AnalyticsClient.h"
 #include "platform/services/UnionPayClient.h"
+#include "platform/ui/ImageLoader.h"
 #include "platform/ui/TextField.h"
 
 namespace core {
@@ -68,6 +69,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(ui::Application&, const Value& l
   window_ = std::make_shared<ui::Window>();
 
   auto& config = Config::shared();
+  ui::ImageLoader::shared().setMaxBytes(config.maxPictureBytes());
   svc::PushClient::shared().start(config.serviceKey(), launchOptions);
   umengTrack();
 
@@ -155,18 +157,23 @@ void AppDelegate::changeToken() {
   }
   std::weak_ptr<AppDelegate> weak = weak_from_this();
   auto asker = window_ ? window_->rootViewController() : nullptr;
+  auto refused = [weak] {
+    showToast("请重新登录");
+    if (auto self = weak.lock(); self && self->window_)
+      self->window_->setRootViewController(std::make_shared<LoginVC>());
+  };
   Call(asker, "app/User/edit_user_token", Value{{"user_id", userId}, {"token", token}})
       .hackerRule(false)
-      .onSuccess([weak](const Value& answer) {
-        storeAnsweredSignIn(sys::member(answer, "data"));
+      .onSuccess([weak, refused](const Value& answer) {
+        // A sign-in that cannot be stored counts as refused.
+        if (!SaveInfo::shareSaveInfo().storeAnsweredSignIn(sys::member(answer, "data"))) {
+          refused();
+          return;
+        }
         if (auto self = weak.lock(); self && self->window_)
           self->window_->setRootViewController(std::make_shared<MainTabBar>());
       })
-      .onRefused([weak](const Value&) {
-        showToast("请重新登录");
-        if (auto self = weak.lock(); self && self->window_)
-          self->window_->setRootViewController(std::make_shared<LoginVC>());
-      })
+      .onRefused([refused](const Value&) { refused(); })
       .onFailure([weak](const CallFailure& failure) {
         // An empty answer leaves the start-up login screen; any other failure opens the shell
         // with the stored sign-in.

@@ -14,6 +14,10 @@ constexpr const char* kDefaultSignWord = "qvtk";
 constexpr const char* kDefaultServiceKey = "5a8c3e71b2f4d9061e7c2a94";
 constexpr const char* kDefaultWechatAppId = "wx3f9a61c07d2b8e45";
 constexpr const char* kDefaultServicePhone = "400-080-1234";
+// A page of goods is a few kilobytes: 8 MB is far beyond any real answer, yet small enough to
+// decode in well under a second. Pictures are cached whole in memory, so 4 MB each.
+constexpr size_t kDefaultMaxAnswerBytes = 8 * 1024 * 1024;
+constexpr size_t kDefaultMaxPictureBytes = 4 * 1024 * 1024;
 constexpr const char* kDefaultAlipayPartner = "2088000000000000";
 constexpr const char* kDefaultAlipaySeller = "pay@example.com";
 constexpr const char* kDefaultAlipayNotifyUrl = "http://notify.example.com/alipay/notify";
@@ -23,6 +27,15 @@ constexpr const char* kDefaultWechatPrepayUrl = "http://wxpay.weixin.qq.com/pub_
 std::string env(const char* name, const char* fallback) {
   const char* v = std::getenv(name);
   return (v && *v) ? std::string(v) : std::string(fallback);
+}
+
+// A positive whole number of bytes from the environment, else the default.
+size_t envBytes(const char* name, size_t fallback) {
+  const char* v = std::getenv(name);
+  if (!v || !*v) return fallback;
+  char* end = nullptr;
+  unsigned long long n = std::strtoull(v, &end, 10);
+  return (*end == '\0' && n > 0 && v[0] != '-') ? static_cast<size_t>(n) : fallback;
 }
 
 std::string withoutTrailingSlash(std::string url) {
@@ -68,6 +81,8 @@ void Config::readEnvironment() {
   serviceKey_ = env("SHOP_SERVICE_KEY", kDefaultServiceKey);
   wechatAppId_ = env("SHOP_WECHAT_APP_ID", kDefaultWechatAppId);
   servicePhone_ = env("SHOP_SERVICE_PHONE", kDefaultServicePhone);
+  maxAnswerBytes_ = envBytes("SHOP_MAX_ANSWER_BYTES", kDefaultMaxAnswerBytes);
+  maxPictureBytes_ = envBytes("SHOP_MAX_PICTURE_BYTES", kDefaultMaxPictureBytes);
   payment_.alipayPartner = env("SHOP_ALIPAY_PARTNER", kDefaultAlipayPartner);
   payment_.alipaySeller = env("SHOP_ALIPAY_SELLER", kDefaultAlipaySeller);
   payment_.alipayNotifyUrl = env("SHOP_ALIPAY_NOTIFY_URL", kDefaultAlipayNotifyUrl);
@@ -107,6 +122,20 @@ std::string Config::wechatAppId() const {
 std::string Config::servicePhone() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return servicePhone_;
+}
+
+size_t Config::maxAnswerBytes() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return maxAnswerBytes_;
+}
+size_t Config::maxPictureBytes() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return maxPictureBytes_;
+}
+
+void Config::setMaxAnswerBytes(size_t bytes) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  maxAnswerBytes_ = bytes;
 }
 
 PaymentSettings Config::payment() const {
@@ -158,6 +187,8 @@ std::string Config::describe() const {
   out += "service key: " + masked(serviceKey_) + "\n";
   out += "WeChat app id: " + masked(wechatAppId_) + "\n";
   out += "service phone: " + servicePhone_ + "\n";
+  out += "largest answer: " + std::to_string(maxAnswerBytes_) + " bytes\n";
+  out += "largest picture: " + std::to_string(maxPictureBytes_) + " bytes\n";
   out += "Alipay partner: " + payment_.alipayPartner + "\n";
   out += "Alipay seller: " + payment_.alipaySeller + "\n";
   out += "Alipay notify address: " + payment_.alipayNotifyUrl + "\n";

@@ -1,10 +1,12 @@
 #pragma once
 // The client's settings, read in one place: compiled-in defaults, overridden by the environment
 // (SHOP_BASE_URL, SHOP_WEB_HOST, SHOP_SIGN_WORD, SHOP_DATA_DIR, SHOP_RESOURCE_DIR, SHOP_SERVICE_KEY,
-// SHOP_WECHAT_APP_ID, SHOP_SERVICE_PHONE, the SHOP_ALIPAY_* and SHOP_WECHAT_PREPAY_URL payment
-// settings) and, for the base address and the data folder, by the command line or a test. The
-// folders are handed to the platform (sys::Paths, sys::Bundle).
+// SHOP_WECHAT_APP_ID, SHOP_SERVICE_PHONE, SHOP_MAX_ANSWER_BYTES, SHOP_MAX_PICTURE_BYTES, the
+// SHOP_ALIPAY_* and SHOP_WECHAT_PREPAY_URL payment settings) and, for the base address and the
+// data folder, by the command line or a test. The folders are handed to the platform
+// (sys::Paths, sys::Bundle).
 // Secrets (the sign word and the keys) are never logged; describe() masks them.
+#include <cstddef>
 #include <mutex>
 #include <string>
 
@@ -38,6 +40,9 @@ class Config {
   std::string serviceKey() const;
   std::string wechatAppId() const;
   std::string servicePhone() const;
+  // Largest back-end answer and largest picture accepted, in bytes; a longer one fails its call.
+  size_t maxAnswerBytes() const;
+  size_t maxPictureBytes() const;
   PaymentSettings payment() const;
   void setPayment(const PaymentSettings& payment);
 
@@ -46,6 +51,7 @@ class Config {
   void setDataDir(const std::string& dir);
   void setWebHost(const std::string& host);
   void setSignWord(const std::string& word);
+  void setMaxAnswerBytes(size_t bytes);
 
   // Re-reads the defaults and the environment, dropping overrides, and hands the folders on.
   void reload();
@@ -62,6 +68,7 @@ class Config {
   void applyFolders();
   mutable std::mutex mutex_;
   std::string baseUrl_, webHost_, signWord_, dataDir_, resourceDir_, serviceKey_, wechatAppId_, servicePhone_;
+  size_t maxAnswerBytes_ = 0, maxPictureBytes_ = 0;
   PaymentSettings payment_;
 };
 

@@ -19,15 +19,6 @@
 
 namespace core {
 
-void storeAnsweredSignIn(const Value& data) {
-  auto& info = SaveInfo::shareSaveInfo();
-  info.setToken(sys::member(data, "token"));
-  info.setUser_id(sys::member(data, "member_id"));
-  info.setUserInfo(data);
-  info.setLoginName(sys::member(data, "member_phone"));
-  info.setShop_name(sys::member(data, "shop_name"));
-}
-
 std::shared_ptr<LoginVC> LoginVC::self() { return std::static_pointer_cast<LoginVC>(shared_from_this()); }
 
 bool LoginVC::isShortScreen() const { return ui::Screen::mainBounds().height() <= kShortScreenHeight; }
@@ -205,8 +196,12 @@ void LoginVC::login_httpAndCode(const std::string& code) {
       .test(SuccessTest::NonZero)
       .hackerRule(false)
       .onSuccess([weak, password](const Value& answer) {
+        // A sign-in that cannot be stored counts as refused.
+        if (!SaveInfo::shareSaveInfo().storeAnsweredSignIn(sys::member(answer, "data"))) {
+          toastMsg(answer);
+          return;
+        }
         showToast("登录成功");
-        storeAnsweredSignIn(sys::member(answer, "data"));
         SaveInfo::shareSaveInfo().setPassWord(password);
         if (auto s = weak.lock()) s->presentViewController(std::make_shared<MainTabBar>(), true);
       })

@@ -16,10 +16,6 @@
 
 namespace core {
 
-// Stores the sign-in that an accepted login or sign-in refresh carries in its "data": token, user id,
-// the whole user information, login name and shop name, in this order.
-void storeAnsweredSignIn(const Value& data);
-
 class LoginVC : public ui::ViewController, public ui::TextFieldDelegate {
  public:
   // Field limits (UTF-16 units).

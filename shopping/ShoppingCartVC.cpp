@@ -3,12 +3,12 @@
 #include "catalogue/ShopingDetailsVC.h"
 #include "core/net/Call.h"
 #include "core/net/CallFailure.h"
+#include "core/paging/RefreshSettle.h"
 #include "core/signin/SaveInfo.h"
 #include "core/ui/GHControl.h"
 #include "core/ui/TablePullRefresh.h"
 #include "core/ui/Toast.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Animation.h"
@@ -183,31 +183,26 @@ void ShoppingCartVC::sendRequestData() {
     auto self = weak.lock();
     return self && self->fetchGeneration_ == generation ? self : nullptr;
   };
-  // Ends the refresh when the call lets go of its callbacks without running one (a "Hacker!" answer).
-  auto settle = std::shared_ptr<void>(nullptr, [current](void*) {
-    sys::RunLoop::main().post([current] {
-      if (auto self = current()) self->endRefresh();
-    });
+  auto settle = std::make_shared<core::RefreshSettle>([current] {
+    if (auto self = current()) self->endRefresh();
   });
   const std::string buyer = sys::textValue(core::SaveInfo::shareSaveInfo().user_id());
   core::Call(shared_from_this(), "app/cart/index", Value{{"buyer_id", buyer}})
       .skipNetworkCheck()
       .onSuccess([current, settle](const Value& answer) {
-        if (auto self = current()) self->handleCart(answer);
+        if (auto self = current()) self->handleCart(answer, *settle);
       })
       .onRefused([current, settle](const Value& answer) {
         if (auto self = current()) {
-          self->endRefresh();
+          (*settle)();
           core::toastMsg(answer);
         }
       })
-      .onFailure([current, settle](const core::CallFailure&) {
-        if (auto self = current()) self->endRefresh();
-      })
+      .onFailure([settle](const core::CallFailure&) { (*settle)(); })
       .send();
 }
 
-void ShoppingCartVC::handleCart(const Value& answer) {
+void ShoppingCartVC::handleCart(const Value& answer, core::RefreshSettle& settle) {
   shopBackView_->setHidden(true);
   rightNarBtn_->setHidden(false);
   if (auto bar = AllView()) bar->setHidden(false);
@@ -216,7 +211,7 @@ void ShoppingCartVC::handleCart(const Value& answer) {
   if (cart_.storeCount() > 0) {
     updateAllButtonState();
     if (auto label = allMoneyPay()) label->setText(CartState::loadedTotalText());
-    endRefresh();
+    settle();
     reloadTable();
     return;
   }
@@ -229,7 +224,7 @@ void ShoppingCartVC::handleCart(const Value& answer) {
   rightNarBtn_->setHidden(true);
   if (auto bar = AllView()) bar->setHidden(true);
   view()->setBackgroundColor(ui::Color::white());
-  endRefresh();
+  settle();
 }
 
 // ---- selection

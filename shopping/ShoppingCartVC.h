@@ -17,6 +17,10 @@
 #include "platform/ui/ViewController.h"
 #include "shopping/CartState.h"
 
+namespace core {
+class RefreshSettle;
+}
+
 namespace ui {
 class Control;
 class TextField;
@@ -115,7 +119,8 @@ class ShoppingCartVC : public ui::ViewController, public ui::TableViewDataSource
 
  private:
   void createBars();
-  void handleCart(const Value& answer);
+  // A passing answer; `settle` ends the header's refresh.
+  void handleCart(const Value& answer, core::RefreshSettle& settle);
   // The index path of the row on screen that holds the control.
   std::optional<ui::IndexPath> indexPathOfControl(ui::Control& sender);
   // The row a row control's tag names, else (a row past the tags' range) the row of its cell.

@@ -213,6 +213,12 @@ void FakeBackend::answer(const std::string& path, const Value& answer) {
   on(path, [answer](const Request&) { return Response(answer); });
 }
 
+FakeBackend::Handler FakeBackend::handlerFor(const std::string& path) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = handlers_.find(path);
+  return it == handlers_.end() ? Handler() : it->second;
+}
+
 void FakeBackend::onGet(const std::string& prefix, Handler handler) {
   std::lock_guard<std::mutex> lock(mutex_);
   getHandlers_.emplace_back(prefix, std::move(handler));

@@ -86,6 +86,8 @@ class FakeBackend {
   void on(const std::string& path, Handler handler);
   // Always answers `answer` for the path.
   void answer(const std::string& path, const Value& answer);
+  // The handler set for a call path (empty when none), so a test can wrap it.
+  Handler handlerFor(const std::string& path) const;
   // GETs whose path starts with `prefix` ("/public/"), for pages and pictures.
   void onGet(const std::string& prefix, Handler handler);
   // Serves the files of `dir` under `prefix`.

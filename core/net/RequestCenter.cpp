@@ -65,6 +65,7 @@ std::shared_ptr<sys::HttpClient> newClient(double timeout) {
   auto client = sys::HttpClient::create();
   if (timeout > 0) client->setTimeout(timeout);
   client->setAcceptableContentTypes(acceptableTypes());
+  client->setMaxAnswerBytes(Config::shared().maxAnswerBytes());
   return client;
 }
 
@@ -80,7 +81,9 @@ sys::HttpClient::Success onAnswer(RequestCenter::Success success, RequestCenter:
       // An empty body, or JSON that is not an envelope: the screen would wait forever otherwise.
       requestFeedback().showToast(kServerError);
       CallFailure empty{CallFailure::Kind::EmptyAnswer, 0, kServerError,
-                        answer.is_null() ? "empty body" : "not an object"};
+                        answer.is_null()        ? "empty body"
+                        : answer.is_discarded() ? "nested too deep"
+                                                : "not an object"};
       if (failure) failure(empty);
       return;
     }

@@ -7,7 +7,38 @@ namespace core {
 
 namespace {
 constexpr const char* kBundleVersion = "CFBundleVersion";
+
+// C0 controls, DEL and the C1 controls (U+0080-U+009F, two bytes in UTF-8).
+bool hasControlCharacter(const std::string& text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7F) return true;
+    if (c == 0xC2 && i + 1 < text.size()) {
+      auto next = static_cast<unsigned char>(text[i + 1]);
+      if (next >= 0x80 && next <= 0x9F) return true;
+    }
+  }
+  return false;
 }
+
+bool isUsableToken(const Value& token) {
+  if (!token.is_string()) return false;
+  const auto& text = token.get_ref<const std::string&>();
+  return !text.empty() && text.size() <= SaveInfo::kMaxTokenBytes && !hasControlCharacter(text);
+}
+
+bool isUsableUserId(const Value& id) {
+  if (id.is_number_unsigned()) return true;
+  if (id.is_number_integer()) return id.get<long long>() >= 0;
+  if (!id.is_string()) return false;
+  const auto& text = id.get_ref<const std::string&>();
+  if (text.empty() || text.size() > SaveInfo::kMaxUserIdDigits) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+}  // namespace
 
 SaveInfo& SaveInfo::shareSaveInfo() {
   static SaveInfo* info = new SaveInfo();
@@ -49,6 +80,22 @@ void SaveInfo::setUserInfo(const Value& v) { write("userInfo", v); }
 void SaveInfo::setShop_name(const Value& v) { write("shop_name", v); }
 void SaveInfo::setUserImageUrl(const Value& v) { write("userImage_url", v); }
 void SaveInfo::setPushFlag(const Value& v) { write("push_flag", v); }
+
+bool SaveInfo::isUsableSignIn(const Value& data) {
+  return isUsableToken(sys::member(data, "token")) && isUsableUserId(sys::member(data, "member_id"));
+}
+
+bool SaveInfo::storeAnsweredSignIn(const Value& data) {
+  if (!isUsableSignIn(data)) return false;
+  sys::UserDefaults::standard().setObjects({
+      {"token", sys::member(data, "token")},
+      {"user_id", sys::member(data, "member_id")},
+      {"userInfo", data},
+      {"loginName", sys::member(data, "member_phone")},
+      {"shop_name", sys::member(data, "shop_name")},
+  });
+  return true;
+}
 
 void SaveInfo::logout() {
   setLoginName(nullptr);

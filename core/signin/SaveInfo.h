@@ -32,6 +32,19 @@ class SaveInfo {
   void setUserImageUrl(const Value& v);
   void setPushFlag(const Value& v);
 
+  // Longest token and text user id that a sign-in answer may carry.
+  static constexpr size_t kMaxTokenBytes = 1024;
+  static constexpr size_t kMaxUserIdDigits = 20;
+
+  // Whether an accepted login or sign-in refresh's "data" carries a usable sign-in: "token" a
+  // non-empty text of at most kMaxTokenBytes bytes without control characters, "member_id" a
+  // whole number from 0 up or a text of 1 to kMaxUserIdDigits digits.
+  static bool isUsableSignIn(const Value& data);
+  // Stores such a sign-in: token, user id, the whole "data" as the user information, login name
+  // ("member_phone") and shop name, as the back end gave them, in one committed transaction.
+  // Answers false, storing nothing, when the sign-in is not usable.
+  bool storeAnsweredSignIn(const Value& data);
+
   // Clears the eight values in the order of the setters above, each committed on its own.
   void logout();
 

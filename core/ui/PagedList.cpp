@@ -1,33 +1,10 @@
 #include "core/ui/PagedList.h"
 
+#include "core/paging/RefreshSettle.h"
 #include "core/ui/TablePullRefresh.h"
-#include "platform/foundation/RunLoop.h"
 #include "platform/ui/ViewController.h"
 
 namespace core {
-
-namespace {
-
-// Ends the refreshing once, whichever branch of a call runs; when no callback runs at all (the
-// "Hacker!" branch) it ends when the call lets go of its callbacks, on the main queue.
-class Settle {
- public:
-  explicit Settle(std::function<void()> end) : end_(std::move(end)) {}
-  ~Settle() {
-    if (end_) sys::RunLoop::main().post(std::move(end_));
-  }
-  void operator()() {
-    if (auto end = std::move(end_)) {
-      end_ = nullptr;
-      end();
-    }
-  }
-
- private:
-  std::function<void()> end_;
-};
-
-}  // namespace
 
 PagedList::PagedList(std::weak_ptr<ui::ViewController> screen, std::weak_ptr<ui::ScrollView> table, std::string path,
                      Value params)
@@ -70,7 +47,7 @@ void PagedList::load() {
   if (auto table = table_.lock()) footerResetNoMoreData(*table);
   params_["page"] = PagingState::loadPageParam();
   auto current = currentFor(state_.beginLoad());
-  auto settle = std::make_shared<Settle>([current] {
+  auto settle = std::make_shared<RefreshSettle>([current] {
     if (auto self = current()) self->endHeader();
   });
   bool sent = Call(screen_.lock(), path_, params_)
@@ -94,7 +71,7 @@ void PagedList::loadMore() {
   std::weak_ptr<PagedList> weak = weak_from_this();
   // Outcome of the answer: normal end unless decided otherwise.
   auto noMore = std::make_shared<bool>(false);
-  auto settle = std::make_shared<Settle>([weak, noMore] {
+  auto settle = std::make_shared<RefreshSettle>([weak, noMore] {
     if (auto self = weak.lock()) self->endFooter(*noMore);
   });
   auto current = currentFor(ticket);

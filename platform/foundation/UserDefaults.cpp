@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <ctime>
 #include <mutex>
+#include <optional>
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
@@ -67,7 +68,47 @@ struct UserDefaults::Impl {
       close();
       return false;
     }
+    if (!schemaCheck()) {
+      log("user defaults: the defaults table is not a key-value table of texts");
+      close();
+      return false;
+    }
     return true;
+  }
+
+  // The table this store reads and writes: exactly a text "key" that is the primary key and a
+  // text "value". Another table of that name would make every read and write fail.
+  bool schemaCheck() {
+    sqlite3_stmt* st = nullptr;
+    int columns = 0;
+    bool keyOk = false, valueOk = false, otherKey = false;
+    if (sqlite3_prepare_v2(db, "PRAGMA table_info(defaults)", -1, &st, nullptr) == SQLITE_OK) {
+      while (sqlite3_step(st) == SQLITE_ROW) {
+        ++columns;
+        auto text = [&](int i) {
+          auto p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+          return std::string(p ? p : "");
+        };
+        std::string name = text(1), type = text(2);
+        int pk = sqlite3_column_int(st, 5);
+        bool isText = type == "TEXT" || type == "text";
+        if (name == "key")
+          keyOk = isText && pk == 1;
+        else if (name == "value")
+          valueOk = isText && pk == 0;
+        if (pk != 0 && name != "key") otherKey = true;
+      }
+    }
+    sqlite3_finalize(st);
+    if (columns != 2 || !keyOk || !valueOk || otherKey) return false;
+    // A view or a virtual table of that name passes table_info but is no table of ours.
+    bool isTable = false;
+    if (sqlite3_prepare_v2(db, "SELECT type = 'table' AND sql NOT LIKE 'CREATE VIRTUAL%' FROM sqlite_master WHERE name = 'defaults'",
+                           -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+      isTable = sqlite3_column_int(st, 0) == 1;
+    sqlite3_finalize(st);
+    return isTable;
   }
 
   bool quickCheck() {
@@ -112,14 +153,20 @@ struct UserDefaults::Impl {
                    nullptr);
   }
 
-  // Runs one statement with the key (and value) bound; each is its own committed transaction.
-  int write(const char* sql, const std::string& key, const std::string* value) {
-    if (!db) return SQLITE_MISUSE;
+  // One row to store (a value) or to remove (none).
+  struct Write {
+    std::string key;
+    std::optional<std::string> value;
+  };
+
+  int step(const Write& w) {
+    const char* sql = w.value ? "INSERT OR REPLACE INTO defaults (key, value) VALUES (?1, ?2)"
+                              : "DELETE FROM defaults WHERE key = ?1";
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
     if (rc == SQLITE_OK) {
-      sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-      if (value) sqlite3_bind_text(st, 2, value->data(), static_cast<int>(value->size()), SQLITE_TRANSIENT);
+      sqlite3_bind_text(st, 1, w.key.data(), static_cast<int>(w.key.size()), SQLITE_TRANSIENT);
+      if (w.value) sqlite3_bind_text(st, 2, w.value->data(), static_cast<int>(w.value->size()), SQLITE_TRANSIENT);
       rc = sqlite3_step(st);
       if (rc == SQLITE_DONE) rc = SQLITE_OK;
     }
@@ -127,19 +174,46 @@ struct UserDefaults::Impl {
     return rc;
   }
 
-  void writeWithRecovery(const char* sql, const std::string& key, const std::string* value) {
-    int rc = write(sql, key, value);
+  // The writes as one committed transaction (a single statement is one by itself).
+  int write(const std::vector<Write>& writes) {
+    if (!db) return SQLITE_MISUSE;
+    if (writes.size() == 1) return step(writes.front());
+    int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    for (const auto& w : writes) {
+      rc = step(w);
+      if (rc != SQLITE_OK) break;
+    }
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return rc;
+  }
+
+  static std::string keysOf(const std::vector<Write>& writes) {
+    std::string keys;
+    for (const auto& w : writes) keys += (keys.empty() ? "" : ",") + w.key;
+    return keys;
+  }
+
+  void writeWithRecovery(const std::vector<Write>& writes) {
+    int rc = write(writes);
     if (rc == SQLITE_OK) return;
-    logf("user defaults: write of %s failed: %s", key.c_str(), db ? sqlite3_errmsg(db) : "no store");
+    logf("user defaults: write of %s failed: %s", keysOf(writes).c_str(), db ? sqlite3_errmsg(db) : "no store");
     if (healthy && isCorruption(rc)) {
       close();
       moveAside();
       healthy = false;
       open();
-      if (write(sql, key, value) != SQLITE_OK) logf("user defaults: write of %s failed again", key.c_str());
+      if (write(writes) != SQLITE_OK) logf("user defaults: write of %s failed again", keysOf(writes).c_str());
     }
   }
 };
+
+namespace {
+std::string storedText(const Value& value) {
+  return withoutNulls(value).dump(-1, ' ', false, Value::error_handler_t::replace);
+}
+}  // namespace
 
 UserDefaults::UserDefaults(const std::string& path) : impl_(std::make_unique<Impl>()), path_(path) {
   impl_->path = path;
@@ -189,7 +263,7 @@ Value UserDefaults::objectForKey(const std::string& key) const {
   }
   sqlite3_finalize(st);
   if (!found) return nullptr;
-  Value v = Value::parse(text, nullptr, false);
+  Value v = parseValue(text);
   if (v.is_discarded()) {
     logf("user defaults: unreadable value under %s", key.c_str());
     return nullptr;
@@ -204,18 +278,19 @@ std::string UserDefaults::stringForKey(const std::string& key) const {
 }
 
 void UserDefaults::setObject(const std::string& key, const Value& value) {
-  if (value.is_null()) {
-    removeObjectForKey(key);
-    return;
-  }
-  std::string text = withoutNulls(value).dump(-1, ' ', false, Value::error_handler_t::replace);
-  std::lock_guard<std::mutex> lock(impl_->mutex);
-  impl_->writeWithRecovery("INSERT OR REPLACE INTO defaults (key, value) VALUES (?1, ?2)", key, &text);
+  setObjects({{key, value}});
 }
 
-void UserDefaults::removeObjectForKey(const std::string& key) {
+void UserDefaults::removeObjectForKey(const std::string& key) { setObjects({{key, nullptr}}); }
+
+void UserDefaults::setObjects(const std::vector<std::pair<std::string, Value>>& entries) {
+  if (entries.empty()) return;
+  std::vector<Impl::Write> writes;
+  writes.reserve(entries.size());
+  for (const auto& [key, value] : entries)
+    writes.push_back({key, value.is_null() ? std::nullopt : std::optional<std::string>(storedText(value))});
   std::lock_guard<std::mutex> lock(impl_->mutex);
-  impl_->writeWithRecovery("DELETE FROM defaults WHERE key = ?1", key, nullptr);
+  impl_->writeWithRecovery(writes);
 }
 
 bool UserDefaults::synchronize() {

@@ -4,6 +4,8 @@
 // setter returns, so writes persist with or without synchronize().
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/foundation/Value.h"
 
@@ -16,14 +18,16 @@ class UserDefaults {
   // Closes the standard store so the next standard() reopens it (tests: a new launch).
   static void resetStandard();
 
-  // Opens (creating) the store at `path`. An unreadable or corrupt file is moved aside
+  // Opens (creating) the store at `path`. An unreadable or corrupt file, or one whose "defaults"
+  // table is not this store's (key TEXT PRIMARY KEY, value TEXT), is moved aside
   // (".corrupt-<time>"), logged and replaced by an empty store.
   explicit UserDefaults(const std::string& path);
   ~UserDefaults();
   UserDefaults(const UserDefaults&) = delete;
   UserDefaults& operator=(const UserDefaults&) = delete;
 
-  // Null when absent. A text stays a text ("0" reads back as a text).
+  // Null when absent or unreadable (also a value nested deeper than kMaxValueDepth). A text stays
+  // a text ("0" reads back as a text).
   Value objectForKey(const std::string& key) const;
   // The text under the key, or "" when absent or not a text/number.
   std::string stringForKey(const std::string& key) const;
@@ -31,6 +35,9 @@ class UserDefaults {
   // cannot hold them).
   void setObject(const std::string& key, const Value& value);
   void removeObjectForKey(const std::string& key);
+  // Stores every entry as setObject does (null removes), all in one committed transaction: after
+  // a crash either all of them are on disk or none.
+  void setObjects(const std::vector<std::pair<std::string, Value>>& entries);
   // Every write is already durable; answers whether the store is healthy.
   bool synchronize();
 

@@ -49,11 +49,59 @@ double doubleValueOfText(std::string_view text) {
   return std::strtod(number.c_str(), nullptr);
 }
 
+namespace {
+
+// Deepest nesting of objects and lists outside texts; stops counting past `limit`.
+int nestingDepth(std::string_view text, int limit) {
+  int depth = 0, deepest = 0;
+  bool inText = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (inText) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inText = false;
+    } else if (c == '"') {
+      inText = true;
+    } else if (c == '{' || c == '[') {
+      if (++depth > deepest) deepest = depth;
+      if (deepest > limit) break;
+    } else if (c == '}' || c == ']') {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+}  // namespace
+
+Value parseValue(std::string_view text, ParseError* error, int maxDepth) {
+  ParseError why = ParseError::None;
+  Value v;
+  if (nestingDepth(text, maxDepth) > maxDepth) {
+    why = ParseError::TooDeep;
+    v = Value(Value::value_t::discarded);
+  } else {
+    v = Value::parse(text, nullptr, false);
+    if (v.is_discarded()) why = ParseError::Syntax;
+  }
+  if (error) *error = why;
+  return v;
+}
+
 long long intValue(const Value& v) {
+  if (v.is_number_unsigned()) {
+    auto n = v.get<unsigned long long>();
+    return n > static_cast<unsigned long long>(LLONG_MAX) ? LLONG_MAX : static_cast<long long>(n);
+  }
   if (v.is_number_integer()) return v.get<long long>();
   if (v.is_number_float()) {
     double d = v.get<double>();
-    if (!std::isfinite(d)) return 0;
+    if (std::isnan(d)) return 0;
+    // 2^63 is the first double past LLONG_MAX; -2^63 is LLONG_MIN itself.
+    if (d >= 9223372036854775808.0) return LLONG_MAX;
+    if (d <= -9223372036854775808.0) return LLONG_MIN;
     return static_cast<long long>(d);
   }
   if (v.is_string()) return intValueOfText(v.get_ref<const std::string&>());
@@ -80,8 +128,7 @@ std::string textValue(const Value& v) {
     return buf;
   }
   if (v.is_boolean()) return v.get<bool>() ? "1" : "0";
-  if (v.is_null()) return "";
-  return v.dump();
+  return "";
 }
 
 const Value& member(const Value& v, std::string_view key) {

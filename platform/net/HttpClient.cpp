@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <cstdio>
 #include <mutex>
 #include <random>
@@ -21,12 +23,22 @@ namespace {
 
 constexpr double kDefaultTimeout = 60.0;
 constexpr const char* kTimedOut = "The request timed out.";
+constexpr const char* kTooLarge = "The answer is larger than the client accepts.";
+constexpr const char* kNotReadable = "The data couldn't be read because it isn't in the correct format.";
+// Threads that decode answer bodies; transfers never wait for a decode.
+constexpr int kDecoders = 4;
+// A body this small is decoded where it arrives, in less time than a hand-over to a decoder takes.
+constexpr size_t kDecodeInPlaceBytes = 4096;
 
-// What the worker hands back to the main thread for one finished transfer.
+// What the worker hands back to the main thread for one finished transfer. An accepted body
+// still waiting to be decoded sits in `body`.
 struct Outcome {
   bool ok = false;
   Value answer;
   std::string error;
+  bool decode = false;
+  bool raw = false;
+  std::string body;
 };
 
 // Everything libcurl needs for one transfer; lives on the worker once handed over.
@@ -34,8 +46,11 @@ struct Transfer {
   uint64_t id = 0;
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
+  std::string url;
   std::string body;
   std::string response;
+  size_t maxAnswerBytes = 0;
+  bool tooLarge = false;
   bool raw = false;
   std::set<std::string> acceptable;
 
@@ -45,9 +60,16 @@ struct Transfer {
   }
 };
 
+// Past the transfer's cap the body is refused: answering less than was given stops the transfer.
 size_t onData(char* data, size_t size, size_t count, void* user) {
-  static_cast<Transfer*>(user)->response.append(data, size * count);
-  return size * count;
+  auto* t = static_cast<Transfer*>(user);
+  size_t n = size * count;
+  if (t->response.size() + n > t->maxAnswerBytes) {
+    t->tooLarge = true;
+    return 0;
+  }
+  t->response.append(data, n);
+  return n;
 }
 
 std::string lowerCased(std::string s) {
@@ -132,9 +154,14 @@ bool validUtf8(const std::string& s) {
   return true;
 }
 
-// Turns a finished transfer into its outcome. The body is only looked at when curl succeeded.
+// Turns a finished transfer into its outcome, on the transfer thread: status and content type
+// only. The body is only kept when curl succeeded; decoding it is left to decode().
 Outcome judge(Transfer& t, CURLcode result) {
   Outcome o;
+  if (t.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+    o.error = kTooLarge;
+    return o;
+  }
   if (result != CURLE_OK) {
     o.error = curlErrorText(result);
     return o;
@@ -154,18 +181,29 @@ Outcome judge(Transfer& t, CURLcode result) {
     return o;
   }
   o.ok = true;
-  if (t.raw) {
-    o.answer = validUtf8(t.response) ? Value(t.response) : Value();
-    return o;
+  if (!t.raw && emptyBody) return o;
+  o.decode = true;
+  o.raw = t.raw;
+  o.body = std::move(t.response);
+  return o;
+}
+
+// Decodes an accepted body, off the transfer thread. JSON nested deeper than kMaxValueDepth is
+// handed over as a discarded value: the caller refuses it as it refuses any answer it cannot use.
+void decode(Outcome& o) {
+  o.decode = false;
+  std::string body = std::move(o.body);
+  if (o.raw) {
+    o.answer = validUtf8(body) ? Value(std::move(body)) : Value();
+    return;
   }
-  if (emptyBody) return o;
-  o.answer = Value::parse(t.response, nullptr, false);
-  if (o.answer.is_discarded()) {
+  ParseError why = ParseError::None;
+  o.answer = parseValue(body, &why);
+  if (why == ParseError::Syntax) {
     o.ok = false;
     o.answer = nullptr;
-    o.error = "The data couldn't be read because it isn't in the correct format.";
+    o.error = kNotReadable;
   }
-  return o;
 }
 
 // Callbacks waiting on the main thread, by transfer id. They are only ever called and released
@@ -194,6 +232,98 @@ bool takePending(uint64_t id, Pending& out) {
   pending().erase(it);
   return true;
 }
+
+// Hands a finished outcome to its waiting callbacks on the main thread and ends the outside work
+// the transfer began.
+void deliver(uint64_t id, Outcome outcome) {
+  RunLoop::main().post([id, outcome = std::move(outcome)] {
+    Pending p;
+    if (!takePending(id, p)) return;  // timed out meanwhile
+    if (p.timeoutTask) RunLoop::main().cancel(p.timeoutTask);
+    if (outcome.ok) {
+      if (p.success) p.success(outcome.answer);
+    } else if (p.failure) {
+      p.failure(outcome.error);
+    }
+  });
+  RunLoop::main().endExternalWork();
+}
+
+std::mutex& decodeGateMutex() {
+  static std::mutex m;
+  return m;
+}
+std::function<void(const std::string&)>& decodeGate() {
+  static auto* gate = new std::function<void(const std::string&)>();
+  return *gate;
+}
+
+// A few threads that decode bodies, so a large answer delays only its own call. Created before
+// the transfer engine and so ended after it; it ends before the main run loop it posts to.
+class Decoders {
+ public:
+  static Decoders& shared() {
+    static Decoders decoders;
+    return decoders;
+  }
+
+  ~Decoders() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    cv_.notify_all();
+    for (auto& t : threads_) t.join();
+  }
+
+  void add(uint64_t id, std::string url, Outcome outcome) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      jobs_.push_back({id, std::move(url), std::move(outcome)});
+      if (static_cast<int>(threads_.size()) < kDecoders && idle_ == 0) threads_.emplace_back([this] { run(); });
+    }
+    cv_.notify_one();
+  }
+
+ private:
+  Decoders() { RunLoop::main(); }
+
+  struct Job {
+    uint64_t id;
+    std::string url;
+    Outcome outcome;
+  };
+
+  void run() {
+    for (;;) {
+      Job job;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        ++idle_;
+        cv_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+        --idle_;
+        if (stop_) return;
+        job = std::move(jobs_.front());
+        jobs_.pop_front();
+      }
+      std::function<void(const std::string&)> gate;
+      {
+        std::lock_guard<std::mutex> lock(decodeGateMutex());
+        gate = decodeGate();
+      }
+      if (gate) gate(job.url);
+      decode(job.outcome);
+      deliver(job.id, std::move(job.outcome));
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  std::deque<Job> jobs_;
+  std::vector<std::thread> threads_;
+  int idle_ = 0;
+  bool stop_ = false;
+};
 
 // One worker thread drives every transfer through a shared multi handle.
 class Engine {
@@ -230,7 +360,8 @@ class Engine {
 
  private:
   Engine() {
-    RunLoop::main();  // outlives the engine, which posts to it
+    RunLoop::main();      // outlives the engine, which posts to it
+    Decoders::shared();   // outlives the engine, which hands it bodies
     curl_global_init(CURL_GLOBAL_DEFAULT);
     multi_ = curl_multi_init();
     wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
@@ -324,18 +455,14 @@ class Engine {
   void finish(std::unique_ptr<Transfer> t, CURLcode result) {
     uint64_t id = t->id;
     Outcome outcome = judge(*t, result);
+    std::string url = std::move(t->url);
     t.reset();
-    RunLoop::main().post([id, outcome = std::move(outcome)] {
-      Pending p;
-      if (!takePending(id, p)) return;  // timed out meanwhile
-      if (p.timeoutTask) RunLoop::main().cancel(p.timeoutTask);
-      if (outcome.ok) {
-        if (p.success) p.success(outcome.answer);
-      } else if (p.failure) {
-        p.failure(outcome.error);
-      }
-    });
-    RunLoop::main().endExternalWork();
+    if (outcome.decode && outcome.body.size() > kDecodeInPlaceBytes) {
+      Decoders::shared().add(id, std::move(url), std::move(outcome));
+      return;
+    }
+    if (outcome.decode) decode(outcome);
+    deliver(id, std::move(outcome));
   }
 
   CURLM* multi_ = nullptr;
@@ -431,6 +558,11 @@ std::map<std::string, std::string> HttpClient::defaultHeaders() {
 
 void HttpClient::closeIdleConnections() { Engine::shared().closeIdle(); }
 
+void HttpClient::setDecodeGateForTesting(std::function<void(const std::string& url)> gate) {
+  std::lock_guard<std::mutex> lock(decodeGateMutex());
+  decodeGate() = std::move(gate);
+}
+
 int HttpClient::inFlight() {
   std::lock_guard<std::mutex> lock(pendingMutex());
   return static_cast<int>(pending().size());
@@ -481,7 +613,9 @@ void HttpClient::start(const std::string& method, const std::string& url, std::s
   Engine& engine = Engine::shared();
   auto t = std::make_unique<Transfer>();
   t->id = nextTransferId++;
+  t->url = url;
   t->raw = raw_;
+  t->maxAnswerBytes = maxAnswerBytes_;
   t->acceptable = acceptable_;
   t->body = std::move(body);
   t->easy = curl_easy_init();
@@ -508,6 +642,8 @@ void HttpClient::start(const std::string& method, const std::string& url, std::s
   curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onData);
   curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+  // Refuses a declared length over the cap before any of the body arrives.
+  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxAnswerBytes_));
   if (method == "POST") {
     curl_easy_setopt(e, CURLOPT_POST, 1L);
     curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->body.data());

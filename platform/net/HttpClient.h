@@ -1,7 +1,8 @@
 #pragma once
 // HTTP client over libcurl: one easy handle per call, transfers driven off the main thread by a
-// shared multi handle; every completion is delivered on the main run loop. The time-out runs on
-// the main run loop's clock, so tests move it with virtual time.
+// shared multi handle; bodies over 4 KB are decoded on separate threads, so a large answer never
+// holds up other transfers; every completion is delivered on the main run loop. The time-out runs on the
+// main run loop's clock, so tests move it with virtual time.
 #include <functional>
 #include <map>
 #include <memory>
@@ -22,10 +23,11 @@ struct FilePart {
 
 class HttpClient : public std::enable_shared_from_this<HttpClient> {
  public:
-  // Decoded answer: the JSON value, or null for an empty body. With rawResponse set, the body
-  // as a UTF-8 text value.
+  // Decoded answer: the JSON value, or null for an empty body. JSON nested deeper than
+  // kMaxValueDepth arrives as a discarded value, never as the value itself. With rawResponse
+  // set, the body as a UTF-8 text value.
   using Success = std::function<void(const Value& answer)>;
-  // Description text of the transport error.
+  // Description text of the transport error (also for broken JSON and a body over the cap).
   using Failure = std::function<void(const std::string& error)>;
 
   static std::shared_ptr<HttpClient> create();
@@ -38,6 +40,10 @@ class HttpClient : public std::enable_shared_from_this<HttpClient> {
   void setHeader(const std::string& name, const std::string& value) { headers_[name] = value; }
   // Hand the body over undecoded, as text.
   void setRawResponse(bool raw) { raw_ = raw; }
+  // Largest body accepted; a longer one fails the call, before or while it arrives.
+  static constexpr size_t kDefaultMaxAnswerBytes = 8 * 1024 * 1024;
+  void setMaxAnswerBytes(size_t bytes) { maxAnswerBytes_ = bytes; }
+  size_t maxAnswerBytes() const { return maxAnswerBytes_; }
 
   // application/x-www-form-urlencoded body, keys ascending (formEncode).
   void POST(const std::string& url, const Value& params, Success success, Failure failure);
@@ -56,6 +62,9 @@ class HttpClient : public std::enable_shared_from_this<HttpClient> {
   // Closes kept-alive connections once no transfer is running, so a server can stop at once
   // (tests, before stopping a loopback server).
   static void closeIdleConnections();
+  // Tests: runs on the decoding thread before each body over 4 KB is decoded, with the call's
+  // address (a test can hold one call's decoding there). Empty to remove.
+  static void setDecodeGateForTesting(std::function<void(const std::string& url)> gate);
 
  private:
   HttpClient();
@@ -63,6 +72,7 @@ class HttpClient : public std::enable_shared_from_this<HttpClient> {
              Success success, Failure failure);
   double timeout_ = 0;
   bool raw_ = false;
+  size_t maxAnswerBytes_ = kDefaultMaxAnswerBytes;
   std::set<std::string> acceptable_ = {"application/json", "text/json", "text/javascript"};
   std::map<std::string, std::string> headers_;
 };

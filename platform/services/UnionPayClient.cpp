@@ -54,7 +54,7 @@ bool UnionPayClient::handlePaymentResult(const std::string& url, const ResultHan
   std::string code = query.count("code") ? query["code"] : "fail";
   Value data = Value::object();
   if (query.count("data")) {
-    Value parsed = Value::parse(query["data"], nullptr, false);
+    Value parsed = sys::parseValue(query["data"]);
     if (parsed.is_object()) data = parsed;
   }
   if (handler) handler(code, data);

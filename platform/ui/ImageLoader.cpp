@@ -38,8 +38,16 @@ uint64_t tokenOf(const ImageView& view) {
   return t ? *t : 0;
 }
 
+// A picture's bytes, refused past the cap.
+struct Download {
+  std::string bytes;
+  size_t maxBytes = 0;
+};
+
 size_t collect(char* data, size_t size, size_t n, void* user) {
-  static_cast<std::string*>(user)->append(data, size * n);
+  auto* d = static_cast<Download*>(user);
+  if (d->bytes.size() + size * n > d->maxBytes) return 0;  // stops the transfer
+  d->bytes.append(data, size * n);
   return size * n;
 }
 
@@ -53,11 +61,11 @@ class FetchPool {
     return *pool;
   }
 
-  void fetch(const std::string& url, Done done) {
+  void fetch(const std::string& url, size_t maxBytes, Done done) {
     sys::RunLoop::main().beginExternalWork();
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      jobs_.push_back({url, std::move(done)});
+      jobs_.push_back({url, maxBytes, std::move(done)});
       if (workers_ < kWorkers && idle_ == 0) {
         ++workers_;
         std::thread([this] { run(); }).detach();
@@ -69,6 +77,7 @@ class FetchPool {
  private:
   struct Job {
     std::string url;
+    size_t maxBytes = 0;
     Done done;
   };
 
@@ -86,7 +95,7 @@ class FetchPool {
         jobs_.pop_front();
       }
       std::string body;
-      bool ok = perform(job.url, body);
+      bool ok = perform(job.url, job.maxBytes, body);
       if (!ok) body.clear();  // a failed transfer's partial body is never used
       auto done = std::move(job.done);
       sys::RunLoop::main().post([done, ok, body = std::move(body)]() mutable { done(ok, std::move(body)); });
@@ -94,7 +103,7 @@ class FetchPool {
     }
   }
 
-  static bool perform(const std::string& url, std::string& body) {
+  static bool perform(const std::string& url, size_t maxBytes, std::string& body) {
     CURL* easy = curl_easy_init();
     if (!easy) return false;
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
@@ -104,8 +113,11 @@ class FetchPool {
     curl_easy_setopt(easy, CURLOPT_TIMEOUT, ImageLoader::kTimeoutSeconds);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
+    Download download{{}, maxBytes};
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &download);
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
     CURLcode rc = curl_easy_perform(easy);
+    body = std::move(download.bytes);
     long status = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     curl_easy_cleanup(easy);
@@ -141,14 +153,15 @@ ImageLoader& ImageLoader::shared() {
 ImageLoader::ImageLoader() { resetFetcher(); }
 
 void ImageLoader::resetFetcher() {
-  fetcher_ = [](const std::string& url, std::function<void(bool, std::string)> done) {
-    FetchPool::shared().fetch(url, std::move(done));
+  fetcher_ = [this](const std::string& url, std::function<void(bool, std::string)> done) {
+    FetchPool::shared().fetch(url, maxBytes_, std::move(done));
   };
 }
 
 void ImageLoader::reset() {
   memory_.clear();
   fetches_ = 0;
+  maxBytes_ = kDefaultMaxBytes;
   resetFetcher();
 }
 

@@ -43,6 +43,10 @@ class ImageLoader {
 
   // Seconds before a fetch gives up.
   static constexpr long kTimeoutSeconds = 30;
+  // Largest picture fetched; a longer one fails and keeps the placeholder.
+  static constexpr size_t kDefaultMaxBytes = 4 * 1024 * 1024;
+  void setMaxBytes(size_t bytes) { maxBytes_ = bytes; }
+  size_t maxBytes() const { return maxBytes_; }
 
  private:
   ImageLoader();
@@ -53,6 +57,7 @@ class ImageLoader {
   std::map<std::string, Image> memory_;
   Fetcher fetcher_;
   int fetches_ = 0;
+  size_t maxBytes_ = kDefaultMaxBytes;
   uint64_t nextToken_ = 1;
 };
 

@@ -21,14 +21,7 @@ void DemoBackend::on(const std::string& path, Handler handler) {
   });
 }
 
-bool DemoBackend::signedIn(const Request& request) const {
-  const DemoAccount& account = demoAccount();
-  auto field = [&](const char* name) {
-    auto it = request.fields.find(name);
-    return it == request.fields.end() ? std::string() : it->second;
-  };
-  return field("user_id") == account.userId && field("token") == account.token;
-}
+bool DemoBackend::signedIn(const Request& request) const { return accounts_.signedIn(request).has_value(); }
 
 Value DemoBackend::ok(const Value& data, const std::string& msg) {
   return Value{{"code", 1}, {"msg", msg}, {"data", data}};
@@ -55,39 +48,37 @@ bool looksLikeMobile(const std::string& phone) {
   return true;
 }
 
-Value signInData() {
-  const DemoAccount& account = demoAccount();
-  return Value{{"member_id", account.userId},     {"token", account.token},
-               {"member_phone", account.phone},   {"shop_name", account.shopName},
-               {"member_name", account.memberName}};
+Value signInData(const DemoUser& user) {
+  return Value{{"member_id", user.userId},     {"token", user.token},
+               {"member_phone", user.phone},   {"shop_name", user.shopName},
+               {"member_name", user.memberName}};
 }
 
 }  // namespace
 
 void installAccountRoad(DemoBackend& demo) {
-  demo.on("app/Register/send_sms", [](const DemoBackend::Request& request) -> DemoBackend::Response {
+  demo.on("app/Register/send_sms", [&demo](const DemoBackend::Request& request) -> DemoBackend::Response {
     const std::string phone = field(request, "phone");
     const std::string type = field(request, "type");
     if (!looksLikeMobile(phone)) return DemoBackend::failure("请输入正确的手机号");
     // Login and password reset need a registered number; registration needs a new one.
-    const bool known = phone == demoAccount().phone;
+    const bool known = demo.accounts().byPhone(phone).has_value();
     if ((type == "9" || type == "2" || type == "5") && !known) return DemoBackend::failure("该手机号未注册");
     if ((type == "1" || type == "6") && known) return DemoBackend::failure("该手机号已注册");
     return DemoBackend::ok(Value::array(), "验证码已发送");
   });
 
-  demo.on("app/Register/login", [](const DemoBackend::Request& request) -> DemoBackend::Response {
-    const DemoAccount& account = demoAccount();
-    if (field(request, "phone") != account.phone || field(request, "pwd") != account.password) {
-      return DemoBackend::failure("手机号或密码错误");
-    }
-    if (field(request, "code") != account.smsCode) return DemoBackend::failure("验证码错误");
-    return DemoBackend::ok(signInData(), "登录成功");
+  demo.on("app/Register/login", [&demo](const DemoBackend::Request& request) -> DemoBackend::Response {
+    auto user = demo.accounts().byPhone(field(request, "phone"));
+    if (!user || field(request, "pwd") != user->password) return DemoBackend::failure("手机号或密码错误");
+    if (field(request, "code") != demoAccount().smsCode) return DemoBackend::failure("验证码错误");
+    return DemoBackend::ok(signInData(*user), "登录成功");
   });
 
   demo.on("app/User/edit_user_token", [&demo](const DemoBackend::Request& request) -> DemoBackend::Response {
-    if (!demo.signedIn(request)) return DemoBackend::failure("登录已失效");
-    return DemoBackend::ok(signInData());
+    auto user = demo.accounts().signedIn(request);
+    if (!user) return DemoBackend::failure("登录已失效");
+    return DemoBackend::ok(signInData(*user));
   });
 }
 

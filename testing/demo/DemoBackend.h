@@ -20,6 +20,7 @@
 
 #include "platform/foundation/Value.h"
 #include "testing/FakeBackend.h"
+#include "testing/demo/AccountBook.h"
 #include "testing/demo/ShopState.h"
 
 namespace demo {
@@ -53,8 +54,11 @@ class DemoBackend : public std::enable_shared_from_this<DemoBackend> {
   std::mutex& mutex() { return mutex_; }
   // The cart, orders and address shared by the shopping sections (under mutex()).
   ShopState& shop() { return shop_; }
+  // The shop accounts: the demo account and those registered since (guarded on its own).
+  AccountBook& accounts() { return accounts_; }
+  const AccountBook& accounts() const { return accounts_; }
 
-  // Whether the call carries the demo account's sign-in ("user_id" and "token").
+  // Whether the call carries the sign-in ("user_id" and "token") of a shop account.
   bool signedIn(const Request& request) const;
 
   // Envelopes as the back end sends them.
@@ -67,6 +71,7 @@ class DemoBackend : public std::enable_shared_from_this<DemoBackend> {
   shoptest::FakeBackend& backend_;
   std::mutex mutex_;
   ShopState shop_;
+  AccountBook accounts_;
 };
 
 // Installs the account calls and every section of DemoSections.def on the back end, sets the demo
@@ -74,7 +79,7 @@ class DemoBackend : public std::enable_shared_from_this<DemoBackend> {
 std::shared_ptr<DemoBackend> installDemo(shoptest::FakeBackend& backend);
 
 // The account calls of the start-up and login road: "app/Register/send_sms",
-// "app/Register/login", "app/User/edit_user_token".
+// "app/Register/login", "app/User/edit_user_token" (for every account of accounts()).
 void installAccountRoad(DemoBackend& demo);
 
 }  // namespace demo

@@ -42,12 +42,13 @@ void installUserCentre(DemoBackend& demo) {
   const std::string avatar = demo.origin() + kAvatarPath;
   DemoBackend* d = &demo;  // outlives its handlers
   demo.on("app/user/my_account", [d, avatar](const DemoBackend::Request& r) -> DemoBackend::Response {
-    if (!d->signedIn(r)) return DemoBackend::hacker();
-    const DemoAccount& account = demoAccount();
-    return DemoBackend::ok(Value{{"shop_name", account.shopName},
-                                 {"member_name", account.memberName},
-                                 {"member_phone", account.phone},
-                                 {"member_avatar", avatar}});
+    const auto user = d->accounts().signedIn(r);
+    if (!user) return DemoBackend::hacker();
+    // An uploaded avatar replaces the drawn one.
+    return DemoBackend::ok(Value{{"shop_name", user->shopName},
+                                 {"member_name", user->memberName},
+                                 {"member_phone", user->phone},
+                                 {"member_avatar", user->avatarPath.empty() ? avatar : d->origin() + user->avatarPath}});
   });
   demo.backend().onGet(kAvatarPath, [](const DemoBackend::Request&) {
     static const std::string png = avatarPng();

@@ -275,3 +275,22 @@ TEST_F(UserCentreTest, ShortcutsPushTheirScreensWithTheTabBarHidden) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UserCentreTest, TheAccountPageReceivesTheShownValues) {
+  app.backend().answer("app/user/my_account", account("13800138000", nullptr));
+  auto centre = showCentre();
+  ASSERT_TRUE(centre);
+  app.tap("topViewClick:");
+  app.runUntilIdle();
+  auto page = app.screenAs<account::MineAccountVC>();
+  ASSERT_TRUE(page) << app.outline();
+  EXPECT_EQ(page->bindPhoneNumStr(), "138****8000");
+  EXPECT_EQ(page->shopNameStr(), "示范小店");
+  EXPECT_EQ(page->accountNameStr(), "138****8000");
+  EXPECT_EQ(page->phoneNum(), "13800138000");
+  EXPECT_EQ(page->image().name(), centre->headImageView()->image().name());
+}
+
+}  // namespace

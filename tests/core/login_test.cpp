@@ -241,6 +241,20 @@ INSTANTIATE_TEST_SUITE_P(Codes, LoginAnswerTest,
                          ::testing::Values(AnswerCase{2, true}, AnswerCase{-1, true}, AnswerCase{0, false}),
                          answerCaseName);
 
+// An accepted answer whose sign-in cannot be stored counts as refused: its "msg" shows and
+// nothing is stored.
+TEST_F(LoginTest, UnusableSignInCountsAsRefused) {
+  app.backend().answer("app/Register/login",
+                       Value{{"code", 1}, {"msg", "登录失败"}, {"data", {{"token", "t1"}, {"member_id", 1e308}}}});
+  fill("13412345678", "secret1", "1234");
+  app.tap("login:");
+  app.runUntilIdle();
+  EXPECT_EQ(app.toastTexts(), std::vector<std::string>{"登录失败"});
+  EXPECT_TRUE(core::SaveInfo::shareSaveInfo().token().is_null());
+  EXPECT_TRUE(core::SaveInfo::shareSaveInfo().passWord().is_null());
+  EXPECT_FALSE(app.window().rootViewController()->presentedViewController());
+}
+
 TEST_F(LoginTest, OpensRegistrationAndResetInTheirOwnStacks) {
   app.tap("phoneRegisteredClick:");
   EXPECT_EQ(app.screen()->title(), "新用户注册");

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sqlite3.h>
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
@@ -31,6 +32,24 @@ class UserDefaultsTest : public ::testing::Test {
   std::string dir;
   std::string path;
 };
+
+// Runs SQL on the file directly, as another program would.
+void execOn(const std::string& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  char* message = nullptr;
+  int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
+  std::string text = message ? message : "";
+  sqlite3_free(message);
+  sqlite3_close(db);
+  ASSERT_EQ(rc, SQLITE_OK) << text << "\n" << sql;
+}
+
+bool movedAsideIn(const std::string& dir) {
+  for (auto& entry : fs::directory_iterator(dir))
+    if (entry.path().filename().string().rfind("defaults.sqlite.corrupt-", 0) == 0) return true;
+  return false;
+}
 
 unsigned modeOf(const std::string& p) {
   struct stat st {};
@@ -144,6 +163,80 @@ TEST_F(UserDefaultsTest, StandardStoreIsPrivateAndSurvivesARelaunch) {
 
   sys::UserDefaults::resetStandard();
   EXPECT_EQ(sys::UserDefaults::standard().objectForKey("push_flag"), "1");
+}
+
+// A "defaults" table that is not this store's would make every read and write fail quietly:
+// such a file is moved aside like a corrupt one and the store starts empty and works.
+TEST_F(UserDefaultsTest, ForeignDefaultsTableIsMovedAside) {
+  struct Case {
+    const char* name;
+    const char* schema;
+    bool foreign;
+  };
+  const std::vector<Case> cases = {
+      {"ours", "CREATE TABLE defaults (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);", false},
+      {"ours beside another table",
+       "CREATE TABLE defaults (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL); CREATE TABLE other (x);", false},
+      {"other column names", "CREATE TABLE defaults (k TEXT PRIMARY KEY, v TEXT);", true},
+      {"no primary key", "CREATE TABLE defaults (key TEXT, value TEXT);", true},
+      {"a third column", "CREATE TABLE defaults (key TEXT PRIMARY KEY, value TEXT, at INTEGER);", true},
+      {"value as the key", "CREATE TABLE defaults (key TEXT, value TEXT PRIMARY KEY);", true},
+      {"integer keys", "CREATE TABLE defaults (key INTEGER PRIMARY KEY, value TEXT);", true},
+      {"binary values", "CREATE TABLE defaults (key TEXT PRIMARY KEY, value BLOB);", true},
+      {"a view", "CREATE TABLE t (key TEXT PRIMARY KEY, value TEXT); CREATE VIEW defaults AS SELECT * FROM t;",
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    execOn(path, c.schema);
+    sys::clearLoggedLines();
+    {
+      sys::UserDefaults store(path);
+      store.setObject("token", "t1");
+      store.setObject("push_flag", "0");
+      EXPECT_EQ(store.objectForKey("token"), "t1");
+      EXPECT_TRUE(store.synchronize());
+    }
+    sys::UserDefaults reopened(path);
+    EXPECT_EQ(reopened.objectForKey("push_flag"), "0");
+    EXPECT_EQ(movedAsideIn(dir), c.foreign);
+  }
+}
+
+// The batch is one transaction: when any of its writes fails, none of them is kept.
+TEST_F(UserDefaultsTest, SetObjectsKeepsAllOrNone) {
+  {
+    sys::UserDefaults store(path);
+    store.setObjects({{"token", "old"}, {"user_id", 7}, {"shop_name", "旧店"}});
+  }
+  execOn(path,
+         "CREATE TRIGGER refuse BEFORE INSERT ON defaults WHEN NEW.key = 'shop_name' "
+         "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+  {
+    sys::UserDefaults store(path);
+    store.setObjects({{"token", "new"}, {"user_id", 8}, {"userInfo", Value{{"a", 1}}}, {"shop_name", "新店"}});
+    EXPECT_EQ(store.objectForKey("token"), "old");
+    EXPECT_EQ(store.objectForKey("user_id"), 7);
+    EXPECT_TRUE(store.objectForKey("userInfo").is_null());
+    store.setObjects({{"token", "new"}, {"user_id", 8}, {"shop_name", nullptr}});
+  }
+  sys::UserDefaults store(path);
+  EXPECT_EQ(store.objectForKey("token"), "new");
+  EXPECT_EQ(store.objectForKey("user_id"), 8);
+  EXPECT_TRUE(store.objectForKey("shop_name").is_null());
+  EXPECT_FALSE(movedAsideIn(dir));
+}
+
+// A value stored by an older build, nested too deep to copy safely, reads as absent.
+TEST_F(UserDefaultsTest, StoredValueNestedTooDeepReadsAsAbsent) {
+  std::string deep = std::string(10000, '[') + std::string(10000, ']');
+  execOn(path, "CREATE TABLE defaults (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);"
+               "INSERT INTO defaults VALUES ('token', '" + deep + "'), ('user_id', '7');");
+  sys::UserDefaults store(path);
+  EXPECT_TRUE(store.objectForKey("token").is_null());
+  EXPECT_EQ(store.objectForKey("user_id"), 7);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "core/Config.h"
 #include "platform/foundation/Bundle.h"
@@ -21,7 +22,8 @@ class ConfigTest : public CoreTest {
   }
   static void clearEnvironment() {
     for (const char* name : {"SHOP_BASE_URL", "SHOP_WEB_HOST", "SHOP_SIGN_WORD", "SHOP_SERVICE_KEY",
-                             "SHOP_WECHAT_APP_ID", "SHOP_SERVICE_PHONE", "SHOP_DATA_DIR", "SHOP_RESOURCE_DIR"})
+                             "SHOP_WECHAT_APP_ID", "SHOP_SERVICE_PHONE", "SHOP_DATA_DIR", "SHOP_RESOURCE_DIR",
+                             "SHOP_MAX_ANSWER_BYTES", "SHOP_MAX_PICTURE_BYTES"})
       unsetenv(name);
   }
 };
@@ -83,6 +85,28 @@ TEST_F(ConfigTest, TheFoldersAreReadHereAndHandedToThePlatform) {
   EXPECT_EQ(config.dataDir(), "");
   EXPECT_EQ(sys::Bundle::main().resourceDir(), "");  // the app ships no files
   EXPECT_EQ(sys::Bundle::main().pathForResource("返回", "png"), "");
+}
+
+TEST_F(ConfigTest, SizeCapsHaveDefaultsAndTakeOnlyPositiveWholeNumbers) {
+  struct Case {
+    const char* value;
+    size_t answer;
+  };
+  const size_t standard = 8u * 1024 * 1024;
+  const std::vector<Case> cases = {
+      {"", standard}, {"65536", 65536}, {"0", standard}, {"-1", standard}, {"12MB", standard}, {"abc", standard},
+  };
+  auto& config = core::Config::shared();
+  for (const auto& c : cases) {
+    setenv("SHOP_MAX_ANSWER_BYTES", c.value, 1);
+    config.reload();
+    EXPECT_EQ(config.maxAnswerBytes(), c.answer) << "\"" << c.value << "\"";
+  }
+  EXPECT_EQ(config.maxPictureBytes(), 4u * 1024 * 1024);
+  setenv("SHOP_MAX_PICTURE_BYTES", "1000", 1);
+  config.reload();
+  EXPECT_EQ(config.maxPictureBytes(), 1000u);
+  EXPECT_NE(config.describe().find("largest answer: 8388608 bytes"), std::string::npos) << config.describe();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <optional>
 
+#include "core/Config.h"
 #include "core/net/RequestCenter.h"
 #include "core/signin/SaveInfo.h"
 #include "core/net/RequestFeedback.h"
@@ -171,6 +172,44 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"BrokenJson", F::BrokenJson, "请求失败", K::MalformedAnswer, 0},
                       FaultCase{"ConnectionReset", F::Reset, "请求失败", K::Transport, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Answers the client refuses by their shape: nesting past the depth limit is an answer it cannot
+// use ("服务器异常"); a body past the size setting fails the call ("请求失败").
+TEST_F(RequestCenterTest, AnswersTooDeepOrTooLargeAreRefused) {
+  struct Case {
+    const char* name;
+    std::string body;
+    size_t cap;
+    bool accepted;
+    const char* toast;
+  };
+  const size_t standard = core::Config::shared().maxAnswerBytes();
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const std::string padded = R"({"code":1,"msg":"","data":")" + std::string(4096 - 29, 'x') + R"("})";
+  const std::vector<Case> cases = {
+      {"data nested 100000 levels", R"({"code":1,"msg":"","data":)" + deep + "}", standard, false, "服务器异常"},
+      {"data nested 64 levels", R"({"code":1,"data":)" + std::string(64, '[') + std::string(64, ']') + "}", standard,
+       false, "服务器异常"},
+      {"data nested 63 levels", R"({"code":1,"data":)" + std::string(63, '[') + std::string(63, ']') + "}", standard,
+       true, ""},
+      {"exactly the size setting", padded, 4096, true, ""},
+      {"one byte over the size setting", padded + " ", 4096, false, "请求失败"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    feedback_->toasts.clear();
+    core::Config::shared().setMaxAnswerBytes(c.cap);
+    backend().on("app/cart/add", [body = c.body](const FakeBackend::Request&) {
+      return FakeBackend::Response::raw(200, body, "application/json");
+    });
+    auto outcome = post("app/cart/add");
+    runUntilIdle();
+    EXPECT_EQ(outcome->answer.has_value(), c.accepted);
+    EXPECT_EQ(outcome->failure.has_value(), !c.accepted);
+    EXPECT_EQ(toastTexts(), c.accepted ? std::vector<std::string>{} : std::vector<std::string>{c.toast});
+    EXPECT_TRUE(busyOverlays().empty());
+  }
+}
 
 TEST_F(RequestCenterTest, EveryListedContentTypeIsDecoded) {
   for (std::string type : {"application/json", "text/json", "text/javascript", "text/plain", "text/html"}) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <sqlite3.h>
 #include <iterator>
 
 #include "core/signin/SaveInfo.h"
@@ -134,6 +135,83 @@ TEST_F(SaveInfoTest, SetterIsDurableAcrossSigkill) {
   relaunch();
   EXPECT_EQ(info.token(), "durable-token");
   EXPECT_EQ(info.userInfo(), (Value{{"k", "v"}}));
+}
+
+// An answered sign-in is stored only when its token is a bounded text without control characters
+// and its user id a whole number (or a text of digits); otherwise nothing changes.
+TEST_F(SaveInfoTest, AnsweredSignInIsStoredOnlyWhenUsable) {
+  struct Case {
+    const char* name;
+    Value token;
+    Value memberId;
+    bool stored;
+  };
+  const std::string longest(SaveInfo::kMaxTokenBytes, 'a');
+  const std::vector<Case> cases = {
+      {"text token, number id", "t1", 8, true},
+      {"text token, text id", "t1", "42", true},
+      {"longest token", longest, 8, true},
+      {"twenty-digit id", "t1", "12345678901234567890", true},
+      {"Chinese token", "令牌", 8, true},
+      {"token one byte too long", longest + "a", 8, false},
+      {"a megabyte of token", std::string(1 << 20, 'x'), 8, false},
+      {"empty token", "", 8, false},
+      {"object token", Value{{"a", 1}}, 8, false},
+      {"list token", Value{1, 2}, 8, false},
+      {"true token", true, 8, false},
+      {"number token", 1e308, 8, false},
+      {"null token", nullptr, 8, false},
+      {"line break in token", "t\n1", 8, false},
+      {"escape sequence in token", "\x1b[2Jt1", 8, false},
+      {"bell in token", "t\a", 8, false},
+      {"delete in token", "t\x7f", 8, false},
+      {"C1 control in token", "t\u0085", 8, false},
+      {"object id", "t1", Value{{"id", 8}}, false},
+      {"list id", "t1", Value{8}, false},
+      {"true id", "t1", true, false},
+      {"huge id", "t1", 1e308, false},
+      {"fractional id", "t1", 8.5, false},
+      {"negative id", "t1", -8, false},
+      {"signed text id", "t1", "-8", false},
+      {"text id with letters", "t1", "8a", false},
+      {"empty text id", "t1", "", false},
+      {"twenty-one-digit id", "t1", "123456789012345678901", false},
+      {"no id", "t1", nullptr, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    info.logout();
+    info.setToken("old");
+    info.setUser_id(1);
+    Value data = {{"token", c.token}, {"member_id", c.memberId}, {"member_phone", "13900000000"}, {"shop_name", "店"}};
+    EXPECT_EQ(info.storeAnsweredSignIn(data), c.stored);
+    relaunch();
+    EXPECT_EQ(info.token(), c.stored ? c.token : Value("old"));
+    EXPECT_EQ(info.user_id(), c.stored ? c.memberId : Value(1));
+    EXPECT_EQ(info.loginName(), c.stored ? Value("13900000000") : Value());
+    EXPECT_EQ(info.userInfo().is_object(), c.stored);
+  }
+}
+
+// The five values of a sign-in go to disk together: when one of them cannot be written, none is
+// (a kill in the middle can no longer leave a token without its user id).
+TEST_F(SaveInfoTest, AnsweredSignInIsWrittenInOneTransaction) {
+  info.setToken("old");
+  info.setUser_id(1);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(sys::UserDefaults::standard().path().c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "CREATE TRIGGER refuse BEFORE INSERT ON defaults WHEN NEW.key = 'shop_name' "
+                         "BEGIN SELECT RAISE(ABORT, 'refused'); END;",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  info.storeAnsweredSignIn({{"token", "new"}, {"member_id", 8}, {"member_phone", "139"}, {"shop_name", "店"}});
+  relaunch();
+  EXPECT_EQ(info.token(), "old");
+  EXPECT_EQ(info.user_id(), 1);
+  EXPECT_TRUE(info.loginName().is_null());
+  EXPECT_TRUE(info.userInfo().is_null());
 }
 
 }  // namespace

@@ -348,4 +348,110 @@ TEST_F(HttpClientTest, TwoCallsInFlightEachGetTheirOwnAnswer) {
   EXPECT_EQ(first.thread, std::this_thread::get_id());
 }
 
+// Nesting past the limit is refused when decoded: the caller gets a discarded value, never the
+// value itself, and can refuse it as an answer it cannot use.
+TEST_F(HttpClientTest, AnswerNestedPastTheLimitArrivesDiscarded) {
+  const std::string deep = "{\"code\":1,\"data\":{\"token\":" + std::string(10000, '[') + std::string(10000, ']') + "}}";
+  server.http().Post("/deep", [&deep](const httplib::Request&, httplib::Response& res) {
+    res.set_content(deep, "application/json");
+  });
+  Result r;
+  client()->POST(server.url("/deep"), Value::object(), onSuccess(r), onFailure(r));
+  ASSERT_TRUE(loop.runUntilIdle());
+  EXPECT_EQ(r.successes, 1);
+  EXPECT_TRUE(r.answer.is_discarded());
+  EXPECT_EQ(r.failures, 0);
+}
+
+// A body over the cap fails the call, whether its length is declared up front or it streams.
+TEST_F(HttpClientTest, BodyOverTheCapFails) {
+  const std::string big(5000, ' ');
+  server.http().Post("/declared", [&big](const httplib::Request&, httplib::Response& res) {
+    res.set_content("[" + big + "1]", "application/json");
+  });
+  server.http().Post("/streamed", [&big](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider("application/json", [&big](size_t offset, httplib::DataSink& sink) {
+      if (offset == 0) sink.write("[", 1);
+      if (offset < 20000) {
+        sink.write(big.data(), big.size());
+      } else {
+        sink.write("1]", 2);
+        sink.done();
+      }
+      return true;
+    });
+  });
+  struct Case {
+    const char* path;
+    size_t cap;
+    bool succeeds;
+  };
+  const std::vector<Case> cases = {
+      {"/declared", 4096, false}, {"/declared", 5003, true},   {"/declared", 5002, false},
+      {"/streamed", 4096, false}, {"/streamed", 1 << 20, true},
+  };
+  for (const auto& c : cases) {
+    Result r;
+    auto http = client();
+    http->setMaxAnswerBytes(c.cap);
+    http->POST(server.url(c.path), Value::object(), onSuccess(r), onFailure(r));
+    ASSERT_TRUE(loop.runUntilIdle());
+    std::string name = std::string(c.path) + " under a cap of " + std::to_string(c.cap);
+    EXPECT_EQ(r.successes, c.succeeds ? 1 : 0) << name;
+    EXPECT_EQ(r.error, c.succeeds ? "" : "The answer is larger than the client accepts.") << name;
+    if (c.succeeds) EXPECT_EQ(r.answer, Value::array({1})) << name;
+  }
+  EXPECT_EQ(sys::HttpClient::create()->maxAnswerBytes(), 8u * 1024 * 1024);
+}
+
+// While one answer is being decoded, other calls go on and are answered: the first call's
+// decoding is held until the second call's answer has arrived.
+TEST_F(HttpClientTest, DecodingOneAnswerHoldsUpNoOtherCall) {
+  // Bodies over 4 KB go to the decoding threads.
+  const std::string padding(5000, ' ');
+  server.http().Post("/slow-decode", [&padding](const httplib::Request&, httplib::Response& res) {
+    res.set_content(R"({"n":1})" + padding, "application/json");
+  });
+  server.http().Post("/other", [&padding](const httplib::Request&, httplib::Response& res) {
+    res.set_content(R"({"n":2})" + padding, "application/json");
+  });
+  std::mutex m;
+  std::condition_variable cv;
+  bool held = false, released = false;
+  sys::HttpClient::setDecodeGateForTesting([&](const std::string& url) {
+    if (url.find("/slow-decode") == std::string::npos) return;
+    std::unique_lock<std::mutex> lock(m);
+    held = true;
+    cv.notify_all();
+    // Bounded: a client that decodes in line would never answer the other call.
+    cv.wait_for(lock, std::chrono::seconds(5), [&] { return released; });
+  });
+  std::vector<int> order;
+  Result first, second;
+  client()->POST(server.url("/slow-decode"), Value::object(),
+                 [&](const Value& v) {
+                   order.push_back(1);
+                   first.answer = v;
+                 },
+                 onFailure(first));
+  {
+    std::unique_lock<std::mutex> lock(m);
+    ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(5), [&] { return held; }));
+  }
+  client()->POST(server.url("/other"), Value::object(),
+                 [&](const Value& v) {
+                   order.push_back(2);
+                   second.answer = v;
+                   std::lock_guard<std::mutex> lock(m);
+                   released = true;
+                   cv.notify_all();
+                 },
+                 onFailure(second));
+  EXPECT_TRUE(loop.runUntilIdle());
+  sys::HttpClient::setDecodeGateForTesting(nullptr);
+  EXPECT_EQ(order, (std::vector<int>{2, 1}));
+  EXPECT_EQ(first.answer, (Value{{"n", 1}}));
+  EXPECT_EQ(second.answer, (Value{{"n", 2}}));
+}
+
 }  // namespace

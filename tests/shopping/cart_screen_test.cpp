@@ -4,17 +4,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
-#include <thread>
-
 #include "CartScreenTest.h"
 #include "catalogue/CompositeCell.h"
 #include "catalogue/CompositeVC.h"
 #include "catalogue/ShopingDetailsVC.h"
 #include "core/LoginVC.h"
-#include "platform/foundation/RunLoop.h"
 #include "platform/ui/Alert.h"
+#include "platform/ui/ImageLoader.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PullRefresh.h"
 #include "platform/ui/TextField.h"
@@ -24,7 +20,6 @@
 namespace cart_screen_test {
 
 using Fields = std::map<std::string, std::string>;
-using Request = shoptest::FakeBackend::Request;
 using shopping::ShoppingCartVC;
 
 const ui::Color kCartGrey = ui::Color::fromRGB255(219, 223, 224);
@@ -56,6 +51,10 @@ TEST_F(CartTest, OpeningTheTabFetchesTheCartAndShowsStoresRowsAndTexts) {
   EXPECT_EQ(screen->view()->backgroundColor(), kCartGrey);
   EXPECT_EQ(screen->rightNarBtn()->title(), "编辑");
   EXPECT_FALSE(screen->rightNarBtn()->isHidden());
+  EXPECT_EQ(screen->rightNarBtn()->frame(), ui::Rect(0, 0, 50, 30));
+  ASSERT_TRUE(screen->navigationItem().rightBarButtonItem());
+  EXPECT_EQ(screen->navigationItem().rightBarButtonItem()->customView(), screen->rightNarBtn());
+  EXPECT_FALSE(screen->automaticallyAdjustsScrollViewInsets());
   EXPECT_FALSE(screen->AllView()->isHidden());
   EXPECT_TRUE(screen->bottmView()->isHidden());
   EXPECT_TRUE(screen->shopBackView()->isHidden());
@@ -90,6 +89,65 @@ TEST_F(CartTest, OpeningTheTabFetchesTheCartAndShowsStoresRowsAndTexts) {
   ASSERT_TRUE(detail) << app.outline();
   EXPECT_EQ(detail->goods_commonid(), "912");
   EXPECT_TRUE(detail->hidesBottomBarWhenPushed());
+}
+
+TEST_F(CartTest, HeaderFooterAndRowsKeepTheirLayoutAndColours) {
+  std::vector<Goods> goods = {{"11", "1.00", "1", "9", {{"N1", "V1"}}}};
+  for (int i = 0; i < 7; ++i) goods.push_back({std::to_string(20 + i)});
+  auto screen = openCart(cartAnswer({{"1", "甲店", goods, "8", "8.00"}}));
+  auto table = screen->shoppingTableView();
+  EXPECT_EQ(table->backgroundColor(), kCartGrey);
+  EXPECT_EQ(table->rectForHeaderInSection(0).height(), 45);
+  EXPECT_EQ(table->rectForRowAtIndexPath(ui::IndexPath::forRow(0, 0)).height(), 145);
+
+  auto header = table->headerViewForSection(0);
+  ASSERT_TRUE(header);
+  EXPECT_EQ(header->frame().size, (ui::Size{320, 45}));
+  EXPECT_EQ(header->backgroundColor(), ui::Color::white());
+  ASSERT_EQ(header->subviews().size(), 4u);
+  EXPECT_EQ(header->subviews()[0]->frame(), ui::Rect(0, 0, 320, 5));
+  EXPECT_EQ(header->subviews()[0]->backgroundColor(), kCartGrey);
+  auto shop = std::dynamic_pointer_cast<ui::ImageView>(header->subviews()[1]);
+  ASSERT_TRUE(shop);
+  EXPECT_EQ(shop->image().name(), "店铺");
+  EXPECT_EQ(shop->frame().origin, (ui::Point{40, 18}));
+  auto circle = storeCircle(*screen, 0);
+  ASSERT_TRUE(circle);
+  EXPECT_EQ(circle->frame(), ui::Rect(0, 8, 40, 35));
+  EXPECT_EQ(circle->actionsForEvents(ui::ControlEvent::TouchUpInside), (std::vector<std::string>{"rightBtnClick:"}));
+  auto name = std::dynamic_pointer_cast<ui::Label>(header->subviews()[3]);
+  ASSERT_TRUE(name);
+  EXPECT_EQ(name->frame(), ui::Rect(63, 11, 320 - 85, 30));
+  EXPECT_EQ(name->font(), ui::Font::systemFont(14));
+  EXPECT_EQ(name->textColor(), ui::Color::fromRGB255(99, 100, 101));
+
+  auto first = cell(*screen, 0, 0);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->reuseIdentifier(), "ShoppingCartCell");
+  EXPECT_EQ(ui::ImageLoader::placeholderName(*first->goodsImageView()), "商品默认图");
+  EXPECT_TRUE(first->goodsImageView()->clipsToBounds());
+  EXPECT_EQ(first->goodsImageView()->layer().cornerRadius, 3);
+  EXPECT_EQ(first->shopDetailContent()->text(), "N1:V1          ");
+  // Scrolled to the end, the cell that showed the first goods shows one without specs.
+  cell(*screen, 0, 7);
+  auto reused = table->indexPathForCell(first);
+  ASSERT_TRUE(reused) << "the first row's cell is reused further down";
+  EXPECT_NE(reused->row, 0);
+  EXPECT_EQ(first->contentLabel()->text(), "商品" + std::to_string(20 + reused->row - 1));
+  EXPECT_EQ(first->shopDetailContent()->text(), "");
+
+  // The footer follows the last row.
+  auto footer = table->footerViewForSection(0);
+  ASSERT_TRUE(footer);
+  EXPECT_EQ(footer->frame().size, (ui::Size{320, 12}));
+  EXPECT_EQ(footer->backgroundColor(), kCartGrey);
+  auto subtotal = std::dynamic_pointer_cast<ui::Label>(footer->subviews().at(0));
+  ASSERT_TRUE(subtotal);
+  EXPECT_EQ(subtotal->frame(), ui::Rect(0, 3, 315, 10));
+  EXPECT_EQ(subtotal->font(), ui::Font::systemFont(10));
+  EXPECT_EQ(subtotal->textColor(), ui::Color::fromRGB255(249, 147, 73));
+  EXPECT_EQ(subtotal->textAlignment(), ui::TextAlignment::Right);
+  EXPECT_EQ(subtotal->text(), "小计(共8件):\uFFE58.00");
 }
 
 TEST_F(CartTest, TotalFollowsEverySelectionChangeExactly) {
@@ -273,14 +331,24 @@ TEST_F(CartTest, PlusAndMinusAgainstStock) {
   EXPECT_EQ(one->backgroundImage().name(), "数量选择_点击1.png");
   EXPECT_EQ(cell(*screen, 0, 1)->reductionButton()->backgroundImage().name(), "数量选择1.png");
 
-  // A refused change shows the message and fetches nothing.
+  // A successful change fetches the cart, which clears the selection.
+  tapGoods(*screen, 0, 0);
+  app.tap(cell(*screen, 0, 1)->addButton());
+  app.runUntilIdle();
+  EXPECT_EQ(screen->cart().collectCartIds(), "");
+  EXPECT_EQ(circleOf(*screen, 0, 0), "未选中");
+
+  // A refused change shows the message, fetches nothing and keeps the selection.
   app.backend().clearRequests();
   app.clearToasts();
   app.backend().answer("app/cart/edit_cart_num", Value{{"code", 0}, {"msg", "库存已变化"}});
+  tapGoods(*screen, 0, 0);
   app.tap(cell(*screen, 0, 1)->addButton());
   app.runUntilIdle();
   EXPECT_EQ(app.toastTexts(), (std::vector<std::string>{"库存已变化"}));
   EXPECT_TRUE(app.requestsTo("app/cart/index").empty());
+  EXPECT_EQ(screen->cart().collectCartIds(), "11,");
+  EXPECT_EQ(cell(*screen, 0, 1)->numberBtn()->title(), "2");
 }
 
 TEST_F(CartTest, QuantityDialogSendsOnlyAWholeNumberFromOneToTheStock) {
@@ -374,39 +442,55 @@ TEST_F(CartTest, SwipeDeletingAStoresOnlyGoodsRemovesItsSectionAtOnce) {
   auto before = cartAnswer({{"1", "甲店", {{"11"}, {"12"}}}, {"2", "乙店", {{"13"}}}, {"3", "丙店", {{"14"}}}});
   auto after = cartAnswer({{"1", "甲店", {{"11"}, {"12"}}}, {"3", "丙店", {{"14"}}}});
   auto screen = openCart(before);
-  auto release = std::make_shared<std::atomic<bool>>(false);
-  app.backend().on("app/cart/index", [release, after](const Request&) {
-    for (int i = 0; i < 1000 && !*release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    return shoptest::FakeBackend::Response(after);
-  });
+  auto table = screen->shoppingTableView();
+
+  // A refused deletion changes nothing and fetches nothing.
+  app.backend().answer("app/cart/del", Value{{"code", 0}, {"msg", "不行"}});
+  app.swipeDelete(1, 0);
+  app.runUntilIdle();
+  EXPECT_EQ(app.toastTexts(), (std::vector<std::string>{"数据删除失败，请稍后再试"}));
+  EXPECT_TRUE(app.requestsTo("app/cart/index").empty());
+  EXPECT_EQ(table->numberOfSections(), 3);
+  app.backend().clearRequests();
+  app.clearToasts();
+
+  // The fetch after the deletion waits: the store's section is gone before it answers.
   app.backend().answer("app/cart/del", okAnswer());
+  app.backend().answer("app/cart/index", after);
+  app.backend().hold("app/cart/index");
   tapGoods(*screen, 0, 0);
   tapGoods(*screen, 0, 1);
-  auto table = screen->shoppingTableView();
   app.swipeDelete(1, 0);
-  for (int i = 0; i < 400 && table->numberOfSections() != 2; ++i) sys::RunLoop::main().runUntilIdle(0.01);
+  app.runUntilIdle();
+  ASSERT_EQ(app.backend().heldCount("app/cart/index"), 1);
   ASSERT_EQ(table->numberOfSections(), 2);
   EXPECT_FALSE(screen->isOnly());
   EXPECT_EQ(sent("app/cart/del"), (std::vector<Fields>{{{"cart_ids", "13"}}}));
   EXPECT_EQ(headerTexts(*table->headerViewForSection(1)), (std::vector<std::string>{"丙店"}));
+  EXPECT_EQ(headerTexts(*table->footerViewForSection(1)), (std::vector<std::string>{"小计(共1件):\uFFE51.00"}));
   EXPECT_EQ(screen->cart().goodsAt(1, 0)->cart_id, "14");
-  *release = true;
+  EXPECT_EQ(screen->cart().sectionStateArray(), (std::vector<std::string>{"2", "1"}));
+  app.backend().release("app/cart/index");
   app.runUntilIdle();
   EXPECT_EQ(app.requestsTo("app/cart/index").size(), 1u);
+  EXPECT_EQ(screen->cart().collectCartIds(), "") << "the fetch starts with nothing selected";
 
   // One of two goods: the store stays with its state until the fetch answers.
-  *release = false;
   app.backend().clearRequests();
+  app.backend().hold("app/cart/index");
   tapGoods(*screen, 0, 0);
   tapGoods(*screen, 0, 1);
   app.swipeDelete(0, 1);
-  for (int i = 0; i < 400 && table->numberOfRowsInSection(0) != 1; ++i) sys::RunLoop::main().runUntilIdle(0.01);
+  app.runUntilIdle();
+  ASSERT_EQ(app.backend().heldCount("app/cart/index"), 1);
   ASSERT_EQ(table->numberOfRowsInSection(0), 1);
   EXPECT_EQ(table->numberOfSections(), 2);
   EXPECT_EQ(screen->cart().sectionStateArray()[0], "2");
+  EXPECT_EQ(circleOf(*screen, 0, 0), "选中");
   EXPECT_EQ(sent("app/cart/del"), (std::vector<Fields>{{{"cart_ids", "12"}}}));
-  *release = true;
+  app.backend().release("app/cart/index");
   app.runUntilIdle();
+  EXPECT_EQ(app.requestsTo("app/cart/index").size(), 1u);
 }
 
 TEST_F(CartTest, DeletingEverythingShowsTheEmptyViewWhoseButtonOpensTheHomeTab) {
@@ -436,37 +520,43 @@ TEST_F(CartTest, DeletingEverythingShowsTheEmptyViewWhoseButtonOpensTheHomeTab) 
   EXPECT_EQ(tabs->selectedIndex(), 0u);
 }
 
-TEST_F(CartTest, RefusedFetchKeepsTheCartAndAnOlderAnswerIsDropped) {
+TEST_F(CartTest, RefusedOrFailedFetchKeepsTheCartAndAnOlderAnswerIsDropped) {
   auto screen = openCart(twoStores());
+  auto header = screen->shoppingTableView()->refreshHeader();
   app.backend().answer("app/cart/index", Value{{"code", 0}, {"msg", "服务繁忙"}});
   app.pullDown();
   app.runUntilIdle();
   EXPECT_EQ(app.toastTexts(), (std::vector<std::string>{"服务繁忙"}));
   EXPECT_EQ(screen->shoppingTableView()->numberOfSections(), 2);
-  EXPECT_EQ(screen->shoppingTableView()->refreshHeader()->state(), ui::RefreshState::Idle);
+  EXPECT_EQ(header->state(), ui::RefreshState::Idle);
 
-  // The first fetch is held; a newer one answers first; the older answer changes nothing.
-  auto release = std::make_shared<std::atomic<bool>>(false);
-  auto calls = std::make_shared<std::atomic<int>>(0);
-  app.backend().on("app/cart/index", [release, calls](const Request&) {
-    if (++*calls == 1) {
-      for (int i = 0; i < 1000 && !*release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      return shoptest::FakeBackend::Response(CartScreenTest::cartAnswer({{"9", "旧店", {{"91"}}}}));
-    }
-    return shoptest::FakeBackend::Response(CartScreenTest::cartAnswer({{"8", "新店", {{"81"}}}}));
-  });
-  // Tab switches without waiting for the held request.
-  auto tabs = app.screen()->tabBarController();
-  ASSERT_TRUE(tabs);
-  for (size_t tab : {0, 2, 0, 2}) ui::test::selectTab(*tabs, tab);
-  for (int i = 0; i < 400 && calls->load() < 2; ++i) sys::RunLoop::main().runUntilIdle(0.01);
-  for (int i = 0; i < 400 && screen->cart().storeName(0) != "新店"; ++i) sys::RunLoop::main().runUntilIdle(0.01);
-  ASSERT_EQ(screen->cart().storeName(0), "新店");
-  *release = true;
+  // A transport failure: the request layer's toast, the cart as it was.
+  app.clearToasts();
+  app.backend().setFault("app/cart/index", shoptest::FakeBackend::Fault::ServerError);
+  app.pullDown();
   app.runUntilIdle();
-  for (int i = 0; i < 20; ++i) sys::RunLoop::main().runUntilIdle(0.01);
-  EXPECT_EQ(calls->load(), 2);
+  EXPECT_EQ(app.toastTexts().size(), 1u);
+  EXPECT_EQ(screen->shoppingTableView()->numberOfSections(), 2);
+  EXPECT_EQ(header->state(), ui::RefreshState::Idle);
+  app.backend().clearFaults();
+
+  // The first fetch waits; a newer one answers first; the older answer changes nothing.
+  app.backend().clearRequests();
+  app.backend().answer("app/cart/index", CartScreenTest::cartAnswer({{"9", "旧店", {{"91"}}}}));
+  app.backend().hold("app/cart/index");
+  app.pullDown();
+  app.runUntilIdle();
+  ASSERT_EQ(app.backend().heldCount("app/cart/index"), 1);
+  app.backend().answer("app/cart/index", CartScreenTest::cartAnswer({{"8", "新店", {{"81"}}}}));
+  selectTab(0);
+  selectTab(2);
+  ASSERT_EQ(screen->cart().storeName(0), "新店");
+  app.backend().release("app/cart/index");
+  app.runUntilIdle();
+  EXPECT_EQ(app.requestsTo("app/cart/index").size(), 2u);
   EXPECT_EQ(screen->cart().storeName(0), "新店");
+  EXPECT_EQ(screen->shoppingTableView()->numberOfSections(), 1);
+  EXPECT_EQ(screen->shoppingTableView()->refreshHeader()->state(), ui::RefreshState::Idle);
 }
 
 TEST_F(CartTest, WithoutNetworkNothingIsSent) {
@@ -488,12 +578,14 @@ TEST_F(CartTest, WithoutNetworkNothingIsSent) {
   EXPECT_EQ(screen->shoppingTableView()->numberOfSections(), 2);
 }
 
-TEST_F(CartTest, HackerAnswerLeadsToTheLogin) {
-  openCart(twoStores());
+TEST_F(CartTest, HackerAnswerLeadsToTheLoginAndEndsTheRefresh) {
+  auto screen = openCart(twoStores());
   app.backend().answer("app/cart/index", Value{{"code", 0}, {"msg", "Hacker!"}});
   app.pullDown();
   app.runUntilIdle();
   EXPECT_TRUE(app.screenAs<core::LoginVC>()) << app.outline();
+  EXPECT_EQ(screen->shoppingTableView()->refreshHeader()->state(), ui::RefreshState::Idle);
+  EXPECT_EQ(screen->shoppingTableView()->numberOfSections(), 2);
 }
 
 TEST_F(CartTest, GoodsAddedFromTheGoodsListShowInTheDemoCart) {

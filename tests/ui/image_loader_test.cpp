@@ -96,6 +96,9 @@ TEST_F(ImageLoaderTest, FetchesOverHTTPWithLibcurl) {
   server.set_keep_alive_max_count(1);
   std::string bytes = jpegBytes(6, 2);
   server.Get("/g.jpg", [&](const httplib::Request&, httplib::Response& res) { res.set_content(bytes, "image/jpeg"); });
+  std::string big = jpegBytes(60, 60);
+  ASSERT_GT(big.size(), bytes.size());
+  server.Get("/big.jpg", [&](const httplib::Request&, httplib::Response& res) { res.set_content(big, "image/jpeg"); });
   server.Get("/gone.jpg", [](const httplib::Request&, httplib::Response& res) {
     res.status = 404;
     res.set_content(std::string("\xff\xd8", 2), "image/jpeg");
@@ -106,13 +109,18 @@ TEST_F(ImageLoaderTest, FetchesOverHTTPWithLibcurl) {
   std::string base = "http://127.0.0.1:" + std::to_string(port);
 
   auto gone = std::make_shared<ui::ImageView>();
+  auto tooLarge = std::make_shared<ui::ImageView>();
+  EXPECT_EQ(loader.maxBytes(), 4u * 1024 * 1024);
+  loader.setMaxBytes(bytes.size());  // a picture over the cap keeps its placeholder
   loader.load(view, base + "/g.jpg", "商品默认图");
   loader.load(gone, base + "/gone.jpg", "商品默认图");
+  loader.load(tooLarge, base + "/big.jpg", "商品默认图");
   EXPECT_TRUE(sys::RunLoop::main().runUntilIdle(5.0));
   server.stop();
   t.join();
   EXPECT_EQ(view->image().pixelWidth(), 6);
   EXPECT_EQ(gone->image().name(), "商品默认图");
+  EXPECT_EQ(tooLarge->image().name(), "商品默认图");
 }
 
 }  // namespace

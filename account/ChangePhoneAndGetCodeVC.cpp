@@ -1,0 +1,104 @@
+#include "account/ChangePhoneAndGetCodeVC.h"
+
+#include "account/AccountForm.h"
+#include "account/ChangePhoneSuccessVC.h"
+#include "core/SmsCountdown.h"
+#include "core/net/Call.h"
+#include "core/signin/SaveInfo.h"
+#include "core/ui/ButtonBlock.h"
+#include "core/ui/GHControl.h"
+#include "core/ui/Toast.h"
+#include "platform/foundation/Text.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+
+namespace account {
+
+namespace {
+std::string phoneFormText(const std::shared_ptr<ui::TextField>& f) { return f ? f->text() : std::string(); }
+}  // namespace
+
+void ChangePhoneAndGetCodeVC::viewDidLoad() {
+  RootVC::viewDidLoad();
+  setTitle("修改绑定手机");
+  const double w = ui::Screen::mainBounds().width();
+  auto root = view();
+  root->setBackgroundColor(ui::Color::white());
+  std::weak_ptr<ui::TextFieldDelegate> delegate = selfAs<ui::TextFieldDelegate>();
+  auto phone = addField(*root, "phoneNumTextField", {20, 84, w - 40, 40}, "请输入新手机号", delegate);
+  phone->setKeyboardType(ui::KeyboardType::NumberPad);
+  auto code = addField(*root, "authTextField", {20, 134, w - 150, 40}, "请输入验证码", delegate);
+  code->setKeyboardType(ui::KeyboardType::NumberPad);
+  phoneNumTextField_ = phone;
+  authTextField_ = code;
+  auto authCode = std::make_shared<ui::Button>(ui::Rect{w - 120, 134, 100, 40});
+  authCode->setOutletName("AuthCodeButton");
+  setCodeButtonForPhone(*authCode, false);
+  root->addSubview(authCode);
+  AuthCodeButton_ = authCode;
+  auto next = addButton(*root, *this, "nextButton", {20, 194, w - 40, 44}, "确认修改", "nestBtnClick:",
+                        &ChangePhoneAndGetCodeVC::nestBtnClick);
+  next->setTitleColor(ui::Color::white());
+  next->setBackgroundImage(ui::Image::named("保存修改_置灰"));
+  nextButton_ = next;
+  // The background takes the keyboard away.
+  auto background = addButton(*root, *this, "backgroundButton", {0, 250, w, 200}, "", "takeKeyBoard",
+                              &ChangePhoneAndGetCodeVC::takeKeyBoardClick);
+  (void)background;
+
+  authCode->setUserInteractionEnabled(false);
+  next->setUserInteractionEnabled(false);
+  std::weak_ptr<ChangePhoneAndGetCodeVC> weak = selfAs<ChangePhoneAndGetCodeVC>();
+  core::setOnButtonPressedHandler(*authCode, [weak] {
+    if (auto s = weak.lock()) s->getVerificationCode();
+  });
+}
+
+bool ChangePhoneAndGetCodeVC::shouldChangeCharactersInRange(ui::TextField& field, size_t location, size_t length,
+                                                            const std::string& replacement) {
+  if (replacement == "\n") return true;
+  const std::string changed = changedText(field, location, length, replacement);
+  if (&field == phoneNumTextField().get()) return applyPhoneRule(field, changed, AuthCodeButton().get());
+  if (&field == authTextField().get()) {
+    if (auto next = nextButton()) setSubmitButtonActive(*next, sys::textLength(changed) >= kCodeLength);
+    return acceptWithin(field, changed, kCodeLength);
+  }
+  return true;
+}
+
+void ChangePhoneAndGetCodeVC::getVerificationCode() {
+  const std::string phone = phoneFormText(phoneNumTextField());
+  if (!core::GHControl::lengalPhoneNumber(phone)) {
+    core::showToast(refusalText(Refusal::PhoneInvalid));
+    return;
+  }
+  std::weak_ptr<ChangePhoneAndGetCodeVC> weak = selfAs<ChangePhoneAndGetCodeVC>();
+  requestSmsCode(shared_from_this(), phone, "6", core::SuccessTest::Standard, [weak] {
+    if (auto s = weak.lock()) s->getIdentifyingCodeBtnClick();
+  });
+}
+
+void ChangePhoneAndGetCodeVC::getIdentifyingCodeBtnClick() {
+  if (auto code = AuthCodeButton()) core::SmsCountdown::start(code, shared_from_this());
+}
+
+void ChangePhoneAndGetCodeVC::takeKeyBoard() { resignAll({phoneNumTextField(), authTextField()}); }
+
+void ChangePhoneAndGetCodeVC::nestBtnClick(ui::Button*) {
+  std::weak_ptr<ChangePhoneAndGetCodeVC> weak = selfAs<ChangePhoneAndGetCodeVC>();
+  core::Call(shared_from_this(), "app/User/edit_bind_phone",
+             Value{{"user_id", sys::textValue(core::SaveInfo::shareSaveInfo().user_id())},
+                   {"phone", accountNameStr_},
+                   {"code", authStr_},
+                   {"new_phone", phoneFormText(phoneNumTextField())},
+                   {"new_code", phoneFormText(authTextField())}})
+      .onSuccess([weak](const Value&) {
+        core::showToast("修改绑定手机成功");
+        if (auto s = weak.lock())
+          if (auto nav = s->navigationController()) nav->pushViewController(std::make_shared<ChangePhoneSuccessVC>(), true);
+      })
+      .onRefused(core::toastMsg)
+      .send();
+}
+
+}  // namespace account

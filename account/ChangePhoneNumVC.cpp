@@ -1,0 +1,126 @@
+#include "account/ChangePhoneNumVC.h"
+
+#include "account/AccountForm.h"
+#include "account/ChangePhoneAndGetCodeVC.h"
+#include "core/net/Call.h"
+#include "core/ui/GHControl.h"
+#include "core/ui/Toast.h"
+#include "platform/foundation/Text.h"
+#include "platform/ui/Alert.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/WebView.h"
+
+namespace account {
+
+void ChangePhoneNumVC::viewDidLoad() {
+  RootVC::viewDidLoad();
+  setTitle("修改绑定手机");
+  const double w = ui::Screen::mainBounds().width();
+  auto root = view();
+  root->setBackgroundColor(ui::Color::white());
+  auto tip = addLabel(*root, nullptr, {20, 84, w - 40, 60}, "更换绑定手机后，下次登录请使用新手机号");
+  tip->setNumberOfLines(0);
+  auto change = addButton(*root, *this, "changePhoneButton", {20, 160, w - 40, 44}, "更换手机号",
+                          "changePhoneClick:", &ChangePhoneNumVC::changePhoneClick);
+  change->setTitleColor(ui::Color::white());
+  change->setBackgroundImage(ui::Image::named("下一步_默认"));
+  addButton(*root, *this, nullptr, {20, 220, w - 40, 30}, "联系客服", "customerServicePhone:",
+            &ChangePhoneNumVC::customerServicePhone)
+      ->setTitleColor(ui::Color::darkGrey());
+}
+
+void ChangePhoneNumVC::changePhoneClick(ui::Button*) { sendSMS(); }
+
+void ChangePhoneNumVC::sendSMS() {
+  std::weak_ptr<ChangePhoneNumVC> weak = selfAs<ChangePhoneNumVC>();
+  core::Call(shared_from_this(), "app/Register/send_sms", Value{{"phone", accountNameStr_}, {"type", "5"}})
+      .test(core::SuccessTest::None)
+      .hackerRule(false)
+      .onSuccess([weak](const Value& answer) {
+        core::toastMsg(answer);
+        auto s = weak.lock();
+        if (!s) return;
+        if (isHackerAnswer(answer)) {
+          // The sign-in is gone: no code dialog, the login screen instead.
+          if (auto alert = s->presentedCodeAlert()) alert->dismissViewControllerAnimated(false);
+          presentLoginAfterHacker(*s);
+          return;
+        }
+        s->showInput();
+      })
+      .send();
+}
+
+std::shared_ptr<ui::AlertController> ChangePhoneNumVC::presentedCodeAlert() {
+  auto alert = codeAlert_.lock();
+  if (!alert) return nullptr;
+  return rootAncestor()->presentedViewController() == alert ? alert : nullptr;
+}
+
+void ChangePhoneNumVC::showInput() {
+  auto alert = ui::AlertController::create("验证手机号", "输入手机尾号" + phoneNumStr_ + "接受到的短信验证码",
+                                           ui::AlertControllerStyle::Alert);
+  alert->addAction(ui::AlertAction::create("取消", ui::AlertActionStyle::Cancel));
+  std::weak_ptr<ChangePhoneNumVC> weak = selfAs<ChangePhoneNumVC>();
+  std::weak_ptr<ui::AlertController> weakAlert = alert;
+  auto confirm = ui::AlertAction::create("确认", ui::AlertActionStyle::Default, [weak, weakAlert](ui::AlertAction&) {
+    auto s = weak.lock();
+    auto a = weakAlert.lock();
+    if (!s || !a || a->textFields().empty()) return;
+    const std::string code = a->textFields().back()->text();
+    s->view()->endEditing(true);
+    s->checkSMS_byCodeStr(code);
+  });
+  confirm->setEnabled(false);
+  alert->addAction(confirm);
+  alert->addTextField([](ui::TextField& field) {
+    field.setPlaceholder("验证码");
+    field.setKeyboardType(ui::KeyboardType::NumberPad);
+  });
+  const void* fieldId = alert->textFields().back().get();
+  std::weak_ptr<ui::TextField> weakField = alert->textFields().back();
+  fieldObserver_ = sys::NotificationCenter::defaultCenter().addObserver(
+      ui::kTextFieldTextDidChangeNotification, [weak, weakField, fieldId](const sys::Notification& n) {
+        if (n.object != fieldId) return;
+        auto s = weak.lock();
+        auto f = weakField.lock();
+        if (s && f) s->alertTextFieldDidChange(*f);
+      });
+  codeAlert_ = alert;
+  presentViewController(alert, true);
+}
+
+void ChangePhoneNumVC::alertTextFieldDidChange(ui::TextField&) {
+  auto alert = presentedCodeAlert();
+  if (!alert || alert->textFields().empty() || alert->actions().empty()) return;
+  auto& field = *alert->textFields().back();
+  if (sys::textLength(field.text()) >= kCodeLength) field.setText(sys::textPrefix(field.text(), kCodeLength));
+  alert->actions().back()->setEnabled(sys::textLength(field.text()) == kCodeLength);
+}
+
+void ChangePhoneNumVC::checkSMS_byCodeStr(const std::string& code) {
+  std::weak_ptr<ChangePhoneNumVC> weak = selfAs<ChangePhoneNumVC>();
+  core::Call(shared_from_this(), "app/Register/check_sms",
+             Value{{"phone", accountNameStr_}, {"code", code}, {"type", "5"}})
+      .test(core::SuccessTest::None)
+      .hackerRule(false)
+      .onSuccess([weak, code](const Value& answer) {
+        core::toastMsg(answer);
+        auto s = weak.lock();
+        if (!s) return;
+        if (sys::intValue(sys::member(answer, "code")) != 1) {
+          s->showInput();
+          return;
+        }
+        auto next = std::make_shared<ChangePhoneAndGetCodeVC>();
+        next->setAccountNameStr(s->accountNameStr_);
+        next->setAuthStr(code);
+        if (auto nav = s->navigationController()) nav->pushViewController(next, true);
+      })
+      .send();
+}
+
+void ChangePhoneNumVC::customerServicePhone(ui::Button*) { view()->addSubview(core::GHControl::makeTelPhoneNum()); }
+
+}  // namespace account

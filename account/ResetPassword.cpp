@@ -1,0 +1,124 @@
+#include "account/ResetPassword.h"
+
+#include "account/AccountForm.h"
+#include "core/SmsCountdown.h"
+#include "core/net/Call.h"
+#include "core/ui/ButtonBlock.h"
+#include "core/ui/GHControl.h"
+#include "core/ui/Toast.h"
+#include "platform/foundation/Text.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/WebView.h"
+
+namespace account {
+
+namespace {
+std::string resetFieldText(const std::shared_ptr<ui::TextField>& f) { return f ? f->text() : std::string(); }
+}  // namespace
+
+void ResetPassword::buildLayout() {
+  const double w = ui::Screen::mainBounds().width();
+  auto root = view();
+  root->setBackgroundColor(ui::Color::white());
+  std::weak_ptr<ui::TextFieldDelegate> none;
+  auto phone = addField(*root, "phoneNumTextField", {20, 84, w - 40, 40}, "请输入手机号", none);
+  phone->setKeyboardType(ui::KeyboardType::NumberPad);
+  auto code = addField(*root, "authTextField", {20, 134, w - 150, 40}, "请输入验证码", none);
+  code->setKeyboardType(ui::KeyboardType::NumberPad);
+  phoneNumTextField_ = phone;
+  authTextField_ = code;
+  passwordTextField_ = addField(*root, "passwordTextField", {20, 184, w - 40, 40}, "请输入新密码", none);
+  againPasswordTextField_ = addField(*root, "againPasswordTextField", {20, 234, w - 40, 40}, "请再次输入新密码", none);
+  auto authCode = std::make_shared<ui::Button>(ui::Rect{w - 120, 134, 100, 40});
+  authCode->setOutletName("AuthCodeButton");
+  core::SmsCountdown::setResting(*authCode);
+  root->addSubview(authCode);
+  AuthCodeButton_ = authCode;
+  auto next = addButton(*root, *this, "nextButton", {20, 294, w - 40, 44}, "确定", "nextButtonClick:",
+                        &ResetPassword::nextButtonClick);
+  next->setTitleColor(ui::Color::white());
+  next->setBackgroundImage(ui::Image::named("保存修改_置灰"));
+  nextButton_ = next;
+  addButton(*root, *this, nullptr, {20, 350, w - 40, 30}, "联系客服", "customerService:",
+            &ResetPassword::customerService)
+      ->setTitleColor(ui::Color::darkGrey());
+}
+
+void ResetPassword::viewDidLoad() {
+  RootVC::viewDidLoad();
+  setTitle("重置密码");
+  buildLayout();
+  if (auto phone = phoneNumTextField()) phone->setText(phoneNumStr_);
+  if (auto f = passwordTextField()) f->setSecureTextEntry(true);
+  if (auto f = againPasswordTextField()) f->setSecureTextEntry(true);
+  std::weak_ptr<ui::TextFieldDelegate> delegate = selfAs<ui::TextFieldDelegate>();
+  for (const auto& f : {passwordTextField(), phoneNumTextField(), againPasswordTextField(), authTextField()})
+    if (f) f->setDelegate(delegate);
+  if (auto next = nextButton()) next->setUserInteractionEnabled(false);
+  getVerificationCode();
+  if (auto code = AuthCodeButton()) {
+    std::weak_ptr<ResetPassword> weak = selfAs<ResetPassword>();
+    core::setOnButtonPressedHandler(*code, [weak] {
+      if (auto s = weak.lock()) s->getVerificationCode();
+    });
+  }
+}
+
+bool ResetPassword::shouldChangeCharactersInRange(ui::TextField& field, size_t location, size_t length,
+                                                  const std::string& replacement) {
+  if (replacement == "\n") return true;
+  const std::string changed = changedText(field, location, length, replacement);
+  if (&field == phoneNumTextField().get()) return applyPhoneRule(field, changed, AuthCodeButton().get());
+  if (&field == authTextField().get()) return acceptWithin(field, changed, kCodeLength);
+  if (&field == againPasswordTextField().get()) {
+    if (auto next = nextButton()) setSubmitButtonActive(*next, sys::textLength(changed) >= kPasswordMin);
+    return acceptWithin(field, changed, kPasswordMax);
+  }
+  return true;
+}
+
+void ResetPassword::getVerificationCode() {
+  const std::string phone = resetFieldText(phoneNumTextField());
+  if (!core::GHControl::lengalPhoneNumber(phone)) {
+    core::showToast(refusalText(Refusal::PhoneInvalid));
+    return;
+  }
+  std::weak_ptr<ResetPassword> weak = selfAs<ResetPassword>();
+  requestSmsCode(shared_from_this(), phone, "2", core::SuccessTest::NonZero, [weak] {
+    if (auto s = weak.lock()) s->getIdentifyingCodeBtnClick();
+  });
+}
+
+void ResetPassword::getIdentifyingCodeBtnClick() {
+  if (auto code = AuthCodeButton()) core::SmsCountdown::start(code, shared_from_this());
+}
+
+void ResetPassword::nextButtonClick(ui::Button*) {
+  if (auto refusal = checkReset(phoneNumStr_, resetFieldText(phoneNumTextField()), resetFieldText(authTextField()),
+                                resetFieldText(passwordTextField()), resetFieldText(againPasswordTextField()))) {
+    core::showToast(refusalText(*refusal));
+    return;
+  }
+  sendSetPassword();
+}
+
+void ResetPassword::sendSetPassword() {
+  std::weak_ptr<ResetPassword> weak = selfAs<ResetPassword>();
+  core::Call(shared_from_this(), "app/Register/back_password",
+             Value{{"phone", resetFieldText(phoneNumTextField())},
+                   {"pwd", resetFieldText(passwordTextField())},
+                   {"code", resetFieldText(authTextField())}})
+      .hackerRule(false)
+      .onSuccess([weak](const Value&) {
+        core::showToast("密码找回成功");
+        if (auto s = weak.lock())
+          if (auto nav = s->navigationController()) nav->dismissViewControllerAnimated(true);
+      })
+      .onRefused(core::toastMsg)
+      .send();
+}
+
+void ResetPassword::customerService(ui::Button*) { view()->addSubview(core::GHControl::makeTelPhoneNum()); }
+
+}  // namespace account
