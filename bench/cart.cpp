@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "PerItem.h"
 #include "platform/foundation/Value.h"
 #include "shopping/CartState.h"
 
@@ -41,11 +42,7 @@ Value cartAnswer(int stores) {
   return Value{{"code", 1}, {"msg", "成功"}, {"data", {{"cart", cart}}}};
 }
 
-void perRow(benchmark::State& state, int rows) {
-  state.SetItemsProcessed(state.iterations() * rows);
-  state.counters["per_row"] = benchmark::Counter(static_cast<double>(state.iterations() * rows),
-                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
+void perRow(benchmark::State& state, int rows) { benchlist::perItem(state, rows, "per_row"); }
 
 // Build the cart, select everything and total it.
 void BM_CartBuildAndTotal(benchmark::State& state) {

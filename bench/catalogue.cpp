@@ -3,21 +3,12 @@
 // stay flat as the list grows.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ListBench.h"
 #include "catalogue/CompositeVC.h"
-#include "core/Config.h"
-#include "core/net/NetworkPresence.h"
-#include "platform/foundation/Clock.h"
-#include "platform/foundation/Log.h"
-#include "platform/foundation/RunLoop.h"
-#include "platform/foundation/UserDefaults.h"
-#include "platform/ui/ImageLoader.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/Window.h"
 
 namespace {
 
@@ -42,43 +33,10 @@ std::string pageText(int first) {
   return Value{{"code", 1}, {"msg", "成功"}, {"data", {{"goods_list", list}}}}.dump();
 }
 
-struct Environment {
-  std::string dir;
-  std::shared_ptr<ui::Window> window;
-
-  Environment() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "bench-catalogue-XXXXXX").string();
-    dir = mkdtemp(pattern.data());
-    sys::setLogSink([](const std::string&) {});
-    core::Config::shared().setDataDir(dir);
-    sys::UserDefaults::resetStandard();
-    sys::RunLoop::main().reset(std::make_shared<sys::VirtualClock>());
-    ui::Screen::setMainSize(375, 667);
-    // Pictures never arrive: the bench measures the list, not the network.
-    ui::ImageLoader::shared().setFetcher([](const std::string&, std::function<void(bool, std::string)>) {});
-    window = std::make_shared<ui::Window>();
-    window->makeKeyAndVisible();
-  }
-  ~Environment() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-};
-
-Environment& env() {
-  static Environment* e = new Environment();
-  return *e;
-}
-
 // A goods list on screen whose own first load was not sent.
 std::shared_ptr<catalogue::CompositeVC> newList() {
-  env();
-  core::NetworkPresence::setNoNetwork(true);
-  auto list = std::make_shared<catalogue::CompositeVC>();
-  env().window->setRootViewController(list);
-  sys::RunLoop::main().runUntilIdle(0);
-  core::NetworkPresence::setNoNetwork(false);
-  return list;
+  benchlist::env("catalogue");
+  return benchlist::newList<catalogue::CompositeVC>();
 }
 
 // One page: decode, fill, reload.
@@ -89,10 +47,7 @@ void BM_GoodsPage(benchmark::State& state) {
     list->handleLoad(Value::parse(text));
     benchmark::DoNotOptimize(list->goods_Mtlist().size());
   }
-  state.SetItemsProcessed(state.iterations() * kPageSize);
-  state.counters["per_row"] =
-      benchmark::Counter(static_cast<double>(state.iterations() * kPageSize),
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  benchlist::perItem(state, kPageSize, "per_row");
 }
 BENCHMARK(BM_GoodsPage)->Unit(benchmark::kMicrosecond);
 
@@ -109,14 +64,9 @@ void BM_GoodsPaged(benchmark::State& state) {
     list->handleLoad(Value::parse(pages[0]));
     for (size_t i = 1; i < pages.size(); ++i) list->handleMore(Value::parse(pages[i]));
     if (static_cast<int>(list->goods_Mtlist().size()) != rows) state.SkipWithError("rows missing");
-    state.PauseTiming();
-    list.reset();
-    env().window->setRootViewController(nullptr);
-    state.ResumeTiming();
+    benchlist::dropList(state, list);
   }
-  state.SetItemsProcessed(state.iterations() * rows);
-  state.counters["per_row"] = benchmark::Counter(static_cast<double>(state.iterations() * rows),
-                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  benchlist::perItem(state, rows, "per_row");
 }
 BENCHMARK(BM_GoodsPaged)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 

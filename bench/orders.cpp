@@ -3,21 +3,12 @@
 // order). Time per order must stay flat as the list grows.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/Config.h"
-#include "core/net/NetworkPresence.h"
-#include "platform/foundation/Clock.h"
-#include "platform/foundation/Log.h"
-#include "platform/foundation/RunLoop.h"
-#include "platform/foundation/UserDefaults.h"
-#include "platform/ui/ImageLoader.h"
-#include "platform/ui/Screen.h"
+#include "ListBench.h"
 #include "platform/ui/TableView.h"
-#include "platform/ui/Window.h"
 #include "shopping/AllShopVC.h"
 
 namespace {
@@ -52,50 +43,13 @@ std::string pageText(int first, int pageAmount) {
       .dump();
 }
 
-struct Environment {
-  std::string dir;
-  std::shared_ptr<ui::Window> window;
-
-  Environment() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "bench-orders-XXXXXX").string();
-    dir = mkdtemp(pattern.data());
-    sys::setLogSink([](const std::string&) {});
-    core::Config::shared().setDataDir(dir);
-    sys::UserDefaults::resetStandard();
-    sys::RunLoop::main().reset(std::make_shared<sys::VirtualClock>());
-    ui::Screen::setMainSize(375, 667);
-    // Pictures never arrive: the bench measures the list, not the network.
-    ui::ImageLoader::shared().setFetcher([](const std::string&, std::function<void(bool, std::string)>) {});
-    window = std::make_shared<ui::Window>();
-    window->makeKeyAndVisible();
-  }
-  ~Environment() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-};
-
-Environment& env() {
-  static Environment* e = new Environment();
-  return *e;
-}
-
 // An all-orders list on screen whose own first load was not sent.
 std::shared_ptr<shopping::AllShopVC> newList() {
-  env();
-  core::NetworkPresence::setNoNetwork(true);
-  auto list = std::make_shared<shopping::AllShopVC>();
-  env().window->setRootViewController(list);
-  sys::RunLoop::main().runUntilIdle(0);
-  core::NetworkPresence::setNoNetwork(false);
-  return list;
+  benchlist::env("orders");
+  return benchlist::newList<shopping::AllShopVC>();
 }
 
-void perOrder(benchmark::State& state, int orders) {
-  state.SetItemsProcessed(state.iterations() * orders);
-  state.counters["per_order"] = benchmark::Counter(static_cast<double>(state.iterations() * orders),
-                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
+void perOrder(benchmark::State& state, int orders) { benchlist::perItem(state, orders, "per_order"); }
 
 // One page of 20 orders: decode, build the rows, reload.
 void BM_OrdersPage(benchmark::State& state) {
@@ -122,10 +76,7 @@ void BM_OrdersPaged(benchmark::State& state) {
     list->handleLoad(Value::parse(pages[0]));
     for (size_t i = 1; i < pages.size(); ++i) list->handleMore(Value::parse(pages[i]));
     if (static_cast<int>(list->dataArray().size()) != orders) state.SkipWithError("orders missing");
-    state.PauseTiming();
-    list.reset();
-    env().window->setRootViewController(nullptr);
-    state.ResumeTiming();
+    benchlist::dropList(state, list);
   }
   perOrder(state, orders);
 }

@@ -1,0 +1,74 @@
+#pragma once
+// Shared set-up of the list benchmarks: a quiet, offline app environment with a window on a
+// 375x667 screen, and lists put on screen without their own first load.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include "PerItem.h"
+#include "core/Config.h"
+#include "core/net/NetworkPresence.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/ImageLoader.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+
+namespace benchlist {
+
+struct Environment {
+  std::string dir;
+  std::shared_ptr<ui::Window> window;
+
+  explicit Environment(const std::string& name) {
+    std::string pattern = (std::filesystem::temp_directory_path() / ("bench-" + name + "-XXXXXX")).string();
+    dir = mkdtemp(pattern.data());
+    sys::setLogSink([](const std::string&) {});
+    core::Config::shared().setDataDir(dir);
+    sys::UserDefaults::resetStandard();
+    sys::RunLoop::main().reset(std::make_shared<sys::VirtualClock>());
+    ui::Screen::setMainSize(375, 667);
+    // Pictures never arrive: the bench measures the list, not the network.
+    ui::ImageLoader::shared().setFetcher([](const std::string&, std::function<void(bool, std::string)>) {});
+    window = std::make_shared<ui::Window>();
+    window->makeKeyAndVisible();
+  }
+  ~Environment() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+};
+
+// The one environment of this benchmark program; `name` names its temporary folder.
+inline Environment& env(const std::string& name = "list") {
+  static Environment* e = new Environment(name);
+  return *e;
+}
+
+// A list of type List on screen whose own first load was not sent.
+template <class List>
+std::shared_ptr<List> newList() {
+  core::NetworkPresence::setNoNetwork(true);
+  auto list = std::make_shared<List>();
+  env().window->setRootViewController(list);
+  sys::RunLoop::main().runUntilIdle(0);
+  core::NetworkPresence::setNoNetwork(false);
+  return list;
+}
+
+// Takes the list off screen outside the timed part.
+template <class List>
+void dropList(benchmark::State& state, std::shared_ptr<List>& list) {
+  state.PauseTiming();
+  list.reset();
+  env().window->setRootViewController(nullptr);
+  state.ResumeTiming();
+}
+
+}  // namespace benchlist
