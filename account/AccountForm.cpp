@@ -90,4 +90,17 @@ bool isHackerAnswer(const Value& answer) {
   return sys::intValue(sys::member(answer, "code")) != 1 && sys::member(answer, "msg") == "Hacker!";
 }
 
+void sendShowingEveryAnswerTo(const std::shared_ptr<ui::ViewController>& screen, const std::string& path,
+                              Value params, std::function<void(ui::ViewController&, const Value&)> handle) {
+  std::weak_ptr<ui::ViewController> weak = screen;
+  core::Call(screen, path, std::move(params))
+      .test(core::SuccessTest::None)
+      .hackerRule(false)
+      .onSuccess([weak, handle = std::move(handle)](const Value& answer) {
+        core::toastMsg(answer);
+        if (auto s = weak.lock()) handle(*s, answer);
+      })
+      .send();
+}
+
 }  // namespace account

@@ -78,4 +78,17 @@ bool requestSmsCode(std::shared_ptr<ui::ViewController> asker, const std::string
 void presentLoginAfterHacker(ui::ViewController& screen);
 bool isHackerAnswer(const Value& answer);
 
+// Sends `params` to `path` with no success test and no "Hacker!" rule: every answer shows its
+// "msg" first, then `handle(screen, answer)` runs while the screen is still there.
+void sendShowingEveryAnswerTo(const std::shared_ptr<ui::ViewController>& screen, const std::string& path,
+                              Value params, std::function<void(ui::ViewController&, const Value&)> handle);
+template <class Screen, class Handle>
+void sendShowingEveryAnswer(const std::shared_ptr<Screen>& screen, const std::string& path, Value params,
+                            Handle handle) {
+  sendShowingEveryAnswerTo(screen, path, std::move(params),
+                           [handle = std::move(handle)](ui::ViewController& s, const Value& answer) {
+                             handle(static_cast<Screen&>(s), answer);
+                           });
+}
+
 }  // namespace account

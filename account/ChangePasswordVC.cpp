@@ -68,26 +68,18 @@ void ChangePasswordVC::finishNextSetUp() {
 
 void ChangePasswordVC::sendRequestData() {
   auto& info = core::SaveInfo::shareSaveInfo();
-  std::weak_ptr<ChangePasswordVC> weak = selfAs<ChangePasswordVC>();
-  core::Call(shared_from_this(), "app/User/edit_pwd",
-             Value{{"phone", sys::textValue(info.loginName())},
-                   {"pwd", passwordFieldText(oldPasswordTextField())},
-                   {"token", sys::textValue(info.token())},
-                   {"new_pwd", passwordFieldText(newsPasswordTexyField())}})
-      .test(core::SuccessTest::None)
-      .hackerRule(false)
-      .onSuccess([weak](const Value& answer) {
-        // The message first, whatever the answer.
-        core::toastMsg(answer);
-        auto s = weak.lock();
-        if (!s) return;
-        if (core::passesSuccessTest(answer, core::SuccessTest::Text)) {
-          if (auto nav = s->navigationController()) nav->popToRootViewControllerAnimated(true);
-        } else if (isHackerAnswer(answer)) {
-          presentLoginAfterHacker(*s);
-        }
-      })
-      .send();
+  sendShowingEveryAnswer(selfAs<ChangePasswordVC>(), "app/User/edit_pwd",
+                         Value{{"phone", sys::textValue(info.loginName())},
+                               {"pwd", passwordFieldText(oldPasswordTextField())},
+                               {"token", sys::textValue(info.token())},
+                               {"new_pwd", passwordFieldText(newsPasswordTexyField())}},
+                         [](ChangePasswordVC& s, const Value& answer) {
+                           if (core::passesSuccessTest(answer, core::SuccessTest::Text)) {
+                             if (auto nav = s.navigationController()) nav->popToRootViewControllerAnimated(true);
+                           } else if (isHackerAnswer(answer)) {
+                             presentLoginAfterHacker(s);
+                           }
+                         });
 }
 
 }  // namespace account

@@ -33,23 +33,16 @@ void ChangePhoneNumVC::viewDidLoad() {
 void ChangePhoneNumVC::changePhoneClick(ui::Button*) { sendSMS(); }
 
 void ChangePhoneNumVC::sendSMS() {
-  std::weak_ptr<ChangePhoneNumVC> weak = selfAs<ChangePhoneNumVC>();
-  core::Call(shared_from_this(), "app/Register/send_sms", Value{{"phone", accountNameStr_}, {"type", "5"}})
-      .test(core::SuccessTest::None)
-      .hackerRule(false)
-      .onSuccess([weak](const Value& answer) {
-        core::toastMsg(answer);
-        auto s = weak.lock();
-        if (!s) return;
-        if (isHackerAnswer(answer)) {
-          // The sign-in is gone: no code dialog, the login screen instead.
-          if (auto alert = s->presentedCodeAlert()) alert->dismissViewControllerAnimated(false);
-          presentLoginAfterHacker(*s);
-          return;
-        }
-        s->showInput();
-      })
-      .send();
+  sendShowingEveryAnswer(selfAs<ChangePhoneNumVC>(), "app/Register/send_sms",
+                         Value{{"phone", accountNameStr_}, {"type", "5"}}, [](ChangePhoneNumVC& s, const Value& answer) {
+                           if (isHackerAnswer(answer)) {
+                             // The sign-in is gone: no code dialog, the login screen instead.
+                             if (auto alert = s.presentedCodeAlert()) alert->dismissViewControllerAnimated(false);
+                             presentLoginAfterHacker(s);
+                             return;
+                           }
+                           s.showInput();
+                         });
 }
 
 std::shared_ptr<ui::AlertController> ChangePhoneNumVC::presentedCodeAlert() {
@@ -100,25 +93,18 @@ void ChangePhoneNumVC::alertTextFieldDidChange(ui::TextField&) {
 }
 
 void ChangePhoneNumVC::checkSMS_byCodeStr(const std::string& code) {
-  std::weak_ptr<ChangePhoneNumVC> weak = selfAs<ChangePhoneNumVC>();
-  core::Call(shared_from_this(), "app/Register/check_sms",
-             Value{{"phone", accountNameStr_}, {"code", code}, {"type", "5"}})
-      .test(core::SuccessTest::None)
-      .hackerRule(false)
-      .onSuccess([weak, code](const Value& answer) {
-        core::toastMsg(answer);
-        auto s = weak.lock();
-        if (!s) return;
-        if (sys::intValue(sys::member(answer, "code")) != 1) {
-          s->showInput();
-          return;
-        }
-        auto next = std::make_shared<ChangePhoneAndGetCodeVC>();
-        next->setAccountNameStr(s->accountNameStr_);
-        next->setAuthStr(code);
-        if (auto nav = s->navigationController()) nav->pushViewController(next, true);
-      })
-      .send();
+  sendShowingEveryAnswer(selfAs<ChangePhoneNumVC>(), "app/Register/check_sms",
+                         Value{{"phone", accountNameStr_}, {"code", code}, {"type", "5"}},
+                         [code](ChangePhoneNumVC& s, const Value& answer) {
+                           if (sys::intValue(sys::member(answer, "code")) != 1) {
+                             s.showInput();
+                             return;
+                           }
+                           auto next = std::make_shared<ChangePhoneAndGetCodeVC>();
+                           next->setAccountNameStr(s.accountNameStr_);
+                           next->setAuthStr(code);
+                           if (auto nav = s.navigationController()) nav->pushViewController(next, true);
+                         });
 }
 
 void ChangePhoneNumVC::customerServicePhone(ui::Button*) { view()->addSubview(core::GHControl::makeTelPhoneNum()); }

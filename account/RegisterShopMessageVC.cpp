@@ -92,17 +92,11 @@ void RegisterShopMessageVC::submitAuditClick(ui::Button*) {
                                         "area",        "town_id",  "town",    "village_id", "village"};
   for (size_t i = 0; i < region_.size(); ++i) params[kParams[i]] = region_[i];
 
-  std::weak_ptr<RegisterShopMessageVC> weak = selfAs<RegisterShopMessageVC>();
-  core::Call(shared_from_this(), "app/Register/register", std::move(params))
-      .test(core::SuccessTest::None)
-      .hackerRule(false)
-      .onSuccess([weak](const Value& answer) {
-        core::toastMsg(answer);
-        if (sys::intValue(sys::member(answer, "code")) != 1) return;
-        if (auto s = weak.lock())
-          if (auto nav = s->navigationController()) nav->dismissViewControllerAnimated(true);
-      })
-      .send();
+  sendShowingEveryAnswer(selfAs<RegisterShopMessageVC>(), "app/Register/register", std::move(params),
+                         [](RegisterShopMessageVC& s, const Value& answer) {
+                           if (sys::intValue(sys::member(answer, "code")) != 1) return;
+                           if (auto nav = s.navigationController()) nav->dismissViewControllerAnimated(true);
+                         });
 }
 
 }  // namespace account
