@@ -18,6 +18,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "testing/AppHarness.h"
+#include "testing/ScreenSteps.h"
 #include "testing/demo/DemoBackend.h"
 
 class AccountTest : public ::testing::Test {
@@ -28,42 +29,25 @@ class AccountTest : public ::testing::Test {
 
   void SetUp() override { demo::installDemo(app.backend()); }
 
-  static void markStartedBefore() {
-    sys::UserDefaults::standard().setObject("CFBundleVersion", sys::Bundle::main().infoValue("CFBundleVersion"));
-  }
+  static void markStartedBefore() { shoptest::markStartedBefore(); }
   // The login screen, nobody signed in.
   void launchToLogin() {
-    markStartedBefore();
+    shoptest::markStartedBefore();
     app.launch();
     app.runUntilIdle();
     forget();
   }
   // The demo account signed in and the tab shell up.
   void launchSignedIn() {
-    markStartedBefore();
-    const demo::DemoAccount& account = demo::demoAccount();
-    auto& info = core::SaveInfo::shareSaveInfo();
-    info.setUser_id(account.userId);
-    info.setToken(account.token);
-    info.setLoginName(account.phone);
-    app.launch();
-    app.runUntilIdle();
+    shoptest::launchSignedIn(app);
     forget();
   }
   // Forgets the requests and toasts so far.
-  void forget() {
-    app.backend().clearRequests();
-    app.clearToasts();
-  }
+  void forget() { shoptest::forgetRequestsAndToasts(app); }
   // Pushes the screen on the current stack (with the tab bar hidden) and lets its calls answer.
   template <class Screen>
   std::shared_ptr<Screen> open(std::shared_ptr<Screen> screen) {
-    auto nav = app.screen()->navigationController();
-    EXPECT_TRUE(nav) << app.outline();
-    screen->setHidesBottomBarWhenPushed(true);
-    nav->pushViewController(screen, true);
-    app.runUntilIdle();
-    return screen;
+    return shoptest::openScreen(app, std::move(screen));
   }
 
   // A press of a debounced button: its callback runs 0.1 s later; then the answers arrive.
@@ -82,18 +66,8 @@ class AccountTest : public ::testing::Test {
   std::shared_ptr<ui::Button> button(const std::string& name) { return app.findAs<ui::Button>(name); }
 
   // The fields a screen sent, without the sign-in and signature the request layer adds.
-  static Fields own(const shoptest::FakeBackend::Request& r) {
-    auto fields = r.fields;
-    fields.erase("mk");
-    fields.erase("token");
-    fields.erase("user_id");
-    return fields;
-  }
-  std::vector<Fields> sent(const std::string& path) const {
-    std::vector<Fields> out;
-    for (const auto& r : app.requestsTo(path)) out.push_back(own(r));
-    return out;
-  }
+  static Fields own(const shoptest::FakeBackend::Request& r) { return shoptest::ownFields(r); }
+  std::vector<Fields> sent(const std::string& path) const { return shoptest::sentFields(app, path); }
 
   // The login screen is up and nobody is signed in.
   void expectSignedOutOnLogin() {

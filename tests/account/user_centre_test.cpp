@@ -28,6 +28,7 @@
 #include "shopping/WaitPayFirstViewController.h"
 #include "shopping/WaitSendVC.h"
 #include "testing/AppHarness.h"
+#include "testing/ScreenSteps.h"
 #include "testing/demo/DemoBackend.h"
 
 namespace {
@@ -52,12 +53,8 @@ class UserCentreTest : public ::testing::Test {
 
   void SetUp() override {
     demo::installDemo(app.backend());
-    sys::UserDefaults::standard().setObject("CFBundleVersion", sys::Bundle::main().infoValue("CFBundleVersion"));
-    const demo::DemoAccount& account = demo::demoAccount();
-    auto& info = core::SaveInfo::shareSaveInfo();
-    info.setUser_id(account.userId);
-    info.setToken(account.token);
-    info.setLoginName(account.phone);
+    shoptest::markStartedBefore();
+    shoptest::storeDemoSignIn();
   }
 
   static Value account(const Value& phone, const Value& avatar) {
@@ -123,7 +120,7 @@ TEST_F(UserCentreTest, PhoneAndAvatarAnswers) {
     SCOPED_TRACE(c.name);
     shoptest::AppHarness harness;
     demo::installDemo(harness.backend());
-    sys::UserDefaults::standard().setObject("CFBundleVersion", sys::Bundle::main().infoValue("CFBundleVersion"));
+    shoptest::markStartedBefore();
     auto& info = core::SaveInfo::shareSaveInfo();
     info.setUser_id(demo::demoAccount().userId);
     info.setToken(demo::demoAccount().token);

@@ -41,6 +41,7 @@
 #include "platform/ui/TestApi.h"
 #include "platform/ui/Window.h"
 #include "testing/AppHarness.h"
+#include "testing/ScreenSteps.h"
 #include "testing/demo/DemoBackend.h"
 
 namespace {
@@ -53,25 +54,9 @@ constexpr size_t kAnswerCap = 256 * 1024;
 
 // ---- Reaching each call ----------------------------------------------------------------------
 
-void markStartedBefore() {
-  sys::UserDefaults::standard().setObject("CFBundleVersion", sys::Bundle::main().infoValue("CFBundleVersion"));
-}
-
-void storeDemoSignIn() {
-  const auto& account = demo::demoAccount();
-  auto& info = core::SaveInfo::shareSaveInfo();
-  info.setUser_id(account.userId);
-  info.setToken(account.token);
-  info.setLoginName(account.phone);
-}
-
-// The demo account signed in; start-up refreshes it and the home tab loads.
-void launchSignedIn(AppHarness& app) {
-  markStartedBefore();
-  storeDemoSignIn();
-  app.launch();
-  app.runUntilIdle();
-}
+using shoptest::launchSignedIn;
+using shoptest::markStartedBefore;
+using shoptest::storeDemoSignIn;
 
 // Start-up with nothing stored shows the login screen.
 void launchToLogin(AppHarness& app) {
@@ -80,21 +65,9 @@ void launchToLogin(AppHarness& app) {
   app.runUntilIdle();
 }
 
-void selectTab(AppHarness& app, size_t index) {
-  auto tabs = app.screen()->tabBarController();
-  if (!tabs) throw shoptest::HarnessError("no tab bar");
-  ui::test::selectTab(*tabs, index);
-  app.runUntilIdle();
-}
-
+using shoptest::selectTab;
 // Pushes the screen on the current tab's stack as its opener does; its first load answers.
-void push(AppHarness& app, const std::shared_ptr<ui::ViewController>& screen) {
-  auto nav = app.screen()->navigationController();
-  if (!nav) throw shoptest::HarnessError("no navigation stack");
-  screen->setHidesBottomBarWhenPushed(true);
-  nav->pushViewController(screen, true);
-  app.runUntilIdle();
-}
+void push(AppHarness& app, const std::shared_ptr<ui::ViewController>& screen) { shoptest::pushScreen(app, screen); }
 
 std::shared_ptr<catalogue::CompositeVC> openGoodsList(AppHarness& app) {
   launchSignedIn(app);

@@ -33,6 +33,7 @@
 #include "shopping/ShoppingCartVC.h"
 #include "shopping/WaitPayFirstViewController.h"
 #include "testing/AppHarness.h"
+#include "testing/ScreenSteps.h"
 #include "testing/demo/CatalogueData.h"
 #include "testing/demo/DemoBackend.h"
 
@@ -115,16 +116,7 @@ class TerminalScreenTest : public ::testing::Test {
     app.setScreenSize(375, 667);
     demo::installDemo(app.backend());
   }
-  void launchSignedIn() {
-    sys::UserDefaults::standard().setObject("CFBundleVersion", sys::Bundle::main().infoValue("CFBundleVersion"));
-    const demo::DemoAccount& account = demo::demoAccount();
-    auto& info = core::SaveInfo::shareSaveInfo();
-    info.setUser_id(account.userId);
-    info.setToken(account.token);
-    info.setLoginName(account.phone);
-    app.launch();
-    app.runUntilIdle();
-  }
+  void launchSignedIn() { shoptest::launchSignedIn(app); }
   void settle() {
     app.advance(1);
     app.runUntilIdle();

@@ -11,6 +11,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/UserDefaults.h"
 #include "testing/AppHarness.h"
+#include "testing/ScreenSteps.h"
 #include "testing/demo/DemoBackend.h"
 
 class CatalogueScreenTest : public ::testing::Test {
@@ -18,28 +19,13 @@ class CatalogueScreenTest : public ::testing::Test {
   shoptest::AppHarness app;
 
   // Signs the demo account in and starts the app; the home tab shows and its requests answer.
-  static void launchSignedIn(shoptest::AppHarness& harness) {
-    sys::UserDefaults::standard().setObject("CFBundleVersion", sys::Bundle::main().infoValue("CFBundleVersion"));
-    const demo::DemoAccount& account = demo::demoAccount();
-    auto& info = core::SaveInfo::shareSaveInfo();
-    info.setUser_id(account.userId);
-    info.setToken(account.token);
-    info.setLoginName(account.phone);
-    harness.launch();
-    harness.runUntilIdle();
-  }
+  static void launchSignedIn(shoptest::AppHarness& harness) { shoptest::launchSignedIn(harness); }
 
   // The fields a screen sent, without the sign-in and signature the request layer adds.
   static std::map<std::string, std::string> own(const shoptest::FakeBackend::Request& r) {
-    auto fields = r.fields;
-    fields.erase("mk");
-    fields.erase("token");
-    fields.erase("user_id");
-    return fields;
+    return shoptest::ownFields(r);
   }
   std::vector<std::map<std::string, std::string>> sent(const std::string& path) const {
-    std::vector<std::map<std::string, std::string>> out;
-    for (const auto& r : app.requestsTo(path)) out.push_back(own(r));
-    return out;
+    return shoptest::sentFields(app, path);
   }
 };

@@ -15,19 +15,13 @@ class GoodsScreenTest : public CatalogueScreenTest {
   void SetUp() override {
     demo::installDemo(app.backend());
     launchSignedIn(app);
-    app.backend().clearRequests();
-    app.clearToasts();
+    shoptest::forgetRequestsAndToasts(app);
   }
 
   // Pushes the screen on the current stack, as its opener does, and lets its first load answer.
   template <class Screen>
   std::shared_ptr<Screen> open(std::shared_ptr<Screen> screen) {
-    auto nav = app.screen()->navigationController();
-    EXPECT_TRUE(nav) << app.outline();
-    screen->setHidesBottomBarWhenPushed(true);
-    nav->pushViewController(screen, true);
-    app.runUntilIdle();
-    return screen;
+    return shoptest::openScreen(app, std::move(screen));
   }
 
   std::map<std::string, std::string> lastSent(const std::string& path) const {

@@ -40,10 +40,5 @@ class HomeScreenTest : public CatalogueScreenTest {
   void launchSignedIn() { launchSignedIn(app); }
   using CatalogueScreenTest::launchSignedIn;
 
-  void selectTab(size_t index) {
-    auto tabs = app.screen()->tabBarController();
-    ASSERT_TRUE(tabs) << app.outline();
-    ui::test::selectTab(*tabs, index);
-    app.runUntilIdle();
-  }
+  void selectTab(size_t index) { shoptest::selectTab(app, index); }
 };

@@ -223,9 +223,7 @@ TEST_F(CategoriesTest, HomeClassifyVariantAsksForItsClassAtLoadAndSwitchesRowsAt
   app.backend().clearRequests();
   auto page = std::make_shared<catalogue::HomeClassifyVC>();
   page->setGc_id("2");
-  page->setHidesBottomBarWhenPushed(true);
-  app.screen()->navigationController()->pushViewController(page, true);
-  app.runUntilIdle();
+  shoptest::pushScreen(app, page);
   EXPECT_EQ(page->title(), "分类");
   EXPECT_FALSE(page->navigationController()->isNavigationBarHidden());
   EXPECT_EQ(sent("app/goods/g_class"), std::vector<Fields>{{}});

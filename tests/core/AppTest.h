@@ -10,15 +10,14 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/UserDefaults.h"
 #include "testing/AppHarness.h"
+#include "testing/ScreenSteps.h"
 
 class AppTest : public ::testing::Test {
  protected:
   shoptest::AppHarness app;
 
   // This bundle version has started before, so start-up refreshes the sign-in.
-  void markStartedBefore() {
-    sys::UserDefaults::standard().setObject("CFBundleVersion", sys::Bundle::main().infoValue("CFBundleVersion"));
-  }
+  void markStartedBefore() { shoptest::markStartedBefore(); }
   void storeSignIn(const Value& userId, const Value& token) {
     auto& info = core::SaveInfo::shareSaveInfo();
     info.setUser_id(userId);

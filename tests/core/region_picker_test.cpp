@@ -28,6 +28,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "testing/AppHarness.h"
+#include "testing/ScreenSteps.h"
 #include "testing/demo/DemoBackend.h"
 
 namespace {
@@ -92,16 +93,8 @@ class RegionPickerTest : public ::testing::Test {
   void SetUp() override {
     demo::installDemo(app.backend());
     app.backend().on("app/Address/get_region", pickerRegionAnswer);
-    sys::UserDefaults::standard().setObject("CFBundleVersion", sys::Bundle::main().infoValue("CFBundleVersion"));
-    const demo::DemoAccount& account = demo::demoAccount();
-    auto& info = core::SaveInfo::shareSaveInfo();
-    info.setUser_id(account.userId);
-    info.setToken(account.token);
-    info.setLoginName(account.phone);
-    app.launch();
-    app.runUntilIdle();
-    app.backend().clearRequests();
-    app.clearToasts();
+    shoptest::launchSignedIn(app);
+    shoptest::forgetRequestsAndToasts(app);
   }
 
   // Pushes `fillers` plain screens on the home tab's stack, then the opener, which opens the picker.

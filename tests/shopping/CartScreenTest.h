@@ -67,17 +67,11 @@ class CartScreenTest : public CatalogueScreenTest {
     selectTab(2);
     auto screen = app.screenAs<shopping::ShoppingCartVC>();
     EXPECT_TRUE(screen) << app.outline();
-    app.backend().clearRequests();
-    app.clearToasts();
+    shoptest::forgetRequestsAndToasts(app);
     return screen;
   }
 
-  void selectTab(size_t index) {
-    auto tabs = app.screen()->tabBarController();
-    ASSERT_TRUE(tabs) << app.outline();
-    ui::test::selectTab(*tabs, index);
-    app.runUntilIdle();
-  }
+  void selectTab(size_t index) { shoptest::selectTab(app, index); }
 
   // The goods row's cell, brought on screen.
   std::shared_ptr<shopping::ShoppingCartCell> cell(const shopping::ShoppingCartVC& screen, int section, int row) {

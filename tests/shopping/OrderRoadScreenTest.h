@@ -13,8 +13,7 @@ class OrderRoadScreenTest : public CatalogueScreenTest {
     demo_ = demo::installDemo(app.backend());
     launchSignedIn(app);
     root_ = app.screen();
-    app.backend().clearRequests();
-    app.clearToasts();
+    shoptest::forgetRequestsAndToasts(app);
   }
 
   std::shared_ptr<ui::NavigationController> nav() const { return root_->navigationController(); }

@@ -15,6 +15,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "testing/AppHarness.h"
+#include "testing/ScreenSteps.h"
 #include "testing/demo/DemoBackend.h"
 
 class OrderScreenTest : public ::testing::Test {
@@ -24,42 +25,19 @@ class OrderScreenTest : public ::testing::Test {
 
   void SetUp() override {
     demo::installDemo(app.backend());
-    sys::UserDefaults::standard().setObject("CFBundleVersion", sys::Bundle::main().infoValue("CFBundleVersion"));
-    const demo::DemoAccount& account = demo::demoAccount();
-    auto& info = core::SaveInfo::shareSaveInfo();
-    info.setUser_id(account.userId);
-    info.setToken(account.token);
-    info.setLoginName(account.phone);
-    app.launch();
-    app.runUntilIdle();
-    app.backend().clearRequests();
-    app.clearToasts();
+    shoptest::launchSignedIn(app);
+    shoptest::forgetRequestsAndToasts(app);
   }
 
   // Pushes the screen on the current stack with the tab bar hidden and lets its loads answer.
   template <class Screen>
   std::shared_ptr<Screen> open(std::shared_ptr<Screen> screen) {
-    auto nav = app.screen()->navigationController();
-    EXPECT_TRUE(nav) << app.outline();
-    screen->setHidesBottomBarWhenPushed(true);
-    nav->pushViewController(screen, true);
-    app.runUntilIdle();
-    return screen;
+    return shoptest::openScreen(app, std::move(screen));
   }
 
   // The fields a screen sent, without the sign-in and signature the request layer adds.
-  static Fields own(const shoptest::FakeBackend::Request& r) {
-    auto fields = r.fields;
-    fields.erase("mk");
-    fields.erase("token");
-    fields.erase("user_id");
-    return fields;
-  }
-  std::vector<Fields> sent(const std::string& path) const {
-    std::vector<Fields> out;
-    for (const auto& r : app.requestsTo(path)) out.push_back(own(r));
-    return out;
-  }
+  static Fields own(const shoptest::FakeBackend::Request& r) { return shoptest::ownFields(r); }
+  std::vector<Fields> sent(const std::string& path) const { return shoptest::sentFields(app, path); }
 
 
  public:

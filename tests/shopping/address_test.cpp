@@ -23,6 +23,7 @@
 #include "shopping/DetailAddressVC.h"
 #include "shopping/ReceiveAddressVC.h"
 #include "testing/AppHarness.h"
+#include "testing/ScreenSteps.h"
 #include "testing/demo/DemoBackend.h"
 
 namespace {
@@ -43,25 +44,13 @@ class AddressScreenTest : public ::testing::Test {
 
   void SetUp() override {
     demo::installDemo(app.backend());
-    sys::UserDefaults::standard().setObject("CFBundleVersion", sys::Bundle::main().infoValue("CFBundleVersion"));
-    const demo::DemoAccount& account = demo::demoAccount();
-    auto& info = core::SaveInfo::shareSaveInfo();
-    info.setUser_id(account.userId);
-    info.setToken(account.token);
-    info.setLoginName(account.phone);
-    app.launch();
-    app.runUntilIdle();
-    app.backend().clearRequests();
-    app.clearToasts();
+    shoptest::launchSignedIn(app);
+    shoptest::forgetRequestsAndToasts(app);
   }
 
   // The address page pushed as the user centre pushes it.
   std::shared_ptr<DetailAddressVC> openPage() {
-    auto page = std::make_shared<DetailAddressVC>();
-    page->setHidesBottomBarWhenPushed(true);
-    app.screen()->navigationController()->pushViewController(page, true);
-    app.runUntilIdle();
-    return page;
+    return shoptest::openScreen(app, std::make_shared<DetailAddressVC>());
   }
   // The editor over the page, as the page's change callback pushes it.
   std::shared_ptr<ReceiveAddressVC> openEditor() {

@@ -18,6 +18,7 @@
 #include "shopping/DataSigner.h"
 #include "shopping/WeChatPay.h"
 #include "testing/AppHarness.h"
+#include "testing/ScreenSteps.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ using shoptest::FakeBackend;
 class PaymentStartersTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    sys::UserDefaults::standard().setObject("CFBundleVersion", sys::Bundle::main().infoValue("CFBundleVersion"));
+    shoptest::markStartedBefore();
     app.launch();
     app.runUntilIdle();
     confirm = std::make_shared<shopping::ConfirmorderVC>();

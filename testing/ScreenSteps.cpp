@@ -1,0 +1,68 @@
+#include "testing/ScreenSteps.h"
+
+#include "core/signin/SaveInfo.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TestApi.h"
+#include "testing/demo/DemoBackend.h"
+
+namespace shoptest {
+
+void markStartedBefore() {
+  sys::UserDefaults::standard().setObject("CFBundleVersion", sys::Bundle::main().infoValue("CFBundleVersion"));
+}
+
+void storeDemoSignIn() {
+  const demo::DemoAccount& account = demo::demoAccount();
+  auto& info = core::SaveInfo::shareSaveInfo();
+  info.setUser_id(account.userId);
+  info.setToken(account.token);
+  info.setLoginName(account.phone);
+}
+
+void launchSignedIn(AppHarness& app) {
+  markStartedBefore();
+  storeDemoSignIn();
+  app.launch();
+  app.runUntilIdle();
+}
+
+void forgetRequestsAndToasts(AppHarness& app) {
+  app.backend().clearRequests();
+  app.clearToasts();
+}
+
+void pushScreen(AppHarness& app, const std::shared_ptr<ui::ViewController>& screen) {
+  auto top = app.screen();
+  auto nav = top ? top->navigationController() : nullptr;
+  if (!nav) throw HarnessError("no navigation stack to push on\n" + app.outline());
+  screen->setHidesBottomBarWhenPushed(true);
+  nav->pushViewController(screen, true);
+  app.runUntilIdle();
+}
+
+void selectTab(AppHarness& app, size_t index) {
+  auto top = app.screen();
+  auto tabs = top ? top->tabBarController() : nullptr;
+  if (!tabs) throw HarnessError("no tab bar\n" + app.outline());
+  ui::test::selectTab(*tabs, index);
+  app.runUntilIdle();
+}
+
+SentFields ownFields(const FakeBackend::Request& request) {
+  auto fields = request.fields;
+  fields.erase("mk");
+  fields.erase("token");
+  fields.erase("user_id");
+  return fields;
+}
+
+std::vector<SentFields> sentFields(const AppHarness& app, const std::string& path) {
+  std::vector<SentFields> out;
+  for (const auto& r : app.requestsTo(path)) out.push_back(ownFields(r));
+  return out;
+}
+
+}  // namespace shoptest
