@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "PerItem.h"
 #include "core/Config.h"
@@ -15,6 +16,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Value.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/Screen.h"
@@ -26,8 +28,8 @@ struct Environment {
   std::string dir;
   std::shared_ptr<ui::Window> window;
 
-  explicit Environment(const std::string& name) {
-    std::string pattern = (std::filesystem::temp_directory_path() / ("bench-" + name + "-XXXXXX")).string();
+  Environment() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "bench-list-XXXXXX").string();
     dir = mkdtemp(pattern.data());
     sys::setLogSink([](const std::string&) {});
     core::Config::shared().setDataDir(dir);
@@ -45,9 +47,9 @@ struct Environment {
   }
 };
 
-// The one environment of this benchmark program; `name` names its temporary folder.
-inline Environment& env(const std::string& name = "list") {
-  static Environment* e = new Environment(name);
+// The one environment of this benchmark program.
+inline Environment& env() {
+  static Environment* e = new Environment();
   return *e;
 }
 
@@ -69,6 +71,22 @@ void dropList(benchmark::State& state, std::shared_ptr<List>& list) {
   list.reset();
   env().window->setRootViewController(nullptr);
   state.ResumeTiming();
+}
+
+// Each iteration: a new list (untimed), the first page loaded and every further one appended;
+// then `count(list)` must give `items`, else the benchmark fails with `missing`.
+template <class List, class Count>
+void loadAllPages(benchmark::State& state, const std::vector<std::string>& pages, int items, Count count,
+                  const char* missing) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto list = newList<List>();
+    state.ResumeTiming();
+    list->handleLoad(Value::parse(pages[0]));
+    for (size_t i = 1; i < pages.size(); ++i) list->handleMore(Value::parse(pages[i]));
+    if (static_cast<int>(count(*list)) != items) state.SkipWithError(missing);
+    dropList(state, list);
+  }
 }
 
 }  // namespace benchlist

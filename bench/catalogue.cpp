@@ -33,15 +33,9 @@ std::string pageText(int first) {
   return Value{{"code", 1}, {"msg", "成功"}, {"data", {{"goods_list", list}}}}.dump();
 }
 
-// A goods list on screen whose own first load was not sent.
-std::shared_ptr<catalogue::CompositeVC> newList() {
-  benchlist::env("catalogue");
-  return benchlist::newList<catalogue::CompositeVC>();
-}
-
 // One page: decode, fill, reload.
 void BM_GoodsPage(benchmark::State& state) {
-  auto list = newList();
+  auto list = benchlist::newList<catalogue::CompositeVC>();
   const std::string text = pageText(1);
   for (auto _ : state) {
     list->handleLoad(Value::parse(text));
@@ -57,15 +51,8 @@ void BM_GoodsPaged(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));
   std::vector<std::string> pages;
   for (int first = 1; first <= rows; first += kPageSize) pages.push_back(pageText(first));
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto list = newList();
-    state.ResumeTiming();
-    list->handleLoad(Value::parse(pages[0]));
-    for (size_t i = 1; i < pages.size(); ++i) list->handleMore(Value::parse(pages[i]));
-    if (static_cast<int>(list->goods_Mtlist().size()) != rows) state.SkipWithError("rows missing");
-    benchlist::dropList(state, list);
-  }
+  benchlist::loadAllPages<catalogue::CompositeVC>(
+      state, pages, rows, [](catalogue::CompositeVC& list) { return list.goods_Mtlist().size(); }, "rows missing");
   benchlist::perItem(state, rows, "per_row");
 }
 BENCHMARK(BM_GoodsPaged)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);

@@ -43,17 +43,11 @@ std::string pageText(int first, int pageAmount) {
       .dump();
 }
 
-// An all-orders list on screen whose own first load was not sent.
-std::shared_ptr<shopping::AllShopVC> newList() {
-  benchlist::env("orders");
-  return benchlist::newList<shopping::AllShopVC>();
-}
-
 void perOrder(benchmark::State& state, int orders) { benchlist::perItem(state, orders, "per_order"); }
 
 // One page of 20 orders: decode, build the rows, reload.
 void BM_OrdersPage(benchmark::State& state) {
-  auto list = newList();
+  auto list = benchlist::newList<shopping::AllShopVC>();
   const std::string text = pageText(1, 1);
   for (auto _ : state) {
     list->handleLoad(Value::parse(text));
@@ -69,15 +63,8 @@ void BM_OrdersPaged(benchmark::State& state) {
   const int pageAmount = orders / kPageSize;
   std::vector<std::string> pages;
   for (int first = 1; first <= orders; first += kPageSize) pages.push_back(pageText(first, pageAmount));
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto list = newList();
-    state.ResumeTiming();
-    list->handleLoad(Value::parse(pages[0]));
-    for (size_t i = 1; i < pages.size(); ++i) list->handleMore(Value::parse(pages[i]));
-    if (static_cast<int>(list->dataArray().size()) != orders) state.SkipWithError("orders missing");
-    benchlist::dropList(state, list);
-  }
+  benchlist::loadAllPages<shopping::AllShopVC>(
+      state, pages, orders, [](shopping::AllShopVC& list) { return list.dataArray().size(); }, "orders missing");
   perOrder(state, orders);
 }
 BENCHMARK(BM_OrdersPaged)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
