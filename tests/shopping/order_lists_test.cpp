@@ -84,7 +84,18 @@ std::shared_ptr<ui::Button> footerButton(ui::TableView& table, int section, cons
   return nullptr;
 }
 
-class OrderListsTest : public OrderScreenTest {};
+class OrderListsTest : public OrderScreenTest {
+ protected:
+  // Ends a case of a loop: signed in again (a "Hacker!" answer clears the sign-in), the login
+  // screen gone and the list popped.
+  void endCase(ui::ViewController& screen) {
+    core::SaveInfo::shareSaveInfo().setUser_id(demo::demoAccount().userId);
+    core::SaveInfo::shareSaveInfo().setToken(demo::demoAccount().token);
+    if (auto login = app.screenAs<core::LoginVC>()) login->dismissViewControllerAnimated(false);
+    screen.navigationController()->popViewControllerAnimated(false);
+    app.runUntilIdle();
+  }
+};
 
 TEST_F(OrderListsTest, EachListSendsItsFilterAndShowsItsEmptyLabelOnlyWhenNothingCame) {
   for (const auto& kind : kLists) {
@@ -398,8 +409,7 @@ TEST_F(OrderListsTest, CancelOffersTheReasonsAndSendsTheChosenOne) {
     std::shared_ptr<OrderListVC> screen =
         c.allList ? std::shared_ptr<OrderListVC>(open(std::make_shared<AllShopVC>()))
                   : std::shared_ptr<OrderListVC>(open(std::make_shared<WaitPayFirstViewController>()));
-    app.backend().clearRequests();
-    app.clearToasts();
+    shoptest::forgetRequestsAndToasts(app);
     app.tap(footerButton(*screen->tableView(), 1, "取消订单"));
     EXPECT_EQ(screen->orderIds(), "B");
     auto sheet = std::dynamic_pointer_cast<ui::AlertController>(screen->rootAncestor()->presentedViewController());
@@ -417,11 +427,7 @@ TEST_F(OrderListsTest, CancelOffersTheReasonsAndSendsTheChosenOne) {
     EXPECT_EQ(app.toastTexts(), c.toasts);
     EXPECT_EQ(app.requestsTo("app/User/my_order").size(), c.reloads);
     EXPECT_EQ(app.screenAs<core::LoginVC>() != nullptr, c.login) << app.outline();
-    core::SaveInfo::shareSaveInfo().setUser_id(demo::demoAccount().userId);
-    core::SaveInfo::shareSaveInfo().setToken(demo::demoAccount().token);
-    if (auto login = app.screenAs<core::LoginVC>()) login->dismissViewControllerAnimated(false);
-    screen->navigationController()->popViewControllerAnimated(false);
-    app.runUntilIdle();
+    endCase(*screen);
   }
 }
 
@@ -443,19 +449,14 @@ TEST_F(OrderListsTest, ConfirmReceiptToastsAndReloadsOnlyWhenDone) {
     app.backend().answer("app/User/my_order", page({order("R1", 30, 1)}));
     app.backend().answer("app/User/confirm_receipt", c.answer);
     auto screen = open(kLists[3].make());
-    app.backend().clearRequests();
-    app.clearToasts();
+    shoptest::forgetRequestsAndToasts(app);
     app.tap(footerButton(*screen->tableView(), 0, "确认收货"));
     app.runUntilIdle();
     EXPECT_EQ(sent("app/User/confirm_receipt"), (std::vector<Fields>{{{"pay_sn", "R1"}}}));
     EXPECT_EQ(app.toastTexts(), c.toasts);
     EXPECT_EQ(app.requestsTo("app/User/my_order").size(), c.reloads);
     EXPECT_EQ(app.screenAs<core::LoginVC>() != nullptr, c.login) << app.outline();
-    core::SaveInfo::shareSaveInfo().setUser_id(demo::demoAccount().userId);
-    core::SaveInfo::shareSaveInfo().setToken(demo::demoAccount().token);
-    if (auto login = app.screenAs<core::LoginVC>()) login->dismissViewControllerAnimated(false);
-    screen->navigationController()->popViewControllerAnimated(false);
-    app.runUntilIdle();
+    endCase(*screen);
   }
 }
 
@@ -465,8 +466,7 @@ TEST_F(OrderListsTest, ConfirmReceiptIsSentWithoutTheNetworkCheck) {
   auto screen = open(std::make_shared<WaitGetVC>());
   app.setReachable(false);
   app.runUntilIdle();
-  app.backend().clearRequests();
-  app.clearToasts();
+  shoptest::forgetRequestsAndToasts(app);
   app.tap(footerButton(*screen->tableView(), 0, "确认收货"));
   app.runUntilIdle();
   EXPECT_EQ(sent("app/User/confirm_receipt"), (std::vector<Fields>{{{"pay_sn", "R1"}}}));
@@ -523,12 +523,7 @@ TEST_F(OrderListsTest, ARefusedPayShowsItsMessageBeforeTheHackerRule) {
     EXPECT_EQ(app.toastTexts(), (std::vector<std::string>{"Hacker!"}));
     EXPECT_TRUE(app.screenAs<core::LoginVC>()) << app.outline();
     EXPECT_TRUE(core::SaveInfo::shareSaveInfo().token().is_null());
-    // Signed in again for the next case.
-    core::SaveInfo::shareSaveInfo().setUser_id(demo::demoAccount().userId);
-    core::SaveInfo::shareSaveInfo().setToken(demo::demoAccount().token);
-    if (auto login = app.screenAs<core::LoginVC>()) login->dismissViewControllerAnimated(false);
-    screen->navigationController()->popViewControllerAnimated(false);
-    app.runUntilIdle();
+    endCase(*screen);
   }
 }
 
