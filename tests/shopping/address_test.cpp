@@ -86,9 +86,21 @@ class AddressScreenTest : public ::testing::Test {
     }
     return out;
   }
-  static Fields withRegion(Fields fields, const Fields& region) {
+  // The fourteen texts of a save of the demo account.
+  static Fields expectedSave(const std::string& receiver, const std::string& phone, const std::string& address,
+                             const Fields& region) {
+    Fields fields{{"user_id", demo::demoAccount().userId},
+                  {"true_name", receiver},
+                  {"mob_phone", phone},
+                  {"areainfo", address}};
     fields.insert(region.begin(), region.end());
     return fields;
+  }
+  // The editor's three fields, emptied and typed into.
+  void fillForm(const std::string& receiver, const std::string& phone, const std::string& address) {
+    fill("getCargoNameTextField", receiver);
+    fill("getCargoPhoneTextField", phone);
+    fill("getCargoAddressTextField", address);
   }
 };
 
@@ -157,9 +169,7 @@ class AddressCheckTest : public AddressScreenTest, public ::testing::WithParamIn
 TEST_P(AddressCheckTest, TheFirstFailingCheckSaysWhyAndNothingIsSent) {
   const AddressCheckCase& c = GetParam();
   auto editor = openEditor();
-  fill("getCargoNameTextField", c.receiver);
-  fill("getCargoPhoneTextField", c.phone);
-  fill("getCargoAddressTextField", c.address);
+  fillForm(c.receiver, c.phone, c.address);
   if (!c.online) app.setReachable(false);
   app.clearToasts();
   save();
@@ -193,19 +203,13 @@ TEST_F(AddressScreenTest, SaveSendsFourteenTextsWithTheLoadedRegionThenAnnounces
   EXPECT_EQ(editor->getCargoPhoneTextField()->text(), "13800138000");
   EXPECT_EQ(editor->receiveAddressCityName()->text(), "河南省 郑州市 中牟县 官渡镇 大孟村 ");
   EXPECT_EQ(editor->getCargoAddressTextField()->text(), "");
-  fill("getCargoNameTextField", "王五");
-  fill("getCargoPhoneTextField", "13912345678");
-  fill("getCargoAddressTextField", "东街1号");
+  fillForm("王五", "13912345678", "东街1号");
   sys::NotificationCenter::defaultCenter().clearPosted();
   save();
 
   auto sent = saves();
   ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0], withRegion({{"user_id", demo::demoAccount().userId},
-                                 {"true_name", "王五"},
-                                 {"mob_phone", "13912345678"},
-                                 {"areainfo", "东街1号"}},
-                                kDemoRegionFields));
+  EXPECT_EQ(sent[0], expectedSave("王五", "13912345678", "东街1号", kDemoRegionFields));
   EXPECT_EQ(sent[0].size(), 14u);
   auto posted = sys::NotificationCenter::defaultCenter().posted();
   ASSERT_FALSE(posted.empty());
@@ -240,20 +244,17 @@ TEST_F(AddressScreenTest, SaveSendsTheRegionPickedInTheEditorAndKeepsTheTypedAdd
   save();
   auto sent = saves();
   ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0], withRegion({{"user_id", demo::demoAccount().userId},
-                                 {"true_name", "张晓明"},
-                                 {"mob_phone", "13800138000"},
-                                 {"areainfo", "战旗村3组"}},
-                                {{"province_id", "51"},
-                                 {"province", "四川省"},
-                                 {"city_id", "5101"},
-                                 {"city", "成都市"},
-                                 {"area_id", "510117"},
-                                 {"area", "郫都区"},
-                                 {"town_id", "510117102"},
-                                 {"town", "唐昌街道"},
-                                 {"village_id", "510117102201"},
-                                 {"village", "战旗村"}}));
+  EXPECT_EQ(sent[0], expectedSave("张晓明", "13800138000", "战旗村3组",
+                                  {{"province_id", "51"},
+                                   {"province", "四川省"},
+                                   {"city_id", "5101"},
+                                   {"city", "成都市"},
+                                   {"area_id", "510117"},
+                                   {"area", "郫都区"},
+                                   {"town_id", "510117102"},
+                                   {"town", "唐昌街道"},
+                                   {"village_id", "510117102201"},
+                                   {"village", "战旗村"}}));
   EXPECT_EQ(app.screenAs<DetailAddressVC>()->headTabView()->addressLabel()->text(),
             "四川省 成都市 郫都区 唐昌街道 战旗村 战旗村3组");
 }
@@ -296,11 +297,7 @@ TEST_F(AddressScreenTest, WithoutALoadedOrPickedRegionTheSaveSendsEmptyRegionTex
   for (const auto& [key, value] : kDemoRegionFields) empty[key] = "";
   auto sent = saves();
   ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0], withRegion({{"user_id", demo::demoAccount().userId},
-                                 {"true_name", "王五"},
-                                 {"mob_phone", "13912345678"},
-                                 {"areainfo", "东街1号"}},
-                                empty));
+  EXPECT_EQ(sent[0], expectedSave("王五", "13912345678", "东街1号", empty));
 }
 
 TEST_F(AddressScreenTest, EditorLoadAnswersThatFailShowNothing) {
