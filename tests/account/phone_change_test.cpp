@@ -36,6 +36,15 @@ class PhoneChangeTest : public AccountTest {
   std::vector<ui::test::DialogInfo> dialogs() { return ui::test::dialogs(app.window()); }
   ui::TextField& dialogField() { return *dialogs().at(0).fields.at(0); }
   bool confirmEnabled() { return dialogs().at(0).enabled.at(1); }
+  // Step one's code request, then `code` confirmed in its dialog; the check answers.
+  void confirmCode(const std::string& code) {
+    openStepOne();
+    tapAndWait("changePhoneClick:");
+    ui::test::typeText(dialogField(), code);
+    forget();
+    app.alertAction("确认");
+    app.runUntilIdle();
+  }
 };
 
 TEST_F(PhoneChangeTest, TheCodeRequestGoesToTheCurrentNumberAndOpensTheDialog) {
@@ -81,12 +90,7 @@ TEST_F(PhoneChangeTest, ConfirmNeedsExactlyFourCharactersAndAFifthIsCut) {
 }
 
 TEST_F(PhoneChangeTest, AWrongCodeReopensAnEmptyDialog) {
-  openStepOne();
-  tapAndWait("changePhoneClick:");
-  ui::test::typeText(dialogField(), "9999");
-  forget();
-  app.alertAction("确认");
-  app.runUntilIdle();
+  confirmCode("9999");
   EXPECT_EQ(sent("app/Register/check_sms"),
             (std::vector<Fields>{{{"phone", demo::demoAccount().phone}, {"code", "9999"}, {"type", "5"}}}));
   EXPECT_EQ(app.toastTexts(), std::vector<std::string>{"验证码错误"});
@@ -96,12 +100,7 @@ TEST_F(PhoneChangeTest, AWrongCodeReopensAnEmptyDialog) {
 }
 
 TEST_F(PhoneChangeTest, AnAcceptedCodeOpensTheNewNumberStep) {
-  openStepOne();
-  tapAndWait("changePhoneClick:");
-  ui::test::typeText(dialogField(), "1234");
-  forget();
-  app.alertAction("确认");
-  app.runUntilIdle();
+  confirmCode("1234");
   EXPECT_EQ(app.toastTexts(), std::vector<std::string>{"验证成功"});
   auto step = app.screenAs<ChangePhoneAndGetCodeVC>();
   ASSERT_TRUE(step);
@@ -136,12 +135,7 @@ TEST_F(PhoneChangeTest, HackerWhileTheDialogIsOpenClosesItThenShowsTheLoginScree
 
 TEST_F(PhoneChangeTest, TheCodeCheckTakesNoHackerRule) {
   app.backend().answer("app/Register/check_sms", answer(0, "Hacker!"));
-  openStepOne();
-  tapAndWait("changePhoneClick:");
-  ui::test::typeText(dialogField(), "1234");
-  forget();
-  app.alertAction("确认");
-  app.runUntilIdle();
+  confirmCode("1234");
   EXPECT_EQ(app.toastTexts(), std::vector<std::string>{"Hacker!"});
   EXPECT_EQ(dialogs().size(), 1u);  // asked again, still signed in
   EXPECT_TRUE(app.screenAs<ChangePhoneNumVC>());

@@ -24,6 +24,12 @@ class ResetTest : public AccountTest {
     tapAndWait("nextButtonClick:");
     return app.screenAs<ResetPassword>();
   }
+  // Types the code, the new password and its repeat.
+  void typeReset(const std::string& code, const std::string& password, const std::string& repeat) {
+    app.type("authTextField", code);
+    app.type("passwordTextField", password);
+    app.type("againPasswordTextField", repeat);
+  }
 };
 
 TEST_F(ResetTest, ThePhoneScreenChecksTheNumberAndCutsAtEleven) {
@@ -125,9 +131,7 @@ TEST_P(ResetCheckTest, ChecksInOrder) {
   const ResetCase& c = GetParam();
   toReset();
   app.findAs<ui::TextField>("phoneNumTextField")->setText(c.phone);
-  app.type("authTextField", c.code);
-  app.type("passwordTextField", c.password);
-  app.type("againPasswordTextField", c.repeat);
+  typeReset(c.code, c.password, c.repeat);
   auto next = button("nextButton");
   next->setUserInteractionEnabled(true);  // the checks, whatever the repeat's length
   setOnline(c.online);
@@ -159,9 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ResetTest, ASuccessDismissesTheWholeStackAndTheNewPasswordSignsIn) {
   toReset();
-  app.type("authTextField", "1234");
-  app.type("passwordTextField", "newpass1");
-  app.type("againPasswordTextField", "newpass1");
+  typeReset("1234", "newpass1", "newpass1");
   forget();
   tapAndWait("nextButtonClick:");
   EXPECT_EQ(app.toastTexts(), std::vector<std::string>{"密码找回成功"});
@@ -177,9 +179,7 @@ TEST_F(ResetTest, ASuccessDismissesTheWholeStackAndTheNewPasswordSignsIn) {
 
 TEST_F(ResetTest, ARefusedResetShowsItsMessageAndKeepsTheFields) {
   toReset();
-  app.type("authTextField", "9999");
-  app.type("passwordTextField", "newpass1");
-  app.type("againPasswordTextField", "newpass1");
+  typeReset("9999", "newpass1", "newpass1");
   forget();
   tapAndWait("nextButtonClick:");
   EXPECT_EQ(app.toastTexts(), std::vector<std::string>{"验证码错误"});
