@@ -49,7 +49,20 @@ class FormVC : public ui::ViewController {
   int logins = 0;
 };
 
-class OutlineTest : public uitest::UiTest {};
+class OutlineTest : public uitest::UiTest {
+ protected:
+  // A shown screen with a 100x50 paging scroll view "pages", three pages wide.
+  std::shared_ptr<ui::ScrollView> showPagingView() {
+    auto vc = std::make_shared<ui::ViewController>();
+    show(vc);
+    auto pages = std::make_shared<ui::ScrollView>(ui::Rect{0, 0, 100, 50});
+    pages->setOutletName("pages");
+    pages->setPagingEnabled(true);
+    pages->setContentSize({300, 50});
+    vc->view()->addSubview(pages);
+    return pages;
+  }
+};
 
 TEST_F(OutlineTest, NumbersWhatAPersonCanActOnAndPutsDialogsAndOverlaysFirst) {
   auto root = std::make_shared<ui::ViewController>();
@@ -138,18 +151,12 @@ TEST(OutlineQuoting, EscapesEveryControlCharacter) {
 }
 
 TEST_F(OutlineTest, PagingViewsMarkThePageInFrontAndOffsetsNeverReadMinusZero) {
-  auto vc = std::make_shared<ui::ViewController>();
-  show(vc);
-  auto pages = std::make_shared<ui::ScrollView>(ui::Rect{0, 0, 100, 50});
-  pages->setOutletName("pages");
-  pages->setPagingEnabled(true);
-  pages->setContentSize({300, 50});
+  auto pages = showPagingView();
   for (int i = 0; i < 3; ++i) {
     auto picture = std::make_shared<ui::ImageView>(ui::Rect{100.0 * i, 0, 100, 50});
     picture->setOutletName("page" + std::to_string(i));
     pages->addSubview(picture);
   }
-  vc->view()->addSubview(pages);
 
   pages->setContentOffset({100, -0.0});
   std::string text = ui::outline(*pages);
@@ -169,12 +176,7 @@ TEST_F(OutlineTest, PagingViewsMarkThePageInFrontAndOffsetsNeverReadMinusZero) {
 // A paging view whose pages hold several elements (an order centre's lists) lists only the pages
 // in view; a page wholly out of view is one line and nothing on it is numbered or found.
 TEST_F(OutlineTest, PagesWhollyOutOfViewAreOneLineAndNothingOnThemIsFound) {
-  auto vc = std::make_shared<ui::ViewController>();
-  show(vc);
-  auto pages = std::make_shared<ui::ScrollView>(ui::Rect{0, 0, 100, 50});
-  pages->setOutletName("pages");
-  pages->setPagingEnabled(true);
-  pages->setContentSize({300, 50});
+  auto pages = showPagingView();
   int taps[2] = {0, 0};
   for (int i = 0; i < 2; ++i) {
     auto page = std::make_shared<ui::View>(ui::Rect{100.0 * i, 0, 100, 50});
@@ -191,7 +193,6 @@ TEST_F(OutlineTest, PagesWhollyOutOfViewAreOneLineAndNothingOnThemIsFound) {
   auto picture = std::make_shared<ui::ImageView>(ui::Rect{200, 0, 100, 50});
   picture->setOutletName("picture");
   pages->addSubview(picture);
-  vc->view()->addSubview(pages);
 
   struct Case {
     double offset;
