@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../catalogue/CatalogueScreenTest.h"
+#include "CartAnswers.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TestApi.h"
@@ -15,13 +16,7 @@
 
 class CartScreenTest : public CatalogueScreenTest {
  public:
-  struct Goods {
-    std::string cartId;
-    std::string price = "1.00";
-    std::string num = "1";
-    std::string storage = "10";
-    std::vector<std::pair<std::string, std::string>> specs = {};
-  };
+  using Goods = cartanswer::Goods;
   struct Store {
     std::string key;
     std::string name;
@@ -32,23 +27,8 @@ class CartScreenTest : public CatalogueScreenTest {
 
   static Value cartAnswer(const std::vector<Store>& stores) {
     Value cart = Value::object();
-    for (const Store& s : stores) {
-      Value list = Value::array();
-      for (const Goods& g : s.goods) {
-        Value e = {{"cart_id", g.cartId},       {"goods_id", "9" + g.cartId},  {"goods_name", "商品" + g.cartId},
-                   {"goods_price", g.price},    {"goods_num", g.num},          {"goods_storage", g.storage},
-                   {"store_name", s.name},      {"goods_image", "http://127.0.0.1:1/" + g.cartId + ".png"}};
-        if (!g.specs.empty()) {
-          Value specs = Value::array();
-          for (const auto& [name, value] : g.specs) specs.push_back(Value{{"sp_name", name}, {"sp_value_name", value}});
-          e["goods_spec"] = specs;
-        }
-        list.push_back(e);
-      }
-      cart[s.key] = Value{{"store_name", s.name}, {"goods_num_total", s.numTotal},
-                          {"goods_price_total", s.priceTotal}, {"goods", list}};
-    }
-    return Value{{"code", 1}, {"msg", ""}, {"data", {{"cart", cart}}}};
+    for (const Store& s : stores) cart[s.key] = cartanswer::storeEntry(s.name, s.goods, s.numTotal, s.priceTotal);
+    return cartanswer::answerWith(cart);
   }
   static Value okAnswer() { return Value{{"code", 1}, {"msg", "成功"}, {"data", Value::array()}}; }
 
