@@ -3,6 +3,7 @@
 #include "core/LoginVC.h"
 #include "core/net/Call.h"
 #include "core/signin/SaveInfo.h"
+#include "core/ui/GHControl.h"
 #include "core/ui/Toast.h"
 #include "platform/foundation/Text.h"
 
@@ -79,6 +80,15 @@ bool requestSmsCode(std::shared_ptr<ui::ViewController> asker, const std::string
       })
       .onRefused(core::toastMsg)
       .send();
+}
+
+bool requestSmsCodeForPhone(std::shared_ptr<ui::ViewController> asker, const std::string& phone, const char* type,
+                            core::SuccessTest test, std::function<void()> sent) {
+  if (!core::GHControl::lengalPhoneNumber(phone)) {
+    core::showToast(refusalText(Refusal::PhoneInvalid));
+    return false;
+  }
+  return requestSmsCode(std::move(asker), phone, type, test, std::move(sent));
 }
 
 void presentLoginAfterHacker(ui::ViewController& screen) {

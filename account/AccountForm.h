@@ -72,6 +72,20 @@ void resignAll(const std::vector<std::shared_ptr<ui::TextField>>& fields);
 // other shows its "msg". Answers false when the pre-check stopped it.
 bool requestSmsCode(std::shared_ptr<ui::ViewController> asker, const std::string& phone, const char* type,
                     core::SuccessTest test, std::function<void()> sent);
+// The code button's action: a phone that is no mobile number shows why and asks nothing; any
+// other is asked for as requestSmsCode does. Answers whether the request went out.
+bool requestSmsCodeForPhone(std::shared_ptr<ui::ViewController> asker, const std::string& phone, const char* type,
+                            core::SuccessTest test, std::function<void()> sent);
+// The same for a form screen: once sent, the screen starts its countdown
+// (getIdentifyingCodeBtnClick).
+template <class Screen>
+bool requestSmsCodeAndCount(const std::shared_ptr<Screen>& screen, const std::string& phone, const char* type,
+                            core::SuccessTest test) {
+  std::weak_ptr<Screen> weak = screen;
+  return requestSmsCodeForPhone(screen, phone, type, test, [weak] {
+    if (auto s = weak.lock()) s->getIdentifyingCodeBtnClick();
+  });
+}
 
 // The "Hacker!" rule where a screen handles the answer itself: clears the sign-in and presents a
 // new login screen from `screen`.

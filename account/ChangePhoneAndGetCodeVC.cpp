@@ -67,15 +67,8 @@ bool ChangePhoneAndGetCodeVC::shouldChangeCharactersInRange(ui::TextField& field
 }
 
 void ChangePhoneAndGetCodeVC::getVerificationCode() {
-  const std::string phone = phoneFormText(phoneNumTextField());
-  if (!core::GHControl::lengalPhoneNumber(phone)) {
-    core::showToast(refusalText(Refusal::PhoneInvalid));
-    return;
-  }
-  std::weak_ptr<ChangePhoneAndGetCodeVC> weak = selfAs<ChangePhoneAndGetCodeVC>();
-  requestSmsCode(shared_from_this(), phone, "6", core::SuccessTest::Standard, [weak] {
-    if (auto s = weak.lock()) s->getIdentifyingCodeBtnClick();
-  });
+  requestSmsCodeAndCount(selfAs<ChangePhoneAndGetCodeVC>(), phoneFormText(phoneNumTextField()), "6",
+                         core::SuccessTest::Standard);
 }
 
 void ChangePhoneAndGetCodeVC::getIdentifyingCodeBtnClick() {

@@ -84,16 +84,8 @@ bool RegisterVC::shouldChangeCharactersInRange(ui::TextField& field, size_t loca
 
 void RegisterVC::getVerificationCode() {
   const std::string phone = text(phoneTextField_);
-  if (!core::GHControl::lengalPhoneNumber(phone)) {
-    core::showToast(refusalText(Refusal::PhoneInvalid));
-    return;
-  }
-  std::weak_ptr<RegisterVC> weak = selfAs<RegisterVC>();
   // The number is remembered whatever the answer will be.
-  if (requestSmsCode(shared_from_this(), phone, "1", core::SuccessTest::Standard, [weak] {
-        if (auto s = weak.lock()) s->getIdentifyingCodeBtnClick();
-      }))
-    statcPhoneNum_ = phone;
+  if (requestSmsCodeAndCount(selfAs<RegisterVC>(), phone, "1", core::SuccessTest::Standard)) statcPhoneNum_ = phone;
 }
 
 void RegisterVC::getIdentifyingCodeBtnClick() {

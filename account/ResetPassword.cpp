@@ -79,15 +79,8 @@ bool ResetPassword::shouldChangeCharactersInRange(ui::TextField& field, size_t l
 }
 
 void ResetPassword::getVerificationCode() {
-  const std::string phone = resetFieldText(phoneNumTextField());
-  if (!core::GHControl::lengalPhoneNumber(phone)) {
-    core::showToast(refusalText(Refusal::PhoneInvalid));
-    return;
-  }
-  std::weak_ptr<ResetPassword> weak = selfAs<ResetPassword>();
-  requestSmsCode(shared_from_this(), phone, "2", core::SuccessTest::NonZero, [weak] {
-    if (auto s = weak.lock()) s->getIdentifyingCodeBtnClick();
-  });
+  requestSmsCodeAndCount(selfAs<ResetPassword>(), resetFieldText(phoneNumTextField()), "2",
+                         core::SuccessTest::NonZero);
 }
 
 void ResetPassword::getIdentifyingCodeBtnClick() {
