@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "account/AccountChecks.h"
+#include "core/ui/ButtonBlock.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -45,6 +46,26 @@ std::shared_ptr<ui::Button> addButton(ui::View& root, VC& screen, const char* ou
       ui::ControlEvent::TouchUpInside);
   root.addSubview(button);
   return button;
+}
+
+// The form's submit button "nextButton": white title on "保存修改_置灰" until its typing rule
+// turns it on.
+template <class VC>
+std::shared_ptr<ui::Button> addSubmitButton(ui::View& root, VC& screen, const ui::Rect& frame, const std::string& title,
+                                            const char* action, void (VC::*method)(ui::Button*)) {
+  auto button = addButton(root, screen, "nextButton", frame, title, action, method);
+  button->setTitleColor(ui::Color::white());
+  button->setBackgroundImage(ui::Image::named("保存修改_置灰"));
+  return button;
+}
+
+// A press of the SMS-code button asks for a code through the screen's getVerificationCode.
+template <class VC>
+void askCodeOnPress(ui::Button& button, VC& screen) {
+  std::weak_ptr<VC> weak = screen.template selfAs<VC>();
+  core::setOnButtonPressedHandler(button, [weak] {
+    if (auto s = weak.lock()) s->getVerificationCode();
+  });
 }
 
 // ---- Typing rules ----

@@ -36,10 +36,8 @@ void ChangePhoneAndGetCodeVC::viewDidLoad() {
   setCodeButtonForPhone(*authCode, false);
   root->addSubview(authCode);
   AuthCodeButton_ = authCode;
-  auto next = addButton(*root, *this, "nextButton", {20, 194, w - 40, 44}, "确认修改", "nestBtnClick:",
-                        &ChangePhoneAndGetCodeVC::nestBtnClick);
-  next->setTitleColor(ui::Color::white());
-  next->setBackgroundImage(ui::Image::named("保存修改_置灰"));
+  auto next = addSubmitButton(*root, *this, {20, 194, w - 40, 44}, "确认修改", "nestBtnClick:",
+                              &ChangePhoneAndGetCodeVC::nestBtnClick);
   nextButton_ = next;
   // The background takes the keyboard away.
   auto background = addButton(*root, *this, "backgroundButton", {0, 250, w, 200}, "", "takeKeyBoard",
@@ -48,10 +46,7 @@ void ChangePhoneAndGetCodeVC::viewDidLoad() {
 
   authCode->setUserInteractionEnabled(false);
   next->setUserInteractionEnabled(false);
-  std::weak_ptr<ChangePhoneAndGetCodeVC> weak = selfAs<ChangePhoneAndGetCodeVC>();
-  core::setOnButtonPressedHandler(*authCode, [weak] {
-    if (auto s = weak.lock()) s->getVerificationCode();
-  });
+  askCodeOnPress(*authCode, *this);
 }
 
 bool ChangePhoneAndGetCodeVC::shouldChangeCharactersInRange(ui::TextField& field, size_t location, size_t length,

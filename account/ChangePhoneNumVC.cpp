@@ -34,7 +34,8 @@ void ChangePhoneNumVC::changePhoneClick(ui::Button*) { sendSMS(); }
 
 void ChangePhoneNumVC::sendSMS() {
   sendShowingEveryAnswer(selfAs<ChangePhoneNumVC>(), "app/Register/send_sms",
-                         Value{{"phone", accountNameStr_}, {"type", "5"}}, [](ChangePhoneNumVC& s, const Value& answer) {
+                         Value{{"phone", accountNameStr_}, {"type", "5"}},
+                         [](ChangePhoneNumVC& s, const Value& answer) {
                            if (isHackerAnswer(answer)) {
                              // The sign-in is gone: no code dialog, the login screen instead.
                              if (auto alert = s.presentedCodeAlert()) alert->dismissViewControllerAnimated(false);

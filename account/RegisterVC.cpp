@@ -40,10 +40,8 @@ void RegisterVC::buildLayout() {
   root->addSubview(authCode);
   AuthCodeButton_ = authCode;
 
-  auto next = addButton(*root, *this, "nextButton", {20, 244, w - 40, 44}, "下一步", "nextButtonClick:",
-                        &RegisterVC::nextButtonClick);
-  next->setTitleColor(ui::Color::white());
-  next->setBackgroundImage(ui::Image::named("保存修改_置灰"));
+  auto next = addSubmitButton(*root, *this, {20, 244, w - 40, 44}, "下一步", "nextButtonClick:",
+                              &RegisterVC::nextButtonClick);
   nextButton_ = next;
   auto service = addButton(*root, *this, nullptr, {20, 300, w - 40, 30}, "联系客服", "customerService:",
                            &RegisterVC::customerService);
@@ -57,12 +55,7 @@ void RegisterVC::viewDidLoad() {
   if (auto next = nextButton()) next->setUserInteractionEnabled(false);
   if (auto code = AuthCodeButton()) code->setUserInteractionEnabled(false);
   if (auto password = passwordTextField()) password->setSecureTextEntry(true);
-  if (auto code = AuthCodeButton()) {
-    std::weak_ptr<RegisterVC> weak = selfAs<RegisterVC>();
-    core::setOnButtonPressedHandler(*code, [weak] {
-      if (auto s = weak.lock()) s->getVerificationCode();
-    });
-  }
+  if (auto code = AuthCodeButton()) askCodeOnPress(*code, *this);
 }
 
 void RegisterVC::leftNavBtnClick(ui::Button&) {

@@ -35,10 +35,8 @@ void ResetPassword::buildLayout() {
   core::SmsCountdown::setResting(*authCode);
   root->addSubview(authCode);
   AuthCodeButton_ = authCode;
-  auto next = addButton(*root, *this, "nextButton", {20, 294, w - 40, 44}, "确定", "nextButtonClick:",
-                        &ResetPassword::nextButtonClick);
-  next->setTitleColor(ui::Color::white());
-  next->setBackgroundImage(ui::Image::named("保存修改_置灰"));
+  auto next = addSubmitButton(*root, *this, {20, 294, w - 40, 44}, "确定", "nextButtonClick:",
+                              &ResetPassword::nextButtonClick);
   nextButton_ = next;
   addButton(*root, *this, nullptr, {20, 350, w - 40, 30}, "联系客服", "customerService:",
             &ResetPassword::customerService)
@@ -57,12 +55,7 @@ void ResetPassword::viewDidLoad() {
     if (f) f->setDelegate(delegate);
   if (auto next = nextButton()) next->setUserInteractionEnabled(false);
   getVerificationCode();
-  if (auto code = AuthCodeButton()) {
-    std::weak_ptr<ResetPassword> weak = selfAs<ResetPassword>();
-    core::setOnButtonPressedHandler(*code, [weak] {
-      if (auto s = weak.lock()) s->getVerificationCode();
-    });
-  }
+  if (auto code = AuthCodeButton()) askCodeOnPress(*code, *this);
 }
 
 bool ResetPassword::shouldChangeCharactersInRange(ui::TextField& field, size_t location, size_t length,
