@@ -64,13 +64,14 @@ class UserCentreTest : public ::testing::Test {
   }
 
   // Launches and switches to the user-centre tab.
-  std::shared_ptr<MineVC> showCentre() {
-    app.launch();
-    app.runUntilIdle();
-    app.tap("我的");
-    app.runUntilIdle();
-    auto centre = app.screenAs<MineVC>();
-    EXPECT_TRUE(centre) << app.outline();
+  std::shared_ptr<MineVC> showCentre() { return showCentre(app); }
+  static std::shared_ptr<MineVC> showCentre(shoptest::AppHarness& harness) {
+    harness.launch();
+    harness.runUntilIdle();
+    harness.tap("我的");
+    harness.runUntilIdle();
+    auto centre = harness.screenAs<MineVC>();
+    EXPECT_TRUE(centre) << harness.outline();
     return centre;
   }
 };
@@ -126,11 +127,7 @@ TEST_F(UserCentreTest, PhoneAndAvatarAnswers) {
     info.setToken(demo::demoAccount().token);
     info.setUserImageUrl("http://127.0.0.1:1/old.png");
     harness.backend().answer("app/user/my_account", account(c.phone, c.avatar));
-    harness.launch();
-    harness.runUntilIdle();
-    harness.tap("我的");
-    harness.runUntilIdle();
-    auto centre = harness.screenAs<MineVC>();
+    auto centre = showCentre(harness);
     ASSERT_TRUE(centre);
     EXPECT_EQ(centre->phoneNumLabel()->text(), c.shown);
     EXPECT_EQ(centre->phoneNum(), c.phone.is_null() ? "" : sys::textValue(c.phone));

@@ -198,8 +198,7 @@ TEST_F(CategoriesTest, SideInsetsFollowTheScreenWidth) {
     demo::installDemo(harness.backend());
     harness.setScreenSize(c.width, 736);
     launchSignedIn(harness);
-    ui::test::selectTab(*harness.screen()->tabBarController(), 1);
-    harness.runUntilIdle();
+    shoptest::selectTab(harness, 1);
     auto page = harness.screenAs<ClassifyVC>();
     ASSERT_TRUE(page);
     auto right = page->collectionView();
