@@ -35,7 +35,7 @@ constexpr size_t kDecodeInPlaceBytes = 4096;
 struct Outcome {
   bool ok = false;
   Value answer;
-  std::string error;
+  HttpError error;
   bool decode = false;
   bool raw = false;
   std::string body;
@@ -159,17 +159,19 @@ bool validUtf8(const std::string& s) {
 Outcome judge(Transfer& t, CURLcode result) {
   Outcome o;
   if (t.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
-    o.error = kTooLarge;
+    o.error = {HttpError::Kind::TooLarge, 0, kTooLarge};
     return o;
   }
   if (result != CURLE_OK) {
-    o.error = curlErrorText(result);
+    o.error = {result == CURLE_OPERATION_TIMEDOUT ? HttpError::Kind::TimedOut : HttpError::Kind::Transport, 0,
+               curlErrorText(result)};
     return o;
   }
   long status = 0;
   curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
   if (status < 200 || status > 299) {
-    o.error = "Request failed: " + statusText(status) + " (" + std::to_string(status) + ")";
+    o.error = {HttpError::Kind::HttpStatus, static_cast<int>(status),
+               "Request failed: " + statusText(status) + " (" + std::to_string(status) + ")"};
     return o;
   }
   const char* ct = nullptr;
@@ -177,7 +179,8 @@ Outcome judge(Transfer& t, CURLcode result) {
   std::string mime = ct ? lowerCased(trimmed(std::string(ct).substr(0, std::string(ct).find(';')))) : "";
   bool emptyBody = t.response.empty() || t.response == " ";
   if (!t.acceptable.empty() && !(mime.empty() && t.response.empty()) && !t.acceptable.count(mime)) {
-    o.error = "Request failed: unacceptable content-type: " + (mime.empty() ? std::string("(none)") : mime);
+    o.error = {HttpError::Kind::Malformed, 0,
+               "Request failed: unacceptable content-type: " + (mime.empty() ? std::string("(none)") : mime)};
     return o;
   }
   o.ok = true;
@@ -202,7 +205,7 @@ void decode(Outcome& o) {
   if (why == ParseError::Syntax) {
     o.ok = false;
     o.answer = nullptr;
-    o.error = kNotReadable;
+    o.error = {HttpError::Kind::Malformed, 0, kNotReadable};
   }
 }
 
@@ -663,7 +666,7 @@ void HttpClient::start(const std::string& method, const std::string& url, std::s
     Pending p;
     if (!takePending(id, p)) return;
     Engine::shared().cancel(id);
-    if (p.failure) p.failure(kTimedOut);
+    if (p.failure) p.failure(HttpError{HttpError::Kind::TimedOut, 0, kTimedOut});
   });
   {
     std::lock_guard<std::mutex> lock(pendingMutex());

@@ -21,14 +21,27 @@ struct FilePart {
   std::string bytes;
 };
 
+// Why a call failed, with the client's description of it.
+struct HttpError {
+  enum class Kind {
+    Transport,   // no answer: the connection failed or was lost
+    TimedOut,    // no answer within the time-out
+    HttpStatus,  // an answer with a status outside 2xx (`status`)
+    TooLarge,    // a body over the size cap
+    Malformed,   // an unacceptable content type, or a body that does not decode
+  };
+  Kind kind = Kind::Transport;
+  int status = 0;
+  std::string text;
+};
+
 class HttpClient : public std::enable_shared_from_this<HttpClient> {
  public:
   // Decoded answer: the JSON value, or null for an empty body. JSON nested deeper than
   // kMaxValueDepth arrives as a discarded value, never as the value itself. With rawResponse
   // set, the body as a UTF-8 text value.
   using Success = std::function<void(const Value& answer)>;
-  // Description text of the transport error (also for broken JSON and a body over the cap).
-  using Failure = std::function<void(const std::string& error)>;
+  using Failure = std::function<void(const HttpError& error)>;
 
   static std::shared_ptr<HttpClient> create();
 
