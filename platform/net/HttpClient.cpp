@@ -241,16 +241,21 @@ bool takePending(uint64_t id, Pending& out) {
 
 // Hands a finished outcome to its waiting callbacks on the main thread and ends the outside work
 // the transfer began.
+void disposeLater(Value value);
+
 void deliver(uint64_t id, Outcome outcome) {
-  RunLoop::main().post([id, outcome = std::move(outcome)] {
+  RunLoop::main().post([id, outcome = std::move(outcome)]() mutable {
     Pending p;
-    if (!takePending(id, p)) return;  // timed out meanwhile
-    if (p.timeoutTask) RunLoop::main().cancel(p.timeoutTask);
-    if (outcome.ok) {
-      if (p.success) p.success(outcome.answer);
-    } else if (p.failure) {
-      p.failure(outcome.error);
+    if (takePending(id, p)) {  // else timed out meanwhile
+      if (p.timeoutTask) RunLoop::main().cancel(p.timeoutTask);
+      if (outcome.ok) {
+        if (p.success) p.success(outcome.answer);
+      } else if (p.failure) {
+        p.failure(outcome.error);
+      }
     }
+    // Freeing a large answer takes longer than decoding it: not on the main thread.
+    if (outcome.answer.is_structured() && !outcome.answer.empty()) disposeLater(std::move(outcome.answer));
   });
   RunLoop::main().endExternalWork();
 }
@@ -282,13 +287,13 @@ class Decoders {
     for (auto& t : threads_) t.join();
   }
 
-  void add(uint64_t id, std::string url, Outcome outcome) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      jobs_.push_back({id, std::move(url), std::move(outcome)});
-      if (static_cast<int>(threads_.size()) < kDecoders && idle_ == 0) threads_.emplace_back([this] { run(); });
-    }
-    cv_.notify_one();
+  void add(uint64_t id, std::string url, Outcome outcome) { push({id, std::move(url), std::move(outcome), false}); }
+
+  // Lets a decoding thread free the value.
+  void dispose(Value value) {
+    Outcome garbage;
+    garbage.answer = std::move(value);
+    push({0, {}, std::move(garbage), true});
   }
 
  private:
@@ -298,7 +303,17 @@ class Decoders {
     uint64_t id;
     std::string url;
     Outcome outcome;
+    bool disposeOnly;
   };
+
+  void push(Job job) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      jobs_.push_back(std::move(job));
+      if (static_cast<int>(threads_.size()) < kDecoders && idle_ == 0) threads_.emplace_back([this] { run(); });
+    }
+    cv_.notify_one();
+  }
 
   void run() {
     for (;;) {
@@ -312,6 +327,7 @@ class Decoders {
         job = std::move(jobs_.front());
         jobs_.pop_front();
       }
+      if (job.disposeOnly) continue;
       std::function<void(const std::string&)> gate;
       {
         std::lock_guard<std::mutex> lock(decodeGateMutex());
@@ -330,6 +346,8 @@ class Decoders {
   int idle_ = 0;
   bool stop_ = false;
 };
+
+void disposeLater(Value value) { Decoders::shared().dispose(std::move(value)); }
 
 // One worker thread waits on the transfers' sockets and drives them through a shared multi handle
 // (libcurl's socket interface). The handle is used under `multiMutex_`, which the worker never
