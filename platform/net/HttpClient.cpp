@@ -12,6 +12,7 @@
 #include <deque>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <thread>
 #include <unordered_map>
@@ -30,8 +31,9 @@ constexpr const char* kTooLarge = "The answer is larger than the client accepts.
 constexpr const char* kNotReadable = "The data couldn't be read because it isn't in the correct format.";
 // Threads that decode answer bodies; transfers never wait for a decode.
 constexpr int kDecoders = 4;
-// A body this small is decoded where it arrives, in less time than a hand-over to a decoder takes.
-constexpr size_t kDecodeInPlaceBytes = 4096;
+// A body this small is decoded where it arrives, in about the time a hand-over to a decoder takes
+// on a busy machine (a typical list answer is 4-8 KB).
+constexpr size_t kDecodeInPlaceBytes = 8192;
 
 // What the worker hands back to the main thread for one finished transfer. An accepted body
 // still waiting to be decoded sits in `body`.
@@ -287,24 +289,29 @@ class Decoders {
     for (auto& t : threads_) t.join();
   }
 
-  void add(uint64_t id, std::string url, Outcome outcome) { push({id, std::move(url), std::move(outcome), false}); }
+  void add(uint64_t id, std::string url, Outcome outcome) { push({id, std::move(url), std::move(outcome)}); }
 
-  // Lets a decoding thread free the value.
+  // Lets a decoding thread free the value, when one next wakes or once enough are waiting (a
+  // wake-up now would cost the caller more than the freeing saves).
   void dispose(Value value) {
-    Outcome garbage;
-    garbage.answer = std::move(value);
-    push({0, {}, std::move(garbage), true});
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      garbage_.push_back(std::move(value));
+      if (garbage_.size() < kGarbageBatch) return;
+      if (static_cast<int>(threads_.size()) < kDecoders && idle_ == 0) threads_.emplace_back([this] { run(); });
+    }
+    cv_.notify_one();
   }
 
  private:
   Decoders() { RunLoop::main(); }
 
   struct Job {
-    uint64_t id;
+    uint64_t id = 0;
     std::string url;
     Outcome outcome;
-    bool disposeOnly;
   };
+  static constexpr size_t kGarbageBatch = 16;
 
   void push(Job job) {
     {
@@ -317,31 +324,37 @@ class Decoders {
 
   void run() {
     for (;;) {
-      Job job;
+      std::optional<Job> job;
+      std::vector<Value> garbage;
       {
         std::unique_lock<std::mutex> lock(mutex_);
         ++idle_;
-        cv_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+        cv_.wait(lock, [this] { return stop_ || !jobs_.empty() || garbage_.size() >= kGarbageBatch; });
         --idle_;
         if (stop_) return;
-        job = std::move(jobs_.front());
-        jobs_.pop_front();
+        garbage.swap(garbage_);
+        if (!jobs_.empty()) {
+          job = std::move(jobs_.front());
+          jobs_.pop_front();
+        }
       }
-      if (job.disposeOnly) continue;
+      garbage.clear();
+      if (!job) continue;
       std::function<void(const std::string&)> gate;
       {
         std::lock_guard<std::mutex> lock(decodeGateMutex());
         gate = decodeGate();
       }
-      if (gate) gate(job.url);
-      decode(job.outcome);
-      deliver(job.id, std::move(job.outcome));
+      if (gate) gate(job->url);
+      decode(job->outcome);
+      deliver(job->id, std::move(job->outcome));
     }
   }
 
   std::mutex mutex_;
   std::condition_variable cv_;
   std::deque<Job> jobs_;
+  std::vector<Value> garbage_;
   std::vector<std::thread> threads_;
   int idle_ = 0;
   bool stop_ = false;

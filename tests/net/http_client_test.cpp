@@ -423,8 +423,8 @@ TEST_F(HttpClientTest, BodyOverTheCapFails) {
 // While one answer is being decoded, other calls go on and are answered: the first call's
 // decoding is held until the second call's answer has arrived.
 TEST_F(HttpClientTest, DecodingOneAnswerHoldsUpNoOtherCall) {
-  // Bodies over 4 KB go to the decoding threads.
-  const std::string padding(5000, ' ');
+  // Bodies over 8 KB go to the decoding threads.
+  const std::string padding(10000, ' ');
   server.http().Post("/slow-decode", [&padding](const httplib::Request&, httplib::Response& res) {
     res.set_content(R"({"n":1})" + padding, "application/json");
   });
