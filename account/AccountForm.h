@@ -1,12 +1,12 @@
 #pragma once
 // What the account screens share: building their fields and buttons, the typing rules of the
-// phone, code and password fields, and the order in which each form refuses its input.
+// phone, code and password fields, and the SMS-code request. The checks are in AccountChecks.h.
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "account/AccountChecks.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -49,10 +49,6 @@ std::shared_ptr<ui::Button> addButton(ui::View& root, VC& screen, const char* ou
 
 // ---- Typing rules ----
 
-inline constexpr size_t kPhoneLength = 11;
-inline constexpr size_t kPasswordMin = 6;
-inline constexpr size_t kPasswordMax = 12;
-
 // The text the field would hold after the change.
 std::string changedText(const ui::TextField& field, size_t location, size_t length, const std::string& replacement);
 // When `changed` has `limit` or more characters the field is set to its first `limit` (never
@@ -69,9 +65,6 @@ void setSubmitButtonActive(ui::Button& button, bool active);
 // Ends editing of each field that edits.
 void resignAll(const std::vector<std::shared_ptr<ui::TextField>>& fields);
 
-// The last `count` characters of a text; the whole text when it is shorter.
-std::string lastCharacters(const std::string& text, size_t count);
-
 // ---- SMS codes ----
 
 // Asks "app/Register/send_sms" for a code of `type` to `phone` (network pre-check first, no
@@ -84,50 +77,5 @@ bool requestSmsCode(std::shared_ptr<ui::ViewController> asker, const std::string
 // new login screen from `screen`.
 void presentLoginAfterHacker(ui::ViewController& screen);
 bool isHackerAnswer(const Value& answer);
-
-// ---- Refusals of the account forms ----
-
-enum class Refusal {
-  PhoneInvalid,
-  PhoneNotTheCodesPhone,  // registration: not the number the code was sent to
-  CodeEmpty,
-  CodeIncomplete,
-  ShopNameEmpty,
-  AddressEmpty,
-  NameInvalid,
-  PhoneChanged,  // reset: not the number handed over
-  NewPasswordEmpty,
-  RepeatEmpty,
-  RepeatDiffers,
-  CurrentPasswordEmpty,
-  PasswordLength,
-  NewPasswordRequired,
-  PasswordsDisagree,
-  NewEqualsCurrent,
-  FeedbackTypeMissing,
-  FeedbackEmpty,
-  FeedbackTooShort,
-  FeedbackTooLong,
-};
-
-// The toast that tells the refusal.
-const char* refusalText(Refusal refusal);
-
-// Registration, step 1: `codePhone` is the number of the last code request (none before it).
-std::optional<Refusal> checkRegisterStep(const std::string& phone, const std::optional<std::string>& codePhone,
-                                         const std::string& code);
-// Registration, step 2.
-std::optional<Refusal> checkShopForm(const std::string& shopName, const std::string& address,
-                                     const std::string& ownerName, const std::string& contactPhone);
-// Password reset.
-std::optional<Refusal> checkReset(const std::string& handedPhone, const std::string& phone, const std::string& code,
-                                  const std::string& password, const std::string& repeat);
-// Password change.
-std::optional<Refusal> checkPasswordChange(const std::string& current, const std::string& newPassword,
-                                           const std::string& repeat);
-// Feedback: the type and the text (before and after editing ends).
-inline constexpr size_t kFeedbackMin = 30;
-inline constexpr size_t kFeedbackMax = 200;
-std::optional<Refusal> checkFeedback(const std::optional<std::string>& type, const std::string& text);
 
 }  // namespace account

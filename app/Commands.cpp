@@ -1,5 +1,6 @@
 #include "app/Commands.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <map>
@@ -89,13 +90,17 @@ ParseResult parseCommand(const std::string& line) {
       }
       break;
     }
-    case Command::Kind::Swipe:
+    case Command::Kind::Swipe: {
       c.target = trim(rest);
-      if (c.target != "left" && c.target != "right") {
-        result.error = "\"swipe\" takes \"left\" or \"right\".";
+      const bool number = !c.target.empty() && std::all_of(c.target.begin(), c.target.end(), [](char ch) {
+        return ch >= '0' && ch <= '9';
+      });
+      if (c.target != "left" && c.target != "right" && !number) {
+        result.error = "\"swipe\" takes \"left\", \"right\" or a row's number, e.g. \"swipe 4\".";
         return result;
       }
       break;
+    }
     case Command::Kind::Tab:
       c.target = wholeName(rest);
       if (c.target.empty()) {
@@ -127,11 +132,12 @@ ParseResult parseCommand(const std::string& line) {
 
 std::string helpText() {
   return "Commands (X is an element's number, its outlet name, the action it sends such as\n"
-         "\"login:\", or its visible text; quote names that hold spaces):\n"
+         "\"login:\", its visible text or a field's placeholder; quote names that hold spaces):\n"
          "  tap X            tap a button, field, row, tab or bar button\n"
          "  type X TEXT      empty the field X, then type TEXT into it one character at a time\n"
          "  return X         press the return key in the field X\n"
          "  swipe left|right flick the screen's scroll view (left shows what is to the right)\n"
+         "  swipe N          swipe the row numbered N to delete it (as its delete button does)\n"
          "  back             go back one screen\n"
          "  tab N            switch to tab N (1 to 4) or the tab with that title\n"
          "  pull             pull the list down to refresh it\n"

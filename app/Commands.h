@@ -8,7 +8,7 @@ namespace app {
 struct Command {
   enum class Kind { Tap, Type, Return, Swipe, Back, Tab, Pull, More, Alert, Pick, Wait, Outline, Quit, Help };
   Kind kind = Kind::Help;
-  std::string target;  // element, swipe direction, tab, alert title, picture file
+  std::string target;  // element, swipe direction or row number, tab, alert title, picture file
   std::string text;    // text to type
   double seconds = 0;  // wait
 };

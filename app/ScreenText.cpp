@@ -73,7 +73,7 @@ std::string screenText(const ui::Window& window, size_t& toastsShown, double sec
     out << "Dialog:";
     if (!dialog.title.empty()) out << " " << ui::escapeControls(dialog.title);
     if (!dialog.message.empty()) out << (dialog.title.empty() ? " " : " - ") << ui::escapeControls(dialog.message);
-    out << "  [";
+    out << (dialog.title.empty() && dialog.message.empty() ? " [" : "  [");
     for (size_t i = 0; i < dialog.buttons.size(); ++i) out << (i ? ", " : "") << ui::escapeControls(dialog.buttons[i]);
     out << "]  (answer with: alert TITLE)\n";
   }

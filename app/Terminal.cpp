@@ -14,22 +14,13 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/Text.h"
 #include "platform/net/HttpClient.h"
-#include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Outline.h"
 #include "platform/ui/ProgressHUD.h"
-#include "platform/ui/PullRefresh.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/ScrollView.h"
-#include "platform/ui/TabBarController.h"
 #include "platform/ui/TestApi.h"
-#include "platform/ui/TextField.h"
-#include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
-#include "testing/AppHarness.h"
 #include "testing/FakeBackend.h"
 #include "testing/demo/DemoBackend.h"
 
@@ -47,35 +38,6 @@ bool parseSize(const std::string& text, double& w, double& h) {
   h = std::strtod(b.c_str(), &end);
   if (b.empty() || *end) return false;
   return w >= 100 && h >= 100 && w <= 4096 && h <= 4096;
-}
-
-std::shared_ptr<ui::TabBarController> visibleTabBar(const ui::Window& window) {
-  std::shared_ptr<ui::TabBarController> found;
-  std::shared_ptr<ui::ViewController> vc = window.rootViewController();
-  while (vc) {
-    if (auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(vc)) found = tabs;
-    auto presented = vc->presentedViewController();
-    if (!presented || std::dynamic_pointer_cast<ui::AlertController>(presented)) break;
-    vc = presented;
-    found = nullptr;  // a presented screen covers the tabs below it
-  }
-  return found;
-}
-
-std::shared_ptr<ui::ViewController> currentScreen() {
-  auto window = ui::Application::shared().window();
-  return window ? shoptest::topScreen(*window) : nullptr;
-}
-
-// An element by number, outlet name, action or text; else any view with that outlet name.
-std::shared_ptr<ui::View> resolveView(const std::string& key) {
-  auto window = ui::Application::shared().window();
-  if (!window) return nullptr;
-  auto items = ui::outlineItems(*window);
-  if (const ui::OutlineItem* item = ui::findItem(items, key)) {
-    if (auto v = item->view.lock()) return v;
-  }
-  return window->viewWithOutletName(key);
 }
 
 }  // namespace
@@ -285,128 +247,35 @@ bool Terminal::execute(const Command& c) {
 }
 
 bool Terminal::tap(const Command& c) {
-  std::string why = tapElement(*ui::Application::shared().window(), c.target);
-  if (!why.empty()) error(why);
-  return why.empty();
+  return succeeded(tapElement(*ui::Application::shared().window(), c.target));
 }
 
 bool Terminal::type(const Command& c) {
-  auto view = resolveView(c.target);
-  if (!view) {
-    noElement(c.target);
-    return false;
-  }
-  // The field then holds TEXT: what it held is deleted first, so a mistyped value can be typed again.
-  if (auto field = std::dynamic_pointer_cast<ui::TextField>(view)) {
-    int held = static_cast<int>(sys::textLength(field->text()));
-    if (held > 0) ui::test::deleteBackward(*field, held);
-    ui::test::typeText(*field, c.text);
-    return true;
-  }
-  if (auto textView = std::dynamic_pointer_cast<ui::TextView>(view)) {
-    ui::test::replace(*textView, 0, sys::textLength(textView->text()), "");
-    ui::test::typeText(*textView, c.text);
-    return true;
-  }
-  error("\"" + c.target + "\" is not a text field.");
-  return false;
+  return succeeded(typeInto(*ui::Application::shared().window(), c.target, c.text));
 }
 
 bool Terminal::pressReturn(const Command& c) {
-  auto view = resolveView(c.target);
-  if (!view) {
-    noElement(c.target);
-    return false;
-  }
-  auto field = std::dynamic_pointer_cast<ui::TextField>(view);
-  if (!field) {
-    error("\"" + c.target + "\" is not a text field.");
-    return false;
-  }
-  ui::test::pressReturn(*field);
-  return true;
+  return succeeded(pressReturnIn(*ui::Application::shared().window(), c.target));
 }
 
 bool Terminal::swipe(const Command& c) {
-  auto screen = currentScreen();
-  std::shared_ptr<ui::ScrollView> scroll;
-  if (screen) {
-    scroll = shoptest::findScrollView(*screen->view(), [](const ui::ScrollView& s) {
-      return s.contentSize().width > s.bounds().width();
-    });
-    if (!scroll) scroll = shoptest::findScrollView(*screen->view(), [](const ui::ScrollView&) { return true; });
-  }
-  if (!scroll) {
-    error("Nothing on this screen can be swiped.");
-    return false;
-  }
-  if (!shoptest::flick(*scroll, c.target == "left")) {
-    error("The screen does not scroll.");
-    return false;
-  }
-  return true;
+  const ui::Window& window = *ui::Application::shared().window();
+  if (c.target == "left" || c.target == "right") return succeeded(swipeScreen(window, c.target == "left"));
+  return succeeded(swipeDeleteRow(window, c.target));
 }
 
 bool Terminal::back(const Command&) {
-  if (auto screen = currentScreen()) {
-    if (auto left = screen->navigationItem().leftBarButtonItem()) {
-      if (auto custom = left->customView()) {
-        if (ui::test::tap(custom)) return true;
-      } else if (ui::test::tapBarButton(*left)) {
-        return true;
-      }
-    }
-    auto nav = screen->navigationController();
-    if (nav && nav->viewControllers().size() > 1 && ui::test::tapBack(*nav)) return true;
-    // Screens that hide the navigation bar draw their own back button.
-    if (auto own = screen->view()->viewWithOutletName("backButton"); own && ui::test::tap(own)) return true;
-  }
-  error("There is no way back from this screen.");
-  return false;
+  return succeeded(goBack(*ui::Application::shared().window()));
 }
 
 bool Terminal::tab(const Command& c) {
-  auto tabs = visibleTabBar(*ui::Application::shared().window());
-  if (!tabs) {
-    error("There are no tabs on this screen.");
-    return false;
-  }
-  const auto& vcs = tabs->viewControllers();
-  size_t index = vcs.size();
-  char* end = nullptr;
-  long n = std::strtol(c.target.c_str(), &end, 10);
-  if (end && !*end) {
-    if (n >= 1 && static_cast<size_t>(n) <= vcs.size()) index = static_cast<size_t>(n - 1);
-  } else {
-    auto tabItems = tabs->tabBar()->items();
-    for (size_t i = 0; i < tabItems.size(); ++i) {
-      if (tabItems[i] && tabItems[i]->title() == c.target) index = i;
-    }
-  }
-  if (index >= vcs.size()) {
-    error("There is no tab \"" + c.target + "\"; the tabs are numbered 1 to " + std::to_string(vcs.size()) + ".");
-    return false;
-  }
-  tabs->tapTab(index);
-  return true;
+  return succeeded(selectTab(*ui::Application::shared().window(), c.target));
 }
 
 bool Terminal::pullOrMore(const Command& c) {
-  const bool down = c.kind == Command::Kind::Pull;
-  auto screen = currentScreen();
-  std::shared_ptr<ui::ScrollView> scroll;
-  if (screen) {
-    scroll = shoptest::findScrollView(*screen->view(), [down](const ui::ScrollView& s) {
-      return down ? s.refreshHeader() != nullptr : s.refreshFooter() != nullptr;
-    });
-  }
-  if (!scroll) {
-    error(down ? "Nothing on this screen can be pulled to refresh." : "Nothing on this screen loads more.");
-    return false;
-  }
-  if (!(down ? ui::test::pullDown(scroll) : ui::test::pullUp(scroll))) {
-    out_ << (down ? "(the list is refreshing already)\n" : "(nothing more to load)\n");
-  }
+  std::string note;
+  if (!succeeded(pullList(*ui::Application::shared().window(), c.kind == Command::Kind::Pull, note))) return false;
+  if (!note.empty()) out_ << note << "\n";
   return true;
 }
 
@@ -419,9 +288,7 @@ bool Terminal::alert(const Command& c) {
 }
 
 bool Terminal::pick(const Command& c) {
-  std::string why = pickPicture(*ui::Application::shared().window(), c.target);
-  if (!why.empty()) error(why);
-  return why.empty();
+  return succeeded(pickPicture(*ui::Application::shared().window(), c.target));
 }
 
 bool Terminal::nothingToDo(const Command&) { return true; }
@@ -471,8 +338,9 @@ void Terminal::error(const std::string& line) {
   out_.flush();
 }
 
-void Terminal::noElement(const std::string& name) {
-  error("There is no element \"" + name + "\" on this screen. Type \"outline\" to see the numbered elements.");
+bool Terminal::succeeded(const std::string& why) {
+  if (!why.empty()) error(why);
+  return why.empty();
 }
 
 }  // namespace app

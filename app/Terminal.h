@@ -74,7 +74,8 @@ class Terminal {
   void printScreen();
   void printPrompt();
   void error(const std::string& line);
-  void noElement(const std::string& name);
+  // Prints `why` as an error unless it is empty; answers whether it was.
+  bool succeeded(const std::string& why);
 
   Options options_;
   std::ostream& out_;

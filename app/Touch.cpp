@@ -2,16 +2,28 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <vector>
 
+#include "platform/foundation/Text.h"
+#include "platform/ui/Alert.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/ImagePicker.h"
 #include "platform/ui/Outline.h"
+#include "platform/ui/PullRefresh.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TestApi.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "testing/AppHarness.h"
 
 namespace app {
 
@@ -33,6 +45,36 @@ std::vector<const ui::View*> pathTo(const ui::Window& window, const ui::View& vi
   std::vector<const ui::View*> path;
   pathTo(window, view, path);
   return path;
+}
+
+// The first view named `name` below `root` that is not on a page out of view.
+std::shared_ptr<ui::View> namedInView(const ui::View& root, const std::string& name) {
+  if (root.outletName() == name) return std::const_pointer_cast<ui::View>(root.shared_from_this());
+  auto scroll = dynamic_cast<const ui::ScrollView*>(&root);
+  for (const auto& sub : root.subviews()) {
+    if (scroll && scroll->isPageOutOfView(*sub)) continue;
+    if (auto found = namedInView(*sub, name)) return found;
+  }
+  return nullptr;
+}
+
+std::string noElementText(const std::string& name) {
+  return "There is no element \"" + name + "\" on this screen. Type \"outline\" to see the numbered elements.";
+}
+
+// A dialog on screen takes every touch: nothing under it can be reached.
+const char* const kDialogFirst = "A dialog is open: answer it first with \"alert TITLE\".";
+
+bool dialogShown(const ui::Window& window) { return !window.dialogs().empty(); }
+
+// Whether a dialog covers the view (it is on screen and the view is not part of it).
+bool underDialog(const ui::Window& window, const ui::View& view) {
+  const auto shown = window.dialogs();
+  if (shown.empty()) return false;
+  for (const ui::View* v : pathTo(window, view))
+    for (const auto& dialog : shown)
+      if (v == dialog.get()) return false;
+  return true;
 }
 
 // The centre of the last view of `path`, in the coordinates of the first.
@@ -87,6 +129,19 @@ std::string kindWord(const std::string& kind) {
   return word;
 }
 
+// Why the element takes no touches, when it or a view around it hides it, is disabled or
+// ignores touches; empty when it takes them.
+std::string whyNoTouches(const ui::Window& window, const ui::View& view) {
+  auto path = pathTo(window, view);
+  if (path.empty()) path.push_back(&view);
+  for (const ui::View* v : path)
+    if (v->isHidden()) return "is hidden";
+  if (auto control = dynamic_cast<const ui::Control*>(&view); control && !control->isEnabled()) return "is disabled";
+  for (const ui::View* v : path)
+    if (!v->isUserInteractionEnabled() || v->alpha() < 0.01) return "takes no touches";
+  return "";
+}
+
 // Why a tap on the element did nothing, and what to tap instead.
 std::string whyNoTap(const ui::Window& window, const std::vector<ui::OutlineItem>& items, const ui::OutlineItem* item,
                      const ui::View& view, const std::string& name) {
@@ -112,23 +167,185 @@ std::string whyNoTap(const ui::Window& window, const std::vector<ui::OutlineItem
   return what + "; tap the " + kindWord(nearest->kind) + " beside it: [" + std::to_string(nearest->number) + "]";
 }
 
+// Whether the element has an action of its own (a control, a view with a tap gesture).
+bool hasOwnAction(const ui::OutlineItem* item, const ui::View& view) {
+  return (item && !item->actions.empty()) || dynamic_cast<const ui::Control*>(&view) != nullptr;
+}
+
+// The tab bar controller whose tabs are on screen: none while a presented screen covers it.
+std::shared_ptr<ui::TabBarController> visibleTabBar(const ui::Window& window) {
+  std::shared_ptr<ui::TabBarController> found;
+  std::shared_ptr<ui::ViewController> vc = window.rootViewController();
+  while (vc) {
+    if (auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(vc)) found = tabs;
+    auto presented = vc->presentedViewController();
+    if (!presented || std::dynamic_pointer_cast<ui::AlertController>(presented)) break;
+    vc = presented;
+    found = nullptr;  // a presented screen covers the tabs below it
+  }
+  return found;
+}
+
 }  // namespace
+
+std::shared_ptr<ui::View> resolveView(const ui::Window& window, const std::string& name) {
+  auto items = ui::outlineItems(window);
+  if (const ui::OutlineItem* item = ui::findItem(items, name)) {
+    if (auto v = item->view.lock()) return v;
+  }
+  return namedInView(window, name);
+}
 
 std::string tapElement(const ui::Window& window, const std::string& name) {
   auto items = ui::outlineItems(window);
   const ui::OutlineItem* item = ui::findItem(items, name);
+  // Under a dialog the screen's elements keep no number.
+  if (item && item->actionable && item->number == 0 && dialogShown(window)) return kDialogFirst;
   if (item && item->actionable && item->activate) {
     item->activate();
     return "";
   }
-  auto view = item ? item->view.lock() : const_cast<ui::Window&>(window).viewWithOutletName(name);
-  if (!view) return "There is no element \"" + name + "\" on this screen. Type \"outline\" to see the numbered elements.";
+  auto view = item ? item->view.lock() : namedInView(window, name);
+  if (!view) return noElementText(name);
+  if (underDialog(window, *view)) return kDialogFirst;
+  if (hasOwnAction(item, *view)) {
+    // A finger on it reaches nothing else the person means: say why it does not react.
+    if (std::string why = whyNoTouches(window, *view); !why.empty()) {
+      const std::string shown = item && !item->texts.empty() ? item->texts.front() : name;
+      const std::string kind = kindWord(item ? item->kind : "element");
+      if (why == "takes no touches") return "\"" + shown + "\" is a " + kind + " that takes no touches.";
+      return "\"" + shown + "\" " + why + ".";
+    }
+  }
   if (const ui::OutlineItem* cover = coveringItem(window, items, *view)) {
     cover->activate();  // a finger on the text lands on the element over or around it
     return "";
   }
   if (ui::test::tap(view)) return "";
   return whyNoTap(window, items, item, *view, name);
+}
+
+std::string typeInto(const ui::Window& window, const std::string& name, const std::string& text) {
+  auto view = resolveView(window, name);
+  if (!view) return noElementText(name);
+  if (underDialog(window, *view)) return kDialogFirst;
+  // The field then holds TEXT: what it held is deleted first, so a mistyped value can be typed again.
+  if (auto field = std::dynamic_pointer_cast<ui::TextField>(view)) {
+    int held = static_cast<int>(sys::textLength(field->text()));
+    if (held > 0) ui::test::deleteBackward(*field, held);
+    ui::test::typeText(*field, text);
+    return "";
+  }
+  if (auto textView = std::dynamic_pointer_cast<ui::TextView>(view)) {
+    ui::test::replace(*textView, 0, sys::textLength(textView->text()), "");
+    ui::test::typeText(*textView, text);
+    return "";
+  }
+  return "\"" + name + "\" is not a text field.";
+}
+
+std::string pressReturnIn(const ui::Window& window, const std::string& name) {
+  auto view = resolveView(window, name);
+  if (!view) return noElementText(name);
+  if (underDialog(window, *view)) return kDialogFirst;
+  auto field = std::dynamic_pointer_cast<ui::TextField>(view);
+  if (!field) return "\"" + name + "\" is not a text field.";
+  ui::test::pressReturn(*field);
+  return "";
+}
+
+std::string swipeScreen(const ui::Window& window, bool fingerMovesLeft) {
+  if (dialogShown(window)) return kDialogFirst;
+  auto screen = shoptest::topScreen(window);
+  std::shared_ptr<ui::ScrollView> scroll;
+  if (screen) {
+    scroll = shoptest::findScrollView(*screen->view(), [](const ui::ScrollView& s) {
+      return s.contentSize().width > s.bounds().width();
+    });
+    if (!scroll) scroll = shoptest::findScrollView(*screen->view(), [](const ui::ScrollView&) { return true; });
+  }
+  if (!scroll) return "Nothing on this screen can be swiped.";
+  if (!shoptest::flick(*scroll, fingerMovesLeft)) return "The screen does not scroll.";
+  return "";
+}
+
+std::string swipeDeleteRow(const ui::Window& window, const std::string& number) {
+  if (dialogShown(window)) return kDialogFirst;
+  auto items = ui::outlineItems(window);
+  const ui::OutlineItem* item = ui::findItem(items, number);
+  if (!item || item->number == 0 || std::to_string(item->number) != number) return noElementText(number);
+  const std::string shown = "[" + number + "]";
+  auto cell = std::dynamic_pointer_cast<ui::TableViewCell>(item->view.lock());
+  if (item->kind != "Row" || !cell) return shown + " is not a row of a list: swipe takes a row's number (a Row line).";
+  std::shared_ptr<ui::TableView> table;
+  for (const ui::View* v : pathTo(window, *cell)) {
+    if (auto t = dynamic_cast<const ui::TableView*>(v)) {
+      table = std::static_pointer_cast<ui::TableView>(std::const_pointer_cast<ui::View>(t->shared_from_this()));
+    }
+  }
+  auto ip = table ? table->indexPathForCell(cell) : std::nullopt;
+  if (!ip) return shown + " is not a row of a list: swipe takes a row's number (a Row line).";
+  if (!ui::test::swipeDelete(table, *ip)) return "Row " + ip->text() + " cannot be deleted by a swipe.";
+  return "";
+}
+
+std::string pullList(const ui::Window& window, bool down, std::string& note) {
+  note.clear();
+  if (dialogShown(window)) return kDialogFirst;
+  auto screen = shoptest::topScreen(window);
+  std::shared_ptr<ui::ScrollView> scroll;
+  if (screen) {
+    scroll = shoptest::findScrollView(*screen->view(), [down](const ui::ScrollView& s) {
+      return down ? s.refreshHeader() != nullptr : s.refreshFooter() != nullptr;
+    });
+  }
+  if (!scroll) return down ? "Nothing on this screen can be pulled to refresh." : "Nothing on this screen loads more.";
+  if (!(down ? ui::test::pullDown(scroll) : ui::test::pullUp(scroll))) {
+    note = down ? "(the list is refreshing already)" : "(nothing more to load)";
+  }
+  return "";
+}
+
+std::string goBack(const ui::Window& window) {
+  if (dialogShown(window)) return kDialogFirst;
+  if (auto screen = shoptest::topScreen(window)) {
+    if (auto left = screen->navigationItem().leftBarButtonItem()) {
+      if (auto custom = left->customView()) {
+        if (ui::test::tap(custom)) return "";
+      } else if (ui::test::tapBarButton(*left)) {
+        return "";
+      }
+    }
+    auto nav = screen->navigationController();
+    if (nav && nav->viewControllers().size() > 1 && ui::test::tapBack(*nav)) return "";
+    // Screens that hide the navigation bar draw their own back button.
+    if (auto own = screen->view()->viewWithOutletName("backButton"); own && ui::test::tap(own)) return "";
+  }
+  return "There is no way back from this screen.";
+}
+
+std::string selectTab(const ui::Window& window, const std::string& tab) {
+  if (dialogShown(window)) return kDialogFirst;
+  auto tabs = visibleTabBar(window);
+  if (!tabs) return "There are no tabs on this screen.";
+  if (tabs->tabBar()->isHidden()) return "This screen hides the tabs: go back first.";
+  const auto& vcs = tabs->viewControllers();
+  size_t index = vcs.size();
+  char* end = nullptr;
+  long n = std::strtol(tab.c_str(), &end, 10);
+  if (!tab.empty() && end && !*end) {
+    if (n >= 1 && static_cast<size_t>(n) <= vcs.size()) index = static_cast<size_t>(n - 1);
+  } else {
+    auto tabItems = tabs->tabBar()->items();
+    for (size_t i = 0; i < tabItems.size(); ++i) {
+      if (tabItems[i] && tabItems[i]->title() == tab) index = i;
+    }
+  }
+  if (index >= vcs.size())
+    return "There is no tab \"" + tab + "\"; the tabs are numbered 1 to " + std::to_string(vcs.size()) + ".";
+  // A refusal (the tab bar's delegate) leaves the screen as it is, or opens what it opens instead.
+  tabs->tapTab(index);
+  return "";
 }
 
 std::string pickPicture(const ui::Window& window, const std::string& file) {

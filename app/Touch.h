@@ -1,19 +1,51 @@
 #pragma once
-// What a person's "tap" and "pick" do on the window, apart from the terminal's input and output:
-// each answers the empty text when it acted, else the line that tells the person why not.
+// What a person's commands do on the window, apart from the terminal's input and output: each
+// answers the empty text when it acted, else the line that tells the person why not. Elements
+// are named by number, outlet name, action, visible text or a field's placeholder; only what is
+// in view counts (a paging view's pages out of view are passed over), and while a dialog is open
+// only the dialog can be acted on.
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace ui {
+class View;
 class Window;
-}
+}  // namespace ui
 
 namespace app {
 
+// The element named in the outline; else a view in view with that outlet name; else null.
+std::shared_ptr<ui::View> resolveView(const ui::Window& window, const std::string& name);
+
 // Taps the element named by number, outlet name, action or text. A text without an action of
 // its own taps the element a finger there would reach (a section header's control over the
-// header's title); otherwise the answer names the numbered element beside it.
+// header's title); otherwise the answer names the numbered element beside it. An element with
+// an action of its own that takes no touches is not tapped: the answer says so.
 std::string tapElement(const ui::Window& window, const std::string& name);
+
+// Empties the field (or text view) named, then types `text` into it one character at a time.
+std::string typeInto(const ui::Window& window, const std::string& name, const std::string& text);
+
+// Presses the return key in the field named.
+std::string pressReturnIn(const ui::Window& window, const std::string& name);
+
+// Flicks the top screen's first scroll view that scrolls sideways (else its first one).
+std::string swipeScreen(const ui::Window& window, bool fingerMovesLeft);
+
+// Swipes the row numbered `number` in the outline to delete it, as a person's swipe and its
+// delete button do.
+std::string swipeDeleteRow(const ui::Window& window, const std::string& number);
+
+// Pulls the top screen's first list in view down to refresh it (`down`) or up to load more.
+// When the list takes no pull now (refreshing, nothing more to load) it sets `note`.
+std::string pullList(const ui::Window& window, bool down, std::string& note);
+
+// Goes back one screen: the screen's back button (its own, the bar's or the navigation's).
+std::string goBack(const ui::Window& window);
+
+// Switches to the tab numbered `tab` (1 to the number of tabs) or titled `tab`.
+std::string selectTab(const ui::Window& window, const std::string& tab);
 
 // Hands the picture in `file` (PNG or JPEG) to the image picker on screen.
 std::string pickPicture(const ui::Window& window, const std::string& file);

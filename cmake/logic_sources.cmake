@@ -4,10 +4,10 @@
 # named here.
 set(shop_logic_globs
     core/Config core/net/* core/signin/* core/money/* core/model/* core/paging/*
-    core/DataBase64 core/JsonTool core/region/*
+    core/DataBase64 core/JsonTool core/TextRules core/region/*
     catalogue/*Model shopping/*Model account/*Model
     shopping/AllGoodsOrders shopping/OrderListRows shopping/OrderConfirmation shopping/AlipayOrder
-    shopping/DataSigner shopping/CartState account/PhoneMask)
+    shopping/DataSigner shopping/CartState account/PhoneMask account/AccountChecks)
 
 # Sets `out` to the files matching the globs with `ending` (".cpp", ".*") below `root`.
 function(shop_logic_files out root ending)

@@ -6,7 +6,9 @@ namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-int sextet(unsigned char c) {
+}  // namespace
+
+int base64Sextet(unsigned char c) {
   if (c >= 'A' && c <= 'Z') return c - 'A';
   if (c >= 'a' && c <= 'z') return c - 'a' + 26;
   if (c >= '0' && c <= '9') return c - '0' + 52;
@@ -14,8 +16,6 @@ int sextet(unsigned char c) {
   if (c == '/') return 63;
   return -1;
 }
-
-}  // namespace
 
 std::string dataWithBase64EncodedString(const std::optional<std::string>& text) {
   if (!text) return {};
@@ -27,7 +27,7 @@ std::string dataWithBase64EncodedString(const std::optional<std::string>& text) 
   int count = 0;
   for (unsigned char c : *text) {
     if (c == '=') break;
-    const int v = sextet(c);
+    const int v = base64Sextet(c);
     if (v < 0) continue;
     group = (group << 6) | static_cast<unsigned>(v);
     if (++count == 4) {

@@ -7,6 +7,9 @@
 
 namespace core {
 
+// The value of a base64 alphabet character (0 to 63), or -1 for any other byte.
+int base64Sextet(unsigned char c);
+
 // Empty for no text or a text with characters outside ASCII.
 std::string dataWithBase64EncodedString(const std::optional<std::string>& text);
 std::string initWithBase64EncodedString(const std::optional<std::string>& text);

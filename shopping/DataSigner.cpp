@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "core/DataBase64.h"
 #include "platform/foundation/Log.h"
 
 namespace shopping {
@@ -84,15 +85,6 @@ int verifyWithBio(const unsigned char* message, std::size_t length, const unsign
   std::unique_ptr<EVP_MD_CTX, MdCtxFree> ctx(EVP_MD_CTX_new());
   if (!ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, EVP_sha1(), nullptr, key.get()) != 1) return 0;
   return EVP_DigestVerify(ctx.get(), signature, signatureLength, message, length) == 1 ? 1 : 0;
-}
-
-int base64Value(unsigned char c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-  if (c >= '0' && c <= '9') return c - '0' + 52;
-  if (c == '+') return 62;
-  if (c == '/') return 63;
-  return -1;
 }
 
 }  // namespace
@@ -204,7 +196,7 @@ int base64DecodeBytes(unsigned char* out, std::size_t* outSize, const unsigned c
       if (++fills > 2) return kBase64InvalidCharacter;
       continue;
     }
-    if (base64Value(c) < 0 || fills > 0) return kBase64InvalidCharacter;
+    if (core::base64Sextet(c) < 0 || fills > 0) return kBase64InvalidCharacter;
     ++dataCharacters;
   }
   if (dataCharacters == 0) return 0;
@@ -221,7 +213,7 @@ int base64DecodeBytes(unsigned char* out, std::size_t* outSize, const unsigned c
     const unsigned char c = in[i];
     if (c == '\r' || c == '\n') continue;
     groupFills += c == '=';
-    group = (group << 6) | static_cast<unsigned long>(c == '=' ? 0 : base64Value(c));
+    group = (group << 6) | static_cast<unsigned long>(c == '=' ? 0 : core::base64Sextet(c));
     if (++inGroup < 4) continue;
     const int bytes = 3 - groupFills;
     if (bytes > 0) out[written++] = static_cast<unsigned char>(group >> 16);

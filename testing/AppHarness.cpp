@@ -69,7 +69,9 @@ std::shared_ptr<ui::ScrollView> findScrollView(const ui::View& root,
   if (auto scroll = dynamic_cast<const ui::ScrollView*>(&root); scroll && accept(*scroll)) {
     return std::static_pointer_cast<ui::ScrollView>(std::const_pointer_cast<ui::View>(root.shared_from_this()));
   }
+  auto paging = dynamic_cast<const ui::ScrollView*>(&root);
   for (auto& sub : root.subviews()) {
+    if (paging && paging->isPageOutOfView(*sub)) continue;  // a page not in view
     if (auto found = findScrollView(*sub, accept)) return found;
   }
   return nullptr;

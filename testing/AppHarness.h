@@ -49,7 +49,8 @@ namespace shoptest {
 // The top visible controller of the window (dialogs aside): the top of the presentation chain,
 // through tab bars (selected tab) and navigation stacks (top controller).
 std::shared_ptr<ui::ViewController> topScreen(const ui::Window& window);
-// The first visible scroll view (depth first) under `root` that `accept` takes.
+// The first visible scroll view (depth first) under `root` that `accept` takes; pages of a
+// paging scroll view that are wholly out of view are passed over.
 std::shared_ptr<ui::ScrollView> findScrollView(const ui::View& root,
                                                const std::function<bool(const ui::ScrollView&)>& accept);
 // A person's flick on the scroll view: the finger moves a third of the view's width to the left

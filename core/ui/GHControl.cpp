@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "core/Config.h"
+#include "core/TextRules.h"
 #include "core/net/NetworkPresence.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/GlobalQueue.h"
@@ -67,22 +68,9 @@ std::shared_ptr<ui::ImageView> GHControl::createImageViewWithFrame(const ui::Rec
   return view;
 }
 
-bool GHControl::lengalPhoneNumber(const std::string& text) {
-  if (sys::textLength(text) != 11) return false;
-  static const char* const patterns[] = {
-      "^[1]{1}(([3]{1}[4-9]{1})|([5]{1}[012789]{1})|([8]{1}[2378]{1})|([4]{1}[7]{1}))[0-9]{8}$",
-      "^[1]{1}(([3]{1}[0-2]{1})|([4]{1}[5]{1})|([5]{1}[56]{1})|([8]{1}[56]{1}))[0-9]{8}$",
-      "^[1]{1}(([3]{1}[3]{1})|([5]{1}[3]{1})|([8]{1}[09]{1}))[0-9]{8}$",
-  };
-  for (const char* p : patterns)
-    if (sys::matchesWhole(text, p)) return true;
-  return false;
-}
+bool GHControl::lengalPhoneNumber(const std::string& text) { return isMainlandMobile(text); }
 
-bool GHControl::validateIdentityCard(const std::string& text) {
-  if (text.empty()) return false;
-  return sys::matchesWhole(text, "^[一-龥]+$");
-}
+bool GHControl::validateIdentityCard(const std::string& text) { return isChineseName(text); }
 
 void GHControl::setExtraCellLineHidden(ui::TableView& table) {
   auto footer = std::make_shared<ui::View>();

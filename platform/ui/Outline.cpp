@@ -1,6 +1,7 @@
 #include "platform/ui/Outline.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 #include "platform/ui/View.h"
@@ -152,12 +153,25 @@ std::string outline(const View& view) {
 
 const OutlineItem* findItem(const std::vector<OutlineItem>& items, const std::string& query) {
   if (query.empty()) return nullptr;
+  // A number names the element with that number; when none has it (an order number, say) the
+  // digits are matched as a text like any other name.
   if (std::all_of(query.begin(), query.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-    int n = std::stoi(query);
-    for (auto& i : items)
-      if (i.number == n) return &i;
-    return nullptr;
+    int n = 0;
+    const auto [end, error] = std::from_chars(query.data(), query.data() + query.size(), n);
+    if (error == std::errc() && end == query.data() + query.size()) {
+      for (auto& i : items)
+        if (i.number == n) return &i;
+    }
   }
+  // A field's placeholder names it too (an alert's field has no outlet name).
+  const std::string held = quoted(query);
+  const std::string exactPlaceholder = "placeholder=" + held;
+  const std::string partOfPlaceholder = held.substr(1, held.size() - 2);
+  auto placeholder = [](const OutlineItem& i) -> const std::string* {
+    for (const auto& d : i.details)
+      if (d.rfind("placeholder=\"", 0) == 0) return &d;
+    return nullptr;
+  };
   using Match = std::function<bool(const OutlineItem&)>;
   const Match matchers[] = {
       [&](const OutlineItem& i) { return i.name == query; },
@@ -166,6 +180,14 @@ const OutlineItem* findItem(const std::vector<OutlineItem>& items, const std::st
       [&](const OutlineItem& i) {
         return std::any_of(i.texts.begin(), i.texts.end(),
                            [&](const std::string& t) { return t.find(query) != std::string::npos; });
+      },
+      [&](const OutlineItem& i) {
+        const std::string* p = placeholder(i);
+        return p && *p == exactPlaceholder;
+      },
+      [&](const OutlineItem& i) {
+        const std::string* p = placeholder(i);
+        return p && p->find(partOfPlaceholder, sizeof "placeholder=\"" - 1) != std::string::npos;
       },
   };
   for (auto& m : matchers) {

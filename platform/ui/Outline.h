@@ -73,8 +73,9 @@ std::string outline(const std::shared_ptr<Window>& window);
 std::string outline(const View& view);
 
 // Resolves what a person names: a number ("3"), an outlet name, an action name
-// ("searchBtnClick:"), or a shown text (exact first, then contained). Numbered elements win
-// over others. Null when nothing matches.
+// ("searchBtnClick:"), a shown text (exact first, then contained), or a field's placeholder
+// (exact, then contained). Numbered elements win over others; digits that number no element
+// are matched as a text. Null when nothing matches.
 const OutlineItem* findItem(const std::vector<OutlineItem>& items, const std::string& query);
 // Only the numbered elements.
 std::vector<OutlineItem> actionableItems(const std::vector<OutlineItem>& items);

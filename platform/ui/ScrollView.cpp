@@ -101,6 +101,20 @@ int ScrollView::currentPage() const {
   return static_cast<int>(std::floor(((horizontal ? p.x : p.y) + kEps) / page));
 }
 
+namespace {
+// Whether [a0, a1) meets [b0, b1); an empty span meets it when it starts inside.
+bool spansMeet(double a0, double a1, double b0, double b1) {
+  return a1 > a0 ? a0 < b1 && a1 > b0 : a0 >= b0 && a0 < b1;
+}
+}  // namespace
+
+bool ScrollView::isPageOutOfView(const View& sub) const {
+  const Rect b = bounds();
+  if (!paging_ || b.isEmpty()) return false;
+  const Rect f = sub.frame();
+  return !spansMeet(f.minX(), f.maxX(), b.minX(), b.maxX()) || !spansMeet(f.minY(), f.maxY(), b.minY(), b.maxY());
+}
+
 Point ScrollView::draggableOffset(Point p) const { return bounces_ ? p : clampedOffset(p); }
 
 Point ScrollView::settleTarget(Point v) const {
@@ -230,10 +244,35 @@ void ScrollView::outlineChildren(OutlineBuilder& builder) const {
     View::outlineChildren(builder);
     return;
   }
-  // A paging view (guide pages, carousels) marks the child in view as "front".
+  // A paging view (guide pages, carousels) marks the child in view as "front". A page wholly
+  // out of view keeps a single line and nothing on it can be acted on: a page of one element
+  // (a carousel's picture) shows that element, a page with more a one-line mention.
   const Point offset = contentOffset();
   const Point middle{offset.x + bounds().width() / 2, offset.y + bounds().height() / 2};
+  const Size b = bounds().size;
+  const bool horizontal = contentSize_.width > b.width || contentSize_.height <= b.height;
   for (auto& sub : subviews()) {
+    if (isPageOutOfView(*sub)) {
+      OutlineBuilder page(false);
+      page.visit(*sub);
+      std::vector<OutlineItem> lines = page.take();
+      if (lines.empty()) continue;
+      OutlineItem line;
+      if (lines.size() == 1) {
+        line = std::move(lines.front());
+      } else {
+        const double size = horizontal ? b.width : b.height;
+        const double at = horizontal ? sub->frame().minX() : sub->frame().minY();
+        line.kind = "Page";
+        line.name = lines.front().view.lock() == sub ? lines.front().name : std::string();
+        line.view = lines.front().view.lock() == sub ? lines.front().view : std::weak_ptr<View>();
+        line.details = {std::to_string(static_cast<int>(std::floor((at + kEps) / size))), "out of view"};
+      }
+      line.actionable = false;
+      line.activate = nullptr;
+      builder.add(std::move(line));
+      continue;
+    }
     const size_t at = builder.items().size();
     builder.visit(*sub);
     OutlineItem* item = builder.itemAt(at);

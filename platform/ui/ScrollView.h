@@ -114,6 +114,9 @@ class ScrollView : public View {
   Point clampedOffset(Point p) const;
   // With paging: the current page along the paging axis (offset / page size, cut).
   int currentPage() const;
+  // With paging: whether the subview lies wholly outside the bounds (a page not in view).
+  // Always false without paging or while the view has no size.
+  bool isPageOutOfView(const View& sub) const;
 
   // A tap on the status bar: scrolls to the top when scrollsToTop and the delegate agree.
   bool scrollToTop();

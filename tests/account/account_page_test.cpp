@@ -172,6 +172,22 @@ TEST_F(AccountPageTest, APendingLoadOfTheOldAvatarNeverReplacesTheNewPicture) {
   EXPECT_EQ(page->headImageView()->image().pixelWidth(), 300);
 }
 
+TEST_F(AccountPageTest, TheNextAppearanceLoadsTheNewlyStoredAddress) {
+  core::SaveInfo::shareSaveInfo().setUserImageUrl("http://img.test/old.jpg");
+  app.backend().answer("app/image/upload_avatar", answer(1, "", Value{{"img_path", "http://img.test/new.jpg"}}));
+  auto page = openPage();
+  pickAndUpload();
+  EXPECT_EQ(core::SaveInfo::shareSaveInfo().userImageUrl(), "http://img.test/new.jpg");
+  EXPECT_EQ(page->headImageView()->image().pixelWidth(), 300);
+  fetches.clear();
+  tapAndWait("loginPasswordClick:");
+  app.tap("leftNavBtnClick:");
+  app.runUntilIdle();
+  ASSERT_EQ(app.screen(), page);
+  ASSERT_EQ(fetches.size(), 1u);
+  EXPECT_EQ(fetches[0].url, "http://img.test/new.jpg");
+}
+
 TEST_F(AccountPageTest, ANullAddressRemovesTheStoredOne) {
   core::SaveInfo::shareSaveInfo().setUserImageUrl("http://img.test/old.jpg");
   app.backend().answer("app/image/upload_avatar", answer(1, "", Value{{"img_path", nullptr}}));

@@ -97,11 +97,14 @@ TEST_F(ChangePasswordTest, ANewPasswordEqualToTheCurrentEmptiesBothNewFields) {
 }
 
 TEST_F(ChangePasswordTest, ASuccessShowsItsMessageAndReturnsToTheRoot) {
+  core::SaveInfo::shareSaveInfo().setPassWord("demo123456");
   fill("demo123456", "newpass1", "newpass1");
   submit();
   EXPECT_EQ(app.toastTexts(), std::vector<std::string>{"密码修改成功"});
   EXPECT_EQ(app.screen()->navigationController()->viewControllers().size(), 1u);
-  EXPECT_TRUE(core::SaveInfo::shareSaveInfo().passWord().is_null());  // the sign-in store is not touched
+  // The sign-in store keeps the password it had.
+  EXPECT_EQ(core::SaveInfo::shareSaveInfo().passWord(), "demo123456");
+  EXPECT_EQ(core::SaveInfo::shareSaveInfo().token(), demo::demoAccount().token);
 }
 
 struct ChangeAnswerCase {

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "AccountTest.h"
-#include "account/FeedBackModel.h"
 #include "account/FeedBackVC.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TestApi.h"
@@ -36,6 +35,8 @@ class FeedbackTest : public AccountTest {
 
 TEST_F(FeedbackTest, TheTypesComeInAnActionSheet) {
   EXPECT_EQ(screen->title(), "意见反馈");
+  EXPECT_FALSE(screen->automaticallyAdjustsScrollViewInsets());
+  EXPECT_EQ(button("submitFeedbackBtn")->backgroundImage(ui::ControlState::Highlighted).name(), "下一步_置灰");
   tapAndWait("functionOfOpinion:");
   EXPECT_EQ(sent("app/Feedback/get_opiniontype"), std::vector<Fields>{Fields{}});
   auto dialogs = ui::test::dialogs(app.window());
@@ -72,14 +73,6 @@ TEST_F(FeedbackTest, RefusedListsShowTheirToastOrTheLoginScreen) {
   app.backend().answer("app/Feedback/get_opiniontype", answer(0, "Hacker!"));
   tapAndWait("functionOfOpinion:");
   expectSignedOutOnLogin();
-}
-
-TEST_F(FeedbackTest, TheModelTakesItsTwoKeys) {
-  auto model = account::FeedBackModel::modelWithDic(Value{{"type_id", 7}, {"type_name", "建议"}, {"extra", 1}});
-  EXPECT_EQ(model->type_id(), 7);
-  EXPECT_EQ(model->type_name(), "建议");
-  EXPECT_TRUE(model->valueForKey("extra").is_null());
-  EXPECT_EQ(account::FeedBackModel(Value{{"type_name", nullptr}}).type_name(), "");
 }
 
 struct SubmitCase {

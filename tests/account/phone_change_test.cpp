@@ -118,6 +118,36 @@ TEST_F(PhoneChangeTest, HackerOnTheCodeRequestShowsTheLoginScreenWithoutADialog)
   expectSignedOutOnLogin();
 }
 
+TEST_F(PhoneChangeTest, HackerWhileTheDialogIsOpenClosesItThenShowsTheLoginScreen) {
+  openStepOne();
+  // A first code request waits; a second one opens the dialog; then the first answers "Hacker!".
+  app.backend().answer("app/Register/send_sms", answer(0, "Hacker!"));
+  app.backend().hold("app/Register/send_sms");
+  tapAndWait("changePhoneClick:");
+  ASSERT_EQ(app.backend().heldCount("app/Register/send_sms"), 1);
+  app.backend().answer("app/Register/send_sms", answer(1, "验证码已发送"));
+  tapAndWait("changePhoneClick:");
+  ASSERT_EQ(dialogs().size(), 1u);
+  app.backend().release("app/Register/send_sms");
+  app.runUntilIdle();
+  EXPECT_TRUE(dialogs().empty());
+  expectSignedOutOnLogin();
+}
+
+TEST_F(PhoneChangeTest, TheCodeCheckTakesNoHackerRule) {
+  app.backend().answer("app/Register/check_sms", answer(0, "Hacker!"));
+  openStepOne();
+  tapAndWait("changePhoneClick:");
+  ui::test::typeText(dialogField(), "1234");
+  forget();
+  app.alertAction("确认");
+  app.runUntilIdle();
+  EXPECT_EQ(app.toastTexts(), std::vector<std::string>{"Hacker!"});
+  EXPECT_EQ(dialogs().size(), 1u);  // asked again, still signed in
+  EXPECT_TRUE(app.screenAs<ChangePhoneNumVC>());
+  EXPECT_EQ(core::SaveInfo::shareSaveInfo().token(), demo::demoAccount().token);
+}
+
 TEST_F(PhoneChangeTest, TheNewNumberStepButtonsFollowTheFields) {
   auto step = openStepTwo();
   auto code = button("AuthCodeButton");

@@ -277,6 +277,28 @@ TEST_F(RegistrationTest, RegistrationSendsTheRegionTheFormShows) {
                                  {"areainfo", "幸福路1号"}}));
 }
 
+TEST_F(RegistrationTest, TheRegionPickedInThePickerIsSent) {
+  auto form = toShopForm();
+  tapAndWait("locationClick:");
+  for (int step = 0; step < 5; ++step) {
+    app.selectRow(0, step == 4 ? 1 : 0);
+    app.runUntilIdle();
+  }
+  ASSERT_EQ(app.screenAs<RegisterShopMessageVC>(), form) << app.outline();
+  EXPECT_EQ(form->cityNameLabel()->text(), "河南省郑州市中牟县官渡镇官渡村");
+  forget();
+  fillShop("新店", "幸福路1号", "李四", kNewPhone);
+  tapAndWait("submitAuditClick:");
+  auto requests = sent("app/Register/register");
+  ASSERT_EQ(requests.size(), 1u);
+  Fields region;
+  for (const char* key : {"province", "city", "area", "town", "village"}) region[key] = requests[0][key];
+  EXPECT_EQ(region, (Fields{{"province", "河南省"}, {"city", "郑州市"}, {"area", "中牟县"}, {"town", "官渡镇"},
+                            {"village", "官渡村"}}));
+  for (const char* key : {"province_id", "city_id", "area_id", "town_id", "village_id"})
+    EXPECT_FALSE(requests[0][key].empty()) << key;
+}
+
 TEST_F(RegistrationTest, WithoutAnAnnouncedRegionTheRegionIsSentEmpty) {
   auto& defaults = sys::UserDefaults::standard();
   for (const char* key : RegisterShopMessageVC::regionKeys()) defaults.setObject(key, "earlier");

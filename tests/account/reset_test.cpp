@@ -185,6 +185,8 @@ TEST_F(ResetTest, ARefusedResetShowsItsMessageAndKeepsTheFields) {
   EXPECT_EQ(app.toastTexts(), std::vector<std::string>{"验证码错误"});
   ASSERT_TRUE(app.screenAs<ResetPassword>());
   EXPECT_EQ(text("authTextField"), "9999");
+  app.tap("leftNavBtnClick:");  // back to the phone screen, still in the reset stack
+  EXPECT_TRUE(app.screenAs<CheckTelPhoneNumVC>());
 }
 
 }  // namespace

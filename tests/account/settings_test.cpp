@@ -27,6 +27,7 @@ class SettingsTest : public AccountTest {
 TEST_F(SettingsTest, TheSwitchRegistersAndRemembersItsState) {
   openSettings();
   EXPECT_EQ(app.screen()->title(), "设置");
+  EXPECT_EQ(button("loginButton")->backgroundImage(ui::ControlState::Highlighted).name(), "下一步_置灰");
   EXPECT_TRUE(pushSwitch()->isOn());  // as laid out, nothing stored yet
   EXPECT_TRUE(core::SaveInfo::shareSaveInfo().pushFlag().is_null());
   auto& application = ui::Application::shared();

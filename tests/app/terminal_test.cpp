@@ -1,10 +1,12 @@
 // The terminal front end apart from its input and output: when a screen is printed, what a tap
-// on a text reaches, picking a picture for the image picker, and the printed screen (toasts once,
-// control characters escaped).
+// on a text reaches, what acts on a paged screen, typing into a dialog's field, deleting a row by
+// a swipe, picking a picture for the image picker, and the printed screen (toasts once, control
+// characters escaped).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <regex>
@@ -21,8 +23,15 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/ImagePicker.h"
+#include "platform/ui/Outline.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TestApi.h"
+#include "platform/ui/TextField.h"
+#include "shopping/AllShopVC.h"
+#include "shopping/AllShopViewController.h"
+#include "shopping/ShoppingCartVC.h"
+#include "shopping/WaitPayFirstViewController.h"
 #include "testing/AppHarness.h"
 #include "testing/demo/CatalogueData.h"
 #include "testing/demo/DemoBackend.h"
@@ -126,6 +135,16 @@ class TerminalScreenTest : public ::testing::Test {
     settle();
     return why;
   }
+  void showTab(size_t index) {
+    ui::test::selectTab(*app.screen()->tabBarController(), index);
+    settle();
+  }
+  // The outline number of the first line of `kind` whose name (a row's "0.1") is `name`.
+  std::string numberOf(const std::string& kind, const std::string& name) {
+    for (const auto& item : ui::outlineItems(app.window()))
+      if (item.kind == kind && item.name == name && item.number > 0) return std::to_string(item.number);
+    return "";
+  }
   std::string fileWith(const std::string& name, const std::string& bytes) {
     std::string path = app.dataDir() + "/" + name;
     std::ofstream(path, std::ios::binary) << bytes;
@@ -153,6 +172,220 @@ TEST_F(TerminalScreenTest, ATextTapsTheElementOverItOrSaysWhatToTapInstead) {
   ASSERT_TRUE(list) << app.outline();
   EXPECT_EQ(list->gc_id(), "12");
   EXPECT_THAT(tap("tipView"), "\"tipView\" is hidden.");
+}
+
+TEST_F(TerminalScreenTest, AControlThatTakesNoTouchesSaysSoInsteadOfPointingElsewhere) {
+  launchSignedIn();
+  struct Case {
+    const char* name;
+    std::function<void()> open;
+    std::string element;
+    std::string why;
+  };
+  const Case cases[] = {
+      {"the address page's change button by its text",
+       [&] {
+         showTab(3);
+         ASSERT_EQ(tap("ManagementAccountClick:"), "");
+       },
+       "修改", "\"修改\" is a button that takes no touches."},
+      {"the same by its outlet name", [] {}, "changeAdressBtn", "\"修改\" is a button that takes no touches."},
+      {"the confirmation's arrow",
+       [&] {
+         ASSERT_EQ(tap("leftNavBtn"), "");  // the tab bar shows again
+         showTab(0);
+         ASSERT_EQ(tap("gotoGoodsDetails:"), "") << app.outline();
+         ASSERT_EQ(tap("立即购买"), "");
+         ASSERT_EQ(app::className(*app.screen()), "ConfirmorderVC") << app.outline();
+       },
+       "changeAddressBtn", "\"changeAddressBtn\" is a button that takes no touches."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.open();
+    EXPECT_EQ(app::tapElement(app.window(), c.element), c.why);
+    settle();
+  }
+}
+
+TEST_F(TerminalScreenTest, OnAPagedScreenOnlyThePageInViewIsListedAndActedOn) {
+  launchSignedIn();
+  showTab(3);
+  ASSERT_EQ(tap("lookAllOrderClick:"), "");
+  auto centre = app.screenAs<shopping::AllShopViewController>();
+  ASSERT_TRUE(centre) << app.outline();
+  auto sections = [](const auto& list) { return list->tableView()->numberOfSections(); };
+
+  std::string text = app.outline();
+  EXPECT_THAT(text, HasSubstr("  Page 1 out of view\n  Page 2 out of view\n  Page 3 out of view\n")) << text;
+  EXPECT_THAT(text, HasSubstr("暂时还没有订单哦")) << text;
+  EXPECT_THAT(text, Not(HasSubstr("暂时还没有要付款的订单哦"))) << text;
+  EXPECT_THAT(text, Not(HasSubstr("确认收货"))) << "the last page's buttons are out of view";
+
+  // The second page, 待付款: its list is the one listed, pulled and tapped.
+  ASSERT_EQ(app::swipeScreen(app.window(), true), "");
+  settle();
+  ASSERT_EQ(centre->allShopScrollView()->currentPage(), 1);
+  text = app.outline();
+  EXPECT_THAT(text, HasSubstr("  Page 0 out of view\n  Table waitPayTableView")) << text;
+  EXPECT_THAT(text, Not(HasSubstr("暂时还没有订单哦"))) << text;
+  EXPECT_THAT(text, Not(HasSubstr("cancelBtnClick:"))) << "the all-orders list's buttons are out of view";
+  auto items = ui::outlineItems(app.window());
+  const ui::OutlineItem* cancel = ui::findItem(items, "取消订单");
+  ASSERT_TRUE(cancel);
+  EXPECT_EQ(cancel->actions, std::vector<std::string>{"btnClick:"}) << "the awaiting-payment list's own button";
+
+  const int all = sections(centre->allShopVC());
+  const int waiting = sections(centre->allWaitePayVC());
+  app.backend().clearRequests();
+  std::string note;
+  EXPECT_EQ(app::pullList(app.window(), false, note), "");
+  settle();
+  EXPECT_EQ(note, "");
+  EXPECT_GT(sections(centre->allWaitePayVC()), waiting) << "more loads the list in view";
+  EXPECT_EQ(sections(centre->allShopVC()), all);
+  auto loads = app.requestsTo("app/User/my_order");
+  ASSERT_EQ(loads.size(), 1u);
+  const std::string waitingState = loads[0].fields.at("order_state");
+  EXPECT_NE(waitingState, "");
+
+  app.backend().clearRequests();
+  EXPECT_EQ(app::pullList(app.window(), true, note), "");
+  settle();
+  loads = app.requestsTo("app/User/my_order");
+  ASSERT_EQ(loads.size(), 1u);
+  EXPECT_EQ(loads[0].fields.at("order_state"), waitingState) << "pull refreshes the list in view";
+
+  // The third page, 待发货, has nothing to cancel and nothing to receive: no tap reaches the others.
+  ASSERT_EQ(tap("待发货"), "");
+  ASSERT_EQ(centre->allShopScrollView()->currentPage(), 2);
+  EXPECT_THAT(tap("取消订单"), HasSubstr("There is no element \"取消订单\""));
+  EXPECT_THAT(tap("确认收货"), HasSubstr("There is no element \"确认收货\""));
+  EXPECT_THAT(tap("waitGetTableView"), HasSubstr("There is no element \"waitGetTableView\""));
+  EXPECT_TRUE(ui::test::dialogs(app.window()).empty());
+  // An order number taps its order's header: the order's detail.
+  EXPECT_EQ(tap("7100000024"), "");
+  EXPECT_EQ(app::className(*app.screen()), "OrderDetailsVC") << app.outline();
+}
+
+TEST_F(TerminalScreenTest, ADialogsFieldIsTypedIntoByItsPlaceholder) {
+  launchSignedIn();
+  showTab(2);
+  ASSERT_EQ(tap("numberBtn"), "");
+  ASSERT_EQ(ui::test::dialogs(app.window()).size(), 1u) << app.outline();
+  for (const std::string name : {"库存量为120", "库存量"}) {
+    SCOPED_TRACE(name);
+    auto field = std::dynamic_pointer_cast<ui::TextField>(app::resolveView(app.window(), name));
+    ASSERT_TRUE(field) << app.outline();
+    EXPECT_EQ(app::typeInto(app.window(), name, "3"), "");
+    EXPECT_EQ(field->text(), "3");
+  }
+  app.backend().clearRequests();
+  ASSERT_TRUE(ui::test::alertAction(app.window(), "确定"));
+  settle();
+  auto edits = app.requestsTo("app/cart/edit_cart_num");
+  ASSERT_EQ(edits.size(), 1u);
+  EXPECT_EQ(edits[0].fields.at("goods_num"), "3");
+}
+
+TEST_F(TerminalScreenTest, SwipeDeletesTheRowNumbered) {
+  launchSignedIn();
+  showTab(0);
+  const std::string homeRow = numberOf("Row", "0.0");
+  ASSERT_NE(homeRow, "") << app.outline();
+  EXPECT_EQ(app::swipeDeleteRow(app.window(), homeRow), "Row 0.0 cannot be deleted by a swipe.");
+
+  showTab(2);
+  auto cart = app.screenAs<shopping::ShoppingCartVC>();
+  ASSERT_TRUE(cart) << app.outline();
+  const std::string first = numberOf("Row", "0.0");
+  ASSERT_NE(first, "") << app.outline();
+  struct Case {
+    std::string number;
+    std::string why;
+  };
+  const Case refused[] = {
+      {"999", "There is no element \"999\""},
+      {std::to_string(ui::findItem(ui::outlineItems(app.window()), "settlementButton:")->number), "is not a row of a list"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.number);
+    EXPECT_THAT(app::swipeDeleteRow(app.window(), c.number), HasSubstr(c.why));
+  }
+  EXPECT_TRUE(app.requestsTo("app/cart/del").empty());
+
+  const std::string name = ui::findItem(ui::outlineItems(app.window()), first)->texts.front();
+  EXPECT_EQ(app::swipeDeleteRow(app.window(), first), "");
+  settle();
+  auto deletions = app.requestsTo("app/cart/del");
+  ASSERT_EQ(deletions.size(), 1u);
+  EXPECT_FALSE(deletions[0].fields.at("cart_ids").empty());
+  EXPECT_THAT(app.outline(), Not(HasSubstr(name))) << "the goods left the cart";
+}
+
+TEST_F(TerminalScreenTest, WhileADialogIsOpenNothingUnderItIsReached) {
+  launchSignedIn();
+  showTab(2);
+  const std::string firstRow = numberOf("Row", "0.0");
+  ASSERT_EQ(tap("numberBtn"), "");
+  ASSERT_EQ(ui::test::dialogs(app.window()).size(), 1u) << app.outline();
+  app.backend().clearRequests();
+  const size_t toasts = app.toasts().size();
+  const std::string dialogFirst = "A dialog is open: answer it first with \"alert TITLE\".";
+  std::string note;
+  struct Case {
+    const char* name;
+    std::function<std::string()> act;
+  };
+  const Case cases[] = {
+      {"tap by action", [&] { return app::tapElement(app.window(), "settlementButton:"); }},
+      {"tap by outlet name", [&] { return app::tapElement(app.window(), "allShopButton"); }},
+      {"tap by text", [&] { return app::tapElement(app.window(), "编辑"); }},
+      {"swipe a row", [&] { return app::swipeDeleteRow(app.window(), firstRow); }},
+      {"swipe the screen", [&] { return app::swipeScreen(app.window(), true); }},
+      {"pull", [&] { return app::pullList(app.window(), true, note); }},
+      {"back", [&] { return app::goBack(app.window()); }},
+      {"tab", [&] { return app::selectTab(app.window(), "1"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.act(), dialogFirst);
+    settle();
+    EXPECT_EQ(ui::test::dialogs(app.window()).size(), 1u);
+  }
+  EXPECT_TRUE(app.requests().empty());
+  EXPECT_EQ(app.toasts().size(), toasts);
+  EXPECT_EQ(app::className(*app.screen()), "ShoppingCartVC");
+
+  ASSERT_TRUE(ui::test::alertAction(app.window(), "取消"));
+  settle();
+  EXPECT_EQ(tap("settlementButton:"), "");
+  EXPECT_EQ(app.toastTexts().back(), "请选择商品") << "with the dialog closed the cart is reached again";
+
+  // A dialog with neither title nor message (an order's cancel reasons) is printed in one space.
+  auto sheet = ui::AlertController::create("", "", ui::AlertControllerStyle::ActionSheet);
+  sheet->addAction(ui::AlertAction::create("我不想买了", ui::AlertActionStyle::Default));
+  sheet->addAction(ui::AlertAction::create("取消", ui::AlertActionStyle::Cancel));
+  app.screen()->presentViewController(sheet, false);
+  size_t shown = ui::ProgressHUD::history().size();
+  EXPECT_THAT(app::screenText(app.window(), shown, 0),
+              HasSubstr("\nDialog: [我不想买了, 取消]  (answer with: alert TITLE)\n"));
+}
+
+TEST_F(TerminalScreenTest, TabsAreReachedOnlyWhereTheyShow) {
+  launchSignedIn();
+  EXPECT_EQ(app::selectTab(app.window(), "我的"), "");
+  settle();
+  EXPECT_EQ(app::className(*app.screen()), "MineVC");
+  EXPECT_THAT(app::selectTab(app.window(), "5"), HasSubstr("There is no tab \"5\"; the tabs are numbered 1 to 4."));
+  ASSERT_EQ(tap("ManagementAccountClick:"), "");
+  EXPECT_EQ(app::selectTab(app.window(), "1"), "This screen hides the tabs: go back first.");
+  EXPECT_EQ(app::className(*app.screen()), "DetailAddressVC");
+  EXPECT_EQ(app::goBack(app.window()), "");
+  settle();
+  EXPECT_EQ(app::selectTab(app.window(), "1"), "");
+  settle();
+  EXPECT_EQ(app::className(*app.screen()), "HomePageVC");
 }
 
 TEST_F(TerminalScreenTest, PickHandsAPngOrJpegToThePresentedPicker) {
@@ -220,6 +453,30 @@ TEST_F(TerminalScreenTest, PrintsEachToastOnceAndOutsideTextsEscaped) {
   app.screen()->presentViewController(alert, false);
   EXPECT_THAT(app::screenText(app.window(), shown, 2),
               HasSubstr("Dialog: 提示\\e]0;x - 消息\\r\\n伪造  [好\\u0007]  (answer with: alert TITLE)\n"));
+}
+
+TEST(TerminalCommands, SwipeTakesADirectionOrARowNumber) {
+  struct Case {
+    const char* line;
+    std::string target;  // empty: an error
+  };
+  const Case cases[] = {
+      {"swipe left", "left"}, {"swipe right", "right"}, {"swipe 12", "12"},
+      {"swipe up", ""},       {"swipe", ""},            {"swipe 1.0", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    app::ParseResult r = app::parseCommand(c.line);
+    if (c.target.empty()) {
+      EXPECT_FALSE(r.command);
+      EXPECT_THAT(r.error, HasSubstr("a row's number"));
+    } else {
+      ASSERT_TRUE(r.command) << r.error;
+      EXPECT_EQ(r.command->kind, app::Command::Kind::Swipe);
+      EXPECT_EQ(r.command->target, c.target);
+    }
+  }
+  EXPECT_THAT(app::helpText(), HasSubstr("swipe N"));
 }
 
 TEST(TerminalCommands, PickTakesAFile) {

@@ -415,7 +415,9 @@ TEST_F(HttpClientTest, BodyOverTheCapFails) {
     EXPECT_EQ(r.successes, c.succeeds ? 1 : 0) << name;
     EXPECT_EQ(r.error, c.succeeds ? "" : "The answer is larger than the client accepts.") << name;
     if (!c.succeeds) EXPECT_EQ(r.kind, sys::HttpError::Kind::TooLarge) << name;
-    if (c.succeeds) EXPECT_EQ(r.answer, Value::array({1})) << name;
+    if (c.succeeds) {
+      EXPECT_EQ(r.answer, Value::array({1})) << name;
+    }
   }
   EXPECT_EQ(sys::HttpClient::create()->maxAnswerBytes(), 8u * 1024 * 1024);
 }

@@ -166,4 +166,137 @@ TEST_F(OutlineTest, PagingViewsMarkThePageInFrontAndOffsetsNeverReadMinusZero) {
   EXPECT_EQ(ui::numberText(-2.5), "-2.5");
 }
 
+// A paging view whose pages hold several elements (an order centre's lists) lists only the pages
+// in view; a page wholly out of view is one line and nothing on it is numbered or found.
+TEST_F(OutlineTest, PagesWhollyOutOfViewAreOneLineAndNothingOnThemIsFound) {
+  auto vc = std::make_shared<ui::ViewController>();
+  show(vc);
+  auto pages = std::make_shared<ui::ScrollView>(ui::Rect{0, 0, 100, 50});
+  pages->setOutletName("pages");
+  pages->setPagingEnabled(true);
+  pages->setContentSize({300, 50});
+  int taps[2] = {0, 0};
+  for (int i = 0; i < 2; ++i) {
+    auto page = std::make_shared<ui::View>(ui::Rect{100.0 * i, 0, 100, 50});
+    auto label = std::make_shared<ui::Label>(ui::Rect{0, 0, 100, 20});
+    label->setText(i == 0 ? "第一页" : "第二页");
+    page->addSubview(label);
+    auto button = ui::Button::create();
+    button->setOutletName("payBtn");
+    button->setTitle(i == 0 ? "去支付" : "取消订单");
+    button->addTarget(this, "pay:", [&taps, i](ui::Control&) { ++taps[i]; }, ui::ControlEvent::TouchUpInside);
+    page->addSubview(button);
+    pages->addSubview(page);
+  }
+  auto picture = std::make_shared<ui::ImageView>(ui::Rect{200, 0, 100, 50});
+  picture->setOutletName("picture");
+  pages->addSubview(picture);
+  vc->view()->addSubview(pages);
+
+  struct Case {
+    double offset;
+    std::string listed;  // the lines below the scroll view's
+    const char* payText;  // what "payBtn" finds; null: nothing numbered
+    std::vector<std::string> notFound;
+  };
+  const Case cases[] = {
+      {0,
+       "  Label \"第一页\"\n  [1] Button payBtn \"去支付\" action=pay:\n  Page 1 out of view\n  Image picture image=none\n",
+       "去支付", {"取消订单", "第二页"}},
+      {100,
+       "  Page 0 out of view\n  Label \"第二页\"\n  [1] Button payBtn \"取消订单\" action=pay:\n  Image picture image=none\n",
+       "取消订单", {"去支付", "第一页"}},
+      {50,  // between two pages: both are partly in view
+       "  Label \"第一页\"\n  [1] Button payBtn \"去支付\" action=pay:\n  Label \"第二页\"\n"
+       "  [2] Button payBtn \"取消订单\" action=pay:\n  Image picture image=none\n",
+       "去支付", {}},
+      {200, "  Page 0 out of view\n  Page 1 out of view\n  Image picture image=none front\n", nullptr,
+       {"去支付", "取消订单", "第一页"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.offset);
+    pages->setContentOffset({c.offset, 0});
+    std::string text = ui::outline(*pages);
+    EXPECT_EQ(text.substr(text.find('\n') + 1), c.listed);
+    auto items = ui::outlineItems(*window);
+    const ui::OutlineItem* pay = ui::findItem(items, "payBtn");
+    if (c.payText) {
+      ASSERT_TRUE(pay);
+      EXPECT_EQ(pay->texts, std::vector<std::string>{c.payText});
+    } else {
+      EXPECT_EQ(pay, nullptr);
+    }
+    for (const auto& hidden : c.notFound) EXPECT_EQ(ui::findItem(items, hidden), nullptr) << hidden;
+  }
+  EXPECT_FALSE(ui::test::tapItem(*window, "取消订单"));
+  EXPECT_EQ(taps[1], 0);
+
+  // Without paging every page is listed, as in any scroll view.
+  pages->setPagingEnabled(false);
+  EXPECT_NE(ui::outline(*pages).find("取消订单"), std::string::npos);
+}
+
+// Digits name a numbered element; digits that number none (an order number, one too long for a
+// number) are matched as a text.
+TEST_F(OutlineTest, DigitsThatNumberNoElementAreMatchedAsAText) {
+  auto vc = std::make_shared<ui::ViewController>();
+  show(vc);
+  auto order = std::make_shared<ui::Label>(ui::Rect{0, 0, 100, 20});
+  order->setText("7100000018");
+  vc->view()->addSubview(order);
+  auto button = ui::Button::create();
+  button->setTitle("1");
+  button->addTarget(this, "go:", [](ui::Control&) {}, ui::ControlEvent::TouchUpInside);
+  vc->view()->addSubview(button);
+  auto items = ui::outlineItems(*window);
+  struct Case {
+    const char* query;
+    std::shared_ptr<ui::View> expected;
+  };
+  const Case cases[] = {
+      {"1", button},          // the number 1
+      {"7100000018", order},  // more than any int
+      {"100000018", order},   // a number no element has; the text holds it
+      {"71000000180000000000000", nullptr},
+      {"2", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.query);
+    const ui::OutlineItem* item = ui::findItem(items, c.query);
+    EXPECT_EQ(item ? item->view.lock() : nullptr, c.expected);
+  }
+}
+
+// A field is named by its placeholder too: a dialog's field has no outlet name.
+TEST_F(OutlineTest, FindsAFieldByItsPlaceholderAfterNamesAndTexts) {
+  auto vc = std::make_shared<ui::ViewController>();
+  show(vc);
+  auto quantity = std::make_shared<ui::TextField>(ui::Rect{0, 0, 100, 30});
+  quantity->setPlaceholder("库存量为\"120\"");
+  vc->view()->addSubview(quantity);
+  auto note = std::make_shared<ui::Label>(ui::Rect{0, 40, 100, 20});
+  note->setText("备注");
+  vc->view()->addSubview(note);
+  auto remark = std::make_shared<ui::TextField>(ui::Rect{0, 70, 100, 30});
+  remark->setPlaceholder("备注");
+  vc->view()->addSubview(remark);
+
+  auto items = ui::outlineItems(*window);
+  struct Case {
+    const char* query;
+    std::shared_ptr<ui::View> expected;
+  };
+  const Case cases[] = {
+      {"库存量为\"120\"", quantity},  // exact, with a quote that the outline escapes
+      {"库存量", quantity},           // contained
+      {"备注", note},                 // a shown text wins over a placeholder
+      {"placeholder", nullptr},       // the detail's key is no part of the placeholder
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.query);
+    const ui::OutlineItem* item = ui::findItem(items, c.query);
+    EXPECT_EQ(item ? item->view.lock() : nullptr, c.expected);
+  }
+}
+
 }  // namespace
