@@ -414,7 +414,9 @@ TEST_F(HttpClientTest, BodyOverTheCapFails) {
     std::string name = std::string(c.path) + " under a cap of " + std::to_string(c.cap);
     EXPECT_EQ(r.successes, c.succeeds ? 1 : 0) << name;
     EXPECT_EQ(r.error, c.succeeds ? "" : "The answer is larger than the client accepts.") << name;
-    if (!c.succeeds) EXPECT_EQ(r.kind, sys::HttpError::Kind::TooLarge) << name;
+    if (!c.succeeds) {
+      EXPECT_EQ(r.kind, sys::HttpError::Kind::TooLarge) << name;
+    }
     if (c.succeeds) {
       EXPECT_EQ(r.answer, Value::array({1})) << name;
     }
