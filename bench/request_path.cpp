@@ -1,5 +1,6 @@
 // The client's own work per back-end call, and a loopback POST through RequestCenter compared
-// with the same POST sent with bare libcurl (one easy handle per call).
+// with the same POST sent with bare libcurl: against a server that closes every connection (an
+// easy handle per call) and against one that keeps connections alive (one easy handle reused).
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
@@ -55,6 +56,7 @@ struct Environment {
   std::string dir;
   std::shared_ptr<ui::Window> window;
   std::unique_ptr<shoptest::FakeBackend> backend;
+  std::unique_ptr<shoptest::FakeBackend> keptAlive;
 
   Environment() {
     std::string pattern = (std::filesystem::temp_directory_path() / "bench-XXXXXX").string();
@@ -72,10 +74,14 @@ struct Environment {
     backend = std::make_unique<shoptest::FakeBackend>();
     backend->setToken("1001", "5f0c2a9e7d4b41c8a3e6d2b9c0f17a44");
     backend->answer(kPath, goodsAnswer());
+    keptAlive = std::make_unique<shoptest::FakeBackend>(shoptest::FakeBackend::Options{true});
+    keptAlive->setToken("1001", "5f0c2a9e7d4b41c8a3e6d2b9c0f17a44");
+    keptAlive->answer(kPath, goodsAnswer());
     core::Config::shared().setBaseUrl(backend->baseUrl());
   }
   ~Environment() {
     backend->stop();
+    keptAlive->stop();
     sys::UserDefaults::resetStandard();
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
@@ -120,9 +126,9 @@ size_t collect(char* data, size_t size, size_t n, void* out) {
   return size * n;
 }
 
-// One POST with a fresh easy handle, decoding the answer as the layer does.
-bool barePost(const std::string& url, const std::string& body, curl_slist* headers) {
-  CURL* curl = curl_easy_init();
+// One POST with `curl` (a fresh easy handle, or one kept with its connection), decoding the
+// answer as the layer does.
+bool barePost(CURL* curl, const std::string& url, const std::string& body, curl_slist* headers) {
   std::string answer;
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
@@ -134,7 +140,6 @@ bool barePost(const std::string& url, const std::string& body, curl_slist* heade
   CURLcode rc = curl_easy_perform(curl);
   long status = 0;
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-  curl_easy_cleanup(curl);
   if (rc != CURLE_OK || status != 200) return false;
   Value decoded = Value::parse(answer, nullptr, false);
   return decoded.is_object() && decoded.value("code", 0) == 1;
@@ -144,15 +149,26 @@ struct BareCurl {
   std::string url;
   std::string body;
   curl_slist* headers = nullptr;
-  BareCurl() {
+  CURL* kept = nullptr;  // reused for every call when set
+  explicit BareCurl(bool reuse = false) {
+    if (reuse) kept = curl_easy_init();
     url = core::Config::shared().baseUrl() + "/" + kPath;
     body = sys::formEncode(signedFields());
     headers = curl_slist_append(headers, "Content-Type: application/x-www-form-urlencoded");
     for (const auto& [name, value] : sys::HttpClient::defaultHeaders())
       headers = curl_slist_append(headers, (name + ": " + value).c_str());
   }
-  ~BareCurl() { curl_slist_free_all(headers); }
-  bool operator()() const { return barePost(url, body, headers); }
+  ~BareCurl() {
+    curl_slist_free_all(headers);
+    if (kept) curl_easy_cleanup(kept);
+  }
+  bool operator()() const {
+    if (kept) return barePost(kept, url, body, headers);
+    CURL* curl = curl_easy_init();
+    bool ok = barePost(curl, url, body, headers);
+    curl_easy_cleanup(curl);
+    return ok;
+  }
 };
 
 // One call through the request layer, the run loop running until its answer.
@@ -193,10 +209,16 @@ double microsPerCall(F&& f, int calls) {
   return spent.count() / calls;
 }
 
-// Alternating rounds so both sides see the same machine state; medians of the rounds.
-void sideBySide() {
-  env();
-  BareCurl bare;
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// Alternating rounds against the back end at `baseUrl`, so both sides see the same machine state;
+// medians of the rounds.
+void sideBySide(const std::string& baseUrl, bool reuse, const char* bareName, double target) {
+  core::Config::shared().setBaseUrl(baseUrl);
+  BareCurl bare(reuse);
   const int rounds = 15, calls = 100;
   for (int i = 0; i < 50; ++i) {
     bare();
@@ -207,15 +229,12 @@ void sideBySide() {
     bareTimes.push_back(microsPerCall(bare, calls));
     layerTimes.push_back(microsPerCall(layerPost, calls));
   }
-  auto median = [](std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-  };
   double b = median(bareTimes), l = median(layerTimes);
-  std::printf("\nloopback POST, median of %d rounds of %d calls:\n", rounds, calls);
-  std::printf("  bare libcurl (easy handle per call): %8.1f us/call\n", b);
-  std::printf("  RequestCenter (run loop driven):     %8.1f us/call\n", l);
-  std::printf("  ratio RequestCenter / bare libcurl:  %8.3fx (target <= 1.15x)\n", l / b);
+  std::printf("\nloopback POST, %s, median of %d rounds of %d calls:\n", reuse ? "kept-alive connection" : "fresh connection per call", rounds, calls);
+  std::printf("  bare libcurl (%s): %8.1f us/call\n", bareName, b);
+  std::printf("  RequestCenter (run loop driven): %8.1f us/call\n", l);
+  std::printf("ratio RequestCenter / bare libcurl, %s: %.3fx (target <= %.2fx)\n",
+              reuse ? "kept-alive" : "fresh connection", l / b, target);
 }
 
 }  // namespace
@@ -226,6 +245,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  sideBySide();
+  sideBySide(env().backend->baseUrl(), false, "easy handle per call", 1.10);
+  sideBySide(env().keptAlive->baseUrl(), true, "one easy handle reused", 1.15);
   return 0;
 }

@@ -86,7 +86,7 @@ void ConfirmorderVC::startNetWithURL(const std::string& url) {
       [weakSelf](const Value& body) {
         if (auto self = weakSelf.lock()) self->transactionNumberArrived(body.is_string() ? body.get<std::string>() : "");
       },
-      [weakSelf](const std::string&) {
+      [weakSelf](const sys::HttpError&) {
         if (auto self = weakSelf.lock()) self->showAlertMessage("网络错误");
       });
 }

@@ -15,6 +15,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
+#include "platform/net/HttpClient.h"
 
 namespace shoptest {
 
@@ -67,6 +68,22 @@ std::map<std::string, std::string> parseForm(std::string_view body) {
   return fields;
 }
 
+// The server's worker queue, counting the connections handed to it (one task per accepted one).
+class CountingQueue : public httplib::TaskQueue {
+ public:
+  explicit CountingQueue(std::atomic<int>& count)
+      : count_(count), inner_(std::make_unique<httplib::ThreadPool>(CPPHTTPLIB_THREAD_POOL_COUNT)) {}
+  void enqueue(std::function<void()> fn) override {
+    ++count_;
+    inner_->enqueue(std::move(fn));
+  }
+  void shutdown() override { inner_->shutdown(); }
+
+ private:
+  std::atomic<int>& count_;
+  std::unique_ptr<httplib::TaskQueue> inner_;
+};
+
 bool startsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
 
 void applyResponse(const FakeBackend::Response& r, httplib::Response& res) {
@@ -107,17 +124,19 @@ std::string FakeBackend::expectedSignature(const std::map<std::string, std::stri
   return core::md5Hex(sys::upperCased(text));
 }
 
-FakeBackend::FakeBackend() : impl_(std::make_unique<Impl>()) {
+FakeBackend::FakeBackend(Options options) : impl_(std::make_unique<Impl>()), keepAlive_(options.keepAlive) {
   auto& server = impl_->server;
+  server.new_task_queue = [this] { return new CountingQueue(connections_); };
   server.set_tcp_nodelay(true);
   server.set_socket_options([](socket_t sock) {
     int yes = 1;
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
   });
-  // One request per connection: no idle kept-alive connection can hold up stop(). The time-out is how
-  // long a fresh connection may take to send its request; at 0 a busy machine saw requests dropped unanswered.
-  server.set_keep_alive_max_count(1);
+  // By default one request per connection: no idle kept-alive connection can hold up stop(). The
+  // time-out is how long a connection may wait for its (next) request; at 0 a busy machine saw
+  // requests dropped unanswered.
+  server.set_keep_alive_max_count(keepAlive_ ? 100000 : 1);
   server.set_keep_alive_timeout(5);
 
   auto callRoute = [this](const httplib::Request& req, httplib::Response& res) {
@@ -196,6 +215,8 @@ void FakeBackend::stop() {
     toHold_.clear();
   }
   stopCv_.notify_all();
+  // The client's idle connections would otherwise keep their server threads waiting.
+  if (keepAlive_) sys::HttpClient::closeIdleConnections();
   impl_->server.stop();
   if (thread_.joinable()) thread_.join();
 }

@@ -9,6 +9,7 @@
 // entry, the request's own "token" field; without that, assumedToken (a client that holds a token
 // but no user id still signs with it); otherwise none. A mismatch, or no "mk", is answered
 // {"code":0,"msg":"Hacker!"}.
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -68,7 +69,14 @@ class FakeBackend {
     BareNumber,        // 200, the JSON number 1
   };
 
-  FakeBackend();  // starts listening
+  struct Options {
+    // Serve many requests on one connection; off: the server closes each connection after its
+    // answer.
+    bool keepAlive = false;
+  };
+
+  FakeBackend() : FakeBackend(Options{}) {}
+  explicit FakeBackend(Options options);  // starts listening
   ~FakeBackend();
   FakeBackend(const FakeBackend&) = delete;
   FakeBackend& operator=(const FakeBackend&) = delete;
@@ -77,6 +85,8 @@ class FakeBackend {
   void stop();
 
   int port() const { return port_; }
+  // Connections accepted since the start.
+  int connectionsAccepted() const { return connections_; }
   // "http://127.0.0.1:<port>/index.php"
   std::string baseUrl() const;
   // "127.0.0.1:<port>"
@@ -134,6 +144,8 @@ class FakeBackend {
   std::unique_ptr<Impl> impl_;
   std::thread thread_;
   int port_ = 0;
+  bool keepAlive_ = false;
+  std::atomic<int> connections_{0};
 
   mutable std::mutex mutex_;
   std::condition_variable stopCv_;

@@ -1,41 +1,28 @@
 #include "core/net/CallFailure.h"
 
-#include <cstdlib>
-#include <string_view>
+#include "platform/net/HttpClient.h"
 
 namespace core {
 
-namespace {
-
-bool errorStartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
-
-// The status of "Request failed: <reason> (<status>)", or 0.
-int statusInError(std::string_view error) {
-  if (error.empty() || error.back() != ')') return 0;
-  auto open = error.rfind('(');
-  if (open == std::string_view::npos) return 0;
-  std::string digits(error.substr(open + 1, error.size() - open - 2));
-  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
-  return std::atoi(digits.c_str());
-}
-
-}  // namespace
-
-// The HTTP client describes its failures in fixed texts; this is the one place that reads them.
-CallFailure CallFailure::fromTransportError(const std::string& error, std::string text) {
+CallFailure CallFailure::fromHttpError(const sys::HttpError& error, std::string text) {
   CallFailure failure;
   failure.text = std::move(text);
-  failure.detail = error;
-  if (error == "The request timed out.") {
-    failure.kind = Kind::TimedOut;
-  } else if (errorStartsWith(error, "Request failed: unacceptable content-type") ||
-             errorStartsWith(error, "The data couldn't be read")) {
-    failure.kind = Kind::MalformedAnswer;
-  } else if (int status = errorStartsWith(error, "Request failed: ") ? statusInError(error) : 0) {
-    failure.kind = Kind::HttpStatus;
-    failure.status = status;
-  } else {
-    failure.kind = Kind::Transport;
+  failure.detail = error.text;
+  switch (error.kind) {
+    case sys::HttpError::Kind::Transport:
+    case sys::HttpError::Kind::TooLarge:
+      failure.kind = Kind::Transport;
+      break;
+    case sys::HttpError::Kind::TimedOut:
+      failure.kind = Kind::TimedOut;
+      break;
+    case sys::HttpError::Kind::HttpStatus:
+      failure.kind = Kind::HttpStatus;
+      failure.status = error.status;
+      break;
+    case sys::HttpError::Kind::Malformed:
+      failure.kind = Kind::MalformedAnswer;
+      break;
   }
   return failure;
 }

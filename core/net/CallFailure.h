@@ -3,6 +3,10 @@
 // the user was shown. Callers decide on the kind, never on the text.
 #include <string>
 
+namespace sys {
+struct HttpError;
+}
+
 namespace core {
 
 struct CallFailure {
@@ -20,8 +24,9 @@ struct CallFailure {
   std::string text;      // the toast the user saw
   std::string detail;    // the transport's own description, for logs
 
-  // The failure the HTTP client reported as `error`.
-  static CallFailure fromTransportError(const std::string& error, std::string text);
+  // The failure the HTTP client reported, shown as `text` (an answer over the size cap counts as
+  // a transport failure: nothing usable arrived).
+  static CallFailure fromHttpError(const sys::HttpError& error, std::string text);
 };
 
 const char* kindName(CallFailure::Kind kind);

@@ -14,9 +14,11 @@ Encryption& Encryption::shareEncry() {
 }
 
 std::string md5Hex(std::string_view bytes) {
+  // Fetched once: an implicit fetch on every digest costs more than the digest.
+  static EVP_MD* const md5 = EVP_MD_fetch(nullptr, "MD5", nullptr);
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
-  EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr);
+  EVP_Digest(bytes.data(), bytes.size(), digest, &length, md5 ? md5 : EVP_md5(), nullptr);
   static const char hex[] = "0123456789abcdef";
   std::string out;
   out.reserve(length * 2);

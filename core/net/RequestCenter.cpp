@@ -92,10 +92,10 @@ sys::HttpClient::Success onAnswer(RequestCenter::Success success, RequestCenter:
 }
 
 sys::HttpClient::Failure onFailure(RequestCenter::OnFailure failure, const char* toast) {
-  return [failure = std::move(failure), toast](const std::string& error) {
+  return [failure = std::move(failure), toast](const sys::HttpError& error) {
     endCall();
     requestFeedback().showToast(toast);
-    if (failure) failure(CallFailure::fromTransportError(error, toast));
+    if (failure) failure(CallFailure::fromHttpError(error, toast));
   };
 }
 

@@ -63,11 +63,27 @@ std::string replaceRange(std::string_view s, size_t location, size_t length, std
   return out;
 }
 
+// Root-locale upper-casing maps each ASCII letter on its own, whatever stands around it, so ASCII
+// is mapped here and only the runs of other characters go through ICU.
 std::string upperCased(std::string_view s) {
-  icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
-  u.toUpper(icu::Locale::getRoot());
   std::string out;
-  u.toUTF8String(out);
+  out.reserve(s.size());
+  size_t i = 0;
+  while (i < s.size()) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      out += static_cast<char>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
+      ++i;
+      continue;
+    }
+    size_t end = i;
+    while (end < s.size() && static_cast<unsigned char>(s[end]) >= 0x80) ++end;
+    icu::UnicodeString u =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(s.data() + i, static_cast<int32_t>(end - i)));
+    u.toUpper(icu::Locale::getRoot());
+    u.toUTF8String(out);
+    i = end;
+  }
   return out;
 }
 

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <mutex>
 #include <optional>
+#include <unordered_map>
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
@@ -39,6 +40,9 @@ struct UserDefaults::Impl {
   sqlite3* db = nullptr;
   bool healthy = false;
   mutable std::mutex mutex;
+  // Every committed row, decoded: reads never touch the file. A value that does not parse is
+  // kept discarded, so reading it is refused (and logged) as before.
+  std::unordered_map<std::string, Value> values;
 
   ~Impl() { close(); }
 
@@ -59,9 +63,11 @@ struct UserDefaults::Impl {
       return false;
     }
     sqlite3_busy_timeout(db, 2000);
+    // WAL with synchronous=NORMAL: a commit is in the log file when the statement returns, so it
+    // survives the process being killed; only a power loss can take back the last commits.
     const char* setup =
+        "PRAGMA synchronous=NORMAL;"
         "PRAGMA journal_mode=WAL;"
-        "PRAGMA synchronous=FULL;"
         "CREATE TABLE IF NOT EXISTS defaults (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);";
     if (sqlite3_exec(db, setup, nullptr, nullptr, nullptr) != SQLITE_OK || !quickCheck()) {
       logf("user defaults: %s", sqlite3_errmsg(db));
@@ -73,7 +79,29 @@ struct UserDefaults::Impl {
       close();
       return false;
     }
+    if (!load()) {
+      logf("user defaults: %s", sqlite3_errmsg(db));
+      close();
+      return false;
+    }
     return true;
+  }
+
+  // Reads every row into `values`; false when the table cannot be read through.
+  bool load() {
+    values.clear();
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT key, value FROM defaults", -1, &st, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+      rc = SQLITE_OK;
+      auto key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+      auto text = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+      if (!key || !text) continue;
+      std::string_view body(text, static_cast<size_t>(sqlite3_column_bytes(st, 1)));
+      values[std::string(key, static_cast<size_t>(sqlite3_column_bytes(st, 0)))] = parseValue(body);
+    }
+    sqlite3_finalize(st);
+    return rc == SQLITE_DONE;
   }
 
   // The table this store reads and writes: exactly a text "key" that is the primary key and a
@@ -148,16 +176,28 @@ struct UserDefaults::Impl {
     // Nothing on disk works: keep the process going on a store in memory.
     log("user defaults: cannot create a store on disk; values last until exit");
     healthy = false;
+    values.clear();
     if (sqlite3_open(":memory:", &db) == SQLITE_OK)
       sqlite3_exec(db, "CREATE TABLE defaults (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);", nullptr, nullptr,
                    nullptr);
   }
 
-  // One row to store (a value) or to remove (none).
+  // One row to store (a value) or to remove (none), with the value as it reads back.
   struct Write {
     std::string key;
     std::optional<std::string> value;
+    Value decoded;
   };
+
+  // The committed writes, as reads see them from now on.
+  void remember(std::vector<Write>& writes) {
+    for (auto& w : writes) {
+      if (w.value)
+        values[w.key] = std::move(w.decoded);
+      else
+        values.erase(w.key);
+    }
+  }
 
   int step(const Write& w) {
     const char* sql = w.value ? "INSERT OR REPLACE INTO defaults (key, value) VALUES (?1, ?2)"
@@ -195,25 +235,23 @@ struct UserDefaults::Impl {
     return keys;
   }
 
-  void writeWithRecovery(const std::vector<Write>& writes) {
+  // Memory follows the file: a write that was not committed is not seen by reads either.
+  void writeWithRecovery(std::vector<Write>& writes) {
     int rc = write(writes);
-    if (rc == SQLITE_OK) return;
+    if (rc == SQLITE_OK) return remember(writes);
     logf("user defaults: write of %s failed: %s", keysOf(writes).c_str(), db ? sqlite3_errmsg(db) : "no store");
     if (healthy && isCorruption(rc)) {
       close();
       moveAside();
       healthy = false;
       open();
-      if (write(writes) != SQLITE_OK) logf("user defaults: write of %s failed again", keysOf(writes).c_str());
+      if (write(writes) == SQLITE_OK)
+        remember(writes);
+      else
+        logf("user defaults: write of %s failed again", keysOf(writes).c_str());
     }
   }
 };
-
-namespace {
-std::string storedText(const Value& value) {
-  return withoutNulls(value).dump(-1, ' ', false, Value::error_handler_t::replace);
-}
-}  // namespace
 
 UserDefaults::UserDefaults(const std::string& path) : impl_(std::make_unique<Impl>()), path_(path) {
   impl_->path = path;
@@ -247,28 +285,13 @@ void UserDefaults::resetStandard() {
 
 Value UserDefaults::objectForKey(const std::string& key) const {
   std::lock_guard<std::mutex> lock(impl_->mutex);
-  if (!impl_->db) return nullptr;
-  sqlite3_stmt* st = nullptr;
-  std::string text;
-  bool found = false;
-  if (sqlite3_prepare_v2(impl_->db, "SELECT value FROM defaults WHERE key = ?1", -1, &st, nullptr) == SQLITE_OK) {
-    sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(st) == SQLITE_ROW) {
-      auto p = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-      if (p) {
-        text.assign(p, static_cast<size_t>(sqlite3_column_bytes(st, 0)));
-        found = true;
-      }
-    }
-  }
-  sqlite3_finalize(st);
-  if (!found) return nullptr;
-  Value v = parseValue(text);
-  if (v.is_discarded()) {
+  auto it = impl_->values.find(key);
+  if (it == impl_->values.end()) return nullptr;
+  if (it->second.is_discarded()) {
     logf("user defaults: unreadable value under %s", key.c_str());
     return nullptr;
   }
-  return v;
+  return it->second;
 }
 
 std::string UserDefaults::stringForKey(const std::string& key) const {
@@ -287,8 +310,16 @@ void UserDefaults::setObjects(const std::vector<std::pair<std::string, Value>>& 
   if (entries.empty()) return;
   std::vector<Impl::Write> writes;
   writes.reserve(entries.size());
-  for (const auto& [key, value] : entries)
-    writes.push_back({key, value.is_null() ? std::nullopt : std::optional<std::string>(storedText(value))});
+  for (const auto& [key, value] : entries) {
+    if (value.is_null()) {
+      writes.push_back({key, std::nullopt, nullptr});
+      continue;
+    }
+    std::string text = withoutNulls(value).dump(-1, ' ', false, Value::error_handler_t::replace);
+    // Kept as a reopened store would read it (invalid UTF-8 replaced, too deep refused).
+    Value kept = parseValue(text);
+    writes.push_back({key, std::move(text), std::move(kept)});
+  }
   std::lock_guard<std::mutex> lock(impl_->mutex);
   impl_->writeWithRecovery(writes);
 }

@@ -1,14 +1,18 @@
 #include "platform/net/HttpClient.h"
 
 #include <curl/curl.h>
+#include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <thread>
 #include <unordered_map>
@@ -27,15 +31,16 @@ constexpr const char* kTooLarge = "The answer is larger than the client accepts.
 constexpr const char* kNotReadable = "The data couldn't be read because it isn't in the correct format.";
 // Threads that decode answer bodies; transfers never wait for a decode.
 constexpr int kDecoders = 4;
-// A body this small is decoded where it arrives, in less time than a hand-over to a decoder takes.
-constexpr size_t kDecodeInPlaceBytes = 4096;
+// A body this small is decoded where it arrives, in about the time a hand-over to a decoder takes
+// on a busy machine (a typical list answer is 4-8 KB).
+constexpr size_t kDecodeInPlaceBytes = 8192;
 
 // What the worker hands back to the main thread for one finished transfer. An accepted body
 // still waiting to be decoded sits in `body`.
 struct Outcome {
   bool ok = false;
   Value answer;
-  std::string error;
+  HttpError error;
   bool decode = false;
   bool raw = false;
   std::string body;
@@ -159,17 +164,19 @@ bool validUtf8(const std::string& s) {
 Outcome judge(Transfer& t, CURLcode result) {
   Outcome o;
   if (t.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
-    o.error = kTooLarge;
+    o.error = {HttpError::Kind::TooLarge, 0, kTooLarge};
     return o;
   }
   if (result != CURLE_OK) {
-    o.error = curlErrorText(result);
+    o.error = {result == CURLE_OPERATION_TIMEDOUT ? HttpError::Kind::TimedOut : HttpError::Kind::Transport, 0,
+               curlErrorText(result)};
     return o;
   }
   long status = 0;
   curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
   if (status < 200 || status > 299) {
-    o.error = "Request failed: " + statusText(status) + " (" + std::to_string(status) + ")";
+    o.error = {HttpError::Kind::HttpStatus, static_cast<int>(status),
+               "Request failed: " + statusText(status) + " (" + std::to_string(status) + ")"};
     return o;
   }
   const char* ct = nullptr;
@@ -177,7 +184,8 @@ Outcome judge(Transfer& t, CURLcode result) {
   std::string mime = ct ? lowerCased(trimmed(std::string(ct).substr(0, std::string(ct).find(';')))) : "";
   bool emptyBody = t.response.empty() || t.response == " ";
   if (!t.acceptable.empty() && !(mime.empty() && t.response.empty()) && !t.acceptable.count(mime)) {
-    o.error = "Request failed: unacceptable content-type: " + (mime.empty() ? std::string("(none)") : mime);
+    o.error = {HttpError::Kind::Malformed, 0,
+               "Request failed: unacceptable content-type: " + (mime.empty() ? std::string("(none)") : mime)};
     return o;
   }
   o.ok = true;
@@ -202,7 +210,7 @@ void decode(Outcome& o) {
   if (why == ParseError::Syntax) {
     o.ok = false;
     o.answer = nullptr;
-    o.error = kNotReadable;
+    o.error = {HttpError::Kind::Malformed, 0, kNotReadable};
   }
 }
 
@@ -235,16 +243,21 @@ bool takePending(uint64_t id, Pending& out) {
 
 // Hands a finished outcome to its waiting callbacks on the main thread and ends the outside work
 // the transfer began.
+void disposeLater(Value value);
+
 void deliver(uint64_t id, Outcome outcome) {
-  RunLoop::main().post([id, outcome = std::move(outcome)] {
+  RunLoop::main().post([id, outcome = std::move(outcome)]() mutable {
     Pending p;
-    if (!takePending(id, p)) return;  // timed out meanwhile
-    if (p.timeoutTask) RunLoop::main().cancel(p.timeoutTask);
-    if (outcome.ok) {
-      if (p.success) p.success(outcome.answer);
-    } else if (p.failure) {
-      p.failure(outcome.error);
+    if (takePending(id, p)) {  // else timed out meanwhile
+      if (p.timeoutTask) RunLoop::main().cancel(p.timeoutTask);
+      if (outcome.ok) {
+        if (p.success) p.success(outcome.answer);
+      } else if (p.failure) {
+        p.failure(outcome.error);
+      }
     }
+    // Freeing a large answer takes longer than decoding it: not on the main thread.
+    if (outcome.answer.is_structured() && !outcome.answer.empty()) disposeLater(std::move(outcome.answer));
   });
   RunLoop::main().endExternalWork();
 }
@@ -276,10 +289,15 @@ class Decoders {
     for (auto& t : threads_) t.join();
   }
 
-  void add(uint64_t id, std::string url, Outcome outcome) {
+  void add(uint64_t id, std::string url, Outcome outcome) { push({id, std::move(url), std::move(outcome)}); }
+
+  // Lets a decoding thread free the value, when one next wakes or once enough are waiting (a
+  // wake-up now would cost the caller more than the freeing saves).
+  void dispose(Value value) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      jobs_.push_back({id, std::move(url), std::move(outcome)});
+      garbage_.push_back(std::move(value));
+      if (garbage_.size() < kGarbageBatch) return;
       if (static_cast<int>(threads_.size()) < kDecoders && idle_ == 0) threads_.emplace_back([this] { run(); });
     }
     cv_.notify_one();
@@ -289,43 +307,65 @@ class Decoders {
   Decoders() { RunLoop::main(); }
 
   struct Job {
-    uint64_t id;
+    uint64_t id = 0;
     std::string url;
     Outcome outcome;
   };
+  static constexpr size_t kGarbageBatch = 16;
+
+  void push(Job job) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      jobs_.push_back(std::move(job));
+      if (static_cast<int>(threads_.size()) < kDecoders && idle_ == 0) threads_.emplace_back([this] { run(); });
+    }
+    cv_.notify_one();
+  }
 
   void run() {
     for (;;) {
-      Job job;
+      std::optional<Job> job;
+      std::vector<Value> garbage;
       {
         std::unique_lock<std::mutex> lock(mutex_);
         ++idle_;
-        cv_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+        cv_.wait(lock, [this] { return stop_ || !jobs_.empty() || garbage_.size() >= kGarbageBatch; });
         --idle_;
         if (stop_) return;
-        job = std::move(jobs_.front());
-        jobs_.pop_front();
+        garbage.swap(garbage_);
+        if (!jobs_.empty()) {
+          job = std::move(jobs_.front());
+          jobs_.pop_front();
+        }
       }
+      garbage.clear();
+      if (!job) continue;
       std::function<void(const std::string&)> gate;
       {
         std::lock_guard<std::mutex> lock(decodeGateMutex());
         gate = decodeGate();
       }
-      if (gate) gate(job.url);
-      decode(job.outcome);
-      deliver(job.id, std::move(job.outcome));
+      if (gate) gate(job->url);
+      decode(job->outcome);
+      deliver(job->id, std::move(job->outcome));
     }
   }
 
   std::mutex mutex_;
   std::condition_variable cv_;
   std::deque<Job> jobs_;
+  std::vector<Value> garbage_;
   std::vector<std::thread> threads_;
   int idle_ = 0;
   bool stop_ = false;
 };
 
-// One worker thread drives every transfer through a shared multi handle.
+void disposeLater(Value value) { Decoders::shared().dispose(std::move(value)); }
+
+// One worker thread waits on the transfers' sockets and drives them through a shared multi handle
+// (libcurl's socket interface). The handle is used under `multiMutex_`, which the worker never
+// holds while it waits: a new transfer is started by the thread that asks for it, so its request
+// is on the wire before the worker wakes.
 class Engine {
  public:
   static Engine& shared() {
@@ -335,16 +375,29 @@ class Engine {
 
   void add(std::unique_ptr<Transfer> t) {
     {
-      std::lock_guard<std::mutex> lock(mutex_);
-      toAdd_.push_back(std::move(t));
+      std::lock_guard<std::mutex> lock(multiMutex_);
+      CURL* easy = t->easy;
+      if (curl_multi_add_handle(multi_, easy) != CURLM_OK) {
+        finish(std::move(t), CURLE_FAILED_INIT);
+        return;
+      }
+      byId_[t->id] = easy;
+      active_[easy] = std::move(t);
+      drive(CURL_SOCKET_TIMEOUT, 0);
     }
     wake();
   }
 
   void cancel(uint64_t id) {
     {
-      std::lock_guard<std::mutex> lock(mutex_);
-      toCancel_.push_back(id);
+      std::lock_guard<std::mutex> lock(multiMutex_);
+      auto it = byId_.find(id);
+      if (it == byId_.end()) return;  // already finished
+      CURL* easy = it->second;
+      byId_.erase(it);
+      curl_multi_remove_handle(multi_, easy);
+      active_.erase(easy);
+      RunLoop::main().endExternalWork();
     }
     wake();
   }
@@ -352,7 +405,7 @@ class Engine {
   // Drops the kept-alive connections once no transfer runs (a server can then stop at once).
   void closeIdle() {
     {
-      std::lock_guard<std::mutex> lock(mutex_);
+      std::lock_guard<std::mutex> lock(multiMutex_);
       closeIdle_ = true;
     }
     wake();
@@ -363,26 +416,75 @@ class Engine {
     RunLoop::main();      // outlives the engine, which posts to it
     Decoders::shared();   // outlives the engine, which hands it bodies
     curl_global_init(CURL_GLOBAL_DEFAULT);
-    multi_ = curl_multi_init();
     wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    newMulti();
     thread_ = std::thread([this] { loop(); });
   }
 
   ~Engine() {
     {
-      std::lock_guard<std::mutex> lock(mutex_);
+      std::lock_guard<std::mutex> lock(multiMutex_);
       stop_ = true;
     }
     wake();
     if (thread_.joinable()) thread_.join();
     for (auto& [easy, t] : active_) curl_multi_remove_handle(multi_, easy);
     active_.clear();
-    toAdd_.clear();
     curl_multi_cleanup(multi_);
     if (wakeFd_ >= 0) ::close(wakeFd_);
   }
 
-  // The multi handle belongs to the worker alone; others wake it through the event fd.
+  // Under multiMutex_.
+  void newMulti() {
+    if (multi_) curl_multi_cleanup(multi_);
+    sockets_.clear();
+    timeoutMs_ = -1;
+    multi_ = curl_multi_init();
+    curl_multi_setopt(multi_, CURLMOPT_SOCKETFUNCTION, onSocket);
+    curl_multi_setopt(multi_, CURLMOPT_SOCKETDATA, this);
+    curl_multi_setopt(multi_, CURLMOPT_TIMERFUNCTION, onTimer);
+    curl_multi_setopt(multi_, CURLMOPT_TIMERDATA, this);
+  }
+
+  // libcurl's wishes, recorded under multiMutex_ (it calls back from inside the calls below).
+  static int onSocket(CURL*, curl_socket_t socket, int what, void* self, void*) {
+    auto* engine = static_cast<Engine*>(self);
+    if (what == CURL_POLL_REMOVE)
+      engine->sockets_.erase(socket);
+    else
+      engine->sockets_[socket] = what;
+    return 0;
+  }
+  static int onTimer(CURLM*, long ms, void* self) {
+    auto* engine = static_cast<Engine*>(self);
+    engine->timeoutMs_ = ms;
+    engine->timerSet_ = std::chrono::steady_clock::now();
+    return 0;
+  }
+
+  // Moves the transfers on for one event (or the time-out) and hands over the finished ones.
+  // Under multiMutex_.
+  void drive(curl_socket_t socket, int events) {
+    int running = 0;
+    if (socket == CURL_SOCKET_TIMEOUT) timeoutMs_ = -1;
+    curl_multi_socket_action(multi_, socket, events, &running);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+      if (msg->msg != CURLMSG_DONE) continue;
+      CURL* easy = msg->easy_handle;
+      CURLcode result = msg->data.result;
+      auto it = active_.find(easy);
+      if (it == active_.end()) continue;
+      auto t = std::move(it->second);
+      active_.erase(it);
+      byId_.erase(t->id);
+      curl_multi_remove_handle(multi_, easy);
+      finish(std::move(t), result);
+    }
+  }
+
+  // The multi handle belongs to whoever holds multiMutex_; the worker waits outside it and is
+  // woken through the event fd when the sockets to wait on change.
   void wake() {
     uint64_t one = 1;
     if (::write(wakeFd_, &one, sizeof one) < 0) {
@@ -391,64 +493,55 @@ class Engine {
   }
 
   void loop() {
+    std::vector<pollfd> fds;
     for (;;) {
-      std::vector<std::unique_ptr<Transfer>> adds;
-      std::vector<uint64_t> cancels;
-      bool closeIdle = false;
+      int waitMs = 1000;
       {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::lock_guard<std::mutex> lock(multiMutex_);
         if (stop_) return;
-        adds.swap(toAdd_);
-        cancels.swap(toCancel_);
-        if (closeIdle_ && active_.empty() && toAdd_.empty() && adds.empty()) {
-          closeIdle = true;
+        // Events seen by the last wait.
+        for (size_t i = 1; i < fds.size(); ++i) {
+          if (!fds[i].revents) continue;
+          int events = 0;
+          if (fds[i].revents & (POLLIN | POLLHUP)) events |= CURL_CSELECT_IN;
+          if (fds[i].revents & POLLOUT) events |= CURL_CSELECT_OUT;
+          if (fds[i].revents & (POLLERR | POLLNVAL)) events |= CURL_CSELECT_ERR;
+          if (sockets_.count(fds[i].fd)) drive(fds[i].fd, events);
+        }
+        if (timeoutMs_ >= 0) {
+          auto due = timerSet_ + std::chrono::milliseconds(timeoutMs_);
+          auto now = std::chrono::steady_clock::now();
+          if (now >= due) {
+            drive(CURL_SOCKET_TIMEOUT, 0);
+          }
+        }
+        if (closeIdle_ && active_.empty()) {
           closeIdle_ = false;
+          newMulti();
+        }
+        if (timeoutMs_ >= 0) {
+          auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          timerSet_ + std::chrono::milliseconds(timeoutMs_) - std::chrono::steady_clock::now())
+                          .count();
+          waitMs = static_cast<int>(std::clamp<long long>(left, 0, waitMs));
+        }
+        fds.clear();
+        fds.push_back({wakeFd_, POLLIN, 0});
+        for (auto [socket, what] : sockets_) {
+          short events = 0;
+          if (what & CURL_POLL_IN) events |= POLLIN;
+          if (what & CURL_POLL_OUT) events |= POLLOUT;
+          fds.push_back({socket, events, 0});
         }
       }
-      if (closeIdle) {
-        curl_multi_cleanup(multi_);
-        multi_ = curl_multi_init();
-      }
-      for (auto& t : adds) {
-        CURL* easy = t->easy;
-        if (curl_multi_add_handle(multi_, easy) != CURLM_OK) {
-          finish(std::move(t), CURLE_FAILED_INIT);
-          continue;
-        }
-        byId_[t->id] = easy;
-        active_[easy] = std::move(t);
-      }
-      for (uint64_t id : cancels) {
-        auto it = byId_.find(id);
-        if (it == byId_.end()) continue;  // already finished
-        CURL* easy = it->second;
-        byId_.erase(it);
-        curl_multi_remove_handle(multi_, easy);
-        active_.erase(easy);
-        RunLoop::main().endExternalWork();
-      }
-      int running = 0;
-      curl_multi_perform(multi_, &running);
-      int left = 0;
-      while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
-        if (msg->msg != CURLMSG_DONE) continue;
-        CURL* easy = msg->easy_handle;
-        CURLcode result = msg->data.result;
-        auto it = active_.find(easy);
-        if (it == active_.end()) continue;
-        auto t = std::move(it->second);
-        active_.erase(it);
-        byId_.erase(t->id);
-        curl_multi_remove_handle(multi_, easy);
-        finish(std::move(t), result);
-      }
-      curl_waitfd extra{wakeFd_, CURL_WAIT_POLLIN, 0};
-      curl_multi_poll(multi_, &extra, 1, 1000, nullptr);
-      if (extra.revents) {
+      int ready = ::poll(fds.data(), fds.size(), waitMs);
+      if (ready > 0 && (fds[0].revents & POLLIN)) {
         uint64_t count;
         while (::read(wakeFd_, &count, sizeof count) > 0) {
         }
       }
+      if (ready <= 0)
+        for (auto& f : fds) f.revents = 0;
     }
   }
 
@@ -467,15 +560,16 @@ class Engine {
 
   CURLM* multi_ = nullptr;
   std::thread thread_;
-  std::mutex mutex_;
-  std::vector<std::unique_ptr<Transfer>> toAdd_;
-  std::vector<uint64_t> toCancel_;
+  std::mutex multiMutex_;
   bool stop_ = false;
   bool closeIdle_ = false;
   int wakeFd_ = -1;
-  // Worker thread only.
+  // Under multiMutex_.
   std::unordered_map<CURL*, std::unique_ptr<Transfer>> active_;
   std::unordered_map<uint64_t, CURL*> byId_;
+  std::map<curl_socket_t, int> sockets_;
+  long timeoutMs_ = -1;
+  std::chrono::steady_clock::time_point timerSet_;
 };
 
 std::atomic<uint64_t> nextTransferId{1};
@@ -663,7 +757,7 @@ void HttpClient::start(const std::string& method, const std::string& url, std::s
     Pending p;
     if (!takePending(id, p)) return;
     Engine::shared().cancel(id);
-    if (p.failure) p.failure(kTimedOut);
+    if (p.failure) p.failure(HttpError{HttpError::Kind::TimedOut, 0, kTimedOut});
   });
   {
     std::lock_guard<std::mutex> lock(pendingMutex());

@@ -1,8 +1,10 @@
 #pragma once
-// HTTP client over libcurl: one easy handle per call, transfers driven off the main thread by a
-// shared multi handle; bodies over 4 KB are decoded on separate threads, so a large answer never
-// holds up other transfers; every completion is delivered on the main run loop. The time-out runs on the
-// main run loop's clock, so tests move it with virtual time.
+// HTTP client over libcurl: one easy handle per call on a shared multi handle, which keeps
+// connections alive for the next call to the same host. The asking thread puts the request on the
+// wire; a worker thread waits for the answers; bodies over 8 KB are decoded on separate threads, so
+// a large answer never holds up other transfers; every completion is delivered on the main run
+// loop, and a large answer is freed off it. The time-out runs on the main run loop's clock, so
+// tests move it with virtual time.
 #include <functional>
 #include <map>
 #include <memory>
@@ -21,14 +23,27 @@ struct FilePart {
   std::string bytes;
 };
 
+// Why a call failed, with the client's description of it.
+struct HttpError {
+  enum class Kind {
+    Transport,   // no answer: the connection failed or was lost
+    TimedOut,    // no answer within the time-out
+    HttpStatus,  // an answer with a status outside 2xx (`status`)
+    TooLarge,    // a body over the size cap
+    Malformed,   // an unacceptable content type, or a body that does not decode
+  };
+  Kind kind = Kind::Transport;
+  int status = 0;
+  std::string text;
+};
+
 class HttpClient : public std::enable_shared_from_this<HttpClient> {
  public:
   // Decoded answer: the JSON value, or null for an empty body. JSON nested deeper than
   // kMaxValueDepth arrives as a discarded value, never as the value itself. With rawResponse
   // set, the body as a UTF-8 text value.
   using Success = std::function<void(const Value& answer)>;
-  // Description text of the transport error (also for broken JSON and a body over the cap).
-  using Failure = std::function<void(const std::string& error)>;
+  using Failure = std::function<void(const HttpError& error)>;
 
   static std::shared_ptr<HttpClient> create();
 
@@ -62,7 +77,7 @@ class HttpClient : public std::enable_shared_from_this<HttpClient> {
   // Closes kept-alive connections once no transfer is running, so a server can stop at once
   // (tests, before stopping a loopback server).
   static void closeIdleConnections();
-  // Tests: runs on the decoding thread before each body over 4 KB is decoded, with the call's
+  // Tests: runs on the decoding thread before each body over 8 KB is decoded, with the call's
   // address (a test can hold one call's decoding there). Empty to remove.
   static void setDecodeGateForTesting(std::function<void(const std::string& url)> gate);
 

@@ -270,8 +270,8 @@ void WebView::start(const Entry& entry) {
         [weak, generation, url](const Value& answer) {
           if (auto self = weak.lock()) self->finish(generation, answer.is_string() ? answer.get<std::string>() : "", url);
         },
-        [weak, generation](const std::string& error) {
-          if (auto self = weak.lock()) self->fail(generation, error);
+        [weak, generation](const sys::HttpError& error) {
+          if (auto self = weak.lock()) self->fail(generation, error.text);
         });
     return;
   }

@@ -113,8 +113,8 @@ Value post(AppHarness& app, const std::string& path, std::map<std::string, std::
         answer = a;
         done = true;
       },
-      [&](const std::string& error) {
-        answer = error;
+      [&](const sys::HttpError& error) {
+        answer = error.text;
         done = true;
       });
   app.runUntilIdle();

@@ -390,3 +390,34 @@ TEST_F(RequestCenterTest, UnusedOperationsSendWhatTheySay) {
 }
 
 }  // namespace
+
+namespace {
+
+// Sequential calls to one host share a connection the server keeps alive; a server that closes
+// each connection after its answer sees one connection per call.
+TEST_F(RequestCenterTest, SequentialCallsReuseAKeptAliveConnection) {
+  struct Case {
+    const char* name;
+    bool keepAlive;
+    int connections;
+  };
+  const std::vector<Case> cases = {{"kept alive", true, 1}, {"closed after each answer", false, 10}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeBackend server(FakeBackend::Options{c.keepAlive});
+    server.answer("app/goods/more", kOk);
+    core::Config::shared().setBaseUrl(server.baseUrl());
+    int answered = 0;
+    for (int i = 0; i < 10; ++i) {
+      auto outcome = post("app/goods/more", {{"page", i + 1}});
+      runUntilIdle();
+      if (outcome->answer == kOk) ++answered;
+    }
+    EXPECT_EQ(answered, 10);
+    EXPECT_EQ(server.connectionsAccepted(), c.connections);
+    server.stop();
+  }
+  core::Config::shared().setBaseUrl(backend().baseUrl());
+}
+
+}  // namespace

@@ -83,6 +83,8 @@ struct Result {
   int failures = 0;
   Value answer;
   std::string error;
+  std::optional<sys::HttpError::Kind> kind;
+  int status = 0;
   std::thread::id thread;
 };
 
@@ -146,9 +148,11 @@ class HttpClientTest : public ::testing::Test {
     };
   }
   sys::HttpClient::Failure onFailure(Result& r) {
-    return [&r](const std::string& e) {
+    return [&r](const sys::HttpError& e) {
       ++r.failures;
-      r.error = e;
+      r.error = e.text;
+      r.kind = e.kind;
+      r.status = e.status;
       r.thread = std::this_thread::get_id();
     };
   }
@@ -246,18 +250,25 @@ TEST_F(HttpClientTest, AnswersAreJudgedByStatusContentTypeAndBody) {
     bool succeeds;
     Value answer;
     const char* error;
+    std::optional<sys::HttpError::Kind> kind;
+    int errorStatus;
   };
+  using Kind = sys::HttpError::Kind;
   const std::vector<Case> cases = {
-      {"/ok-html", 200, "text/html; charset=UTF-8", R"({"code":1})", true, Value{{"code", 1}}, ""},
-      {"/ok-upper", 200, "Application/JSON", R"({"code":"1"})", true, Value{{"code", "1"}}, ""},
-      {"/ok-list", 200, "text/plain", "[1,2]", true, Value::parse("[1,2]"), ""},
-      {"/empty", 200, "application/json", "", true, nullptr, ""},
+      {"/ok-html", 200, "text/html; charset=UTF-8", R"({"code":1})", true, Value{{"code", 1}}, "", {}, 0},
+      {"/ok-upper", 200, "Application/JSON", R"({"code":"1"})", true, Value{{"code", "1"}}, "", {}, 0},
+      {"/ok-list", 200, "text/plain", "[1,2]", true, Value::parse("[1,2]"), "", {}, 0},
+      {"/empty", 200, "application/json", "", true, nullptr, "", {}, 0},
       {"/server-error", 500, "application/json", R"({"code":1})", false, nullptr,
-       "Request failed: internal server error (500)"},
-      {"/missing", 404, "text/html", "<p>no</p>", false, nullptr, "Request failed: not found (404)"},
-      {"/xml", 200, "text/xml", "<a/>", false, nullptr, "Request failed: unacceptable content-type: text/xml"},
+       "Request failed: internal server error (500)", Kind::HttpStatus, 500},
+      {"/missing", 404, "text/html", "<p>no</p>", false, nullptr, "Request failed: not found (404)",
+       Kind::HttpStatus, 404},
+      {"/teapot", 418, "text/plain", "(418)", false, nullptr, "Request failed: client error (418)", Kind::HttpStatus,
+       418},
+      {"/xml", 200, "text/xml", "<a/>", false, nullptr, "Request failed: unacceptable content-type: text/xml",
+       Kind::Malformed, 0},
       {"/broken", 200, "application/json", R"({"code":1,)", false, nullptr,
-       "The data couldn't be read because it isn't in the correct format."},
+       "The data couldn't be read because it isn't in the correct format.", Kind::Malformed, 0},
   };
   for (auto& c : cases) {
     server.http().Post(c.path, [&c](const httplib::Request&, httplib::Response& res) {
@@ -274,6 +285,8 @@ TEST_F(HttpClientTest, AnswersAreJudgedByStatusContentTypeAndBody) {
     EXPECT_EQ(r.failures, c.succeeds ? 0 : 1) << c.path;
     EXPECT_EQ(r.answer, c.answer) << c.path;
     EXPECT_EQ(r.error, c.error) << c.path;
+    EXPECT_EQ(r.kind, c.kind) << c.path;
+    EXPECT_EQ(r.status, c.errorStatus) << c.path;
   }
 }
 
@@ -296,6 +309,7 @@ TEST_F(HttpClientTest, RefusedConnectionFails) {
   ASSERT_TRUE(loop.runUntilIdle());
   EXPECT_EQ(r.failures, 1);
   EXPECT_EQ(r.error, "Could not connect to the server.");
+  EXPECT_EQ(r.kind, sys::HttpError::Kind::Transport);
 }
 
 TEST_F(HttpClientTest, TimesOutOnTheRunLoopClock) {
@@ -311,6 +325,7 @@ TEST_F(HttpClientTest, TimesOutOnTheRunLoopClock) {
   loop.advance(0.1);
   EXPECT_EQ(r.failures, 1);
   EXPECT_EQ(r.error, "The request timed out.");
+  EXPECT_EQ(r.kind, sys::HttpError::Kind::TimedOut);
   EXPECT_EQ(r.thread, std::this_thread::get_id());
   EXPECT_EQ(sys::HttpClient::inFlight(), 0);
   // The cancelled transfer leaves no outside work behind, and a late answer is dropped.
@@ -399,6 +414,9 @@ TEST_F(HttpClientTest, BodyOverTheCapFails) {
     std::string name = std::string(c.path) + " under a cap of " + std::to_string(c.cap);
     EXPECT_EQ(r.successes, c.succeeds ? 1 : 0) << name;
     EXPECT_EQ(r.error, c.succeeds ? "" : "The answer is larger than the client accepts.") << name;
+    if (!c.succeeds) {
+      EXPECT_EQ(r.kind, sys::HttpError::Kind::TooLarge) << name;
+    }
     if (c.succeeds) {
       EXPECT_EQ(r.answer, Value::array({1})) << name;
     }
@@ -409,8 +427,8 @@ TEST_F(HttpClientTest, BodyOverTheCapFails) {
 // While one answer is being decoded, other calls go on and are answered: the first call's
 // decoding is held until the second call's answer has arrived.
 TEST_F(HttpClientTest, DecodingOneAnswerHoldsUpNoOtherCall) {
-  // Bodies over 4 KB go to the decoding threads.
-  const std::string padding(5000, ' ');
+  // Bodies over 8 KB go to the decoding threads.
+  const std::string padding(10000, ' ');
   server.http().Post("/slow-decode", [&padding](const httplib::Request&, httplib::Response& res) {
     res.set_content(R"({"n":1})" + padding, "application/json");
   });
