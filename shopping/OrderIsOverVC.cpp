@@ -15,10 +15,6 @@
 
 namespace shopping {
 
-namespace {
-constexpr const char* kOrderOverBadPayText = "支付地址无效，请稍后重试";
-}  // namespace
-
 int remainingCloseSeconds(double elapsed) {
   const double remaining = kOrderCloseSeconds - elapsed;
   if (remaining <= -2147483648.0) return INT32_MIN;
@@ -151,7 +147,7 @@ void OrderIsOverVC::gotoPay(ui::Control&) {
         const std::string url = sys::memberText(sys::member(answer, "data"), "url");
         if (!isPayWebAddress(url)) {
           // The payment page would stay empty: say so instead of opening it.
-          core::showToast(kOrderOverBadPayText);
+          core::showToast(kBadPayAddressText);
           return;
         }
         auto self = weak.lock();
@@ -159,12 +155,7 @@ void OrderIsOverVC::gotoPay(ui::Control&) {
         self->payUrl_ = url;
         self->openPayPage(url);
       })
-      .onRefused([weak](const Value& answer) {
-        core::toastMsg(answer);
-        if (sys::member(answer, "msg") != "Hacker!") return;
-        core::SaveInfo::shareSaveInfo().logout();
-        if (auto self = weak.lock()) self->presentViewController(std::make_shared<core::LoginVC>(), true);
-      })
+      .onRefused([weak](const Value& answer) { showPayRefusal(answer, weak); })
       .onFailure([weak](const core::CallFailure& failure) {
         // Without a network nothing was sent: the pre-check's toast is all.
         if (failure.kind == core::CallFailure::Kind::NoNetwork) return;

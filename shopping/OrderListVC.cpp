@@ -27,8 +27,6 @@ const ui::Color kOrderListGrey = ui::Color::fromRGB255(219, 223, 224);
 const ui::Color kOrderListCaption = ui::Color::fromRGB255(99, 100, 101);
 const ui::Color kOrderListOrange = ui::Color::fromRGB255(249, 147, 73);
 
-constexpr const char* kBadPayAddressText = "支付地址无效，请稍后重试";
-
 // Only web pages are opened as the payment page.
 bool isOrderPayAddress(const std::string& url) {
   const std::string scheme = ui::URLRequest(url).scheme();
@@ -326,12 +324,7 @@ void OrderListVC::gotoPayWebView(const AllGoodsOrders& order) {
       })
       // The message shows first, "Hacker!" included; then the rule applies.
       .hackerRule(false)
-      .onRefused([weak](const Value& answer) {
-        core::toastMsg(answer);
-        if (sys::member(answer, "msg") != "Hacker!") return;
-        core::SaveInfo::shareSaveInfo().logout();
-        if (auto self = weak.lock()) self->presentViewController(std::make_shared<core::LoginVC>(), true);
-      })
+      .onRefused([weak](const Value& answer) { showPayRefusal(answer, weak); })
       .send();
 }
 

@@ -1,6 +1,9 @@
 #include "shopping/PayWebView.h"
 
 #include "core/Config.h"
+#include "core/LoginVC.h"
+#include "core/signin/SaveInfo.h"
+#include "core/ui/Toast.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/NavigationController.h"
@@ -18,6 +21,13 @@ constexpr const char* kPayBlankPage = "about:blank";
 bool isPayWebAddress(const std::string& url) {
   const std::string scheme = ui::URLRequest(url).scheme();
   return scheme == "http" || scheme == "https";
+}
+
+void showPayRefusal(const Value& answer, const std::weak_ptr<ui::ViewController>& opener) {
+  core::toastMsg(answer);
+  if (sys::member(answer, "msg") != "Hacker!") return;
+  core::SaveInfo::shareSaveInfo().logout();
+  if (auto self = opener.lock()) self->presentViewController(std::make_shared<core::LoginVC>(), true);
 }
 
 std::string paymentReturnAddress(const std::string& webHost) {

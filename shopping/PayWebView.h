@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/ui/RootVC.h"
+#include "platform/foundation/Value.h"
 #include "platform/ui/WebView.h"
 
 namespace shopping {
@@ -18,6 +19,12 @@ bool isPaymentReturnAddress(const std::string& url, const std::string& webHost);
 bool isPayWebAddress(const std::string& url);
 // The address as it may be logged: scheme, host and path; no user, query or fragment.
 std::string addressForLog(const std::string& url);
+
+// Shown instead of opening the payment page when "app/pay" answers an unusable address.
+inline constexpr const char* kBadPayAddressText = "支付地址无效，请稍后重试";
+// A refused "app/pay" answer of an opener: its message shows first, "Hacker!" included; a
+// "Hacker!" answer then clears the sign-in and presents the login screen from `opener`.
+void showPayRefusal(const Value& answer, const std::weak_ptr<ui::ViewController>& opener);
 
 class PayWebView : public core::RootVC, public ui::WebViewDelegate {
  public:
