@@ -447,53 +447,46 @@ TEST_F(TerminalScreenTest, PrintsEachToastOnceAndOutsideTextsEscaped) {
               HasSubstr("Dialog: 提示\\e]0;x - 消息\\r\\n伪造  [好\\u0007]  (answer with: alert TITLE)\n"));
 }
 
-TEST(TerminalCommands, SwipeTakesADirectionOrARowNumber) {
-  struct Case {
-    const char* line;
-    std::string target;  // empty: an error
-  };
-  const Case cases[] = {
-      {"swipe left", "left"}, {"swipe right", "right"}, {"swipe 12", "12"},
-      {"swipe up", ""},       {"swipe", ""},            {"swipe 1.0", ""},
-  };
+struct TargetCase {
+  const char* line;
+  std::string target;  // empty: an error
+};
+
+// Each line parses to a command of `kind` with its target, or (no target) is refused with a
+// message holding `error`.
+void expectTargetParses(const std::vector<TargetCase>& cases, app::Command::Kind kind, const char* error) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     app::ParseResult r = app::parseCommand(c.line);
     if (c.target.empty()) {
       EXPECT_FALSE(r.command);
-      EXPECT_THAT(r.error, HasSubstr("a row's number"));
-    } else {
-      ASSERT_TRUE(r.command) << r.error;
-      EXPECT_EQ(r.command->kind, app::Command::Kind::Swipe);
+      EXPECT_THAT(r.error, HasSubstr(error));
+    } else if (r.command) {
+      EXPECT_EQ(r.command->kind, kind);
       EXPECT_EQ(r.command->target, c.target);
+    } else {
+      ADD_FAILURE() << "not parsed: " << r.error;
     }
   }
+}
+
+TEST(TerminalCommands, SwipeTakesADirectionOrARowNumber) {
+  expectTargetParses({{"swipe left", "left"},
+                      {"swipe right", "right"},
+                      {"swipe 12", "12"},
+                      {"swipe up", ""},
+                      {"swipe", ""},
+                      {"swipe 1.0", ""}},
+                     app::Command::Kind::Swipe, "a row's number");
   EXPECT_THAT(app::helpText(), HasSubstr("swipe N"));
 }
 
 TEST(TerminalCommands, PickTakesAFile) {
-  struct Case {
-    const char* line;
-    std::string target;  // empty: an error
-  };
-  const Case cases[] = {
-      {"pick /tmp/me.png", "/tmp/me.png"},
-      {"pick \"/tmp/my photo.jpg\"", "/tmp/my photo.jpg"},
-      {"pick /tmp/my photo.jpg", "/tmp/my photo.jpg"},
-      {"pick", ""},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.line);
-    app::ParseResult r = app::parseCommand(c.line);
-    if (c.target.empty()) {
-      EXPECT_FALSE(r.command);
-      EXPECT_THAT(r.error, HasSubstr("picture file"));
-    } else {
-      ASSERT_TRUE(r.command) << r.error;
-      EXPECT_EQ(r.command->kind, app::Command::Kind::Pick);
-      EXPECT_EQ(r.command->target, c.target);
-    }
-  }
+  expectTargetParses({{"pick /tmp/me.png", "/tmp/me.png"},
+                      {"pick \"/tmp/my photo.jpg\"", "/tmp/my photo.jpg"},
+                      {"pick /tmp/my photo.jpg", "/tmp/my photo.jpg"},
+                      {"pick", ""}},
+                     app::Command::Kind::Pick, "picture file");
   EXPECT_THAT(app::helpText(), HasSubstr("pick FILE"));
 }
 
