@@ -59,6 +59,12 @@ bool applyPhoneRule(ui::TextField& field, const std::string& changed, ui::Button
   return acceptWithin(field, changed, kPhoneLength);
 }
 
+bool applySubmitRule(ui::TextField& field, const std::string& changed, ui::Button* submit, size_t activeFrom,
+                     size_t limit) {
+  if (submit) setSubmitButtonActive(*submit, sys::textLength(changed) >= activeFrom);
+  return acceptWithin(field, changed, limit);
+}
+
 void setSubmitButtonActive(ui::Button& button, bool active) {
   button.setUserInteractionEnabled(active);
   button.setBackgroundImage(ui::Image::named(active ? "下一步_默认" : "保存修改_置灰"));

@@ -81,6 +81,10 @@ bool acceptWithin(ui::TextField& field, const std::string& changed, size_t limit
 void setCodeButtonForPhone(ui::Button& button, bool wholeNumber);
 // The phone-field rule of the SMS forms: answers whether the change is accepted.
 bool applyPhoneRule(ui::TextField& field, const std::string& changed, ui::Button* codeButton);
+// The rule of the field that turns the submit button on: on from `activeFrom` characters, and the
+// field kept within `limit` (acceptWithin). Answers whether the change is accepted.
+bool applySubmitRule(ui::TextField& field, const std::string& changed, ui::Button* submit, size_t activeFrom,
+                     size_t limit);
 // A submit button that takes touches on "下一步_默认", or none on "保存修改_置灰".
 void setSubmitButtonActive(ui::Button& button, bool active);
 // Ends editing of each field that edits.

@@ -54,10 +54,8 @@ bool ChangePhoneAndGetCodeVC::shouldChangeCharactersInRange(ui::TextField& field
   if (replacement == "\n") return true;
   const std::string changed = changedText(field, location, length, replacement);
   if (&field == phoneNumTextField().get()) return applyPhoneRule(field, changed, AuthCodeButton().get());
-  if (&field == authTextField().get()) {
-    if (auto next = nextButton()) setSubmitButtonActive(*next, sys::textLength(changed) >= kCodeLength);
-    return acceptWithin(field, changed, kCodeLength);
-  }
+  if (&field == authTextField().get())
+    return applySubmitRule(field, changed, nextButton().get(), kCodeLength, kCodeLength);
   return true;
 }
 

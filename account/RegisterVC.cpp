@@ -68,10 +68,8 @@ bool RegisterVC::shouldChangeCharactersInRange(ui::TextField& field, size_t loca
   const std::string changed = changedText(field, location, length, replacement);
   if (&field == phoneTextField().get()) return applyPhoneRule(field, changed, AuthCodeButton().get());
   if (&field == verificationCodeTextField().get()) return acceptWithin(field, changed, kCodeLength);
-  if (&field == passwordTextField().get()) {
-    if (auto next = nextButton()) setSubmitButtonActive(*next, sys::textLength(changed) >= kPasswordMin);
-    return acceptWithin(field, changed, kPasswordMax);
-  }
+  if (&field == passwordTextField().get())
+    return applySubmitRule(field, changed, nextButton().get(), kPasswordMin, kPasswordMax);
   return true;
 }
 

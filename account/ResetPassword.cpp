@@ -64,10 +64,8 @@ bool ResetPassword::shouldChangeCharactersInRange(ui::TextField& field, size_t l
   const std::string changed = changedText(field, location, length, replacement);
   if (&field == phoneNumTextField().get()) return applyPhoneRule(field, changed, AuthCodeButton().get());
   if (&field == authTextField().get()) return acceptWithin(field, changed, kCodeLength);
-  if (&field == againPasswordTextField().get()) {
-    if (auto next = nextButton()) setSubmitButtonActive(*next, sys::textLength(changed) >= kPasswordMin);
-    return acceptWithin(field, changed, kPasswordMax);
-  }
+  if (&field == againPasswordTextField().get())
+    return applySubmitRule(field, changed, nextButton().get(), kPasswordMin, kPasswordMax);
   return true;
 }
 
