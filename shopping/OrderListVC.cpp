@@ -27,13 +27,6 @@ const ui::Color kOrderListGrey = ui::Color::fromRGB255(219, 223, 224);
 const ui::Color kOrderListCaption = ui::Color::fromRGB255(99, 100, 101);
 const ui::Color kOrderListOrange = ui::Color::fromRGB255(249, 147, 73);
 
-// Only web pages are opened as the payment page.
-bool isOrderPayAddress(const std::string& url) {
-  const std::string scheme = ui::URLRequest(url).scheme();
-  const size_t hostStart = url.find("://");
-  return (scheme == "http" || scheme == "https") && hostStart != std::string::npos && hostStart + 3 < url.size();
-}
-
 std::string storedUserId() { return sys::textValue(core::SaveInfo::shareSaveInfo().user_id()); }
 
 }  // namespace
@@ -314,7 +307,7 @@ void OrderListVC::gotoPayWebView(const AllGoodsOrders& order) {
         if (!nav) return;
         const std::string url = sys::memberText(sys::member(answer, "data"), "url");
         // Only web addresses are loaded; anything else the back end sends is refused.
-        if (!isOrderPayAddress(url)) {
+        if (!isPayWebAddress(url)) {
           core::showToast(kBadPayAddressText);
           return;
         }

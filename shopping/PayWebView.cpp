@@ -20,7 +20,8 @@ constexpr const char* kPayBlankPage = "about:blank";
 
 bool isPayWebAddress(const std::string& url) {
   const std::string scheme = ui::URLRequest(url).scheme();
-  return scheme == "http" || scheme == "https";
+  const size_t hostStart = url.find("://");
+  return (scheme == "http" || scheme == "https") && hostStart != std::string::npos && hostStart + 3 < url.size();
 }
 
 void showPayRefusal(const Value& answer, const std::weak_ptr<ui::ViewController>& opener) {

@@ -61,7 +61,9 @@ TEST_F(PayPageTest, LoadsOnlyWebAddressesOfSixCharactersOrMore) {
     bool loads;
   };
   const Case cases[] = {
-      {"http:x", true},  // six characters
+      {"http://x", true},
+      {"http:x", false},  // six characters, but no host
+      {"http://", false},
       {"http:", false},
       {"", false},
       {"ftp://127.0.0.1/pay", false},
