@@ -123,6 +123,15 @@ void RunLoop::endExternalWork() {
   wake();
 }
 
+void RunLoop::postEndingExternalWork(Task task) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    posted_.push_back(std::move(task));
+    --external_;
+  }
+  wake();
+}
+
 int RunLoop::externalWork() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return external_;

@@ -92,6 +92,8 @@ class RunLoop {
   // Outside work in flight (HTTP transfers); runUntilIdle waits for it.
   void beginExternalWork();
   void endExternalWork();
+  // Posts the completion of outside work and ends that work, under one lock and one wake-up.
+  void postEndingExternalWork(Task task);
   int externalWork() const;
 
   // Runs the loop on the real clock until quit().

@@ -246,7 +246,7 @@ bool takePending(uint64_t id, Pending& out) {
 void disposeLater(Value value);
 
 void deliver(uint64_t id, Outcome outcome) {
-  RunLoop::main().post([id, outcome = std::move(outcome)]() mutable {
+  RunLoop::main().postEndingExternalWork([id, outcome = std::move(outcome)]() mutable {
     Pending p;
     if (takePending(id, p)) {  // else timed out meanwhile
       if (p.timeoutTask) RunLoop::main().cancel(p.timeoutTask);
@@ -259,7 +259,6 @@ void deliver(uint64_t id, Outcome outcome) {
     // Freeing a large answer takes longer than decoding it: not on the main thread.
     if (outcome.answer.is_structured() && !outcome.answer.empty()) disposeLater(std::move(outcome.answer));
   });
-  RunLoop::main().endExternalWork();
 }
 
 std::mutex& decodeGateMutex() {
