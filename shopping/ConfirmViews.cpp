@@ -1,5 +1,6 @@
 #include "shopping/ConfirmViews.h"
 
+#include "core/ui/ViewParts.h"
 #include "platform/ui/Screen.h"
 
 namespace shopping {
@@ -9,14 +10,9 @@ namespace {
 const ui::Color kConfirmGreyText = ui::Color::fromRGB255(99, 100, 101);
 const ui::Color kConfirmPriceText = ui::Color::fromRGB255(255, 80, 0);
 
-std::shared_ptr<ui::Label> addConfirmLabel(ui::View& parent, const char* outlet, const ui::Rect& frame, double size,
-                                           const ui::Color& color) {
-  auto label = std::make_shared<ui::Label>(frame);
-  label->setOutletName(outlet);
-  label->setFont(ui::Font::systemFont(size));
-  label->setTextColor(color);
-  parent.addSubview(label);
-  return label;
+core::LabelLook confirmLook(double size, const ui::Color& color,
+                            std::optional<ui::TextAlignment> alignment = std::nullopt) {
+  return {.font = ui::Font::systemFont(size), .color = color, .alignment = alignment};
 }
 
 }  // namespace
@@ -30,7 +26,8 @@ HeadTableView::HeadTableView() : View(ui::Rect(0, 0, ui::Screen::mainBounds().wi
   icon->setImage(ui::Image::named("地址"));
   addSubview(icon);
 
-  phoneNumLabel_ = addConfirmLabel(*this, "phoneNumLabel", ui::Rect(40, 10, w - 90, 24), 15, ui::Color::black());
+  core::addLabel(*this, phoneNumLabel_, "phoneNumLabel", ui::Rect(40, 10, w - 90, 24),
+                 confirmLook(15, ui::Color::black()));
 
   auto address = std::make_shared<ui::TextView>(ui::Rect(36, 36, w - 86, 48));
   address->setOutletName("addressTextView");
@@ -67,10 +64,9 @@ std::shared_ptr<SectionFooterView> SectionFooterView::loadFromNib() { return std
 SectionFooterView::SectionFooterView() : View(ui::Rect(0, 0, ui::Screen::mainBounds().width(), kHeight)) {
   const double w = ui::Screen::mainBounds().width();
   setBackgroundColor(ui::Color::white());
-  shopNum_ = addConfirmLabel(*this, "shopNum", ui::Rect(15, 10, w - 130, 20), 13, kConfirmGreyText);
-  auto money = addConfirmLabel(*this, "shopMoeny", ui::Rect(w - 115, 10, 100, 20), 14, kConfirmPriceText);
-  money->setTextAlignment(ui::TextAlignment::Right);
-  shopMoeny_ = money;
+  core::addLabel(*this, shopNum_, "shopNum", ui::Rect(15, 10, w - 130, 20), confirmLook(13, kConfirmGreyText));
+  core::addLabel(*this, shopMoeny_, "shopMoeny", ui::Rect(w - 115, 10, 100, 20),
+                 confirmLook(14, kConfirmPriceText, ui::TextAlignment::Right));
 }
 
 std::shared_ptr<ConfirmTableViewCell> ConfirmTableViewCell::loadFromNib() {
@@ -89,14 +85,13 @@ ConfirmTableViewCell::ConfirmTableViewCell(ui::TableViewCellStyle style, const s
   content->addSubview(image);
   shopImage_ = image;
 
-  shopName_ = addConfirmLabel(*content, "shopName", ui::Rect(85, 8, w - 175, 20), 14, ui::Color::black());
-  shopKilogramp_ = addConfirmLabel(*content, "shopKilogramp", ui::Rect(85, 30, w - 100, 18), 12, kConfirmGreyText);
-  auto money = addConfirmLabel(*content, "shopMoney", ui::Rect(w - 85, 8, 70, 20), 14, kConfirmPriceText);
-  money->setTextAlignment(ui::TextAlignment::Right);
-  shopMoney_ = money;
-  auto num = addConfirmLabel(*content, "shopNum", ui::Rect(w - 85, 50, 70, 18), 13, kConfirmGreyText);
-  num->setTextAlignment(ui::TextAlignment::Right);
-  shopNum_ = num;
+  core::addLabel(*content, shopName_, "shopName", ui::Rect(85, 8, w - 175, 20), confirmLook(14, ui::Color::black()));
+  core::addLabel(*content, shopKilogramp_, "shopKilogramp", ui::Rect(85, 30, w - 100, 18),
+                 confirmLook(12, kConfirmGreyText));
+  core::addLabel(*content, shopMoney_, "shopMoney", ui::Rect(w - 85, 8, 70, 20),
+                 confirmLook(14, kConfirmPriceText, ui::TextAlignment::Right));
+  core::addLabel(*content, shopNum_, "shopNum", ui::Rect(w - 85, 50, 70, 18),
+                 confirmLook(13, kConfirmGreyText, ui::TextAlignment::Right));
 }
 
 }  // namespace shopping
