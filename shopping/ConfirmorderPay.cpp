@@ -1,9 +1,9 @@
 // The confirmation's payment starters.
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "core/Config.h"
+#include "core/money/Money.h"
 #include "platform/foundation/Log.h"
 #include "platform/net/HttpClient.h"
 #include "platform/services/AlipayClient.h"
@@ -45,9 +45,7 @@ void ConfirmorderVC::zhifubao() {
   order.setTradeNO(generateTradeNO());
   order.setProductName("商品标题");
   order.setProductDescription("商品描述");
-  char amount[32];
-  std::snprintf(amount, sizeof amount, "%.2f", 10.01);
-  order.setAmount(amount);
+  order.setAmount(core::Money::fromCents(1001).text());
   order.setNotifyURL(settings.alipayNotifyUrl);
   order.setService("mobile.securitypay.pay");
   order.setPaymentType("1");
