@@ -4,6 +4,7 @@
 
 #include "catalogue/ShopingDetailsVC.h"
 #include "core/ui/GHControl.h"
+#include "core/ui/ViewParts.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageLoader.h"
@@ -18,33 +19,16 @@ WaiteSendCell::WaiteSendCell(ui::TableViewCellStyle style, const std::string& re
   setFrame(ui::Rect(0, 0, w, kRowHeight));
   auto content = contentView();
 
-  auto image = std::make_shared<ui::ImageView>(ui::Rect(12, 8, 60, 60));
-  image->setOutletName("shopImage");
-  image->setContentMode(ui::ContentMode::ScaleAspectFit);
-  content->addSubview(image);
-  shopImage_ = image;
-
-  auto name = std::make_shared<ui::Label>(ui::Rect(82, 8, w - 94, 36));
-  name->setOutletName("shopName");
-  name->setFont(ui::Font::systemFont(14));
-  name->setNumberOfLines(2);
-  content->addSubview(name);
-  shopName_ = name;
-
-  auto num = std::make_shared<ui::Label>(ui::Rect(82, 48, 60, 20));
-  num->setOutletName("shopNum");
-  num->setFont(ui::Font::systemFont(13));
-  num->setTextColor(ui::Color::fromRGB255(99, 100, 101));
-  content->addSubview(num);
-  shopNum_ = num;
-
-  auto time = std::make_shared<ui::Label>(ui::Rect(w - 172, 48, 160, 20));
-  time->setOutletName("shopTime");
-  time->setFont(ui::Font::systemFont(12));
-  time->setTextColor(ui::Color::fromRGB255(153, 153, 153));
-  time->setTextAlignment(ui::TextAlignment::Right);
-  content->addSubview(time);
-  shopTime_ = time;
+  core::addPart<ui::ImageView>(*content, shopImage_, "shopImage", ui::Rect(12, 8, 60, 60))
+      ->setContentMode(ui::ContentMode::ScaleAspectFit);
+  core::addLabel(*content, shopName_, "shopName", ui::Rect(82, 8, w - 94, 36),
+                 {.font = ui::Font::systemFont(14), .lines = 2});
+  core::addLabel(*content, shopNum_, "shopNum", ui::Rect(82, 48, 60, 20),
+                 {.font = ui::Font::systemFont(13), .color = ui::Color::fromRGB255(99, 100, 101)});
+  core::addLabel(*content, shopTime_, "shopTime", ui::Rect(w - 172, 48, 160, 20),
+                 {.font = ui::Font::systemFont(12),
+                  .color = ui::Color::fromRGB255(153, 153, 153),
+                  .alignment = ui::TextAlignment::Right});
   awakeFromNib();
 }
 
