@@ -7,6 +7,7 @@
 #include "core/net/Call.h"
 #include "core/signin/SaveInfo.h"
 #include "core/ui/Toast.h"
+#include "core/ui/ViewParts.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -57,11 +58,8 @@ void OrderIsOverVC::buildLayout() {
   root->setBackgroundColor(ui::Color::white());
   const ui::Color grey = ui::Color::fromRGB255(99, 100, 101);
 
-  auto name = std::make_shared<ui::Label>(ui::Rect(20, 84, w - 40, 24));
-  name->setOutletName("name_phoneLab");
-  name->setFont(ui::Font::systemFont(15));
-  root->addSubview(name);
-  name_phoneLab_ = name;
+  core::addLabel(*root, name_phoneLab_, "name_phoneLab", ui::Rect(20, 84, w - 40, 24),
+                 {.font = ui::Font::systemFont(15)});
 
   auto address = std::make_shared<ui::TextView>(ui::Rect(16, 110, w - 32, 50));
   address->setOutletName("addressTextView");
@@ -72,19 +70,10 @@ void OrderIsOverVC::buildLayout() {
   root->addSubview(address);
   addressTextView_ = address;
 
-  auto money = std::make_shared<ui::Label>(ui::Rect(20, 170, w - 40, 24));
-  money->setOutletName("moneyLab");
-  money->setFont(ui::Font::systemFont(17));
-  money->setTextColor(ui::Color::fromRGB255(255, 80, 0));
-  root->addSubview(money);
-  moneyLab_ = money;
-
-  auto notice = std::make_shared<ui::Label>(ui::Rect(20, 200, w - 40, 20));
-  notice->setOutletName("noticeLab");
-  notice->setFont(ui::Font::systemFont(13));
-  notice->setTextColor(grey);
-  root->addSubview(notice);
-  noticeLab_ = notice;
+  core::addLabel(*root, moneyLab_, "moneyLab", ui::Rect(20, 170, w - 40, 24),
+                 {.font = ui::Font::systemFont(17), .color = ui::Color::fromRGB255(255, 80, 0)});
+  core::addLabel(*root, noticeLab_, "noticeLab", ui::Rect(20, 200, w - 40, 20),
+                 {.font = ui::Font::systemFont(13), .color = grey});
 
   auto pay = std::make_shared<ui::Button>(ui::Rect(20, 240, w - 40, 44), ui::ButtonType::Custom);
   pay->setOutletName("payButton");
