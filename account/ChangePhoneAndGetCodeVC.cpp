@@ -40,11 +40,9 @@ void ChangePhoneAndGetCodeVC::viewDidLoad() {
                               &ChangePhoneAndGetCodeVC::nestBtnClick);
   nextButton_ = next;
   // The background takes the keyboard away.
-  auto background = addButton(*root, *this, "backgroundButton", {0, 250, w, 200}, "", "takeKeyBoard",
-                              &ChangePhoneAndGetCodeVC::takeKeyBoardClick);
-  (void)background;
+  addButton(*root, *this, "backgroundButton", {0, 250, w, 200}, "", "takeKeyBoard",
+            &ChangePhoneAndGetCodeVC::takeKeyBoardClick);
 
-  authCode->setUserInteractionEnabled(false);
   next->setUserInteractionEnabled(false);
   askCodeOnPress(*authCode, *this);
 }

@@ -8,6 +8,7 @@
 #include "core/net/Call.h"
 #include "core/signin/SaveInfo.h"
 #include "core/ui/GHControl.h"
+#include "core/ui/ViewParts.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageLoader.h"
@@ -62,11 +63,9 @@ void MineVC::buildLayout() {
   const double w = ui::Screen::mainBounds().width();
   auto root = view();
   root->setBackgroundColor(kMineGrey);
-  std::weak_ptr<MineVC> weak = selfAs<MineVC>();
+  const auto self = selfAs<MineVC>();
   auto wire = [&](ui::Control& control, const char* action, MineAction method) {
-    control.addTarget(this, action, [weak, method](ui::Control& sender) {
-      if (auto self = weak.lock()) ((*self).*method)(sender);
-    }, ui::ControlEvent::TouchUpInside);
+    core::onTap(control, self, action, method);
   };
 
   auto top = std::make_shared<ui::Control>(ui::Rect(0, 64, w, 120));

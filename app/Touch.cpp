@@ -129,6 +129,14 @@ std::string kindWord(const std::string& kind) {
   return word;
 }
 
+// The element's first text, else the name it was asked for.
+std::string shownName(const ui::OutlineItem* item, const std::string& name) {
+  return item && !item->texts.empty() ? item->texts.front() : name;
+}
+
+// The word for the element's kind ("button", "field", "picture").
+std::string itemKindWord(const ui::OutlineItem* item) { return kindWord(item ? item->kind : "element"); }
+
 // Why the element takes no touches, when it or a view around it hides it, is disabled or
 // ignores touches; empty when it takes them.
 std::string whyNoTouches(const ui::Window& window, const ui::View& view) {
@@ -145,7 +153,7 @@ std::string whyNoTouches(const ui::Window& window, const ui::View& view) {
 // Why a tap on the element did nothing, and what to tap instead.
 std::string whyNoTap(const ui::Window& window, const std::vector<ui::OutlineItem>& items, const ui::OutlineItem* item,
                      const ui::View& view, const std::string& name) {
-  const std::string shown = "\"" + (item && !item->texts.empty() ? item->texts.front() : name) + "\"";
+  const std::string shown = "\"" + shownName(item, name) + "\"";
   if (view.isHidden() || (item && item->hasState("hidden"))) return shown + " is hidden.";
   if (item && item->hasState("disabled")) return shown + " is disabled.";
   // The nearest numbered element.
@@ -162,7 +170,7 @@ std::string whyNoTap(const ui::Window& window, const std::vector<ui::OutlineItem
       best = d;
     }
   }
-  const std::string what = shown + " is a " + kindWord(item ? item->kind : "element");
+  const std::string what = shown + " is a " + itemKindWord(item);
   if (!nearest) return what + " and does nothing when tapped.";
   return what + "; tap the " + kindWord(nearest->kind) + " beside it: [" + std::to_string(nearest->number) + "]";
 }
@@ -211,10 +219,9 @@ std::string tapElement(const ui::Window& window, const std::string& name) {
   if (hasOwnAction(item, *view)) {
     // A finger on it reaches nothing else the person means: say why it does not react.
     if (std::string why = whyNoTouches(window, *view); !why.empty()) {
-      const std::string shown = item && !item->texts.empty() ? item->texts.front() : name;
-      const std::string kind = kindWord(item ? item->kind : "element");
-      if (why == "takes no touches") return "\"" + shown + "\" is a " + kind + " that takes no touches.";
-      return "\"" + shown + "\" " + why + ".";
+      const std::string shown = "\"" + shownName(item, name) + "\"";
+      if (why == "takes no touches") return shown + " is a " + itemKindWord(item) + " that takes no touches.";
+      return shown + " " + why + ".";
     }
   }
   if (const ui::OutlineItem* cover = coveringItem(window, items, *view)) {

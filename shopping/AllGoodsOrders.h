@@ -1,6 +1,6 @@
 #pragma once
 // The one row model of the order lists and of the confirmation's goods: an order (or a store
-// group), one goods of it, or one spec entry of a goods, each filled from one answer object.
+// group), one goods of it, or one option entry (规格) of a goods, each filled from one answer object.
 // Fields hold exactly what the object gave under their keys; missing keys read as empty.
 #include <memory>
 #include <string>

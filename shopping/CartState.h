@@ -1,6 +1,6 @@
 #pragma once
 // The cart as one load of "app/cart/index" gives it: stores with their goods rows and each goods'
-// spec rows, the selection per goods, per store and over the whole cart, the total of the selected
+// option rows, the selection per goods, per store and over the whole cart, the total of the selected
 // goods, and the texts and id lists that come from them. No UI: the cart screen drives it.
 //
 // Store states: "1" while not every goods of the store is selected, "2" when all are. A load
@@ -41,7 +41,7 @@ class CartState {
   const std::vector<CartRows>& dataArray() const { return dataArray_; }
   const CartRows& totalPriceArray() const { return totalPriceArray_; }
   const std::vector<std::string>& sectionStateArray() const { return sectionStateArray_; }
-  // One entry per goods row, store by store: its spec rows.
+  // One entry per goods row, store by store: its option rows.
   const std::vector<CartRows>& goodsSpecArray() const { return goodsSpecArray_; }
   bool allPayClick() const { return allPayClick_; }
   bool allClick() const { return allClick_; }
@@ -55,7 +55,7 @@ class CartState {
   // Null out of range.
   ShoppingCartModel* goodsAt(std::size_t section, std::size_t row) const;
   ShoppingCartModel* storeAt(std::size_t section) const;
-  // The goods' spec rows; empty out of range.
+  // The goods' option rows; empty out of range.
   const CartRows& specsOf(std::size_t section, std::size_t row) const;
   std::optional<CartPosition> positionOfCartId(std::string_view cartId) const;
   bool isStoreAll(std::size_t section) const;
@@ -78,7 +78,7 @@ class CartState {
   // The same as separate pieces ("11,", "12,").
   std::vector<std::string> collectCartIdPieces() const;
 
-  // Removes the goods with this cart id and its spec rows, and its store when it was the store's
+  // Removes the goods with this cart id and its option rows, and its store when it was the store's
   // only goods. Answers false when no goods has the id.
   bool removeGoods(std::string_view cartId);
 
@@ -86,7 +86,7 @@ class CartState {
   std::string storeName(std::size_t section) const;
   // The store header's circle: the store is in "2" or all its goods rows are selected.
   bool storeCircleSelected(std::size_t section) const;
-  // "name:value" and ten blanks for each spec row of the goods, joined with nothing.
+  // "name:value" and ten blanks for each option row of the goods, joined with nothing.
   std::string specText(std::size_t section, std::size_t row) const;
   // "小计(共N件):￥X.XX" of the store row (the back end's totals of the whole store).
   std::string storeFooterText(std::size_t section) const;

@@ -1,6 +1,6 @@
 #pragma once
 // What the order confirmation reads from its two answers: the receiver, the stores with their
-// goods and specs and the total of "app/goods/confirm", and the placed order of "app/order/index".
+// goods and options and the total of "app/goods/confirm", and the placed order of "app/order/index".
 // Plain data and texts; the screen only shows them.
 #include <memory>
 #include <optional>
@@ -36,7 +36,7 @@ class OrderConfirmation {
   const OrderRows& dataArray() const { return stores_; }
   // Per store (same index), its goods rows.
   const std::vector<OrderRows>& sectionStateArray() const { return goods_; }
-  // One list of spec rows per goods, store by store and goods by goods.
+  // One list of option rows per goods, store by store and goods by goods.
   const std::vector<OrderRows>& goodsSpecArray() const { return specs_; }
 
   int numberOfSections() const { return static_cast<int>(stores_.size()); }
@@ -44,7 +44,7 @@ class OrderConfirmation {
   // Null out of range.
   const AllGoodsOrders* store(int section) const;
   const AllGoodsOrders* goods(int section, int row) const;
-  // The spec rows of the goods at (section, row); empty out of range.
+  // The option rows of the goods at (section, row); empty out of range.
   const OrderRows& specs(int section, int row) const;
 
  private:
@@ -55,7 +55,7 @@ class OrderConfirmation {
   std::vector<size_t> firstSpec_;  // per store: index in specs_ of its first goods
 };
 
-// A goods' spec line: "%@:%@" and ten blanks per entry, joined without separator; the walk
+// A goods' option line: "%@:%@" and ten blanks per entry, joined without separator; the walk
 // stops at the first entry whose name is empty.
 std::string specLine(const OrderRows& specs);
 // A store section's footer texts: "商品共%@件，合计：" with the goods count as it arrives, and

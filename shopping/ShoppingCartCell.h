@@ -1,5 +1,5 @@
 #pragma once
-// A goods row of the cart: circle, picture, name, specs, price, and minus / quantity / plus.
+// A goods row of the cart: circle, picture, name, options, price, and minus / quantity / plus.
 #include <memory>
 #include <string>
 

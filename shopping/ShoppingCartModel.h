@@ -1,6 +1,6 @@
 #pragma once
 // One row of the cart as the back end describes it: a store (its totals), a goods of the store,
-// or one specification of a goods. Filled key by key; keys it does not declare are ignored and
+// or one option (规格) of a goods. Filled key by key; keys it does not declare are ignored and
 // asking for one answers null.
 #include <memory>
 #include <string>

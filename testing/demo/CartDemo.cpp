@@ -16,7 +16,7 @@ namespace {
 
 using shoptest::FakeBackend;
 
-// Specifications of the goods that have any: name and value pairs.
+// Options (规格) of the goods that have any: name and value pairs.
 Value cartDemoSpecOf(std::string_view goodsId) {
   static const std::map<std::string, std::vector<std::pair<std::string, std::string>>, std::less<>> specs = {
       {"1", {{"规格", "5L"}}},

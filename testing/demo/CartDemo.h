@@ -2,7 +2,7 @@
 // The demo back end's cart: "app/cart/index" (lines grouped by store, with the store totals),
 // "app/cart/edit_cart_num", "app/cart/del", and adding goods for "app/cart/add". The lines live
 // in the shared shopping state (ShopState::cart); the demo cart starts with a few goods of
-// several stores, some with specifications.
+// several stores, some with options (规格).
 #include "platform/foundation/Value.h"
 #include "testing/FakeBackend.h"
 

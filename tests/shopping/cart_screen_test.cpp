@@ -25,7 +25,7 @@ using shopping::ShoppingCartVC;
 const ui::Color kCartGrey = ui::Color::fromRGB255(219, 223, 224);
 const ui::Color kEditRed = ui::Color::fromRGB255(253, 80, 11);
 
-// Two stores: 甲店 with goods 11 (33333.33 × 3, two specs) and 12 (2.00 × 1), 乙店 with 13.
+// Two stores: 甲店 with goods 11 (33333.33 × 3, two options) and 12 (2.00 × 1), 乙店 with 13.
 Value twoStores() {
   return CartScreenTest::cartAnswer(
       {{"1", "甲店", {{"11", "33333.33", "3", "10", {{"N1", "V1"}, {"N2", "V2"}}}, {"12", "2.00", "1"}}, "4", "1234567.89"},
@@ -128,7 +128,7 @@ TEST_F(CartTest, HeaderFooterAndRowsKeepTheirLayoutAndColours) {
   EXPECT_TRUE(first->goodsImageView()->clipsToBounds());
   EXPECT_EQ(first->goodsImageView()->layer().cornerRadius, 3);
   EXPECT_EQ(first->shopDetailContent()->text(), "N1:V1          ");
-  // Scrolled to the end, the cell that showed the first goods shows one without specs.
+  // Scrolled to the end, the cell that showed the first goods shows one without options.
   cell(*screen, 0, 7);
   auto reused = table->indexPathForCell(first);
   ASSERT_TRUE(reused) << "the first row's cell is reused further down";

@@ -150,7 +150,7 @@ TEST_F(ConfirmScreenTest, ShowsReceiverStoresGoodsSpecsAndTotals) {
     EXPECT_EQ(footer->shopMoeny()->text(), sections[s].money);
   }
 
-  // A reload after an address save: rows that showed specs show none when the goods has none.
+  // A reload after an address save: rows that showed options show none when the goods has none.
   app.backend().answer("app/goods/confirm", ok(confirmData(false)));
   sys::NotificationCenter::defaultCenter().post(shopping::kReceiveAddressNotification);
   app.runUntilIdle();
