@@ -201,6 +201,25 @@ void BM_LoopbackRequestCenter(benchmark::State& state) {
 }
 BENCHMARK(BM_LoopbackRequestCenter)->UseRealTime();
 
+void BM_KeptAliveBareCurl(benchmark::State& state) {
+  env();
+  core::Config::shared().setBaseUrl(env().keptAlive->baseUrl());
+  BareCurl post(true);
+  for (auto _ : state)
+    if (!post()) state.SkipWithError("bare POST failed");
+  core::Config::shared().setBaseUrl(env().backend->baseUrl());
+}
+BENCHMARK(BM_KeptAliveBareCurl)->UseRealTime();
+
+void BM_KeptAliveRequestCenter(benchmark::State& state) {
+  env();
+  core::Config::shared().setBaseUrl(env().keptAlive->baseUrl());
+  for (auto _ : state)
+    if (!layerPost()) state.SkipWithError("RequestCenter POST failed");
+  core::Config::shared().setBaseUrl(env().backend->baseUrl());
+}
+BENCHMARK(BM_KeptAliveRequestCenter)->UseRealTime();
+
 template <class F>
 double microsPerCall(F&& f, int calls) {
   auto start = std::chrono::steady_clock::now();

@@ -1,6 +1,12 @@
 #include "platform/foundation/RunLoop.h"
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <limits>
 
 namespace sys {
@@ -40,9 +46,11 @@ RunLoop& RunLoop::main() {
   return loop;
 }
 
-RunLoop::RunLoop() : clock_(std::make_shared<RealClock>()) {}
+RunLoop::RunLoop() : clock_(std::make_shared<RealClock>()), wakeFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
 
-RunLoop::~RunLoop() = default;
+RunLoop::~RunLoop() {
+  if (wakeFd_ >= 0) ::close(wakeFd_);
+}
 
 void RunLoop::reset(std::shared_ptr<Clock> clock) {
   std::set<std::shared_ptr<Timer>> timers;
@@ -61,7 +69,69 @@ void RunLoop::reset(std::shared_ptr<Clock> clock) {
   // The dropped tasks and timers are released here, outside the lock.
 }
 
-void RunLoop::wake() { cv_.notify_all(); }
+// Only a sleeping loop needs the write: `sleeping_` is set under mutex_ after the loop found
+// nothing to do, and every change a wake announces is made under mutex_ before it.
+void RunLoop::wake() {
+  if (!sleeping_.load()) return;
+  uint64_t one = 1;
+  if (::write(wakeFd_, &one, sizeof one) < 0) {
+    // The counter is full: the loop wakes anyway.
+  }
+}
+
+void RunLoop::addSource(RunLoopSource* source) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  sources_.push_back(source);
+}
+
+void RunLoop::removeSource(RunLoopSource* source) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  sources_.erase(std::remove(sources_.begin(), sources_.end(), source), sources_.end());
+}
+
+template <class Ready>
+void RunLoop::sleep(double seconds, Ready ready) {
+  std::vector<pollfd> fds{{wakeFd_, POLLIN, 0}};
+  std::vector<RunLoopSource*> sources;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    sources = sources_;
+  }
+  std::vector<size_t> firsts;
+  for (auto* source : sources) {
+    firsts.push_back(fds.size());
+    source->addWaits(fds, seconds);
+  }
+  bool wait;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    wait = !ready();
+    if (wait) sleeping_.store(true);
+  }
+  int got = 0;
+  if (wait) {
+    timespec limit{};
+    bool forever = !(seconds < 3600.0);
+    if (!forever) {
+      double s = std::max(seconds, 0.0);
+      limit.tv_sec = static_cast<time_t>(s);
+      limit.tv_nsec = static_cast<long>((s - std::floor(s)) * 1e9);
+    }
+    got = ::ppoll(fds.data(), fds.size(), forever ? nullptr : &limit, nullptr);
+    sleeping_.store(false);
+  }
+  if (got <= 0)
+    for (auto& f : fds) f.revents = 0;
+  if (fds[0].revents) {
+    uint64_t count;
+    while (::read(wakeFd_, &count, sizeof count) > 0) {
+    }
+  }
+  for (size_t i = 0; i < sources.size(); ++i) {
+    size_t end = i + 1 < sources.size() ? firsts[i + 1] : fds.size();
+    sources[i]->handleWaits(fds.data() + firsts[i], end - firsts[i]);
+  }
+}
 
 void RunLoop::post(Task task) {
   {
@@ -239,12 +309,16 @@ bool RunLoop::runUntilIdle(double wallSeconds) {
   for (;;) {
     while (runReady()) {
     }
-    std::unique_lock<std::mutex> lock(mutex_);
-    if (!posted_.empty()) continue;
-    // Below zero: a test's stand-in server counted a held request out of the work in flight and
-    // its client then gave up on it too; nothing is left to wait for.
-    if (external_ <= 0) return true;
-    if (!cv_.wait_until(lock, deadline, [&] { return !posted_.empty() || external_ <= 0; })) return false;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (!posted_.empty()) continue;
+      // Below zero: a test's stand-in server counted a held request out of the work in flight and
+      // its client then gave up on it too; nothing is left to wait for.
+      if (external_ <= 0) return true;
+    }
+    double left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
+    if (left <= 0) return false;
+    sleep(left, [&] { return !posted_.empty() || external_ <= 0; });
   }
 }
 
@@ -269,18 +343,18 @@ void RunLoop::run() {
     while (runReady()) {
     }
     double next = nextDueTime();
-    std::unique_lock<std::mutex> lock(mutex_);
-    if (quit_) return;
-    if (!posted_.empty()) continue;
-    auto pred = [&] { return quit_ || !posted_.empty(); };
-    if (next == kNever) {
-      cv_.wait(lock, pred);
-    } else {
-      // A due item that did not run waits for tracking to end: poll briefly.
-      double wait = next - clock_->now();
-      if (wait <= 0) wait = 0.005;
-      cv_.wait_for(lock, std::chrono::duration<double>(std::min(wait, 3600.0)), pred);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (quit_) return;
+      if (!posted_.empty()) continue;
     }
+    double wait = kNever;
+    if (next != kNever) {
+      // A due item that did not run waits for tracking to end: poll briefly.
+      wait = next - clock_->now();
+      if (wait <= 0) wait = 0.005;
+    }
+    sleep(wait, [&] { return quit_ || !posted_.empty(); });
   }
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 // The main thread's run loop: the main queue, delayed blocks and timers, all on one clock.
 //
-// In the app it runs on the real clock and sleeps until the next due item or a post from
-// another thread. In tests the clock is virtual: advance() moves time and fires what falls due
+// In the app it runs on the real clock and sleeps until the next due item, a post from another
+// thread or a ready descriptor of one of its sources (the HTTP transfers' sockets). In tests the clock is virtual: advance() moves time and fires what falls due
 // in time order; runUntilIdle() runs what is ready and waits (on the wall clock, bounded) for
 // outside work such as HTTP transfers to post their completions.
-#include <condition_variable>
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "platform/foundation/Clock.h"
+
+struct pollfd;
 
 namespace sys {
 
@@ -52,6 +54,17 @@ class Timer : public std::enable_shared_from_this<Timer> {
   double fireDate_ = 0;
   bool valid_ = true;
   uint64_t seq_ = 0;
+};
+
+// Descriptors the loop also waits on while it sleeps, and what to do when they turn ready. Both
+// calls come on the thread that runs the loop.
+class RunLoopSource {
+ public:
+  virtual ~RunLoopSource() = default;
+  // Appends descriptors to wait on; may shorten the wait (seconds).
+  virtual void addWaits(std::vector<pollfd>& fds, double& seconds) = 0;
+  // After the wait: the descriptors it appended, with what turned ready.
+  virtual void handleWaits(const pollfd* fds, size_t count) = 0;
 };
 
 class RunLoop {
@@ -96,6 +109,10 @@ class RunLoop {
   void postEndingExternalWork(Task task);
   int externalWork() const;
 
+  // Sources stay until removed; add and remove them on the loop's thread.
+  void addSource(RunLoopSource* source);
+  void removeSource(RunLoopSource* source);
+
   // Runs the loop on the real clock until quit().
   void run();
   void quit();
@@ -126,10 +143,17 @@ class RunLoop {
   bool runOneDue(double limit);
   void rescheduleTimer(Timer* t);
   void wake();
+  // Sleeps up to `seconds` (infinity: until woken) unless `ready` (called under mutex_) already
+  // holds; the sources' descriptors end the sleep too, and are handled before it returns (each
+  // source hears of every wait it was asked about, slept or not).
+  template <class Ready>
+  void sleep(double seconds, Ready ready);
 
   std::shared_ptr<Clock> clock_;
   mutable std::mutex mutex_;
-  std::condition_variable cv_;
+  int wakeFd_ = -1;
+  std::atomic<bool> sleeping_{false};
+  std::vector<RunLoopSource*> sources_;
   std::deque<Task> posted_;
   std::map<TaskId, Delayed> delayed_;
   std::set<std::shared_ptr<Timer>> timers_;

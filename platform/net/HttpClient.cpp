@@ -361,11 +361,14 @@ class Decoders {
 
 void disposeLater(Value value) { Decoders::shared().dispose(std::move(value)); }
 
-// One worker thread waits on the transfers' sockets and drives them through a shared multi handle
-// (libcurl's socket interface). The handle is used under `multiMutex_`, which the worker never
-// holds while it waits: a new transfer is started by the thread that asks for it, so its request
-// is on the wire before the worker wakes.
-class Engine {
+// Drives the transfers through a shared multi handle (libcurl's socket interface), used under
+// `multiMutex_`, which no thread holds while it waits. A new transfer is started by the (main)
+// thread that asks for it, so its request is on the wire at once. The main run loop waits on the
+// transfers' sockets while it sleeps and drives them itself when they turn ready: an answer wakes
+// one thread, as a blocking call would. A worker thread takes the sockets over while transfers
+// run and the main thread has not waited for a whole `kTakeOverMs` (busy, or blocked outside its
+// run loop), and hands them back as soon as the main thread waits again.
+class Engine : public RunLoopSource {
  public:
   static Engine& shared() {
     static Engine engine;
@@ -373,6 +376,7 @@ class Engine {
   }
 
   void add(std::unique_ptr<Transfer> t) {
+    bool look = false;
     {
       std::lock_guard<std::mutex> lock(multiMutex_);
       CURL* easy = t->easy;
@@ -382,12 +386,18 @@ class Engine {
       }
       byId_[t->id] = easy;
       active_[easy] = std::move(t);
+      countActive();
       drive(CURL_SOCKET_TIMEOUT, 0);
+      look = workerMustLook();
     }
-    wake();
+    if (look)
+      signal();
+    else
+      nudge();
   }
 
   void cancel(uint64_t id) {
+    bool look = false;
     {
       std::lock_guard<std::mutex> lock(multiMutex_);
       auto it = byId_.find(id);
@@ -396,21 +406,61 @@ class Engine {
       byId_.erase(it);
       curl_multi_remove_handle(multi_, easy);
       active_.erase(easy);
+      countActive();
       RunLoop::main().endExternalWork();
+      look = workerMustLook();
     }
-    wake();
+    if (look) signal();
   }
 
   // Drops the kept-alive connections once no transfer runs (a server can then stop at once).
   void closeIdle() {
+    bool look = false;
     {
       std::lock_guard<std::mutex> lock(multiMutex_);
       closeIdle_ = true;
+      closeIdleIfDone();
+      look = workerMustLook();
     }
-    wake();
+    if (look) signal();
+  }
+
+  void addWaits(std::vector<pollfd>& fds, double& seconds) override {
+    std::lock_guard<std::mutex> lock(multiMutex_);
+    mainWaiting_ = true;
+    ++mainWaits_;
+    mainWatched_.clear();
+    for (auto& [socket, watch] : sockets_) {
+      fds.push_back({socket, pollEvents(watch.what), 0});
+      mainWatched_.push_back(watch.generation);
+    }
+    if (timeoutMs_ >= 0) {
+      double left = std::chrono::duration<double>(timerSet_ + std::chrono::milliseconds(timeoutMs_) -
+                                                  std::chrono::steady_clock::now())
+                        .count();
+      seconds = std::min(seconds, std::max(left, 0.0));
+    }
+  }
+
+  void handleWaits(const pollfd* fds, size_t count) override {
+    bool look = false;
+    {
+      std::lock_guard<std::mutex> lock(multiMutex_);
+      mainWaiting_ = false;
+      driveReady(fds, mainWatched_.data(), std::min(count, mainWatched_.size()));
+      look = workerMustLook();
+    }
+    if (look)
+      signal();
+    else
+      nudge();
   }
 
  private:
+  // How long the main thread may stay away from its run loop's wait before the worker takes the
+  // sockets over.
+  static constexpr int kTakeOverMs = 10;
+
   Engine() {
     RunLoop::main();      // outlives the engine, which posts to it
     Decoders::shared();   // outlives the engine, which hands it bodies
@@ -418,14 +468,13 @@ class Engine {
     wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     newMulti();
     thread_ = std::thread([this] { loop(); });
+    RunLoop::main().addSource(this);
   }
 
-  ~Engine() {
-    {
-      std::lock_guard<std::mutex> lock(multiMutex_);
-      stop_ = true;
-    }
-    wake();
+  ~Engine() override {
+    RunLoop::main().removeSource(this);
+    stop_ = true;
+    signal();
     if (thread_.joinable()) thread_.join();
     for (auto& [easy, t] : active_) curl_multi_remove_handle(multi_, easy);
     active_.clear();
@@ -437,6 +486,7 @@ class Engine {
   void newMulti() {
     if (multi_) curl_multi_cleanup(multi_);
     sockets_.clear();
+    ++socketsVersion_;
     timeoutMs_ = -1;
     multi_ = curl_multi_init();
     curl_multi_setopt(multi_, CURLMOPT_SOCKETFUNCTION, onSocket);
@@ -445,20 +495,63 @@ class Engine {
     curl_multi_setopt(multi_, CURLMOPT_TIMERDATA, this);
   }
 
+  // Under multiMutex_.
+  void closeIdleIfDone() {
+    if (closeIdle_ && active_.empty()) {
+      closeIdle_ = false;
+      newMulti();
+    }
+  }
+
+  // Under multiMutex_.
+  void countActive() { activeCount_ = static_cast<int>(active_.size()); }
+
+  // Under multiMutex_: whether a watching worker waits on sockets or a timer that changed since.
+  bool workerMustLook() const { return workerWatching_ && socketsVersion_ != workerVersion_; }
+
   // libcurl's wishes, recorded under multiMutex_ (it calls back from inside the calls below).
   static int onSocket(CURL*, curl_socket_t socket, int what, void* self, void*) {
     auto* engine = static_cast<Engine*>(self);
-    if (what == CURL_POLL_REMOVE)
+    ++engine->socketsVersion_;
+    if (what == CURL_POLL_REMOVE) {
       engine->sockets_.erase(socket);
-    else
-      engine->sockets_[socket] = what;
+    } else {
+      auto [it, added] = engine->sockets_.try_emplace(socket);
+      it->second.what = what;
+      if (added) it->second.generation = ++engine->generations_;
+    }
     return 0;
   }
   static int onTimer(CURLM*, long ms, void* self) {
     auto* engine = static_cast<Engine*>(self);
+    ++engine->socketsVersion_;
     engine->timeoutMs_ = ms;
     engine->timerSet_ = std::chrono::steady_clock::now();
     return 0;
+  }
+
+  static short pollEvents(int what) {
+    short events = 0;
+    if (what & CURL_POLL_IN) events |= POLLIN;
+    if (what & CURL_POLL_OUT) events |= POLLOUT;
+    return events;
+  }
+
+  // Drives the sockets a wait found ready, then libcurl's timer if it is due. Under multiMutex_.
+  // A socket closed since the wait began may already have been replaced by a new one with the
+  // same number: `generations` tells them apart, so a stale event never reaches a new connection.
+  void driveReady(const pollfd* fds, const uint64_t* generations, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+      if (!fds[i].revents) continue;
+      int events = 0;
+      if (fds[i].revents & (POLLIN | POLLHUP)) events |= CURL_CSELECT_IN;
+      if (fds[i].revents & POLLOUT) events |= CURL_CSELECT_OUT;
+      if (fds[i].revents & (POLLERR | POLLNVAL)) events |= CURL_CSELECT_ERR;
+      auto it = sockets_.find(fds[i].fd);
+      if (it != sockets_.end() && it->second.generation == generations[i]) drive(fds[i].fd, events);
+    }
+    if (timeoutMs_ >= 0 && std::chrono::steady_clock::now() >= timerSet_ + std::chrono::milliseconds(timeoutMs_))
+      drive(CURL_SOCKET_TIMEOUT, 0);
   }
 
   // Moves the transfers on for one event (or the time-out) and hands over the finished ones.
@@ -480,67 +573,92 @@ class Engine {
       curl_multi_remove_handle(multi_, easy);
       finish(std::move(t), result);
     }
+    countActive();
+    closeIdleIfDone();
   }
 
-  // The multi handle belongs to whoever holds multiMutex_; the worker waits outside it and is
-  // woken through the event fd when the sockets to wait on change.
-  void wake() {
+  void signal() {
     uint64_t one = 1;
     if (::write(wakeFd_, &one, sizeof one) < 0) {
       // Already signalled (counter full) or closed: the worker wakes anyway.
     }
   }
 
+  // Lets a sleeping worker know that transfers may need it, should the main thread stay away.
+  // The worker sets `workerAsleep_` before it looks at the state a second time, and the main
+  // thread changes that state before it looks at `workerAsleep_`: one of them sees the other.
+  void nudge() {
+    if (activeCount_.load() > 0 && !mainWaiting_.load() && workerAsleep_.exchange(false)) signal();
+  }
+
+  void drainSignal() {
+    uint64_t count;
+    while (::read(wakeFd_, &count, sizeof count) > 0) {
+    }
+  }
+
   void loop() {
     std::vector<pollfd> fds;
+    std::vector<uint64_t> watched;  // the generation of each socket in fds (after the event fd)
+    bool watching = false;
     for (;;) {
-      int waitMs = 1000;
-      {
-        std::lock_guard<std::mutex> lock(multiMutex_);
-        if (stop_) return;
-        // Events seen by the last wait.
-        for (size_t i = 1; i < fds.size(); ++i) {
-          if (!fds[i].revents) continue;
-          int events = 0;
-          if (fds[i].revents & (POLLIN | POLLHUP)) events |= CURL_CSELECT_IN;
-          if (fds[i].revents & POLLOUT) events |= CURL_CSELECT_OUT;
-          if (fds[i].revents & (POLLERR | POLLNVAL)) events |= CURL_CSELECT_ERR;
-          if (sockets_.count(fds[i].fd)) drive(fds[i].fd, events);
-        }
-        if (timeoutMs_ >= 0) {
-          auto due = timerSet_ + std::chrono::milliseconds(timeoutMs_);
-          auto now = std::chrono::steady_clock::now();
-          if (now >= due) {
-            drive(CURL_SOCKET_TIMEOUT, 0);
+      if (watching) {
+        int waitMs = 1000;
+        {
+          std::lock_guard<std::mutex> lock(multiMutex_);
+          if (stop_) return;
+          // Events seen by the last wait; once the main thread waits, they are its to handle.
+          watching = !mainWaiting_;
+          if (watching) {
+            driveReady(fds.data() + 1, watched.data(), watched.size());
+            watching = !active_.empty();
+          }
+          fds.assign(1, {wakeFd_, POLLIN, 0});
+          watched.clear();
+          workerWatching_ = watching;
+          workerVersion_ = socketsVersion_;
+          if (watching) {
+            for (auto& [socket, watch] : sockets_) {
+              fds.push_back({socket, pollEvents(watch.what), 0});
+              watched.push_back(watch.generation);
+            }
+            if (timeoutMs_ >= 0) {
+              auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              timerSet_ + std::chrono::milliseconds(timeoutMs_) - std::chrono::steady_clock::now())
+                              .count();
+              waitMs = static_cast<int>(std::clamp<long long>(left, 0, waitMs));
+            }
           }
         }
-        if (closeIdle_ && active_.empty()) {
-          closeIdle_ = false;
-          newMulti();
-        }
-        if (timeoutMs_ >= 0) {
-          auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                          timerSet_ + std::chrono::milliseconds(timeoutMs_) - std::chrono::steady_clock::now())
-                          .count();
-          waitMs = static_cast<int>(std::clamp<long long>(left, 0, waitMs));
-        }
-        fds.clear();
-        fds.push_back({wakeFd_, POLLIN, 0});
-        for (auto [socket, what] : sockets_) {
-          short events = 0;
-          if (what & CURL_POLL_IN) events |= POLLIN;
-          if (what & CURL_POLL_OUT) events |= POLLOUT;
-          fds.push_back({socket, events, 0});
+        if (watching) {
+          int ready = ::poll(fds.data(), fds.size(), waitMs);
+          if (ready > 0 && (fds[0].revents & POLLIN)) drainSignal();
+          if (ready <= 0)
+            for (auto& f : fds) f.revents = 0;
+          continue;
         }
       }
-      int ready = ::poll(fds.data(), fds.size(), waitMs);
-      if (ready > 0 && (fds[0].revents & POLLIN)) {
-        uint64_t count;
-        while (::read(wakeFd_, &count, sizeof count) > 0) {
-        }
+      // Parked: the main thread waits on the sockets, or none need waiting on. With transfers
+      // running and the main thread away, look again after kTakeOverMs.
+      uint64_t seen = mainWaits_.load();
+      workerAsleep_ = true;
+      int waitMs = -1;
+      if (stop_) return;
+      if (activeCount_.load() > 0 && !mainWaiting_.load()) {
+        workerAsleep_ = false;
+        waitMs = kTakeOverMs;
       }
-      if (ready <= 0)
-        for (auto& f : fds) f.revents = 0;
+      pollfd wake{wakeFd_, POLLIN, 0};
+      int ready = ::poll(&wake, 1, waitMs);
+      workerAsleep_ = false;
+      if (ready > 0) drainSignal();
+      if (stop_) return;
+      watching = ready == 0 && waitMs > 0 && !mainWaiting_.load() && mainWaits_.load() == seen &&
+                 activeCount_.load() > 0;
+      if (watching) {
+        fds.assign(1, {wakeFd_, POLLIN, 0});
+        watched.clear();
+      }
     }
   }
 
@@ -560,13 +678,27 @@ class Engine {
   CURLM* multi_ = nullptr;
   std::thread thread_;
   std::mutex multiMutex_;
-  bool stop_ = false;
-  bool closeIdle_ = false;
+  std::atomic<bool> stop_{false};
   int wakeFd_ = -1;
+  // Set under multiMutex_; read anywhere.
+  std::atomic<bool> mainWaiting_{false};
+  std::atomic<uint64_t> mainWaits_{0};
+  std::atomic<int> activeCount_{0};
+  std::atomic<bool> workerAsleep_{false};
   // Under multiMutex_.
+  bool closeIdle_ = false;
+  bool workerWatching_ = false;
+  uint64_t socketsVersion_ = 0;  // counts changes of the sockets and the timer
+  uint64_t workerVersion_ = 0;   // the version the watching worker waits on
   std::unordered_map<CURL*, std::unique_ptr<Transfer>> active_;
   std::unordered_map<uint64_t, CURL*> byId_;
-  std::map<curl_socket_t, int> sockets_;
+  struct Watch {
+    int what = 0;
+    uint64_t generation = 0;
+  };
+  std::map<curl_socket_t, Watch> sockets_;
+  uint64_t generations_ = 0;
+  std::vector<uint64_t> mainWatched_;  // as `watched` in loop(), for the main run loop's wait
   long timeoutMs_ = -1;
   std::chrono::steady_clock::time_point timerSet_;
 };

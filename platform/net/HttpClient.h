@@ -1,10 +1,11 @@
 #pragma once
 // HTTP client over libcurl: one easy handle per call on a shared multi handle, which keeps
-// connections alive for the next call to the same host. The asking thread puts the request on the
-// wire; a worker thread waits for the answers; bodies over 8 KB are decoded on separate threads, so
-// a large answer never holds up other transfers; every completion is delivered on the main run
-// loop, and a large answer is freed off it. The time-out runs on the main run loop's clock, so
-// tests move it with virtual time.
+// connections alive for the next call to the same host. Calls are made on the main thread, which
+// puts the request on the wire; the main run loop waits on the transfers' sockets while it sleeps,
+// and a worker thread takes them over while the main thread is away from its run loop. Bodies
+// over 8 KB are decoded on separate threads, so a large answer never holds up other transfers;
+// every completion is delivered on the main run loop, and a large answer is freed off it. The
+// time-out runs on the main run loop's clock, so tests move it with virtual time.
 #include <functional>
 #include <map>
 #include <memory>

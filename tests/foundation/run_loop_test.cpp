@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <unistd.h>
+
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/foundation/RunLoop.h"
@@ -75,6 +80,55 @@ TEST_F(RunLoopTest, NextOneShotLeavesRepeatingTimersOut) {
   EXPECT_EQ(loop.nextOneShotDueTime(), never) << "the one-shot timer fired";
   carousel->invalidate();
   hide->invalidate();
+}
+
+// A pipe the loop waits on: what is written ends the loop's sleep and is read on the loop's thread.
+class PipeSource : public sys::RunLoopSource {
+ public:
+  PipeSource() { EXPECT_EQ(::pipe(fds_), 0); }
+  ~PipeSource() override {
+    ::close(fds_[0]);
+    ::close(fds_[1]);
+  }
+  void write(char c) { EXPECT_EQ(::write(fds_[1], &c, 1), 1); }
+  void addWaits(std::vector<pollfd>& fds, double&) override {
+    ++asked;
+    fds.push_back({fds_[0], POLLIN, 0});
+  }
+  void handleWaits(const pollfd* fds, size_t count) override {
+    ++told;
+    ASSERT_EQ(count, 1u);
+    if (!(fds[0].revents & POLLIN)) return;
+    char c;
+    if (::read(fds_[0], &c, 1) == 1) {
+      read += c;
+      if (onRead) onRead();
+    }
+  }
+  int asked = 0, told = 0;
+  std::string read;
+  std::function<void()> onRead;
+
+ private:
+  int fds_[2];
+};
+
+TEST_F(RunLoopTest, SleepsOnItsSourcesAndHandlesThemOnItsThread) {
+  PipeSource source;
+  loop.addSource(&source);
+  // Outside work that only the source's descriptor can end.
+  loop.beginExternalWork();
+  source.onRead = [&] { loop.endExternalWork(); };
+  source.write('a');
+  EXPECT_TRUE(loop.runUntilIdle(5));
+  EXPECT_EQ(source.read, "a");
+  // A wait cut short by a posted task still tells the source.
+  loop.beginExternalWork();
+  loop.post([&] { source.write('b'); });
+  EXPECT_TRUE(loop.runUntilIdle(5));
+  EXPECT_EQ(source.read, "ab");
+  EXPECT_EQ(source.asked, source.told);
+  loop.removeSource(&source);
 }
 
 TEST(ValueTest, IntegerAndTextForms) {

@@ -363,6 +363,25 @@ TEST_F(HttpClientTest, TwoCallsInFlightEachGetTheirOwnAnswer) {
   EXPECT_EQ(first.thread, std::this_thread::get_id());
 }
 
+// Each answer closes its connection, so every call opens a new socket, mostly under the number the
+// last one had: an event seen for the old socket must never reach the new one.
+TEST_F(HttpClientTest, SequentialCallsOverFreshConnectionsAllSucceed) {
+  server.http().Post("/closing", [](const httplib::Request&, httplib::Response& res) {
+    res.set_header("Connection", "close");
+    res.set_content(R"({"code":1})", "application/json");
+  });
+  int successes = 0;
+  std::vector<std::string> failures;
+  for (int i = 0; i < 300; ++i) {
+    client()->POST(
+        server.url("/closing"), Value::object(), [&](const Value&) { ++successes; },
+        [&](const sys::HttpError& e) { failures.push_back(e.text); });
+    ASSERT_TRUE(loop.runUntilIdle());
+  }
+  EXPECT_EQ(successes, 300);
+  EXPECT_EQ(failures, std::vector<std::string>{});
+}
+
 // Nesting past the limit is refused when decoded: the caller gets a discarded value, never the
 // value itself, and can refuse it as an answer it cannot use.
 TEST_F(HttpClientTest, AnswerNestedPastTheLimitArrivesDiscarded) {
