@@ -220,39 +220,47 @@ void BM_KeptAliveRequestCenter(benchmark::State& state) {
 }
 BENCHMARK(BM_KeptAliveRequestCenter)->UseRealTime();
 
-template <class F>
-double microsPerCall(F&& f, int calls) {
-  auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < calls; ++i) f();
-  std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
-  return spent.count() / calls;
-}
-
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
 }
 
-// Alternating rounds against the back end at `baseUrl`, so both sides see the same machine state;
-// medians of the rounds.
+// Single calls, bare and through the layer in turn (which goes first alternates), against the
+// back end at `baseUrl`: both sides see the same machine state, and the medians of the per-call
+// times leave out the odd call held up by the rest of the machine.
 void sideBySide(const std::string& baseUrl, bool reuse, const char* bareName, double target) {
   core::Config::shared().setBaseUrl(baseUrl);
   BareCurl bare(reuse);
-  const int rounds = 15, calls = 100;
-  for (int i = 0; i < 50; ++i) {
+  const int calls = 3000;
+  for (int i = 0; i < 100; ++i) {
     bare();
     layerPost();
   }
+  auto timed = [](auto&& f) {
+    auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+  };
   std::vector<double> bareTimes, layerTimes;
-  for (int r = 0; r < rounds; ++r) {
-    bareTimes.push_back(microsPerCall(bare, calls));
-    layerTimes.push_back(microsPerCall(layerPost, calls));
+  for (int i = 0; i < calls; ++i) {
+    if (i % 2) {
+      bareTimes.push_back(timed(bare));
+      layerTimes.push_back(timed(layerPost));
+    } else {
+      layerTimes.push_back(timed(layerPost));
+      bareTimes.push_back(timed(bare));
+    }
   }
+  auto mean = [](const std::vector<double>& v) {
+    double sum = 0;
+    for (double x : v) sum += x;
+    return sum / static_cast<double>(v.size());
+  };
   double b = median(bareTimes), l = median(layerTimes);
-  std::printf("\nloopback POST, %s, median of %d rounds of %d calls:\n", reuse ? "kept-alive connection" : "fresh connection per call", rounds, calls);
-  std::printf("  bare libcurl (%s): %8.1f us/call\n", bareName, b);
-  std::printf("  RequestCenter (run loop driven): %8.1f us/call\n", l);
-  std::printf("ratio RequestCenter / bare libcurl, %s: %.3fx (target <= %.2fx)\n",
+  std::printf("\nloopback POST, %s, %d calls each, taken in turn:\n", reuse ? "kept-alive connection" : "fresh connection per call", calls);
+  std::printf("  bare libcurl (%s): median %8.1f us/call, mean %8.1f\n", bareName, b, mean(bareTimes));
+  std::printf("  RequestCenter (run loop driven): median %8.1f us/call, mean %8.1f\n", l, mean(layerTimes));
+  std::printf("ratio RequestCenter / bare libcurl, %s (medians): %.3fx (target <= %.2fx)\n",
               reuse ? "kept-alive" : "fresh connection", l / b, target);
 }
 

@@ -46,22 +46,67 @@ struct Outcome {
   std::string body;
 };
 
+// Easy handles of finished transfers, reset and kept for the next ones: setting one up costs more
+// than resetting it. Kept for the whole process.
+class EasyPool {
+ public:
+  static EasyPool& shared() {
+    static auto* pool = new EasyPool();
+    return *pool;
+  }
+  CURL* take() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (!idle_.empty()) {
+        CURL* easy = idle_.back();
+        idle_.pop_back();
+        return easy;
+      }
+    }
+    return curl_easy_init();
+  }
+  void give(CURL* easy) {
+    curl_easy_reset(easy);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (idle_.size() < kKept) {
+        idle_.push_back(easy);
+        return;
+      }
+    }
+    curl_easy_cleanup(easy);
+  }
+
+ private:
+  static constexpr size_t kKept = 8;
+  std::mutex mutex_;
+  std::vector<CURL*> idle_;
+};
+
+// A request's header lines, shared by the transfers that send the same ones.
+struct HeaderList {
+  curl_slist* lines = nullptr;
+  HeaderList() = default;
+  HeaderList(const HeaderList&) = delete;
+  HeaderList& operator=(const HeaderList&) = delete;
+  ~HeaderList() { curl_slist_free_all(lines); }
+};
+
 // Everything libcurl needs for one transfer; lives on the worker once handed over.
 struct Transfer {
   uint64_t id = 0;
   CURL* easy = nullptr;
-  curl_slist* headers = nullptr;
+  std::shared_ptr<const HeaderList> headers;
   std::string url;
   std::string body;
   std::string response;
   size_t maxAnswerBytes = 0;
   bool tooLarge = false;
   bool raw = false;
-  std::set<std::string> acceptable;
+  std::shared_ptr<const std::set<std::string>> acceptable;
 
   ~Transfer() {
-    if (easy) curl_easy_cleanup(easy);
-    if (headers) curl_slist_free_all(headers);
+    if (easy) EasyPool::shared().give(easy);
   }
 };
 
@@ -183,7 +228,7 @@ Outcome judge(Transfer& t, CURLcode result) {
   curl_easy_getinfo(t.easy, CURLINFO_CONTENT_TYPE, &ct);
   std::string mime = ct ? lowerCased(trimmed(std::string(ct).substr(0, std::string(ct).find(';')))) : "";
   bool emptyBody = t.response.empty() || t.response == " ";
-  if (!t.acceptable.empty() && !(mime.empty() && t.response.empty()) && !t.acceptable.count(mime)) {
+  if (!t.acceptable->empty() && !(mime.empty() && t.response.empty()) && !t.acceptable->count(mime)) {
     o.error = {HttpError::Kind::Malformed, 0,
                "Request failed: unacceptable content-type: " + (mime.empty() ? std::string("(none)") : mime)};
     return o;
@@ -705,6 +750,53 @@ class Engine : public RunLoopSource {
 
 std::atomic<uint64_t> nextTransferId{1};
 
+bool sameDevice(const Device& a, const Device& b) {
+  return a.model == b.model && a.systemVersion == b.systemVersion && a.scale == b.scale &&
+         a.preferredLanguages == b.preferredLanguages;
+}
+
+// What a request's header lines are made of.
+struct HeaderInputs {
+  Device device;
+  Value shortVersion, version;
+  std::string appName, contentType;
+  std::map<std::string, std::string> extra;
+  bool operator==(const HeaderInputs& o) const {
+    return sameDevice(device, o.device) && shortVersion == o.shortVersion && version == o.version &&
+           appName == o.appName && contentType == o.contentType && extra == o.extra;
+  }
+};
+
+// The header lines for a request: the default headers, its content type, the client's own headers
+// and an empty Expect (no 100-continue round trip). The last list made is kept, since nearly every
+// request sends the same lines.
+std::shared_ptr<const HeaderList> headerList(const std::string& contentType,
+                                             const std::map<std::string, std::string>& extra) {
+  static std::mutex mutex;
+  static HeaderInputs* lastInputs = new HeaderInputs();
+  static auto* last = new std::shared_ptr<const HeaderList>();
+  const Bundle& bundle = Bundle::main();
+  HeaderInputs inputs{Device::current(), bundle.infoValue("CFBundleShortVersionString"),
+                      bundle.infoValue("CFBundleVersion"), bundle.appName(), contentType, extra};
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (*last && inputs == *lastInputs) return *last;
+  }
+  std::map<std::string, std::string> headers = HttpClient::defaultHeaders();
+  if (!contentType.empty()) headers["Content-Type"] = contentType;
+  for (auto& [name, value] : extra) headers[name] = value;
+  headers["Expect"] = "";
+  auto list = std::make_shared<HeaderList>();
+  for (auto& [name, value] : headers) {
+    std::string line = headerSafe(name) + (value.empty() ? ";" : ": " + headerSafe(value));
+    list->lines = curl_slist_append(list->lines, line.c_str());
+  }
+  std::lock_guard<std::mutex> lock(mutex);
+  *lastInputs = std::move(inputs);
+  *last = list;
+  return list;
+}
+
 uint32_t random32() {
   static std::mutex m;
   static std::mt19937 gen{std::random_device{}()};
@@ -843,16 +935,8 @@ void HttpClient::start(const std::string& method, const std::string& url, std::s
   t->maxAnswerBytes = maxAnswerBytes_;
   t->acceptable = acceptable_;
   t->body = std::move(body);
-  t->easy = curl_easy_init();
-
-  std::map<std::string, std::string> headers = defaultHeaders();
-  if (!contentType.empty()) headers["Content-Type"] = contentType;
-  for (auto& [name, value] : headers_) headers[name] = value;
-  headers["Expect"] = "";  // no 100-continue round trip
-  for (auto& [name, value] : headers) {
-    std::string line = headerSafe(name) + (value.empty() ? ";" : ": " + headerSafe(value));
-    t->headers = curl_slist_append(t->headers, line.c_str());
-  }
+  t->easy = EasyPool::shared().take();
+  t->headers = headerList(contentType, headers_);
 
   CURL* e = t->easy;
   curl_easy_setopt(e, CURLOPT_URL, url.c_str());
@@ -864,7 +948,7 @@ void HttpClient::start(const std::string& method, const std::string& url, std::s
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(e, CURLOPT_TCP_NODELAY, 1L);
-  curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+  curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers->lines);
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onData);
   curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
   // Refuses a declared length over the cap before any of the body arrives.

@@ -52,7 +52,9 @@ class HttpClient : public std::enable_shared_from_this<HttpClient> {
   void setTimeout(double seconds) { timeout_ = seconds; }
   double timeout() const { return timeout_; }
   // Content types accepted for a decoded answer; anything else is a failure.
-  void setAcceptableContentTypes(std::set<std::string> types) { acceptable_ = std::move(types); }
+  void setAcceptableContentTypes(std::set<std::string> types) {
+    acceptable_ = std::make_shared<const std::set<std::string>>(std::move(types));
+  }
   void setHeader(const std::string& name, const std::string& value) { headers_[name] = value; }
   // Hand the body over undecoded, as text.
   void setRawResponse(bool raw) { raw_ = raw; }
@@ -89,7 +91,8 @@ class HttpClient : public std::enable_shared_from_this<HttpClient> {
   double timeout_ = 0;
   bool raw_ = false;
   size_t maxAnswerBytes_ = kDefaultMaxAnswerBytes;
-  std::set<std::string> acceptable_ = {"application/json", "text/json", "text/javascript"};
+  std::shared_ptr<const std::set<std::string>> acceptable_ = std::make_shared<const std::set<std::string>>(
+      std::set<std::string>{"application/json", "text/json", "text/javascript"});
   std::map<std::string, std::string> headers_;
 };
 

@@ -206,6 +206,30 @@ TEST_F(HttpClientTest, DefaultHeadersFollowBundleAndDevice) {
   EXPECT_EQ(headers["Accept-Language"], "zh-Hans;q=1, en;q=0.9, fr;q=0.8, de;q=0.7, ja;q=0.6, ko;q=0.5");
 }
 
+// Each request sends the headers as they stand when it starts: a change of device, bundle or the
+// client's own headers shows in the next request.
+TEST_F(HttpClientTest, RequestsSendTheHeadersOfTheirMoment) {
+  auto send = [&](const std::shared_ptr<sys::HttpClient>& http) {
+    Result r;
+    http->POST(server.url("/echo/x"), Value::object(), onSuccess(r), onFailure(r));
+    EXPECT_TRUE(loop.runUntilIdle());
+    EXPECT_EQ(r.successes, 1);
+    return lastRequest();
+  };
+  EXPECT_EQ(send(client()).get_header_value("User-Agent"), "shopclient/1.0 (iPhone; iOS 9.3; Scale/2.00)");
+  sys::Device::current().systemVersion = "10.1";
+  EXPECT_EQ(send(client()).get_header_value("User-Agent"), "shopclient/1.0 (iPhone; iOS 10.1; Scale/2.00)");
+  sys::Device::current().preferredLanguages = {"en"};
+  sys::Bundle::main().setInfoValue("CFBundleShortVersionString", "2.0");
+  auto req = send(client());
+  EXPECT_EQ(req.get_header_value("User-Agent"), "shopclient/2.0 (iPhone; iOS 10.1; Scale/2.00)");
+  EXPECT_EQ(req.get_header_value("Accept-Language"), "en;q=1");
+  auto own = client();
+  own->setHeader("Content-Type", "application/json;charset=utf-8");
+  EXPECT_EQ(send(own).get_header_value("Content-Type"), "application/json;charset=utf-8");
+  EXPECT_EQ(send(client()).get_header_value("Content-Type"), "application/x-www-form-urlencoded");
+}
+
 TEST_F(HttpClientTest, MultipartSendsFieldsFirstThenTheFile) {
   Result r;
   std::string jpeg("\xFF\xD8\xFF\xE0\0\r\n--x\xFF\xD9", 12);
