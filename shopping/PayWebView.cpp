@@ -18,11 +18,7 @@ constexpr const char* kPayBlankPage = "about:blank";
 
 }  // namespace
 
-bool isPayWebAddress(const std::string& url) {
-  const std::string scheme = ui::URLRequest(url).scheme();
-  const size_t hostStart = url.find("://");
-  return (scheme == "http" || scheme == "https") && hostStart != std::string::npos && hostStart + 3 < url.size();
-}
+bool isPayWebAddress(const std::string& url) { return ui::URLRequest(url).isWebAddress(); }
 
 void showPayRefusal(const Value& answer, const std::weak_ptr<ui::ViewController>& opener) {
   core::toastMsg(answer);

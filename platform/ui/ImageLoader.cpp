@@ -13,6 +13,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/WebView.h"
 
 namespace ui {
 
@@ -222,6 +223,11 @@ void ImageLoader::load(const std::shared_ptr<ImageView>& view, const std::string
   }
   view->setImage(placeholder);
   if (url.empty()) return;
+  // Anything but a web address ("x", a bare path) would go out as a host name to look up.
+  if (!URLRequest(url).isWebAddress()) {
+    sys::logf("image loader: not a web address: %s", url.c_str());
+    return;
+  }
   if (Image cached = fromDisk(url); !cached.isNull()) {
     view->setImage(cached);
     return;

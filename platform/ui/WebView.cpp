@@ -126,6 +126,12 @@ std::string navigationTypeText(WebViewNavigationType t) {
 
 std::string URLRequest::scheme() const { return lowerScheme(url); }
 
+bool URLRequest::isWebAddress() const {
+  const std::string s = scheme();
+  const size_t hostStart = url.find("://");
+  return (s == "http" || s == "https") && hostStart != std::string::npos && hostStart + 3 < url.size();
+}
+
 std::string resolveURL(const std::string& href, const std::string& base) {
   if (base.empty()) return href;
   xmlChar* r = xmlBuildURI(reinterpret_cast<const xmlChar*>(href.c_str()), reinterpret_cast<const xmlChar*>(base.c_str()));

@@ -27,6 +27,8 @@ struct URLRequest {
   const std::string& absoluteString() const { return url; }
   // "http", "tel", ... in lower case; "" when there is none.
   std::string scheme() const;
+  // An http or https address with something after "://" (a host).
+  bool isWebAddress() const;
   bool operator==(const URLRequest& o) const { return url == o.url; }
 };
 

@@ -60,6 +60,18 @@ TEST_F(ImageLoaderTest, ThePlaceholderShowsAtOnceAndStaysWhenTheLoadFails) {
   EXPECT_EQ(view->image().name(), "商品默认图");
 }
 
+// Only web addresses go to the network: "x" would be looked up as a host name.
+TEST_F(ImageLoaderTest, AnAddressThatIsNotAWebAddressIsNeverFetched) {
+  for (const char* url : {"x", "/upload/a.jpg", "//img.test/a.jpg", "ftp://img.test/a.jpg", "http://", "file:///a.jpg"}) {
+    loader.load(view, url, "商品默认图");
+    EXPECT_EQ(view->image().name(), "商品默认图") << url;
+    EXPECT_EQ(ui::ImageLoader::requestedURL(*view), url);
+  }
+  EXPECT_TRUE(pending.empty());
+  loader.load(view, "HTTPS://img.test/a.jpg", "商品默认图");
+  EXPECT_EQ(pending.size(), 1u);
+}
+
 TEST_F(ImageLoaderTest, ALoadedImageIsCachedInMemoryAndOnDisk) {
   loader.load(view, "http://img.test/a.jpg", "商品默认图");
   answer(0, true, jpegBytes(4, 3));
