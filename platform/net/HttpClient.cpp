@@ -452,6 +452,7 @@ class Engine : public RunLoopSource {
       curl_multi_remove_handle(multi_, easy);
       active_.erase(easy);
       countActive();
+      closeIdleIfDone();
       RunLoop::main().endExternalWork();
       look = workerMustLook();
     }
