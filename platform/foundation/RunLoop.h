@@ -2,9 +2,10 @@
 // The main thread's run loop: the main queue, delayed blocks and timers, all on one clock.
 //
 // In the app it runs on the real clock and sleeps until the next due item, a post from another
-// thread or a ready descriptor of one of its sources (the HTTP transfers' sockets). In tests the clock is virtual: advance() moves time and fires what falls due
-// in time order; runUntilIdle() runs what is ready and waits (on the wall clock, bounded) for
-// outside work such as HTTP transfers to post their completions.
+// thread or a ready descriptor of one of its sources (the HTTP transfers' sockets). In tests the
+// clock is virtual: advance() moves time and fires what falls due in time order; runUntilIdle()
+// runs what is ready and waits (on the wall clock, bounded) for outside work such as HTTP
+// transfers to post their completions, handling its sources meanwhile.
 #include <atomic>
 #include <cstdint>
 #include <deque>

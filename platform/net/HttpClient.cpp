@@ -35,7 +35,7 @@ constexpr int kDecoders = 4;
 // on a busy machine (a typical list answer is 4-8 KB).
 constexpr size_t kDecodeInPlaceBytes = 8192;
 
-// What the worker hands back to the main thread for one finished transfer. An accepted body
+// What a finished transfer hands back to the main thread. An accepted body
 // still waiting to be decoded sits in `body`.
 struct Outcome {
   bool ok = false;
@@ -92,7 +92,7 @@ struct HeaderList {
   ~HeaderList() { curl_slist_free_all(lines); }
 };
 
-// Everything libcurl needs for one transfer; lives on the worker once handed over.
+// Everything libcurl needs for one transfer; the engine keeps it while it runs.
 struct Transfer {
   uint64_t id = 0;
   CURL* easy = nullptr;
