@@ -30,20 +30,11 @@ namespace app {
 namespace {
 
 // The chain of views from the window down to `view` (empty when it is not in the window).
-// Found through the subview lists: a view added in its parent's constructor has no superview.
-bool pathTo(const ui::View& from, const ui::View& view, std::vector<const ui::View*>& path) {
-  path.push_back(&from);
-  if (&from == &view) return true;
-  for (const auto& sub : from.subviews()) {
-    if (pathTo(*sub, view, path)) return true;
-  }
-  path.pop_back();
-  return false;
-}
-
 std::vector<const ui::View*> pathTo(const ui::Window& window, const ui::View& view) {
-  std::vector<const ui::View*> path;
-  pathTo(window, view, path);
+  std::vector<const ui::View*> path{&view};
+  for (auto up = view.superview(); up; up = up->superview()) path.push_back(up.get());
+  if (path.back() != &window) return {};
+  std::reverse(path.begin(), path.end());
   return path;
 }
 

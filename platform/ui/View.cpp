@@ -20,7 +20,7 @@ View::View() = default;
 View::View(const Rect& frame) { setFrame(frame); }
 
 View::~View() {
-  for (auto& s : subviews_) s->superview_.reset();
+  for (auto& s : subviews_) s->superview_ = nullptr;
 }
 
 Rect View::frame() const {
@@ -55,7 +55,7 @@ void View::setBounds(const Rect& b) {
 Point View::convertPoint(Point p, const View* other) const {
   // Up to the root (transforms other than translation are ignored).
   auto toRoot = [](const View* v, Point q) {
-    for (; v; v = v->superview_.lock().get()) {
+    for (; v; v = v->superview_) {
       Rect f = v->frame();
       q = {q.x - v->boundsOrigin_.x + f.x(), q.y - v->boundsOrigin_.y + f.y()};
     }
@@ -70,7 +70,7 @@ Point View::convertPoint(Point p, const View* other) const {
 Rect View::convertRect(const Rect& r, const View* other) const { return {convertPoint(r.origin, other), r.size}; }
 
 Color View::tintColor() const {
-  for (const View* v = this; v; v = v->superview_.lock().get())
+  for (const View* v = this; v; v = v->superview_)
     if (v->hasTint_) return v->tint_;
   return defaultTintColor();
 }
@@ -98,7 +98,7 @@ void View::addSubview(const std::shared_ptr<View>& view) { insertSubview(view, s
 
 void View::insertSubview(const std::shared_ptr<View>& view, size_t index) {
   if (!view || view.get() == this) return;
-  if (view->superview_.lock().get() == this) {
+  if (view->superview_ == this) {
     auto it = std::find(subviews_.begin(), subviews_.end(), view);
     size_t old = static_cast<size_t>(it - subviews_.begin());
     subviews_.erase(it);
@@ -109,7 +109,7 @@ void View::insertSubview(const std::shared_ptr<View>& view, size_t index) {
   auto keep = view;
   view->removeFromSuperview();
   subviews_.insert(subviews_.begin() + static_cast<long>(std::min(index, subviews_.size())), view);
-  view->superview_ = weak_from_this();
+  view->superview_ = this;
   view->didMoveToSuperview();
   didAddSubview(view.get());
 }
@@ -126,15 +126,17 @@ void View::insertSubviewBelow(const std::shared_ptr<View>& view, const std::shar
   insertSubview(view, static_cast<size_t>(it - subviews_.begin()));
 }
 
+std::shared_ptr<View> View::superview() const { return superview_ ? superview_->weak_from_this().lock() : nullptr; }
+
 void View::removeFromSuperview() {
-  auto parent = superview_.lock();
+  View* parent = superview_;
   if (!parent) return;
   auto keep = shared_from_this();
   if (auto fr = firstResponder.lock(); fr && (fr.get() == this || fr->isDescendantOf(this))) fr->resignFirstResponder();
   parent->willRemoveSubview(this);
   auto& subs = parent->subviews_;
   subs.erase(std::remove(subs.begin(), subs.end(), keep), subs.end());
-  superview_.reset();
+  superview_ = nullptr;
   didMoveToSuperview();
 }
 
@@ -155,13 +157,13 @@ void View::sendSubviewToBack(const std::shared_ptr<View>& view) {
 }
 
 bool View::isDescendantOf(const View* ancestor) const {
-  for (const View* v = this; v; v = v->superview_.lock().get())
+  for (const View* v = this; v; v = v->superview_)
     if (v == ancestor) return true;
   return false;
 }
 
 std::shared_ptr<Window> View::window() const {
-  for (const View* v = this; v; v = v->superview_.lock().get())
+  for (const View* v = this; v; v = v->superview_)
     if (dynamic_cast<const Window*>(v))
       return std::static_pointer_cast<Window>(const_cast<View*>(v)->weak_from_this().lock());
   return nullptr;
@@ -231,7 +233,7 @@ void View::sizeToFit() {
 }
 
 bool View::acceptsTouches() const {
-  for (const View* v = this; v; v = v->superview_.lock().get())
+  for (const View* v = this; v; v = v->superview_)
     if (v->hidden_ || !v->userInteractionEnabled_ || v->alpha_ < 0.01) return false;
   return true;
 }
@@ -261,6 +263,6 @@ const std::any* View::findAssociated(const std::string& key) const {
   return it == associated_.end() ? nullptr : &it->second;
 }
 
-void View::detach() { superview_.reset(); }
+void View::detach() { superview_ = nullptr; }
 
 }  // namespace ui

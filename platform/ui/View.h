@@ -101,7 +101,9 @@ class View : public std::enable_shared_from_this<View> {
   std::shared_ptr<View> viewWithOutletName(const std::string& name);
 
   // Hierarchy.
-  std::shared_ptr<View> superview() const { return superview_.lock(); }
+  // Null while the superview is still being made (it is not yet held by a shared_ptr); the
+  // hierarchy itself (window, touches, tint, coordinates) already runs through it.
+  std::shared_ptr<View> superview() const;
   const std::vector<std::shared_ptr<View>>& subviews() const { return subviews_; }
   // Adding a view that has a superview moves it; adding it again brings it to the front.
   void addSubview(const std::shared_ptr<View>& view);
@@ -179,7 +181,9 @@ class View : public std::enable_shared_from_this<View> {
   Layer layer_;
   int tag_ = 0;
   std::string outletName_;
-  std::weak_ptr<View> superview_;
+  // Set while this view is in the superview's subviews, which own it: cleared when it leaves
+  // them or the superview goes, so it never outlives the superview.
+  View* superview_ = nullptr;
   std::vector<std::shared_ptr<View>> subviews_;
   std::vector<std::shared_ptr<GestureRecognizer>> gestures_;
   bool needsLayout_ = true;
