@@ -82,7 +82,7 @@ TEST_F(CategoriesTest, FirstAppearanceHighlightsTheFirstClassAndShowsItsSecondLe
   EXPECT_EQ(right->numberOfItemsInSection(0), 3);
   auto tile = std::dynamic_pointer_cast<catalogue::ClassifyCollectionCell>(right->cellForItemAtIndexPath({0, 1}));
   ASSERT_TRUE(tile);
-  EXPECT_EQ(tile->goodsNameLab()->text(), "鲁花玉米油4L");
+  EXPECT_EQ(tile->goodsNameLab()->text(), "玉米胚芽油4L");
   EXPECT_EQ(right->frameForItemAtIndexPath({0, 0}).size, (ui::Size{68, 90}));
 
   // The classes are there: a later appearance asks nothing.
