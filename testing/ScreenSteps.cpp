@@ -29,6 +29,12 @@ void launchSignedIn(AppHarness& app) {
   app.runUntilIdle();
 }
 
+void launchToLogin(AppHarness& app) {
+  markStartedBefore();
+  app.launch();
+  app.runUntilIdle();
+}
+
 void forgetRequestsAndToasts(AppHarness& app) {
   app.backend().clearRequests();
   app.clearToasts();

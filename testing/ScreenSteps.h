@@ -24,6 +24,8 @@ void storeDemoSignIn();
 // Both of the above, then the launch: start-up refreshes the sign-in, the tab shell shows and
 // the home tab's calls answer.
 void launchSignedIn(AppHarness& app);
+// The launch with no sign-in stored and the guide pages skipped: the login screen shows.
+void launchToLogin(AppHarness& app);
 // Forgets the requests and toasts so far.
 void forgetRequestsAndToasts(AppHarness& app);
 
