@@ -49,6 +49,13 @@ void pushScreen(AppHarness& app, const std::shared_ptr<ui::ViewController>& scre
   app.runUntilIdle();
 }
 
+void selectRowsInTurn(AppHarness& app, const std::vector<int>& rows) {
+  for (int row : rows) {
+    app.selectRow(0, row);
+    app.runUntilIdle();
+  }
+}
+
 void selectTab(AppHarness& app, size_t index) {
   auto top = app.screen();
   auto tabs = top ? top->tabBarController() : nullptr;

@@ -110,12 +110,7 @@ class RegionPickerTest : public ::testing::Test {
   }
 
   // Picks row `row` at each of the remaining steps.
-  void pickRows(const std::vector<int>& rows) {
-    for (int row : rows) {
-      app.selectRow(0, row);
-      app.runUntilIdle();
-    }
-  }
+  void pickRows(const std::vector<int>& rows) { shoptest::selectRowsInTurn(app, rows); }
 
   static std::vector<std::string> storedKeys() {
     std::vector<std::string> out;
