@@ -1,7 +1,6 @@
 #include "core/DistrictVC.h"
 
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/Screen.h"
 
 namespace core {
 
@@ -11,11 +10,7 @@ const char* const DistrictVC::kNames[kRowCount] = {"北京",   "海南市", "乌
 void DistrictVC::viewDidLoad() {
   RootVC::viewDidLoad();
   setTitle("县");
-  const ui::Rect bounds = ui::Screen::mainBounds();
-  auto table = std::make_shared<ui::TableView>(ui::Rect(0, 0, bounds.width(), bounds.height()));
-  table->setOutletName("tableView");
-  adoptTable(table);
-  view()->addSubview(table);
+  adoptTable(addTable("tableView"));
 }
 
 int DistrictVC::numberOfRowsInSection(ui::TableView&, int) { return kRowCount; }

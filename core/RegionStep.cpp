@@ -42,12 +42,15 @@ ui::Rect RegionStep::tableFrame() const {
   return ui::Rect(0, 0, bounds.width(), bounds.height());
 }
 
-void RegionStep::createTableView() {
+std::shared_ptr<ui::TableView> RegionStep::addTable(const std::string& outlet) {
   auto table = std::make_shared<ui::TableView>(tableFrame(), ui::TableViewStyle::Plain);
-  table->setOutletName("provinceTableView");
+  table->setOutletName(outlet);
   stepScreen().view()->addSubview(table);
   table_ = table;
+  return table;
 }
+
+void RegionStep::createTableView() { addTable("provinceTableView"); }
 
 void RegionStep::adoptTable(const std::shared_ptr<ui::TableView>& table) {
   table_ = table;

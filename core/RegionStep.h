@@ -50,6 +50,8 @@ class RegionStep : public ui::TableViewDataSource, public ui::TableViewDelegate 
   ui::ViewController& stepScreen();
   std::shared_ptr<ui::TableView> stepTable() const { return table_.lock(); }
   virtual ui::Rect tableFrame() const;
+  // A plain table named `outlet` over tableFrame(), added to the view as the step's table.
+  std::shared_ptr<ui::TableView> addTable(const std::string& outlet);
   // After the title: a new empty list, the table's roles and empty footer, then the request.
   void loadStep(const std::shared_ptr<ui::TableView>& table);
   // Makes this step the table's data source and delegate and keeps it as the step's table.
