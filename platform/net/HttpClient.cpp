@@ -20,12 +20,14 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/net/CurlSetup.h"
 
 namespace sys {
 
 namespace {
 
 constexpr double kDefaultTimeout = 60.0;
+constexpr long kMaxRedirects = 10;
 constexpr const char* kTimedOut = "The request timed out.";
 constexpr const char* kTooLarge = "The answer is larger than the client accepts.";
 constexpr const char* kNotReadable = "The data couldn't be read because it isn't in the correct format.";
@@ -99,9 +101,7 @@ struct Transfer {
   std::shared_ptr<const HeaderList> headers;
   std::string url;
   std::string body;
-  std::string response;
-  size_t maxAnswerBytes = 0;
-  bool tooLarge = false;
+  CappedBody answer;
   bool raw = false;
   std::shared_ptr<const std::set<std::string>> acceptable;
 
@@ -109,18 +109,6 @@ struct Transfer {
     if (easy) EasyPool::shared().give(easy);
   }
 };
-
-// Past the transfer's cap the body is refused: answering less than was given stops the transfer.
-size_t onData(char* data, size_t size, size_t count, void* user) {
-  auto* t = static_cast<Transfer*>(user);
-  size_t n = size * count;
-  if (t->response.size() + n > t->maxAnswerBytes) {
-    t->tooLarge = true;
-    return 0;
-  }
-  t->response.append(data, n);
-  return n;
-}
 
 std::string lowerCased(std::string s) {
   for (auto& c : s)
@@ -208,7 +196,7 @@ bool validUtf8(const std::string& s) {
 // only. The body is only kept when curl succeeded; decoding it is left to decode().
 Outcome judge(Transfer& t, CURLcode result) {
   Outcome o;
-  if (t.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+  if (t.answer.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
     o.error = {HttpError::Kind::TooLarge, 0, kTooLarge};
     return o;
   }
@@ -227,8 +215,9 @@ Outcome judge(Transfer& t, CURLcode result) {
   const char* ct = nullptr;
   curl_easy_getinfo(t.easy, CURLINFO_CONTENT_TYPE, &ct);
   std::string mime = ct ? lowerCased(trimmed(std::string(ct).substr(0, std::string(ct).find(';')))) : "";
-  bool emptyBody = t.response.empty() || t.response == " ";
-  if (!t.acceptable->empty() && !(mime.empty() && t.response.empty()) && !t.acceptable->count(mime)) {
+  const std::string& response = t.answer.bytes;
+  bool emptyBody = response.empty() || response == " ";
+  if (!t.acceptable->empty() && !(mime.empty() && response.empty()) && !t.acceptable->count(mime)) {
     o.error = {HttpError::Kind::Malformed, 0,
                "Request failed: unacceptable content-type: " + (mime.empty() ? std::string("(none)") : mime)};
     return o;
@@ -237,7 +226,7 @@ Outcome judge(Transfer& t, CURLcode result) {
   if (!t.raw && emptyBody) return o;
   o.decode = true;
   o.raw = t.raw;
-  o.body = std::move(t.response);
+  o.body = std::move(t.answer.bytes);
   return o;
 }
 
@@ -510,7 +499,7 @@ class Engine : public RunLoopSource {
   Engine() {
     RunLoop::main();      // outlives the engine, which posts to it
     Decoders::shared();   // outlives the engine, which hands it bodies
-    curl_global_init(CURL_GLOBAL_DEFAULT);
+    initCurlOnce();
     wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     newMulti();
     thread_ = std::thread([this] { loop(); });
@@ -933,27 +922,18 @@ void HttpClient::start(const std::string& method, const std::string& url, std::s
   t->id = nextTransferId++;
   t->url = url;
   t->raw = raw_;
-  t->maxAnswerBytes = maxAnswerBytes_;
+  t->answer.maxBytes = maxAnswerBytes_;
   t->acceptable = acceptable_;
   t->body = std::move(body);
   t->easy = EasyPool::shared().take();
   t->headers = headerList(contentType, headers_);
 
   CURL* e = t->easy;
-  curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+  setTransferOptions(e, url, &t->answer, kMaxRedirects);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(e, CURLOPT_TCP_NODELAY, 1L);
   curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers->lines);
-  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onData);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-  // Refuses a declared length over the cap before any of the body arrives.
-  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxAnswerBytes_));
   if (method == "POST") {
     curl_easy_setopt(e, CURLOPT_POST, 1L);
     curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->body.data());
