@@ -110,10 +110,11 @@ void RunLoop::sleep(double seconds, Ready ready) {
   }
   int got = 0;
   if (wait) {
+    // A long wait is cut at an hour and the caller looks again: only "until woken" sleeps on.
     timespec limit{};
-    bool forever = !(seconds < 3600.0);
+    bool forever = std::isinf(seconds);
     if (!forever) {
-      double s = std::max(seconds, 0.0);
+      double s = std::clamp(seconds, 0.0, 3600.0);
       limit.tv_sec = static_cast<time_t>(s);
       limit.tv_nsec = static_cast<long>((s - std::floor(s)) * 1e9);
     }
