@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include <thread>
-
 #include "platform/net/SyncGet.h"
+#include "tests/net/Loopback.h"
 
 namespace {
 
@@ -21,10 +20,8 @@ TEST(SyncGetTest, AnswersWithinTheCapAndFollowsRedirectsOnlyWhenAsked) {
   server.Get("/big", [](const httplib::Request&, httplib::Response& res) {
     res.set_content(std::string(4096, 'x'), "text/plain");
   });
-  const int port = server.bind_to_any_port("127.0.0.1");
-  std::thread thread([&] { server.listen_after_bind(); });
-  for (int i = 0; i < 5000 && !server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  const std::string base = "http://127.0.0.1:" + std::to_string(port);
+  nettest::Loopback serving(server);
+  const std::string base = serving.url();
 
   struct Case {
     std::string url;
@@ -53,8 +50,6 @@ TEST(SyncGetTest, AnswersWithinTheCapAndFollowsRedirectsOnlyWhenAsked) {
     }
     EXPECT_EQ(got.body, c.body) << name;
   }
-  server.stop();
-  thread.join();
 }
 
 }  // namespace
