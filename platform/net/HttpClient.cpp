@@ -2,8 +2,6 @@
 
 #include <curl/curl.h>
 #include <poll.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -20,6 +18,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/WakeSignal.h"
 #include "platform/net/CurlSetup.h"
 
 namespace sys {
@@ -500,7 +499,6 @@ class Engine : public RunLoopSource {
     RunLoop::main();      // outlives the engine, which posts to it
     Decoders::shared();   // outlives the engine, which hands it bodies
     initCurlOnce();
-    wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     newMulti();
     thread_ = std::thread([this] { loop(); });
     RunLoop::main().addSource(this);
@@ -514,7 +512,6 @@ class Engine : public RunLoopSource {
     for (auto& [easy, t] : active_) curl_multi_remove_handle(multi_, easy);
     active_.clear();
     curl_multi_cleanup(multi_);
-    if (wakeFd_ >= 0) ::close(wakeFd_);
   }
 
   // Under multiMutex_.
@@ -612,24 +609,13 @@ class Engine : public RunLoopSource {
     closeIdleIfDone();
   }
 
-  void signal() {
-    uint64_t one = 1;
-    if (::write(wakeFd_, &one, sizeof one) < 0) {
-      // Already signalled (counter full) or closed: the worker wakes anyway.
-    }
-  }
+  void signal() { wake_.signal(); }
 
   // Lets a sleeping worker know that transfers may need it, should the main thread stay away.
   // The worker sets `workerAsleep_` before it looks at the state a second time, and the main
   // thread changes that state before it looks at `workerAsleep_`: one of them sees the other.
   void nudge() {
     if (activeCount_.load() > 0 && !mainWaiting_.load() && workerAsleep_.exchange(false)) signal();
-  }
-
-  void drainSignal() {
-    uint64_t count;
-    while (::read(wakeFd_, &count, sizeof count) > 0) {
-    }
   }
 
   void loop() {
@@ -648,7 +634,7 @@ class Engine : public RunLoopSource {
             driveReady(fds.data() + 1, watched.data(), watched.size());
             watching = !active_.empty();
           }
-          fds.assign(1, {wakeFd_, POLLIN, 0});
+          fds.assign(1, {wake_.fd(), POLLIN, 0});
           watched.clear();
           workerWatching_ = watching;
           workerVersion_ = socketsVersion_;
@@ -667,7 +653,7 @@ class Engine : public RunLoopSource {
         }
         if (watching) {
           int ready = ::poll(fds.data(), fds.size(), waitMs);
-          if (ready > 0 && (fds[0].revents & POLLIN)) drainSignal();
+          if (ready > 0 && (fds[0].revents & POLLIN)) wake_.drain();
           if (ready <= 0)
             for (auto& f : fds) f.revents = 0;
           continue;
@@ -683,15 +669,15 @@ class Engine : public RunLoopSource {
         workerAsleep_ = false;
         waitMs = kTakeOverMs;
       }
-      pollfd wake{wakeFd_, POLLIN, 0};
+      pollfd wake{wake_.fd(), POLLIN, 0};
       int ready = ::poll(&wake, 1, waitMs);
       workerAsleep_ = false;
-      if (ready > 0) drainSignal();
+      if (ready > 0) wake_.drain();
       if (stop_) return;
       watching = ready == 0 && waitMs > 0 && !mainWaiting_.load() && mainWaits_.load() == seen &&
                  activeCount_.load() > 0;
       if (watching) {
-        fds.assign(1, {wakeFd_, POLLIN, 0});
+        fds.assign(1, {wake_.fd(), POLLIN, 0});
         watched.clear();
       }
     }
@@ -714,7 +700,7 @@ class Engine : public RunLoopSource {
   std::thread thread_;
   std::mutex multiMutex_;
   std::atomic<bool> stop_{false};
-  int wakeFd_ = -1;
+  WakeSignal wake_;
   // Set under multiMutex_; read anywhere.
   std::atomic<bool> mainWaiting_{false};
   std::atomic<uint64_t> mainWaits_{0};
