@@ -143,9 +143,13 @@ void ImageLoader::clearDiskCache() {
   std::filesystem::remove_all(diskCacheDir(), ec);
 }
 
-void ImageLoader::store(const std::string& url, const Image& image, const std::string& bytes) {
+void ImageLoader::remember(const std::string& url, const Image& image) {
   if (memory_.size() >= kMemoryCacheLimit) memory_.clear();
   memory_[url] = image;
+}
+
+void ImageLoader::store(const std::string& url, const Image& image, const std::string& bytes) {
+  remember(url, image);
   std::error_code ec;
   std::filesystem::create_directories(diskCacheDir(), ec);
   std::string path = diskPath(url), tmp = path + ".tmp";
@@ -164,10 +168,7 @@ Image ImageLoader::fromDisk(const std::string& url) {
   if (!in) return {};
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   Image image = Image::fromData(bytes, url);
-  if (!image.isNull()) {
-    if (memory_.size() >= kMemoryCacheLimit) memory_.clear();
-    memory_[url] = image;
-  }
+  if (!image.isNull()) remember(url, image);
   return image;
 }
 
