@@ -2,6 +2,7 @@
 
 #include "catalogue/GoodsModel.h"
 #include "core/net/Call.h"
+#include "core/paging/AnswerList.h"
 #include "platform/ui/Screen.h"
 #include "shopping/AddressModel.h"
 #include "shopping/OrderDetailViews.h"
@@ -47,16 +48,16 @@ void OrderDetailsVC::loadOrderData() {
 void OrderDetailsVC::fill(const Value& data) {
   addressModel_->setValuesForKeysWithDictionary(sys::member(data, "address_info"));
   orderModel_->setValuesForKeysWithDictionary(data);
+  const auto makeGoods = [](const Value& g) {
+    auto model = std::make_shared<catalogue::GoodsModel>();
+    model->setValuesForKeysWithDictionary(g);
+    return model;
+  };
   const Value& orders = sys::member(data, "order");
   if (orders.is_array()) {
     for (const Value& order : orders) {
       const Value& goods = sys::member(order, "goods");
-      if (!goods.is_array()) continue;
-      for (const Value& g : goods) {
-        auto model = std::make_shared<catalogue::GoodsModel>();
-        model->setValuesForKeysWithDictionary(g);
-        goods_Mutlist_.push_back(std::move(model));
-      }
+      if (goods.is_array()) core::appendModels(goods_Mutlist_, goods, makeGoods);
     }
   }
   if (auto table = table_.lock()) table->reloadData();
