@@ -185,6 +185,20 @@ void OrderListVC::didSelectRow(ui::TableView& table, const ui::IndexPath& ip) {
 
 // ---- header and footer
 
+std::shared_ptr<ui::View> OrderListVC::createHeadView(int section) {
+  const double w = screenWidth();
+  return makeHeader(section, "订单号:", ui::Rect(83, 11, w - 110, 30), settings_.headStatus,
+                    ui::Rect(w - 70, 11, 70, 30), kOrderListOrange, ui::TextAlignment::Left);
+}
+
+std::shared_ptr<ui::View> OrderListVC::createFootView(int section) {
+  const double w = screenWidth();
+  const double captionWidth = settings_.footCaptionWidth;
+  const AllGoodsOrders* order = orderAt(section);
+  return makeFooter(settings_.footCaption, ui::Rect(18, 5, captionWidth, 30), order ? order->order_amount() : "",
+                    ui::Rect(18 + captionWidth, 5, w - 150, 30));
+}
+
 std::shared_ptr<ui::Control> OrderListVC::makeHeader(int section, const std::string& caption,
                                                      const ui::Rect& numberFrame, const std::string& status,
                                                      const ui::Rect& statusFrame, const ui::Color& statusColor,
