@@ -31,6 +31,8 @@ std::shared_ptr<ui::Label> addLabel(ui::View& root, const char* outlet, const ui
   return label;
 }
 
+std::string fieldText(const std::shared_ptr<ui::TextField>& field) { return field ? field->text() : std::string(); }
+
 std::string changedText(const ui::TextField& field, size_t location, size_t length, const std::string& replacement) {
   return sys::replaceRange(field.text(), location, length, replacement);
 }

@@ -70,6 +70,9 @@ void askCodeOnPress(ui::Button& button, VC& screen) {
 
 // ---- Typing rules ----
 
+// The field's text; empty when the field is gone.
+std::string fieldText(const std::shared_ptr<ui::TextField>& field);
+
 // The text the field would hold after the change.
 std::string changedText(const ui::TextField& field, size_t location, size_t length, const std::string& replacement);
 // When `changed` has `limit` or more characters the field is set to its first `limit` (never

@@ -14,10 +14,6 @@
 
 namespace account {
 
-namespace {
-std::string phoneFormText(const std::shared_ptr<ui::TextField>& f) { return f ? f->text() : std::string(); }
-}  // namespace
-
 void ChangePhoneAndGetCodeVC::viewDidLoad() {
   RootVC::viewDidLoad();
   setTitle("修改绑定手机");
@@ -58,7 +54,7 @@ bool ChangePhoneAndGetCodeVC::shouldChangeCharactersInRange(ui::TextField& field
 }
 
 void ChangePhoneAndGetCodeVC::getVerificationCode() {
-  requestSmsCodeAndCount(selfAs<ChangePhoneAndGetCodeVC>(), phoneFormText(phoneNumTextField()), "6",
+  requestSmsCodeAndCount(selfAs<ChangePhoneAndGetCodeVC>(), fieldText(phoneNumTextField()), "6",
                          core::SuccessTest::Standard);
 }
 
@@ -74,8 +70,8 @@ void ChangePhoneAndGetCodeVC::nestBtnClick(ui::Button*) {
              Value{{"user_id", sys::textValue(core::SaveInfo::shareSaveInfo().user_id())},
                    {"phone", accountNameStr_},
                    {"code", authStr_},
-                   {"new_phone", phoneFormText(phoneNumTextField())},
-                   {"new_code", phoneFormText(authTextField())}})
+                   {"new_phone", fieldText(phoneNumTextField())},
+                   {"new_code", fieldText(authTextField())}})
       .onSuccess([weak](const Value&) {
         core::showToast("修改绑定手机成功");
         if (auto s = weak.lock())

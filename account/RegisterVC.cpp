@@ -15,11 +15,6 @@
 
 namespace account {
 
-std::string RegisterVC::text(const std::weak_ptr<ui::TextField>& field) const {
-  auto f = field.lock();
-  return f ? f->text() : std::string();
-}
-
 void RegisterVC::buildLayout() {
   const double w = ui::Screen::mainBounds().width();
   auto root = view();
@@ -74,7 +69,7 @@ bool RegisterVC::shouldChangeCharactersInRange(ui::TextField& field, size_t loca
 }
 
 void RegisterVC::getVerificationCode() {
-  const std::string phone = text(phoneTextField_);
+  const std::string phone = fieldText(phoneTextField());
   // The number is remembered whatever the answer will be.
   if (requestSmsCodeAndCount(selfAs<RegisterVC>(), phone, "1", core::SuccessTest::Standard)) statcPhoneNum_ = phone;
 }
@@ -88,22 +83,22 @@ void RegisterVC::takeKeyBoard() { resignAll({phoneTextField(), passwordTextField
 void RegisterVC::nextButtonClick(ui::Button*) {
   takeKeyBoard();
   sys::UserDefaults::standard().setObject("isNewPhone", "0");
-  const std::string phone = text(phoneTextField_);
-  if (auto refusal = checkRegisterStep(phone, statcPhoneNum_, text(verificationCodeTextField_))) {
+  const std::string phone = fieldText(phoneTextField());
+  if (auto refusal = checkRegisterStep(phone, statcPhoneNum_, fieldText(verificationCodeTextField()))) {
     core::showToast(refusalText(*refusal));
     return;
   }
   std::weak_ptr<RegisterVC> weak = selfAs<RegisterVC>();
   core::Call(shared_from_this(), "app/Register/check_sms",
-             Value{{"phone", phone}, {"type", "1"}, {"code", text(verificationCodeTextField_)}})
+             Value{{"phone", phone}, {"type", "1"}, {"code", fieldText(verificationCodeTextField())}})
       .hackerRule(false)
       .onSuccess([weak](const Value&) {
         core::showToast("验证成功");
         auto s = weak.lock();
         if (!s) return;
         auto shop = std::make_shared<RegisterShopMessageVC>();
-        shop->setPhoneNumStr(s->text(s->phoneTextField_));
-        shop->setPasswordStr(s->text(s->passwordTextField_));
+        shop->setPhoneNumStr(fieldText(s->phoneTextField()));
+        shop->setPasswordStr(fieldText(s->passwordTextField()));
         if (auto nav = s->navigationController()) nav->pushViewController(shop, true);
       })
       .onRefused(core::toastMsg)

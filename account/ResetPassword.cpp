@@ -13,10 +13,6 @@
 
 namespace account {
 
-namespace {
-std::string resetFieldText(const std::shared_ptr<ui::TextField>& f) { return f ? f->text() : std::string(); }
-}  // namespace
-
 void ResetPassword::buildLayout() {
   const double w = ui::Screen::mainBounds().width();
   auto root = view();
@@ -70,7 +66,7 @@ bool ResetPassword::shouldChangeCharactersInRange(ui::TextField& field, size_t l
 }
 
 void ResetPassword::getVerificationCode() {
-  requestSmsCodeAndCount(selfAs<ResetPassword>(), resetFieldText(phoneNumTextField()), "2",
+  requestSmsCodeAndCount(selfAs<ResetPassword>(), fieldText(phoneNumTextField()), "2",
                          core::SuccessTest::NonZero);
 }
 
@@ -79,8 +75,8 @@ void ResetPassword::getIdentifyingCodeBtnClick() {
 }
 
 void ResetPassword::nextButtonClick(ui::Button*) {
-  if (auto refusal = checkReset(phoneNumStr_, resetFieldText(phoneNumTextField()), resetFieldText(authTextField()),
-                                resetFieldText(passwordTextField()), resetFieldText(againPasswordTextField()))) {
+  if (auto refusal = checkReset(phoneNumStr_, fieldText(phoneNumTextField()), fieldText(authTextField()),
+                                fieldText(passwordTextField()), fieldText(againPasswordTextField()))) {
     core::showToast(refusalText(*refusal));
     return;
   }
@@ -90,9 +86,9 @@ void ResetPassword::nextButtonClick(ui::Button*) {
 void ResetPassword::sendSetPassword() {
   std::weak_ptr<ResetPassword> weak = selfAs<ResetPassword>();
   core::Call(shared_from_this(), "app/Register/back_password",
-             Value{{"phone", resetFieldText(phoneNumTextField())},
-                   {"pwd", resetFieldText(passwordTextField())},
-                   {"code", resetFieldText(authTextField())}})
+             Value{{"phone", fieldText(phoneNumTextField())},
+                   {"pwd", fieldText(passwordTextField())},
+                   {"code", fieldText(authTextField())}})
       .hackerRule(false)
       .onSuccess([weak](const Value&) {
         core::showToast("密码找回成功");
