@@ -1,8 +1,6 @@
 #include "account/AccountForm.h"
 
-#include "core/LoginVC.h"
 #include "core/net/Call.h"
-#include "core/signin/SaveInfo.h"
 #include "core/ui/GHControl.h"
 #include "core/ui/Toast.h"
 #include "platform/foundation/Text.h"
@@ -97,11 +95,6 @@ bool requestSmsCodeForPhone(std::shared_ptr<ui::ViewController> asker, const std
     return false;
   }
   return requestSmsCode(std::move(asker), phone, type, test, std::move(sent));
-}
-
-void presentLoginAfterHacker(ui::ViewController& screen) {
-  core::SaveInfo::shareSaveInfo().logout();
-  screen.presentViewController(std::make_shared<core::LoginVC>(), true);
 }
 
 bool isHackerAnswer(const Value& answer) {

@@ -115,9 +115,8 @@ bool requestSmsCodeAndCount(const std::shared_ptr<Screen>& screen, const std::st
   });
 }
 
-// The "Hacker!" rule where a screen handles the answer itself: clears the sign-in and presents a
-// new login screen from `screen`.
-void presentLoginAfterHacker(ui::ViewController& screen);
+// A refused answer (code other than 1) whose "msg" is "Hacker!": the screen that handles the
+// answer itself then applies core::applyHackerRule.
 bool isHackerAnswer(const Value& answer);
 
 // Sends `params` to `path` with no success test and no "Hacker!" rule: every answer shows its

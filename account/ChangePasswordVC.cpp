@@ -73,7 +73,7 @@ void ChangePasswordVC::sendRequestData() {
                            if (core::passesSuccessTest(answer, core::SuccessTest::Text)) {
                              if (auto nav = s.navigationController()) nav->popToRootViewControllerAnimated(true);
                            } else if (isHackerAnswer(answer)) {
-                             presentLoginAfterHacker(s);
+                             core::applyHackerRule(s.shared_from_this());
                            }
                          });
 }
