@@ -74,13 +74,7 @@ void OrderListVC::viewDidLoad() {
   list_ = std::make_shared<core::PagedList>(
       weak, table_, "app/User/my_order",
       Value{{"page", "0"}, {"user_id", storedUserId()}, {"order_state", settings_.orderState}});
-  list_->setOnLoad([weak](const Value& answer) {
-    if (auto self = weak.lock()) self->handleLoad(answer);
-  });
-  list_->setOnMore([weak](const Value& answer) {
-    auto self = weak.lock();
-    return self ? self->handleMore(answer) : core::PagedList::More::Idle;
-  });
+  list_->setHandlers(weak, &OrderListVC::handleLoad, &OrderListVC::handleMore);
   // Past the last page there is no more data; a refused answer is judged by its code instead.
   list_->setMoreGate([weak](const Value& answer) {
     auto self = weak.lock();
