@@ -8,6 +8,7 @@
 #include "core/ui/ButtonBlock.h"
 #include "core/ui/GHControl.h"
 #include "core/ui/Toast.h"
+#include "core/ui/ViewParts.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -27,11 +28,8 @@ void ChangePhoneAndGetCodeVC::viewDidLoad() {
   code->setKeyboardType(ui::KeyboardType::NumberPad);
   phoneNumTextField_ = phone;
   authTextField_ = code;
-  auto authCode = std::make_shared<ui::Button>(ui::Rect{w - 120, 134, 100, 40});
-  authCode->setOutletName("AuthCodeButton");
+  auto authCode = core::addPart<ui::Button>(*root, AuthCodeButton_, "AuthCodeButton", ui::Rect{w - 120, 134, 100, 40});
   setCodeButtonForPhone(*authCode, false);
-  root->addSubview(authCode);
-  AuthCodeButton_ = authCode;
   auto next = addSubmitButton(*root, *this, {20, 194, w - 40, 44}, "确认修改", "nestBtnClick:",
                               &ChangePhoneAndGetCodeVC::nestBtnClick);
   nextButton_ = next;

@@ -7,6 +7,7 @@
 #include "core/ui/ButtonBlock.h"
 #include "core/ui/GHControl.h"
 #include "core/ui/Toast.h"
+#include "core/ui/ViewParts.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
@@ -29,11 +30,8 @@ void RegisterVC::buildLayout() {
   verificationCodeTextField_ = code;
   passwordTextField_ = password;
 
-  auto authCode = std::make_shared<ui::Button>(ui::Rect{w - 120, 134, 100, 40});
-  authCode->setOutletName("AuthCodeButton");
+  auto authCode = core::addPart<ui::Button>(*root, AuthCodeButton_, "AuthCodeButton", ui::Rect{w - 120, 134, 100, 40});
   setCodeButtonForPhone(*authCode, false);
-  root->addSubview(authCode);
-  AuthCodeButton_ = authCode;
 
   auto next = addSubmitButton(*root, *this, {20, 244, w - 40, 44}, "下一步", "nextButtonClick:",
                               &RegisterVC::nextButtonClick);

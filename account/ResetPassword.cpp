@@ -6,6 +6,7 @@
 #include "core/ui/ButtonBlock.h"
 #include "core/ui/GHControl.h"
 #include "core/ui/Toast.h"
+#include "core/ui/ViewParts.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -26,11 +27,8 @@ void ResetPassword::buildLayout() {
   authTextField_ = code;
   passwordTextField_ = addField(*root, "passwordTextField", {20, 184, w - 40, 40}, "请输入新密码", none);
   againPasswordTextField_ = addField(*root, "againPasswordTextField", {20, 234, w - 40, 40}, "请再次输入新密码", none);
-  auto authCode = std::make_shared<ui::Button>(ui::Rect{w - 120, 134, 100, 40});
-  authCode->setOutletName("AuthCodeButton");
-  core::SmsCountdown::setResting(*authCode);
-  root->addSubview(authCode);
-  AuthCodeButton_ = authCode;
+  core::SmsCountdown::setResting(
+      *core::addPart<ui::Button>(*root, AuthCodeButton_, "AuthCodeButton", ui::Rect{w - 120, 134, 100, 40}));
   auto next = addSubmitButton(*root, *this, {20, 294, w - 40, 44}, "确定", "nextButtonClick:",
                               &ResetPassword::nextButtonClick);
   nextButton_ = next;
