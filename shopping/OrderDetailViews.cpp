@@ -39,14 +39,11 @@ OrderDetailHeaderView::OrderDetailHeaderView() {
   addSubview(icon);
   core::addLabel(*this, storeNameAndPhoneLab_, "storeNameAndPhoneLab", ui::Rect(42, 8, w - 54, 24),
                  detailLook(ui::Color::black()));
-  auto area = std::make_shared<ui::TextView>(ui::Rect(38, 32, w - 50, 44));
-  area->setOutletName("area_infoTextView");
+  auto area = core::addPart<ui::TextView>(*this, area_infoTextView_, "area_infoTextView", ui::Rect(38, 32, w - 50, 44));
   area->setEditable(false);
   area->setScrollEnabled(false);
   area->setFont(ui::Font::systemFont(13));
   area->setTextColor(kDetailCaption);
-  addSubview(area);
-  area_infoTextView_ = area;
 }
 
 void OrderDetailHeaderView::configWithOrderModel(const AddressModel& address) {

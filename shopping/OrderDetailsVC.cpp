@@ -3,6 +3,7 @@
 #include "catalogue/GoodsModel.h"
 #include "core/net/Call.h"
 #include "core/paging/AnswerList.h"
+#include "core/ui/ViewParts.h"
 #include "platform/ui/Screen.h"
 #include "shopping/AddressModel.h"
 #include "shopping/OrderDetailViews.h"
@@ -21,13 +22,11 @@ void OrderDetailsVC::viewDidLoad() {
   const ui::Rect bounds = ui::Screen::mainBounds();
   auto root = view();
   root->setBackgroundColor(ui::Color::fromRGB255(219, 223, 224));
-  auto table = std::make_shared<ui::TableView>(ui::Rect(0, 0, bounds.width(), bounds.height()), ui::TableViewStyle::Plain);
-  table->setOutletName("orderDetalsTableView");
+  auto table = core::addPart<ui::TableView>(*root, table_, "orderDetalsTableView",
+                                            ui::Rect(0, 0, bounds.width(), bounds.height()), ui::TableViewStyle::Plain);
   table->setDataSource(std::shared_ptr<ui::TableViewDataSource>(shared_from_this(), this));
   table->setDelegate(std::shared_ptr<ui::TableViewDelegate>(shared_from_this(), this));
   table->setAllowsSelection(false);
-  root->addSubview(table);
-  table_ = table;
   addressModel_ = std::make_unique<AddressModel>();
   orderModel_ = std::make_unique<OrderModel>();
   goods_Mutlist_.clear();
@@ -94,10 +93,7 @@ std::shared_ptr<ui::View> OrderDetailsVC::viewForFooter(ui::TableView&, int) {
 void DetailOrderVC::viewDidLoad() {
   RootVC::viewDidLoad();
   setTitle("订单详情");
-  auto scroll = std::make_shared<ui::ScrollView>(ui::Screen::mainBounds());
-  scroll->setOutletName("detailScrollView");
-  view()->addSubview(scroll);
-  detailScrollView_ = scroll;
+  core::addPart<ui::ScrollView>(*view(), detailScrollView_, "detailScrollView", ui::Screen::mainBounds());
 }
 
 }  // namespace shopping

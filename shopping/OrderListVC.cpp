@@ -7,6 +7,7 @@
 #include "core/signin/SaveInfo.h"
 #include "core/ui/GHControl.h"
 #include "core/ui/Toast.h"
+#include "core/ui/ViewParts.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
@@ -53,13 +54,11 @@ void OrderListVC::viewDidLoad() {
   const double h = screenHeight();
   auto root = view();
 
-  auto table = std::make_shared<ui::TableView>(ui::Rect(0, 0, w, standAlone_ ? h : h - 94), ui::TableViewStyle::Grouped);
-  table->setOutletName(settings_.tableOutlet);
+  auto table = core::addPart<ui::TableView>(*root, table_, settings_.tableOutlet,
+                                            ui::Rect(0, 0, w, standAlone_ ? h : h - 94), ui::TableViewStyle::Grouped);
   table->setDataSource(std::shared_ptr<ui::TableViewDataSource>(shared_from_this(), this));
   table->setDelegate(std::shared_ptr<ui::TableViewDelegate>(shared_from_this(), this));
   table->setBackgroundColor(kOrderListGrey);
-  root->addSubview(table);
-  table_ = table;
 
   auto label = core::GHControl::createLabelWithFrame(ui::Rect(30, h / 2 - 20, w - 60, 40), 15, settings_.emptyText);
   label->setOutletName("label");
