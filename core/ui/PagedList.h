@@ -55,6 +55,19 @@ class PagedList : public std::enable_shared_from_this<PagedList> {
 
   void setOnLoad(std::function<void(const Value& answer)> f) { onLoad_ = std::move(f); }
   void setOnMore(std::function<More(const Value& answer)> f) { onMore_ = std::move(f); }
+  // Both of the above as members of the screen, called while it lives (a load-more answer that
+  // finds it gone changes nothing).
+  template <class Screen>
+  void setHandlers(std::weak_ptr<Screen> screen, void (Screen::*onLoad)(const Value&),
+                   More (Screen::*onMore)(const Value&)) {
+    setOnLoad([screen, onLoad](const Value& answer) {
+      if (auto self = screen.lock()) ((*self).*onLoad)(answer);
+    });
+    setOnMore([screen, onMore](const Value& answer) {
+      auto self = screen.lock();
+      return self ? ((*self).*onMore)(answer) : More::Idle;
+    });
+  }
   // Checked on a load-more answer before the success test (passing or refused): true ends the
   // footer in the no-more-data state and nothing else happens (e.g. page > "pageamount").
   void setMoreGate(std::function<bool(const Value& answer)> f) { gate_ = std::move(f); }
