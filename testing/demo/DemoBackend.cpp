@@ -1,6 +1,7 @@
 #include "testing/demo/DemoBackend.h"
 
 #include "platform/foundation/Value.h"
+#include "testing/demo/CatalogueData.h"
 
 namespace demo {
 
@@ -35,11 +36,6 @@ Value DemoBackend::hacker() { return failure("Hacker!"); }
 
 namespace {
 
-std::string field(const DemoBackend::Request& request, const char* name) {
-  auto it = request.fields.find(name);
-  return it == request.fields.end() ? std::string() : it->second;
-}
-
 bool looksLikeMobile(const std::string& phone) {
   if (phone.size() != 11 || phone[0] != '1') return false;
   for (char c : phone) {
@@ -58,8 +54,8 @@ Value signInData(const DemoUser& user) {
 
 void installAccountRoad(DemoBackend& demo) {
   demo.on("app/Register/send_sms", [&demo](const DemoBackend::Request& request) -> DemoBackend::Response {
-    const std::string phone = field(request, "phone");
-    const std::string type = field(request, "type");
+    const std::string phone = requestField(request, "phone");
+    const std::string type = requestField(request, "type");
     if (!looksLikeMobile(phone)) return DemoBackend::failure("请输入正确的手机号");
     // Login and password reset need a registered number; registration needs a new one.
     const bool known = demo.accounts().byPhone(phone).has_value();
@@ -69,9 +65,9 @@ void installAccountRoad(DemoBackend& demo) {
   });
 
   demo.on("app/Register/login", [&demo](const DemoBackend::Request& request) -> DemoBackend::Response {
-    auto user = demo.accounts().byPhone(field(request, "phone"));
-    if (!user || field(request, "pwd") != user->password) return DemoBackend::failure("手机号或密码错误");
-    if (field(request, "code") != demoAccount().smsCode) return DemoBackend::failure("验证码错误");
+    auto user = demo.accounts().byPhone(requestField(request, "phone"));
+    if (!user || requestField(request, "pwd") != user->password) return DemoBackend::failure("手机号或密码错误");
+    if (requestField(request, "code") != demoAccount().smsCode) return DemoBackend::failure("验证码错误");
     return DemoBackend::ok(signInData(*user), "登录成功");
   });
 
