@@ -80,10 +80,7 @@ void OrderIsOverVC::buildLayout() {
   pay->setTitle("去支付");
   pay->setTitleColor(ui::Color::white());
   pay->setBackgroundColor(ui::Color::fromRGB255(255, 80, 0));
-  std::weak_ptr<OrderIsOverVC> weak = selfAs<OrderIsOverVC>();
-  pay->addTarget(this, "gotoPay:", [weak](ui::Control& sender) {
-    if (auto self = weak.lock()) self->gotoPay(sender);
-  }, ui::ControlEvent::TouchUpInside);
+  core::onTap(*pay, selfAs<OrderIsOverVC>(), "gotoPay:", &OrderIsOverVC::gotoPay);
   root->addSubview(pay);
 }
 

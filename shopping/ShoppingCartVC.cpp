@@ -8,6 +8,7 @@
 #include "core/ui/GHControl.h"
 #include "core/ui/TablePullRefresh.h"
 #include "core/ui/Toast.h"
+#include "core/ui/ViewParts.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/Alert.h"
@@ -32,14 +33,6 @@ ui::Image cartCircle(bool selected) { return ui::Image::named(selected ? kCartCi
 
 }  // namespace
 
-template <class Fn>
-ui::Control::ActionHandler ShoppingCartVC::action(Fn fn) {
-  std::weak_ptr<ShoppingCartVC> weak = selfAs<ShoppingCartVC>();
-  return [weak, fn](ui::Control& sender) {
-    if (auto self = weak.lock()) fn(*self, sender);
-  };
-}
-
 void ShoppingCartVC::viewDidLoad() {
   ui::ViewController::viewDidLoad();
   setTitle("购物车");
@@ -48,9 +41,9 @@ void ShoppingCartVC::viewDidLoad() {
   shopNum_ = 0;
   createTableView();
 
-  auto edit = core::GHControl::createButtonWithFrame(
-      ui::Rect(0, 0, 50, 30), "", this, "rightNavBtnClick", action([](ShoppingCartVC& s, ui::Control&) { s.rightNavBtnClick(); }),
-      "编辑");
+  auto edit = core::GHControl::createButtonWithFrame(ui::Rect(0, 0, 50, 30), "", this, "rightNavBtnClick",
+                                                     core::tapHandler(selfAs<ShoppingCartVC>(), &ShoppingCartVC::rightNavBtnClick),
+                                                     "编辑");
   edit->setOutletName("rightNarBtn");
   rightNarBtn_ = edit;
   navigationItem().setRightBarButtonItem(ui::BarButtonItem::withCustomView(edit));
@@ -92,8 +85,7 @@ void ShoppingCartVC::createBars() {
     all->setTitle("全选");
     all->setTitleColor(ui::Color::black());
     all->setTitleEdgeInsets(ui::EdgeInsets{0, 30, 0, 0});
-    all->addTarget(this, actionName, action([method](ShoppingCartVC& s, ui::Control& c) { (s.*method)(c); }),
-                   ui::ControlEvent::TouchUpInside);
+    core::onTap(*all, selfAs<ShoppingCartVC>(), actionName, method);
     bar.addSubview(all);
     return std::make_pair(circle, all);
   };
@@ -103,8 +95,7 @@ void ShoppingCartVC::createBars() {
     button->setTitle(title);
     button->setTitleColor(ui::Color::white());
     button->setBackgroundColor(editBarRed());
-    button->addTarget(this, actionName, action([method](ShoppingCartVC& s, ui::Control& c) { (s.*method)(c); }),
-                      ui::ControlEvent::TouchUpInside);
+    core::onTap(*button, selfAs<ShoppingCartVC>(), actionName, method);
     bar.addSubview(button);
   };
 
@@ -145,8 +136,7 @@ void ShoppingCartVC::createBackView() {
   back->layoutSubviews();
   view()->addSubview(back);
   if (auto button = back->goLookButton()) {
-    button->addTarget(this, "goLookButtonClick", action([](ShoppingCartVC& s, ui::Control&) { s.goLookButtonClick(); }),
-                      ui::ControlEvent::TouchUpInside);
+    core::onTap(*button, selfAs<ShoppingCartVC>(), "goLookButtonClick", &ShoppingCartVC::goLookButtonClick);
   }
   back->setHidden(true);
   shopBackView_ = back;
@@ -475,24 +465,20 @@ std::shared_ptr<ui::TableViewCell> ShoppingCartVC::cellForRowAtIndexPath(ui::Tab
 
   if (auto b = cell->rightButton()) {
     b->setTag(ip.section);
-    b->addTarget(this, "rightImageButtonClick:", action([](ShoppingCartVC& s, ui::Control& c) { s.rightImageButtonClick(c); }),
-                 ui::ControlEvent::TouchUpInside);
+    core::onTap(*b, selfAs<ShoppingCartVC>(), "rightImageButtonClick:", &ShoppingCartVC::rightImageButtonClick);
   }
   const int stepTag = cart_tags::encode(section, row, cart_tags::kStepBase);
   if (auto b = cell->addButton()) {
     b->setTag(stepTag);
-    b->addTarget(this, "addButtonClick:", action([](ShoppingCartVC& s, ui::Control& c) { s.addButtonClick(c); }),
-                 ui::ControlEvent::TouchUpInside);
+    core::onTap(*b, selfAs<ShoppingCartVC>(), "addButtonClick:", &ShoppingCartVC::addButtonClick);
   }
   if (auto b = cell->reductionButton()) {
     b->setTag(stepTag);
-    b->addTarget(this, "reductionButtonClick:", action([](ShoppingCartVC& s, ui::Control& c) { s.reductionButtonClick(c); }),
-                 ui::ControlEvent::TouchUpInside);
+    core::onTap(*b, selfAs<ShoppingCartVC>(), "reductionButtonClick:", &ShoppingCartVC::reductionButtonClick);
   }
   if (auto b = cell->numberBtn()) {
     b->setTag(cart_tags::encode(section, row, cart_tags::kNumberBase));
-    b->addTarget(this, "changeCellNumLab:", action([](ShoppingCartVC& s, ui::Control& c) { s.changeCellNumLab(c); }),
-                 ui::ControlEvent::TouchUpInside);
+    core::onTap(*b, selfAs<ShoppingCartVC>(), "changeCellNumLab:", &ShoppingCartVC::changeCellNumLab);
   }
   return cell;
 }
@@ -514,9 +500,8 @@ std::shared_ptr<ui::View> ShoppingCartVC::createHeadView(int section) {
   head->addSubview(icon);
 
   const auto s = static_cast<std::size_t>(std::max(section, 0));
-  auto circle = core::GHControl::createButtonWithFrame(
-      ui::Rect(0, 8, 40, 35), "", this, "rightBtnClick:",
-      action([](ShoppingCartVC& self, ui::Control& c) { self.rightBtnClick(c); }), "");
+  auto circle = core::GHControl::createButtonWithFrame(ui::Rect(0, 8, 40, 35), "", this, "rightBtnClick:",
+                                                       core::tapHandler(selfAs<ShoppingCartVC>(), &ShoppingCartVC::rightBtnClick), "");
   circle->setImage(cartCircle(cart_.storeCircleSelected(s)));
   circle->setTag(section);
   head->addSubview(circle);
