@@ -10,6 +10,7 @@
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "shopping/AddressForm.h"
 #include "shopping/AllGoodsOrders.h"
 #include "shopping/ConfirmViews.h"
 #include "shopping/OrderIsOverVC.h"
@@ -27,7 +28,7 @@ void ConfirmorderVC::viewDidLoad() {
   sendRequestData();
   std::weak_ptr<ConfirmorderVC> weak = selfAs<ConfirmorderVC>();
   addressObserver_ = sys::NotificationCenter::defaultCenter().addObserver(
-      kReceiveAddressNotification, [weak](const sys::Notification& n) {
+      kAddressChangedNotification, [weak](const sys::Notification& n) {
         if (auto self = weak.lock()) self->receiveAddressCityNameAndPhoneNum(n);
       });
 }
