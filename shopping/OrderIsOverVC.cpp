@@ -2,11 +2,8 @@
 
 #include <cstdio>
 
-#include "core/LoginVC.h"
 #include "core/money/Money.h"
 #include "core/net/Call.h"
-#include "core/signin/SaveInfo.h"
-#include "core/ui/Toast.h"
 #include "core/ui/ViewParts.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/NavigationController.h"
@@ -127,21 +124,13 @@ void OrderIsOverVC::showCountDownTime() {
 void OrderIsOverVC::gotoPay(ui::Control&) {
   const std::string paySn = orderOverModel_ ? orderOverModel_->pay_sn() : std::string();
   std::weak_ptr<OrderIsOverVC> weak = selfAs<OrderIsOverVC>();
-  core::Call(shared_from_this(), "app/pay", Value{{"t", "3"}, {"pay_sn", paySn}})
-      .hackerRule(false)
-      .onSuccess([weak](const Value& answer) {
-        const std::string url = sys::memberText(sys::member(answer, "data"), "url");
-        if (!isPayWebAddress(url)) {
-          // The payment page would stay empty: say so instead of opening it.
-          core::showToast(kBadPayAddressText);
-          return;
-        }
-        auto self = weak.lock();
-        if (!self) return;
-        self->payUrl_ = url;
-        self->openPayPage(url);
-      })
-      .onRefused([weak](const Value& answer) { showPayRefusal(answer, weak); })
+  payPageCall(shared_from_this(), paySn,
+              [weak](const std::string& url) {
+                auto self = weak.lock();
+                if (!self) return;
+                self->payUrl_ = url;
+                self->openPayPage(url);
+              })
       .onFailure([weak](const core::CallFailure& failure) {
         // Without a network nothing was sent: the pre-check's toast is all.
         if (failure.kind == core::CallFailure::Kind::NoNetwork) return;
@@ -151,10 +140,6 @@ void OrderIsOverVC::gotoPay(ui::Control&) {
       .send();
 }
 
-void OrderIsOverVC::openPayPage(const std::string& url) {
-  auto pay = std::make_shared<PayWebView>();
-  pay->setUrlStr(url);
-  if (auto nav = navigationController()) nav->pushViewController(pay, true);
-}
+void OrderIsOverVC::openPayPage(const std::string& url) { pushPayPage(*this, url); }
 
 }  // namespace shopping
