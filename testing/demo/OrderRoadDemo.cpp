@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/money/Money.h"
+#include "testing/demo/AddressDemo.h"
 #include "testing/demo/CatalogueData.h"
 #include "testing/demo/DemoBackend.h"
 
@@ -139,7 +140,7 @@ RoadGoods roadGroup(const std::vector<RoadLine>& lines) {
 }
 
 Value roadConfirmAddress(const ShopState& shop) {
-  const Value address = shop.address.is_object() && !shop.address.empty() ? shop.address : builtInDemoAddress();
+  const Value address = shop.address.is_object() && !shop.address.empty() ? shop.address : initialDemoAddress();
   Value out = address;
   out["tel_phone"] = roadText(sys::member(address, "mob_phone"));
   return out;
@@ -178,16 +179,6 @@ std::vector<Value*> roadOrdersOf(ShopState& shop, const std::string& paySn) {
 }
 
 }  // namespace
-
-Value builtInDemoAddress() {
-  const DemoAccount& account = demoAccount();
-  return Value{{"address_id", "1"},
-               {"true_name", account.memberName},
-               {"mob_phone", account.phone},
-               {"member_name", account.memberName},
-               {"area_info", "河南省 郑州市 中牟县 官渡镇 大孟村 "},
-               {"address", "村委会东100米惠农示范小店"}};
-}
 
 void installOrderRoad(DemoBackend& demo) {
   DemoBackend* d = &demo;  // outlives its handlers
