@@ -2,16 +2,10 @@
 
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/Screen.h"
+#include "shopping/CartState.h"
 #include "shopping/ShoppingCartModel.h"
 
 namespace shopping {
-
-namespace {
-
-constexpr const char* kCartCellCircleOn = "选中";
-constexpr const char* kCartCellCircleOff = "未选中";
-
-}  // namespace
 
 std::shared_ptr<ShoppingCartCell> ShoppingCartCell::loadFromNib() {
   auto cell = std::make_shared<ShoppingCartCell>();
@@ -119,12 +113,12 @@ std::string ShoppingCartCell::fillCommon(ShoppingCartModel& model, int allGoods)
     minus->setBackgroundImage(ui::Image::named(atLeastTwo ? "数量选择1.png" : "数量选择_点击1.png"));
   }
   if (auto plus = addButton()) plus->setUserInteractionEnabled(true);
-  std::string circle = model.isSelected ? kCartCellCircleOn : kCartCellCircleOff;
+  std::string circle = circleImageName(model.isSelected);
   if (allGoods == 1) {
-    circle = kCartCellCircleOn;
+    circle = kCircleOnImage;
     model.isSelected = true;
   } else if (allGoods == 2) {
-    circle = kCartCellCircleOff;
+    circle = kCircleOffImage;
     model.isSelected = false;
   }
   return circle;
@@ -133,7 +127,7 @@ std::string ShoppingCartCell::fillCommon(ShoppingCartModel& model, int allGoods)
 void ShoppingCartCell::dataWithCell(ShoppingCartModel& model, long long sectionIndexValue, int allGoods) {
   std::string circle = fillCommon(model, allGoods);
   if (sectionIndexValue == 2) {
-    circle = kCartCellCircleOn;
+    circle = kCircleOnImage;
     model.isSelected = true;
   }
   if (auto b = rightButton()) {

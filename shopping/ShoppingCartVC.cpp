@@ -26,10 +26,7 @@ namespace shopping {
 namespace {
 
 constexpr double kCartBarHeight = 56;
-constexpr const char* kCartCircleOn = "选中";
-constexpr const char* kCartCircleOff = "未选中";
-
-ui::Image cartCircle(bool selected) { return ui::Image::named(selected ? kCartCircleOn : kCartCircleOff); }
+ui::Image cartCircle(bool selected) { return ui::Image::named(circleImageName(selected)); }
 
 }  // namespace
 
@@ -272,7 +269,7 @@ std::string ShoppingCartVC::buttonBackgroundImage(ui::Control& sender) {
     goods->isSelected = !goods->isSelected;
     last = goods->isSelected;
   }
-  return last ? kCartCircleOn : kCartCircleOff;
+  return circleImageName(last);
 }
 
 // ---- quantities
