@@ -8,6 +8,7 @@
 #include "platform/foundation/Text.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "shopping/ConfirmViews.h"
 #include "shopping/OrderOverModel.h"
 #include "shopping/PayWebView.h"
 
@@ -58,14 +59,7 @@ void OrderIsOverVC::buildLayout() {
   core::addLabel(*root, name_phoneLab_, "name_phoneLab", ui::Rect(20, 84, w - 40, 24),
                  {.font = ui::Font::systemFont(15)});
 
-  auto address = std::make_shared<ui::TextView>(ui::Rect(16, 110, w - 32, 50));
-  address->setOutletName("addressTextView");
-  address->setFont(ui::Font::systemFont(13));
-  address->setTextColor(grey);
-  address->setEditable(false);
-  address->setScrollEnabled(false);
-  root->addSubview(address);
-  addressTextView_ = address;
+  addAddressTextView(*root, addressTextView_, ui::Rect(16, 110, w - 32, 50));
 
   core::addLabel(*root, moneyLab_, "moneyLab", ui::Rect(20, 170, w - 40, 24),
                  {.font = ui::Font::systemFont(17), .color = ui::Color::fromRGB255(255, 80, 0)});
