@@ -6,6 +6,7 @@
 #include "core/ui/ButtonBlock.h"
 #include "core/ui/GHControl.h"
 #include "core/ui/Toast.h"
+#include "core/ui/ViewParts.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "shopping/AddressForm.h"
@@ -53,10 +54,7 @@ void ReceiveAddressVC::buildLayout() {
   auto choose = std::make_shared<ui::Button>(ui::Rect(w - 55, 170, 45, 44));
   choose->setTitle("选择");
   choose->setTitleColor(ui::Color::darkGrey());
-  std::weak_ptr<ReceiveAddressVC> weak = selfAs<ReceiveAddressVC>();
-  choose->addTarget(this, "chooseCity:", [weak](ui::Control& sender) {
-    if (auto self = weak.lock()) self->chooseCity(dynamic_cast<ui::Button*>(&sender));
-  }, ui::ControlEvent::TouchUpInside);
+  core::onTap(*choose, selfAs<ReceiveAddressVC>(), "chooseCity:", &ReceiveAddressVC::chooseCity);
   root->addSubview(choose);
 
   caption("详细地址", 215);
@@ -105,7 +103,7 @@ void ReceiveAddressVC::sendRequestAddressData() {
       .send();
 }
 
-void ReceiveAddressVC::chooseCity(ui::Button*) {
+void ReceiveAddressVC::chooseCity(ui::Button&) {
   core::GHControl::defultsForEmpty();
   isReceiveAddressClick_ = true;
   auto picker = std::make_shared<core::ChooseCityVC>();
