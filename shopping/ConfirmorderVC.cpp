@@ -87,7 +87,7 @@ void ConfirmorderVC::buildTable() {
 
 Value ConfirmorderVC::requestParams() const {
   return Value{{"pay_sn", pay_sn_},
-               {"user_id", sys::textValue(core::SaveInfo::shareSaveInfo().user_id())},
+               {"user_id", core::SaveInfo::shareSaveInfo().userIdText()},
                {"cart_ids", cartIds_},
                {"order_ids", orderIds_},
                {"goods_id", goodsIds_},

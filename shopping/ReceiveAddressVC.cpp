@@ -13,10 +13,6 @@
 
 namespace shopping {
 
-namespace {
-std::string editorUserId() { return sys::textValue(core::SaveInfo::shareSaveInfo().user_id()); }
-}  // namespace
-
 void ReceiveAddressVC::buildLayout() {
   const double w = ui::Screen::mainBounds().width();
   auto root = view();
@@ -88,7 +84,7 @@ void ReceiveAddressVC::viewDidLoad() {
 
 void ReceiveAddressVC::sendRequestAddressData() {
   std::weak_ptr<ReceiveAddressVC> weak = selfAs<ReceiveAddressVC>();
-  core::Call(shared_from_this(), kUserAddressPath, Value{{"user_id", editorUserId()}})
+  core::Call(shared_from_this(), kUserAddressPath, Value{{"user_id", core::SaveInfo::shareSaveInfo().userIdText()}})
       .onSuccess([weak](const Value& answer) {
         auto self = weak.lock();
         if (!self) return;
@@ -139,7 +135,7 @@ void ReceiveAddressVC::sendRequestData() {
   }
   std::weak_ptr<ReceiveAddressVC> weak = selfAs<ReceiveAddressVC>();
   core::Call(shared_from_this(), kEditAddressPath,
-             editAddressParams(editorUserId(), regionToSend(), name, phone, address))
+             editAddressParams(core::SaveInfo::shareSaveInfo().userIdText(), regionToSend(), name, phone, address))
       .onSuccess([weak](const Value&) {
         auto self = weak.lock();
         if (!self) return;

@@ -173,7 +173,7 @@ void ShoppingCartVC::sendRequestData() {
   auto settle = std::make_shared<core::RefreshSettle>([current] {
     if (auto self = current()) self->endRefresh();
   });
-  const std::string buyer = sys::textValue(core::SaveInfo::shareSaveInfo().user_id());
+  const std::string buyer = core::SaveInfo::shareSaveInfo().userIdText();
   core::Call(shared_from_this(), "app/cart/index", Value{{"buyer_id", buyer}})
       .skipNetworkCheck()
       .onSuccess([current, settle](const Value& answer) {
