@@ -8,6 +8,7 @@
 
 #include "core/money/Money.h"
 #include "testing/demo/AddressDemo.h"
+#include "testing/demo/CartDemo.h"
 #include "testing/demo/CatalogueData.h"
 #include "testing/demo/DemoBackend.h"
 
@@ -41,20 +42,6 @@ struct RoadGoods {
 
 std::string roadText(const Value& v) { return sys::textValue(v); }
 
-std::vector<std::string> roadSplitIds(const std::string& text) {
-  std::vector<std::string> ids;
-  std::string current;
-  for (char c : text + ",") {
-    if (c == ',') {
-      if (!current.empty()) ids.push_back(current);
-      current.clear();
-    } else if (c != ' ') {
-      current += c;
-    }
-  }
-  return ids;
-}
-
 Value roadGoodsOfLine(const Value& source) {
   const Value& spec = sys::member(source, "goods_spec");
   return Value{{"goods_id", roadText(sys::member(source, "goods_id"))},
@@ -73,8 +60,8 @@ std::vector<RoadLine> roadLinesOf(const FakeBackend::Request& r, const ShopState
   const std::string cartIds = requestField(r, "cart_ids");
   const std::string goodsId = requestField(r, "goods_id");
   const std::string paySn = requestField(r, "pay_sn");
-  if (!roadSplitIds(cartIds).empty()) {
-    for (const std::string& id : roadSplitIds(cartIds)) {
+  if (!splitCartIds(cartIds).empty()) {
+    for (const std::string& id : splitCartIds(cartIds)) {
       const Value* found = nullptr;
       for (const Value& line : shop.cart) {
         if (roadText(sys::member(line, "cart_id")) == id) found = &line;
