@@ -1,8 +1,6 @@
 #include "account/AccountForm.h"
 
-#include "core/LoginVC.h"
 #include "core/net/Call.h"
-#include "core/signin/SaveInfo.h"
 #include "core/ui/GHControl.h"
 #include "core/ui/Toast.h"
 #include "platform/foundation/Text.h"
@@ -30,6 +28,8 @@ std::shared_ptr<ui::Label> addLabel(ui::View& root, const char* outlet, const ui
   root.addSubview(label);
   return label;
 }
+
+std::string fieldText(const std::shared_ptr<ui::TextField>& field) { return field ? field->text() : std::string(); }
 
 std::string changedText(const ui::TextField& field, size_t location, size_t length, const std::string& replacement) {
   return sys::replaceRange(field.text(), location, length, replacement);
@@ -95,11 +95,6 @@ bool requestSmsCodeForPhone(std::shared_ptr<ui::ViewController> asker, const std
     return false;
   }
   return requestSmsCode(std::move(asker), phone, type, test, std::move(sent));
-}
-
-void presentLoginAfterHacker(ui::ViewController& screen) {
-  core::SaveInfo::shareSaveInfo().logout();
-  screen.presentViewController(std::make_shared<core::LoginVC>(), true);
 }
 
 bool isHackerAnswer(const Value& answer) {

@@ -70,6 +70,9 @@ void askCodeOnPress(ui::Button& button, VC& screen) {
 
 // ---- Typing rules ----
 
+// The field's text; empty when the field is gone.
+std::string fieldText(const std::shared_ptr<ui::TextField>& field);
+
 // The text the field would hold after the change.
 std::string changedText(const ui::TextField& field, size_t location, size_t length, const std::string& replacement);
 // When `changed` has `limit` or more characters the field is set to its first `limit` (never
@@ -112,9 +115,8 @@ bool requestSmsCodeAndCount(const std::shared_ptr<Screen>& screen, const std::st
   });
 }
 
-// The "Hacker!" rule where a screen handles the answer itself: clears the sign-in and presents a
-// new login screen from `screen`.
-void presentLoginAfterHacker(ui::ViewController& screen);
+// A refused answer (code other than 1) whose "msg" is "Hacker!": the screen that handles the
+// answer itself then applies core::applyHackerRule.
 bool isHackerAnswer(const Value& answer);
 
 // Sends `params` to `path` with no success test and no "Hacker!" rule: every answer shows its

@@ -10,10 +10,6 @@
 
 namespace account {
 
-namespace {
-std::string passwordFieldText(const std::shared_ptr<ui::TextField>& f) { return f ? f->text() : std::string(); }
-}  // namespace
-
 void ChangePasswordVC::viewDidLoad() {
   RootVC::viewDidLoad();
   setTitle("修改密码");
@@ -53,8 +49,8 @@ bool ChangePasswordVC::shouldChangeCharactersInRange(ui::TextField& field, size_
 void ChangePasswordVC::keepChangePassword(ui::Button*) { finishNextSetUp(); }
 
 void ChangePasswordVC::finishNextSetUp() {
-  auto refusal = checkPasswordChange(passwordFieldText(oldPasswordTextField()), passwordFieldText(newsPasswordTexyField()),
-                                     passwordFieldText(againTextField()));
+  auto refusal = checkPasswordChange(fieldText(oldPasswordTextField()), fieldText(newsPasswordTexyField()),
+                                     fieldText(againTextField()));
   if (!refusal) {
     sendRequestData();
     return;
@@ -70,14 +66,14 @@ void ChangePasswordVC::sendRequestData() {
   auto& info = core::SaveInfo::shareSaveInfo();
   sendShowingEveryAnswer(selfAs<ChangePasswordVC>(), "app/User/edit_pwd",
                          Value{{"phone", sys::textValue(info.loginName())},
-                               {"pwd", passwordFieldText(oldPasswordTextField())},
+                               {"pwd", fieldText(oldPasswordTextField())},
                                {"token", sys::textValue(info.token())},
-                               {"new_pwd", passwordFieldText(newsPasswordTexyField())}},
+                               {"new_pwd", fieldText(newsPasswordTexyField())}},
                          [](ChangePasswordVC& s, const Value& answer) {
                            if (core::passesSuccessTest(answer, core::SuccessTest::Text)) {
                              if (auto nav = s.navigationController()) nav->popToRootViewControllerAnimated(true);
                            } else if (isHackerAnswer(answer)) {
-                             presentLoginAfterHacker(s);
+                             core::applyHackerRule(s.shared_from_this());
                            }
                          });
 }

@@ -8,15 +8,12 @@
 #include "core/ui/ButtonBlock.h"
 #include "core/ui/GHControl.h"
 #include "core/ui/Toast.h"
+#include "core/ui/ViewParts.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 
 namespace account {
-
-namespace {
-std::string phoneFormText(const std::shared_ptr<ui::TextField>& f) { return f ? f->text() : std::string(); }
-}  // namespace
 
 void ChangePhoneAndGetCodeVC::viewDidLoad() {
   RootVC::viewDidLoad();
@@ -31,11 +28,8 @@ void ChangePhoneAndGetCodeVC::viewDidLoad() {
   code->setKeyboardType(ui::KeyboardType::NumberPad);
   phoneNumTextField_ = phone;
   authTextField_ = code;
-  auto authCode = std::make_shared<ui::Button>(ui::Rect{w - 120, 134, 100, 40});
-  authCode->setOutletName("AuthCodeButton");
+  auto authCode = core::addPart<ui::Button>(*root, AuthCodeButton_, "AuthCodeButton", ui::Rect{w - 120, 134, 100, 40});
   setCodeButtonForPhone(*authCode, false);
-  root->addSubview(authCode);
-  AuthCodeButton_ = authCode;
   auto next = addSubmitButton(*root, *this, {20, 194, w - 40, 44}, "确认修改", "nestBtnClick:",
                               &ChangePhoneAndGetCodeVC::nestBtnClick);
   nextButton_ = next;
@@ -58,7 +52,7 @@ bool ChangePhoneAndGetCodeVC::shouldChangeCharactersInRange(ui::TextField& field
 }
 
 void ChangePhoneAndGetCodeVC::getVerificationCode() {
-  requestSmsCodeAndCount(selfAs<ChangePhoneAndGetCodeVC>(), phoneFormText(phoneNumTextField()), "6",
+  requestSmsCodeAndCount(selfAs<ChangePhoneAndGetCodeVC>(), fieldText(phoneNumTextField()), "6",
                          core::SuccessTest::Standard);
 }
 
@@ -74,8 +68,8 @@ void ChangePhoneAndGetCodeVC::nestBtnClick(ui::Button*) {
              Value{{"user_id", sys::textValue(core::SaveInfo::shareSaveInfo().user_id())},
                    {"phone", accountNameStr_},
                    {"code", authStr_},
-                   {"new_phone", phoneFormText(phoneNumTextField())},
-                   {"new_code", phoneFormText(authTextField())}})
+                   {"new_phone", fieldText(phoneNumTextField())},
+                   {"new_code", fieldText(authTextField())}})
       .onSuccess([weak](const Value&) {
         core::showToast("修改绑定手机成功");
         if (auto s = weak.lock())

@@ -39,7 +39,7 @@ void ChangePhoneNumVC::sendSMS() {
                            if (isHackerAnswer(answer)) {
                              // The sign-in is gone: no code dialog, the login screen instead.
                              if (auto alert = s.presentedCodeAlert()) alert->dismissViewControllerAnimated(false);
-                             presentLoginAfterHacker(s);
+                             core::applyHackerRule(s.shared_from_this());
                              return;
                            }
                            s.showInput();

@@ -2,6 +2,7 @@
 
 #include "account/AccountForm.h"
 #include "core/ui/ButtonBlock.h"
+#include "core/ui/ViewParts.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 
@@ -14,13 +15,10 @@ void ChangePhoneSuccessVC::viewDidLoad() {
   auto root = view();
   root->setBackgroundColor(ui::Color::white());
   addLabel(*root, nullptr, {20, 100, w - 40, 40}, "绑定手机修改成功")->setTextAlignment(ui::TextAlignment::Center);
-  auto button = std::make_shared<ui::Button>(ui::Rect{20, 160, w - 40, 44});
-  button->setOutletName("firstViewButton");
+  auto button = core::addPart<ui::Button>(*root, firstViewButton_, "firstViewButton", ui::Rect{20, 160, w - 40, 44});
   button->setTitle("返回个人中心");
   button->setTitleColor(ui::Color::white());
   button->setBackgroundImage(ui::Image::named("下一步_默认"));
-  root->addSubview(button);
-  firstViewButton_ = button;
   std::weak_ptr<ChangePhoneSuccessVC> weak = selfAs<ChangePhoneSuccessVC>();
   core::setOnButtonPressedHandler(*button, [weak] {
     if (auto s = weak.lock()) s->firstViewButtonClick();

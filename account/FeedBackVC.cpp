@@ -8,6 +8,7 @@
 #include "core/signin/SaveInfo.h"
 #include "core/ui/GHControl.h"
 #include "core/ui/Toast.h"
+#include "core/ui/ViewParts.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/NavigationController.h"
@@ -29,12 +30,9 @@ void FeedBackVC::buildLayout() {
   auto type = addLabel(*root, "classLab", {w / 2, 74, w / 2 - 20, 44}, "请选择");
   type->setTextAlignment(ui::TextAlignment::Right);
   classLab_ = type;
-  auto text = std::make_shared<ui::TextView>(ui::Rect{20, 128, w - 40, 150});
-  text->setOutletName("funationTextView");
+  auto text = core::addPart<ui::TextView>(*root, funationTextView_, "funationTextView", ui::Rect{20, 128, w - 40, 150});
   text->setFont(ui::Font::systemFont(14));
   text->setDelegate(selfAs<ui::TextViewDelegate>());
-  root->addSubview(text);
-  funationTextView_ = text;
   auto placeholder = addLabel(*root, "placeholderLab", {25, 133, w - 50, 20}, kFeedbackPlaceholder);
   placeholder->setTextColor(ui::Color::fromRGB255(171, 171, 171));
   placeholder->setUserInteractionEnabled(false);
@@ -42,13 +40,11 @@ void FeedBackVC::buildLayout() {
   auto count = addLabel(*root, "textCountLab", {w - 100, 280, 80, 20}, "0/200");
   count->setTextAlignment(ui::TextAlignment::Right);
   textCountLab_ = count;
-  auto submit = std::make_shared<ui::Button>(ui::Rect{20, 320, w - 40, 44});
-  submit->setOutletName("submitFeedbackBtn");
+  auto submit =
+      core::addPart<ui::Button>(*root, submitFeedbackBtn_, "submitFeedbackBtn", ui::Rect{20, 320, w - 40, 44});
   submit->setTitle("提交");
   submit->setTitleColor(ui::Color::white());
   submit->setBackgroundImage(ui::Image::named("下一步_默认"));
-  root->addSubview(submit);
-  submitFeedbackBtn_ = submit;
   addButton(*root, *this, "servicePhoneRow", {0, 380, w, 44}, "客服电话", "makePhoneCall:", &FeedBackVC::makePhoneCall)
       ->setTitleColor(ui::Color::darkGrey());
 }

@@ -6,6 +6,7 @@
 #include "core/net/Call.h"
 #include "core/signin/SaveInfo.h"
 #include "core/ui/Toast.h"
+#include "core/ui/ViewParts.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -30,10 +31,7 @@ void MineAccountVC::buildLayout() {
   const double w = ui::Screen::mainBounds().width();
   auto root = view();
   root->setBackgroundColor(ui::Color::white());
-  auto head = std::make_shared<ui::ImageView>(ui::Rect{w - 90, 74, 60, 60});
-  head->setOutletName("headImageView");
-  root->addSubview(head);
-  headImageView_ = head;
+  core::addPart<ui::ImageView>(*root, headImageView_, "headImageView", ui::Rect{w - 90, 74, 60, 60});
   addButton(*root, *this, "avatarRow", {0, 69, w, 70}, "头像", "change_user_icon:", &MineAccountVC::change_user_icon)
       ->setTitleColor(ui::Color::darkGrey());
   addLabel(*root, nullptr, {20, 150, 80, 40}, "账户名");

@@ -72,15 +72,9 @@ void MineVC::buildLayout() {
   top->setOutletName("topView");
   wire(*top, "topViewClick:", &MineVC::topViewClick);
   root->addSubview(top);
-  auto background = std::make_shared<ui::ImageView>(ui::Rect(0, 0, w, 120));
-  background->setOutletName("mineImageView");
-  background->setImage(ui::Image::named("个人中心背景"));
-  top->addSubview(background);
-  mineImageView_ = background;
-  auto avatar = std::make_shared<ui::ImageView>(ui::Rect(20, 21, 78, 78));
-  avatar->setOutletName("headImageView");
-  top->addSubview(avatar);
-  headImageView_ = avatar;
+  core::addPart<ui::ImageView>(*top, mineImageView_, "mineImageView", ui::Rect(0, 0, w, 120))
+      ->setImage(ui::Image::named("个人中心背景"));
+  core::addPart<ui::ImageView>(*top, headImageView_, "headImageView", ui::Rect(20, 21, 78, 78));
   auto shop = core::GHControl::createLabelWithFrame(ui::Rect(112, 30, w - 132, 26), 16, "");
   shop->setOutletName("shopName");
   shop->setTextColor(ui::Color::white());

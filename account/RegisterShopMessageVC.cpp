@@ -76,11 +76,10 @@ void RegisterShopMessageVC::cityName(const sys::Notification& notification) {
 }
 
 void RegisterShopMessageVC::submitAuditClick(ui::Button*) {
-  auto text = [](const std::shared_ptr<ui::TextField>& f) { return f ? f->text() : std::string(); };
-  const std::string shopName = text(storeNameTextField());
-  const std::string address = text(deatilsAddressTextField());
-  const std::string owner = text(nameTextField());
-  const std::string contact = text(phoneNumTextField());
+  const std::string shopName = fieldText(storeNameTextField());
+  const std::string address = fieldText(deatilsAddressTextField());
+  const std::string owner = fieldText(nameTextField());
+  const std::string contact = fieldText(phoneNumTextField());
   if (auto refusal = checkShopForm(shopName, address, owner, contact)) {
     core::showToast(refusalText(*refusal));
     return;

@@ -7,6 +7,7 @@
 #include "core/ui/ButtonBlock.h"
 #include "core/ui/GHControl.h"
 #include "core/ui/Toast.h"
+#include "core/ui/ViewParts.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
@@ -14,11 +15,6 @@
 #include "platform/ui/WebView.h"
 
 namespace account {
-
-std::string RegisterVC::text(const std::weak_ptr<ui::TextField>& field) const {
-  auto f = field.lock();
-  return f ? f->text() : std::string();
-}
 
 void RegisterVC::buildLayout() {
   const double w = ui::Screen::mainBounds().width();
@@ -34,11 +30,8 @@ void RegisterVC::buildLayout() {
   verificationCodeTextField_ = code;
   passwordTextField_ = password;
 
-  auto authCode = std::make_shared<ui::Button>(ui::Rect{w - 120, 134, 100, 40});
-  authCode->setOutletName("AuthCodeButton");
+  auto authCode = core::addPart<ui::Button>(*root, AuthCodeButton_, "AuthCodeButton", ui::Rect{w - 120, 134, 100, 40});
   setCodeButtonForPhone(*authCode, false);
-  root->addSubview(authCode);
-  AuthCodeButton_ = authCode;
 
   auto next = addSubmitButton(*root, *this, {20, 244, w - 40, 44}, "下一步", "nextButtonClick:",
                               &RegisterVC::nextButtonClick);
@@ -74,7 +67,7 @@ bool RegisterVC::shouldChangeCharactersInRange(ui::TextField& field, size_t loca
 }
 
 void RegisterVC::getVerificationCode() {
-  const std::string phone = text(phoneTextField_);
+  const std::string phone = fieldText(phoneTextField());
   // The number is remembered whatever the answer will be.
   if (requestSmsCodeAndCount(selfAs<RegisterVC>(), phone, "1", core::SuccessTest::Standard)) statcPhoneNum_ = phone;
 }
@@ -88,22 +81,22 @@ void RegisterVC::takeKeyBoard() { resignAll({phoneTextField(), passwordTextField
 void RegisterVC::nextButtonClick(ui::Button*) {
   takeKeyBoard();
   sys::UserDefaults::standard().setObject("isNewPhone", "0");
-  const std::string phone = text(phoneTextField_);
-  if (auto refusal = checkRegisterStep(phone, statcPhoneNum_, text(verificationCodeTextField_))) {
+  const std::string phone = fieldText(phoneTextField());
+  if (auto refusal = checkRegisterStep(phone, statcPhoneNum_, fieldText(verificationCodeTextField()))) {
     core::showToast(refusalText(*refusal));
     return;
   }
   std::weak_ptr<RegisterVC> weak = selfAs<RegisterVC>();
   core::Call(shared_from_this(), "app/Register/check_sms",
-             Value{{"phone", phone}, {"type", "1"}, {"code", text(verificationCodeTextField_)}})
+             Value{{"phone", phone}, {"type", "1"}, {"code", fieldText(verificationCodeTextField())}})
       .hackerRule(false)
       .onSuccess([weak](const Value&) {
         core::showToast("验证成功");
         auto s = weak.lock();
         if (!s) return;
         auto shop = std::make_shared<RegisterShopMessageVC>();
-        shop->setPhoneNumStr(s->text(s->phoneTextField_));
-        shop->setPasswordStr(s->text(s->passwordTextField_));
+        shop->setPhoneNumStr(fieldText(s->phoneTextField()));
+        shop->setPasswordStr(fieldText(s->passwordTextField()));
         if (auto nav = s->navigationController()) nav->pushViewController(shop, true);
       })
       .onRefused(core::toastMsg)

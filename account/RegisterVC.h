@@ -40,7 +40,6 @@ class RegisterVC : public core::RootVC, public ui::TextFieldDelegate {
 
  private:
   void buildLayout();
-  std::string text(const std::weak_ptr<ui::TextField>& field) const;
 
   std::weak_ptr<ui::TextField> phoneTextField_;
   std::weak_ptr<ui::TextField> verificationCodeTextField_;

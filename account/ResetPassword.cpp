@@ -6,16 +6,13 @@
 #include "core/ui/ButtonBlock.h"
 #include "core/ui/GHControl.h"
 #include "core/ui/Toast.h"
+#include "core/ui/ViewParts.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/WebView.h"
 
 namespace account {
-
-namespace {
-std::string resetFieldText(const std::shared_ptr<ui::TextField>& f) { return f ? f->text() : std::string(); }
-}  // namespace
 
 void ResetPassword::buildLayout() {
   const double w = ui::Screen::mainBounds().width();
@@ -30,11 +27,8 @@ void ResetPassword::buildLayout() {
   authTextField_ = code;
   passwordTextField_ = addField(*root, "passwordTextField", {20, 184, w - 40, 40}, "请输入新密码", none);
   againPasswordTextField_ = addField(*root, "againPasswordTextField", {20, 234, w - 40, 40}, "请再次输入新密码", none);
-  auto authCode = std::make_shared<ui::Button>(ui::Rect{w - 120, 134, 100, 40});
-  authCode->setOutletName("AuthCodeButton");
-  core::SmsCountdown::setResting(*authCode);
-  root->addSubview(authCode);
-  AuthCodeButton_ = authCode;
+  core::SmsCountdown::setResting(
+      *core::addPart<ui::Button>(*root, AuthCodeButton_, "AuthCodeButton", ui::Rect{w - 120, 134, 100, 40}));
   auto next = addSubmitButton(*root, *this, {20, 294, w - 40, 44}, "确定", "nextButtonClick:",
                               &ResetPassword::nextButtonClick);
   nextButton_ = next;
@@ -70,7 +64,7 @@ bool ResetPassword::shouldChangeCharactersInRange(ui::TextField& field, size_t l
 }
 
 void ResetPassword::getVerificationCode() {
-  requestSmsCodeAndCount(selfAs<ResetPassword>(), resetFieldText(phoneNumTextField()), "2",
+  requestSmsCodeAndCount(selfAs<ResetPassword>(), fieldText(phoneNumTextField()), "2",
                          core::SuccessTest::NonZero);
 }
 
@@ -79,8 +73,8 @@ void ResetPassword::getIdentifyingCodeBtnClick() {
 }
 
 void ResetPassword::nextButtonClick(ui::Button*) {
-  if (auto refusal = checkReset(phoneNumStr_, resetFieldText(phoneNumTextField()), resetFieldText(authTextField()),
-                                resetFieldText(passwordTextField()), resetFieldText(againPasswordTextField()))) {
+  if (auto refusal = checkReset(phoneNumStr_, fieldText(phoneNumTextField()), fieldText(authTextField()),
+                                fieldText(passwordTextField()), fieldText(againPasswordTextField()))) {
     core::showToast(refusalText(*refusal));
     return;
   }
@@ -90,9 +84,9 @@ void ResetPassword::nextButtonClick(ui::Button*) {
 void ResetPassword::sendSetPassword() {
   std::weak_ptr<ResetPassword> weak = selfAs<ResetPassword>();
   core::Call(shared_from_this(), "app/Register/back_password",
-             Value{{"phone", resetFieldText(phoneNumTextField())},
-                   {"pwd", resetFieldText(passwordTextField())},
-                   {"code", resetFieldText(authTextField())}})
+             Value{{"phone", fieldText(phoneNumTextField())},
+                   {"pwd", fieldText(passwordTextField())},
+                   {"code", fieldText(authTextField())}})
       .hackerRule(false)
       .onSuccess([weak](const Value&) {
         core::showToast("密码找回成功");

@@ -7,6 +7,7 @@
 #include "core/net/Call.h"
 #include "core/signin/SaveInfo.h"
 #include "core/ui/Toast.h"
+#include "core/ui/ViewParts.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -22,15 +23,12 @@ void SettingVC::viewDidLoad() {
   root->setBackgroundColor(ui::Color::white());
 
   addLabel(*root, nullptr, {20, 74, w - 100, 44}, "消息推送");
-  auto push = std::make_shared<ui::Switch>(ui::Rect{w - 71, 81, 51, 31});
-  push->setOutletName("handSwitch");
+  auto push = core::addPart<ui::Switch>(*root, handSwitch_, "handSwitch", ui::Rect{w - 71, 81, 51, 31});
   push->setOn(true);
   std::weak_ptr<SettingVC> weak = selfAs<SettingVC>();
   push->addTarget(this, "switchPush:", [weak](ui::Control& sender) {
     if (auto s = weak.lock()) s->switchPush(sender);
   }, ui::ControlEvent::ValueChanged);
-  root->addSubview(push);
-  handSwitch_ = push;
   addButton(*root, *this, "opinionRow", {0, 124, w, 44}, "意见反馈", "opinionClick:", &SettingVC::opinionClick)
       ->setTitleColor(ui::Color::darkGrey());
   addButton(*root, *this, "aboutRow", {0, 174, w, 44}, "关于我们", "aboutUs:", &SettingVC::aboutUs)

@@ -20,6 +20,7 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TestApi.h"
+#include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 #include "testing/FakeBackend.h"
 #include "testing/demo/DemoBackend.h"
@@ -78,7 +79,7 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
     } else if (arg == "--backend") {
       auto v = value("--backend");
       if (!v) return std::nullopt;
-      if (v->rfind("http://", 0) != 0 && v->rfind("https://", 0) != 0) {
+      if (!ui::URLRequest(*v).isWebAddress()) {
         error = "--backend takes an http:// or https:// address ending in /index.php";
         return std::nullopt;
       }

@@ -92,21 +92,12 @@ void CompositeVC::buildLayout() {
   // Ordering bar: composite, sales, price with its direction mark.
   const double third = w / 3;
   const double barY = 60;
-  auto all = std::make_shared<ui::Label>(ui::Rect(0, barY, third, 36));
-  all->setOutletName("allLabel");
-  all->setText("综合");
-  all->setTextAlignment(ui::TextAlignment::Center);
-  all->setTextColor(ui::Color::orange());
-  root->addSubview(all);
-  allLabel_ = all;
-
-  auto sales = std::make_shared<ui::Label>(ui::Rect(third, barY, third, 36));
-  sales->setOutletName("salesLabel");
-  sales->setText("销量");
-  sales->setTextAlignment(ui::TextAlignment::Center);
-  sales->setTextColor(ui::Color::black());
-  root->addSubview(sales);
-  salesLabel_ = sales;
+  core::addLabel(*root, allLabel_, "allLabel", {0, barY, third, 36},
+                 {.color = ui::Color::orange(), .alignment = ui::TextAlignment::Center})
+      ->setText("综合");
+  core::addLabel(*root, salesLabel_, "salesLabel", {third, barY, third, 36},
+                 {.color = ui::Color::black(), .alignment = ui::TextAlignment::Center})
+      ->setText("销量");
 
   auto price = std::make_shared<ui::Label>(ui::Rect(2 * third, barY, third - 24, 36));
   price->setText("价格");
@@ -114,11 +105,8 @@ void CompositeVC::buildLayout() {
   price->setTextColor(ui::Color::black());
   root->addSubview(price);
 
-  auto mark = std::make_shared<ui::ImageView>(ui::Rect(w - 22, barY + 11, 10, 14));
-  mark->setOutletName("priceImageView");
-  mark->setImage(ui::Image::named("筛选.png"));
-  root->addSubview(mark);
-  priceImageView_ = mark;
+  core::addPart<ui::ImageView>(*root, priceImageView_, "priceImageView", ui::Rect(w - 22, barY + 11, 10, 14))
+      ->setImage(ui::Image::named("筛选.png"));
 
   const std::pair<const char*, void (CompositeVC::*)(ui::Control&)> orderings[] = {
       {"orderByZonghe:", &CompositeVC::orderByZonghe},

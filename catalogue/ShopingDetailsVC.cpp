@@ -9,6 +9,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/WebView.h"
 #include "shopping/ConfirmorderVC.h"
 
 namespace catalogue {
@@ -44,22 +45,10 @@ bool isPositiveWholeNumber(const std::string& text) {
   return nonZero;
 }
 
-bool isWebAddress(const std::string& url) {
-  auto startsWithNoCase = [&](const char* prefix) {
-    size_t n = std::char_traits<char>::length(prefix);
-    if (url.size() < n) return false;
-    for (size_t i = 0; i < n; ++i) {
-      if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
-    }
-    return true;
-  };
-  return startsWithNoCase("http://") || startsWithNoCase("https://");
-}
-
 }  // namespace
 
 LinkDecision decideLink(const std::string& url, BuyNow* buyNow) {
-  if (!isWebAddress(url)) return LinkDecision::Refused;
+  if (!ui::URLRequest(url).isWebAddress()) return LinkDecision::Refused;
   if (url.find("super_key") != std::string::npos) return LinkDecision::Load;
   const std::vector<std::string> pieces = split(url, '?');
   if (pieces.size() < 2) return LinkDecision::Refused;

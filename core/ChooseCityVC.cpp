@@ -2,17 +2,10 @@
 
 #include "core/ProvincialCityVC.h"
 #include "core/region/CityNameModel.h"
-#include "platform/ui/Screen.h"
 
 namespace core {
 
-std::shared_ptr<ui::TableView> ChooseCityVC::buildLayout() {
-  const ui::Rect bounds = ui::Screen::mainBounds();
-  auto table = std::make_shared<ui::TableView>(ui::Rect(0, 0, bounds.width(), bounds.height()));
-  table->setOutletName("chooseCitytableView");
-  view()->addSubview(table);
-  return table;
-}
+std::shared_ptr<ui::TableView> ChooseCityVC::buildLayout() { return addTable("chooseCitytableView"); }
 
 void ChooseCityVC::viewDidLoad() {
   RootVC::viewDidLoad();

@@ -1,9 +1,6 @@
 #include "core/DistrictVC.h"
 
-#include "core/ChooseCityTableViewCell.h"
-#include "platform/ui/Animation.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/Screen.h"
 
 namespace core {
 
@@ -13,27 +10,17 @@ const char* const DistrictVC::kNames[kRowCount] = {"北京",   "海南市", "乌
 void DistrictVC::viewDidLoad() {
   RootVC::viewDidLoad();
   setTitle("县");
-  const ui::Rect bounds = ui::Screen::mainBounds();
-  auto table = std::make_shared<ui::TableView>(ui::Rect(0, 0, bounds.width(), bounds.height()));
-  table->setOutletName("tableView");
-  auto screen = shared_from_this();
-  table->setDelegate(std::shared_ptr<ui::TableViewDelegate>(screen, this));
-  table->setDataSource(std::shared_ptr<ui::TableViewDataSource>(screen, this));
-  view()->addSubview(table);
-  table_ = table;
+  adoptTable(addTable("tableView"));
 }
 
 int DistrictVC::numberOfRowsInSection(ui::TableView&, int) { return kRowCount; }
 
 std::shared_ptr<ui::TableViewCell> DistrictVC::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
-  auto cell = table.dequeueReusableCell<ChooseCityTableViewCell>(ChooseCityTableViewCell::kReuseIdentifier);
-  if (!cell) cell = std::make_shared<ChooseCityTableViewCell>();
-  if (auto label = cell->cityName(); label && ip.row >= 0 && ip.row < kRowCount) label->setText(kNames[ip.row]);
-  return cell;
+  return cityCell(table, ip.row >= 0 && ip.row < kRowCount ? kNames[ip.row] : "");
 }
 
 void DistrictVC::didSelectRow(ui::TableView& table, const ui::IndexPath& ip) {
-  ui::animate(0.3, [&] { table.deselectRowAtIndexPath(ip, true); });
+  deselectTapped(table, ip);
   if (auto nav = navigationController()) nav->pushViewController(std::make_shared<DistrictVC>(), true);
 }
 

@@ -16,7 +16,7 @@ class DistrictVC : public ChooseCityVC {
 
   void viewDidLoad() override;
 
-  std::shared_ptr<ui::TableView> tableView() const { return table_.lock(); }
+  std::shared_ptr<ui::TableView> tableView() const { return stepTable(); }
 
   int numberOfRowsInSection(ui::TableView&, int section) override;
   std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
@@ -24,9 +24,6 @@ class DistrictVC : public ChooseCityVC {
 
  protected:
   void didPick(const CityNameModel&) override {}
-
- private:
-  std::weak_ptr<ui::TableView> table_;
 };
 
 }  // namespace core

@@ -8,7 +8,7 @@ namespace {
 
 std::optional<Value> decode(const std::optional<std::string>& json, bool fragments) {
   if (!json) return std::nullopt;
-  Value value = Value::parse(*json, nullptr, false);
+  Value value = sys::parseValue(*json);
   if (value.is_discarded()) {
     sys::log("json解析失败：" + std::string("not valid JSON"));
     return std::nullopt;

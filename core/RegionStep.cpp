@@ -42,20 +42,28 @@ ui::Rect RegionStep::tableFrame() const {
   return ui::Rect(0, 0, bounds.width(), bounds.height());
 }
 
-void RegionStep::createTableView() {
+std::shared_ptr<ui::TableView> RegionStep::addTable(const std::string& outlet) {
   auto table = std::make_shared<ui::TableView>(tableFrame(), ui::TableViewStyle::Plain);
-  table->setOutletName("provinceTableView");
+  table->setOutletName(outlet);
   stepScreen().view()->addSubview(table);
   table_ = table;
+  return table;
 }
 
-void RegionStep::loadStep(const std::shared_ptr<ui::TableView>& table) {
-  dataArray_.clear();
+void RegionStep::createTableView() { addTable("provinceTableView"); }
+
+void RegionStep::adoptTable(const std::shared_ptr<ui::TableView>& table) {
   table_ = table;
   if (!table) return;
   auto screen = stepScreen().shared_from_this();
   table->setDelegate(std::shared_ptr<ui::TableViewDelegate>(screen, this));
   table->setDataSource(std::shared_ptr<ui::TableViewDataSource>(screen, this));
+}
+
+void RegionStep::loadStep(const std::shared_ptr<ui::TableView>& table) {
+  dataArray_.clear();
+  adoptTable(table);
+  if (!table) return;
   GHControl::setExtraCellLineHidden(*table);
   sendRequestData();
 }
@@ -75,17 +83,26 @@ void RegionStep::sendRequestData() {
 
 int RegionStep::numberOfRowsInSection(ui::TableView&, int) { return static_cast<int>(dataArray_.size()); }
 
-std::shared_ptr<ui::TableViewCell> RegionStep::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
+std::shared_ptr<ui::TableViewCell> RegionStep::cityCell(ui::TableView& table, const std::string& name) {
   auto cell = table.dequeueReusableCell<ChooseCityTableViewCell>(ChooseCityTableViewCell::kReuseIdentifier);
   if (!cell) cell = std::make_shared<ChooseCityTableViewCell>();
-  if (ip.row < 0 || ip.row >= static_cast<int>(dataArray_.size())) return cell;
-  const std::string* name = dataArray_[static_cast<size_t>(ip.row)]->valueForKey(region::keysOf(level_).nameKey);
-  if (auto label = cell->cityName()) label->setText(name ? *name : "");
+  if (auto label = cell->cityName()) label->setText(name);
   return cell;
 }
 
-void RegionStep::didSelectRow(ui::TableView& table, const ui::IndexPath& ip) {
+void RegionStep::deselectTapped(ui::TableView& table, const ui::IndexPath& ip) {
   ui::animate(0.3, [&] { table.deselectRowAtIndexPath(ip, true); });
+}
+
+std::shared_ptr<ui::TableViewCell> RegionStep::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
+  const std::string* name = nullptr;
+  if (ip.row >= 0 && ip.row < static_cast<int>(dataArray_.size()))
+    name = dataArray_[static_cast<size_t>(ip.row)]->valueForKey(region::keysOf(level_).nameKey);
+  return cityCell(table, name ? *name : "");
+}
+
+void RegionStep::didSelectRow(ui::TableView& table, const ui::IndexPath& ip) {
+  deselectTapped(table, ip);
   if (ip.row < 0 || ip.row >= static_cast<int>(dataArray_.size())) return;
   // Held: the step may leave the stack while it goes on.
   const std::shared_ptr<CityNameModel> entry = dataArray_[static_cast<size_t>(ip.row)];

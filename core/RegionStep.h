@@ -50,8 +50,16 @@ class RegionStep : public ui::TableViewDataSource, public ui::TableViewDelegate 
   ui::ViewController& stepScreen();
   std::shared_ptr<ui::TableView> stepTable() const { return table_.lock(); }
   virtual ui::Rect tableFrame() const;
+  // A plain table named `outlet` over tableFrame(), added to the view as the step's table.
+  std::shared_ptr<ui::TableView> addTable(const std::string& outlet);
   // After the title: a new empty list, the table's roles and empty footer, then the request.
   void loadStep(const std::shared_ptr<ui::TableView>& table);
+  // Makes this step the table's data source and delegate and keeps it as the step's table.
+  void adoptTable(const std::shared_ptr<ui::TableView>& table);
+  // A row: a cell from the table's reuse queue, else a new one, showing `name`.
+  static std::shared_ptr<ui::TableViewCell> cityCell(ui::TableView& table, const std::string& name);
+  // A tapped row is deselected inside a 0.3-second animation.
+  static void deselectTapped(ui::TableView& table, const ui::IndexPath& ip);
   // Called after the picked entry's keys are stored.
   virtual void didPick(const CityNameModel& entry) = 0;
   // Hands the opener down and pushes the next step (animated).

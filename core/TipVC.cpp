@@ -1,5 +1,7 @@
 #include "core/TipVC.h"
 
+#include "core/ui/ViewParts.h"
+
 #include "platform/foundation/Text.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
@@ -22,12 +24,9 @@ void roundCorners(ui::View& view, double radius) {
   view.layer().masksToBounds = true;
 }
 
-std::shared_ptr<ui::Label> dialogLabel(const ui::Rect& frame, double fontSize, const char* outlet) {
-  auto l = std::make_shared<ui::Label>(frame);
-  l->setFont(ui::Font::systemFont(fontSize));
-  l->setTextAlignment(ui::TextAlignment::Center);
-  l->setOutletName(outlet);
-  return l;
+// A centred label in the system font of `fontSize`.
+LabelLook dialogLook(double fontSize) {
+  return {.font = ui::Font::systemFont(fontSize), .alignment = ui::TextAlignment::Center};
 }
 
 bool onlyDigitsAndLineFeeds(const std::string& text) {
@@ -45,38 +44,22 @@ void TipDialog::viewDidLoad() {
   view()->setBackgroundColor(ui::Color::rgba(0, 0, 0, 0.4));
   const double panelWidth = bounds.width() - 40;
 
-  auto panel = std::make_shared<ui::View>(ui::Rect(20, 150, panelWidth, 200));
-  panel->setOutletName("tipBGView");
+  auto panel = addPart<ui::View>(*view(), tipBGView_, "tipBGView", ui::Rect(20, 150, panelWidth, 200));
   panel->setBackgroundColor(ui::Color::white());
-  view()->addSubview(panel);
-  tipBGView_ = panel;
-
-  auto title = dialogLabel({0, 20, panelWidth, 17}, 16, "titleLabel");
-  panel->addSubview(title);
-  titleLabel_ = title;
-  auto rule = std::make_shared<ui::View>(ui::Rect(0, 48.5, panelWidth, 0.5));
-  rule->setOutletName("orangeView");
-  rule->setBackgroundColor(tipOrange());
-  panel->addSubview(rule);
-  orangeView_ = rule;
-  auto content = dialogLabel({20, 60, panelWidth - 40, 40}, 14, "contentLabel");
-  content->setNumberOfLines(0);
-  panel->addSubview(content);
-  contentLabel_ = content;
+  addLabel(*panel, titleLabel_, "titleLabel", {0, 20, panelWidth, 17}, dialogLook(16));
+  addPart<ui::View>(*panel, orangeView_, "orangeView", ui::Rect(0, 48.5, panelWidth, 0.5))
+      ->setBackgroundColor(tipOrange());
+  LabelLook contentLook = dialogLook(14);
+  contentLook.lines = 0;
+  addLabel(*panel, contentLabel_, "contentLabel", {20, 60, panelWidth - 40, 40}, contentLook);
 
   grayView_ = std::make_shared<ui::View>(ui::Rect(0, 200 - kButtonBarHeight, panelWidth, kButtonBarHeight));
   grayView_->setOutletName("grayView");
   grayView_->setBackgroundColor(ui::Color::white(0.96));
   panel->addSubview(grayView_);
-  auto cancel = std::make_shared<ui::Button>(ui::Rect(32, 11, 96, 35));
-  cancel->setOutletName("cancelButton");
-  auto confirm = std::make_shared<ui::Button>(ui::Rect(155, 11, 96, 35));
-  confirm->setOutletName("confirmButton");
+  auto cancel = addPart<ui::Button>(*grayView_, cancelButton_, "cancelButton", ui::Rect(32, 11, 96, 35));
+  auto confirm = addPart<ui::Button>(*grayView_, confirmButton_, "confirmButton", ui::Rect(155, 11, 96, 35));
   confirm->setBackgroundColor(tipOrange());
-  grayView_->addSubview(cancel);
-  grayView_->addSubview(confirm);
-  cancelButton_ = cancel;
-  confirmButton_ = confirm;
 
   roundCorners(*panel, 5);
   roundCorners(*confirm, 15);
@@ -158,9 +141,9 @@ void TipDialog::showTipWithTitle(const std::string& title, const std::string& mo
       rule->setBackgroundColor(tipOrange());
       panel->addSubview(rule);
     }
-    moneyLabel_ = dialogLabel({0, 71, panelWidth, 24}, 24, "moneyLabel");
+    std::weak_ptr<ui::Label> shown;  // the dialog holds it strongly
+    moneyLabel_ = addLabel(*panel, shown, "moneyLabel", {0, 71, panelWidth, 24}, dialogLook(24));
     moneyLabel_->setText(money);
-    panel->addSubview(moneyLabel_);
     if (auto c = contentLabel()) {
       c->setFrame({20, 112.5, panelWidth - 40, 35});
       c->setText(content);

@@ -5,7 +5,11 @@
 namespace shopping {
 
 AllShopVC::AllShopVC()
-    : OrderListVC(Settings{"全部", "", "暂时还没有订单哦", "waitPayTableView", /*allOrders=*/true}) {}
+    : OrderListVC(Settings{.title = "全部",
+                           .orderState = "",
+                           .emptyText = "暂时还没有订单哦",
+                           .tableOutlet = "waitPayTableView",
+                           .allOrders = true}) {}
 
 std::string AllShopVC::statusTextFor(int state) {
   switch (state) {

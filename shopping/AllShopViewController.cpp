@@ -1,5 +1,6 @@
 #include "shopping/AllShopViewController.h"
 
+#include "core/ui/ViewParts.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Screen.h"
 #include "shopping/AllShopVC.h"
@@ -30,17 +31,10 @@ void AllShopViewController::viewDidLoad() {
 void AllShopViewController::createHeadView() {
   const double w = ui::Screen::mainBounds().width();
   const double pages = static_cast<double>(dataArray_.size());
-  auto strip = std::make_shared<ui::View>(ui::Rect(0, kStripY, w, kStripHeight));
-  strip->setOutletName("headView");
+  auto strip = core::addPart<ui::View>(*view(), headView_, "headView", ui::Rect(0, kStripY, w, kStripHeight));
   strip->setBackgroundColor(ui::Color::white());
-  view()->addSubview(strip);
-  headView_ = strip;
-
-  auto line = std::make_shared<ui::View>(ui::Rect(18, 28, (w - 140) / pages, 2));
-  line->setOutletName("lineView");
+  auto line = core::addPart<ui::View>(*strip, lineView_, "lineView", ui::Rect(18, 28, (w - 140) / pages, 2));
   line->setBackgroundColor(kPagerOrange);
-  strip->addSubview(line);
-  lineView_ = line;
 
   std::weak_ptr<AllShopViewController> weak = selfAs<AllShopViewController>();
   for (size_t i = 0; i < dataArray_.size(); ++i) {
@@ -67,13 +61,11 @@ void AllShopViewController::createScrollView() {
   const double w = bounds.width();
   const double h = bounds.height();
   const double top = kStripY + kStripHeight;
-  auto scroll = std::make_shared<ui::ScrollView>(ui::Rect(0, top, w, h - top + 10));
-  scroll->setOutletName("allShopScrollView");
+  auto scroll = core::addPart<ui::ScrollView>(*view(), allShopScrollView_, "allShopScrollView",
+                                              ui::Rect(0, top, w, h - top + 10));
   scroll->setPagingEnabled(true);
   scroll->setDelegate(std::shared_ptr<ui::ScrollViewDelegate>(shared_from_this(), this));
   scroll->setContentSize(ui::Size{w * static_cast<double>(dataArray_.size()), scroll->frame().height()});
-  view()->addSubview(scroll);
-  allShopScrollView_ = scroll;
 }
 
 void AllShopViewController::addChildViewVC() {

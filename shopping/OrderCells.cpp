@@ -43,11 +43,8 @@ MenyGoodsCell::MenyGoodsCell(ui::TableViewCellStyle style, const std::string& re
     : TableViewCell(style, reuseIdentifier) {
   const double w = ui::Screen::mainBounds().width();
   setFrame(ui::Rect(0, 0, w, WaiteSendCell::kRowHeight));
-  auto back = std::make_shared<ui::View>(ui::Rect(0, 0, w, WaiteSendCell::kRowHeight));
-  back->setOutletName("backView");
-  back->setClipsToBounds(true);
-  contentView()->addSubview(back);
-  backView_ = back;
+  core::addPart<ui::View>(*contentView(), backView_, "backView", ui::Rect(0, 0, w, WaiteSendCell::kRowHeight))
+      ->setClipsToBounds(true);
 }
 
 void MenyGoodsCell::awakeFromNib() {

@@ -1,6 +1,7 @@
 #include "shopping/OrderDetailViews.h"
 
 #include "catalogue/GoodsModel.h"
+#include "core/ui/ViewParts.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/Screen.h"
@@ -13,15 +14,12 @@ namespace {
 
 const ui::Color kDetailCaption = ui::Color::fromRGB255(99, 100, 101);
 
-std::shared_ptr<ui::Label> detailLabel(ui::View& parent, const ui::Rect& frame, const std::string& outlet,
-                                       const std::string& text, const ui::Color& colour) {
-  auto label = std::make_shared<ui::Label>(frame);
-  if (!outlet.empty()) label->setOutletName(outlet);
-  label->setText(text);
-  label->setFont(ui::Font::systemFont(14));
-  label->setTextColor(colour);
-  parent.addSubview(label);
-  return label;
+core::LabelLook detailLook(const ui::Color& colour) { return {.font = ui::Font::systemFont(14), .color = colour}; }
+
+// A caption of the footer: a label nothing refers to later.
+void addCaption(ui::View& parent, double y, const std::string& text) {
+  std::weak_ptr<ui::Label> unkept;
+  core::addLabel(parent, unkept, "", ui::Rect(12, y, 90, 24), detailLook(kDetailCaption))->setText(text);
 }
 
 // Two values four blanks apart; nothing at all when both are missing.
@@ -39,15 +37,13 @@ OrderDetailHeaderView::OrderDetailHeaderView() {
   auto icon = std::make_shared<ui::ImageView>(ui::Image::named("收货地址"));
   icon->setFrame(ui::Rect(12, 28, 20, 24));
   addSubview(icon);
-  storeNameAndPhoneLab_ = detailLabel(*this, ui::Rect(42, 8, w - 54, 24), "storeNameAndPhoneLab", "", ui::Color::black());
-  auto area = std::make_shared<ui::TextView>(ui::Rect(38, 32, w - 50, 44));
-  area->setOutletName("area_infoTextView");
+  core::addLabel(*this, storeNameAndPhoneLab_, "storeNameAndPhoneLab", ui::Rect(42, 8, w - 54, 24),
+                 detailLook(ui::Color::black()));
+  auto area = core::addPart<ui::TextView>(*this, area_infoTextView_, "area_infoTextView", ui::Rect(38, 32, w - 50, 44));
   area->setEditable(false);
   area->setScrollEnabled(false);
   area->setFont(ui::Font::systemFont(13));
   area->setTextColor(kDetailCaption);
-  addSubview(area);
-  area_infoTextView_ = area;
 }
 
 void OrderDetailHeaderView::configWithOrderModel(const AddressModel& address) {
@@ -60,14 +56,23 @@ OrderTabViewFootView::OrderTabViewFootView() {
   setFrame(ui::Rect(0, 0, w, kHeight));
   setBackgroundColor(ui::Color::white());
   const ui::Color orange = ui::Color::fromRGB255(249, 147, 73);
-  detailLabel(*this, ui::Rect(12, 8, 90, 24), "", "商品总额：", kDetailCaption);
-  order_amountLab_ = detailLabel(*this, ui::Rect(102, 8, w - 114, 24), "order_amountLab", "", orange);
-  detailLabel(*this, ui::Rect(12, 38, 90, 24), "", "实付款：", kDetailCaption);
-  order_amount2Lab_ = detailLabel(*this, ui::Rect(102, 38, w - 114, 24), "order_amount2Lab", "", orange);
-  detailLabel(*this, ui::Rect(12, 68, 90, 24), "", "订单编号：", kDetailCaption);
-  orderLab_ = detailLabel(*this, ui::Rect(102, 68, w - 114, 24), "orderLab", "", kDetailCaption);
-  detailLabel(*this, ui::Rect(12, 98, 90, 24), "", "下单时间：", kDetailCaption);
-  addTimeLab_ = detailLabel(*this, ui::Rect(102, 98, w - 114, 24), "addTimeLab", "", kDetailCaption);
+  const struct {
+    const char* caption;
+    const char* outlet;
+    std::weak_ptr<ui::Label>& keep;
+    ui::Color colour;
+  } lines[] = {
+      {"商品总额：", "order_amountLab", order_amountLab_, orange},
+      {"实付款：", "order_amount2Lab", order_amount2Lab_, orange},
+      {"订单编号：", "orderLab", orderLab_, kDetailCaption},
+      {"下单时间：", "addTimeLab", addTimeLab_, kDetailCaption},
+  };
+  double y = 8;
+  for (const auto& line : lines) {
+    addCaption(*this, y, line.caption);
+    core::addLabel(*this, line.keep, line.outlet, ui::Rect(102, y, w - 114, 24), detailLook(line.colour));
+    y += 30;
+  }
 }
 
 void OrderTabViewFootView::configWithOrderModel(const OrderModel& order) {
@@ -84,15 +89,11 @@ OrderDetailCell::OrderDetailCell(ui::TableViewCellStyle style, const std::string
   const double w = ui::Screen::mainBounds().width();
   setFrame(ui::Rect(0, 0, w, kRowHeight));
   auto content = contentView();
-  auto icon = std::make_shared<ui::ImageView>(ui::Rect(12, 10, 60, 60));
-  icon->setOutletName("goodsIcon");
-  icon->setContentMode(ui::ContentMode::ScaleAspectFit);
-  content->addSubview(icon);
-  goodsIcon_ = icon;
-  auto name = detailLabel(*content, ui::Rect(84, 10, w - 96, 36), "goodsName", "", ui::Color::black());
-  name->setNumberOfLines(2);
-  goodsName_ = name;
-  goodsNum_ = detailLabel(*content, ui::Rect(84, 50, w - 96, 20), "goodsNum", "", kDetailCaption);
+  core::addPart<ui::ImageView>(*content, goodsIcon_, "goodsIcon", ui::Rect(12, 10, 60, 60))
+      ->setContentMode(ui::ContentMode::ScaleAspectFit);
+  core::addLabel(*content, goodsName_, "goodsName", ui::Rect(84, 10, w - 96, 36),
+                 {.font = ui::Font::systemFont(14), .color = ui::Color::black(), .lines = 2});
+  core::addLabel(*content, goodsNum_, "goodsNum", ui::Rect(84, 50, w - 96, 20), detailLook(kDetailCaption));
 }
 
 void OrderDetailCell::configViewGoodsModel(const catalogue::GoodsModel& goods) {

@@ -2,6 +2,8 @@
 
 #include "catalogue/GoodsModel.h"
 #include "core/net/Call.h"
+#include "core/paging/AnswerList.h"
+#include "core/ui/ViewParts.h"
 #include "platform/ui/Screen.h"
 #include "shopping/AddressModel.h"
 #include "shopping/OrderDetailViews.h"
@@ -20,13 +22,11 @@ void OrderDetailsVC::viewDidLoad() {
   const ui::Rect bounds = ui::Screen::mainBounds();
   auto root = view();
   root->setBackgroundColor(ui::Color::fromRGB255(219, 223, 224));
-  auto table = std::make_shared<ui::TableView>(ui::Rect(0, 0, bounds.width(), bounds.height()), ui::TableViewStyle::Plain);
-  table->setOutletName("orderDetalsTableView");
+  auto table = core::addPart<ui::TableView>(*root, table_, "orderDetalsTableView",
+                                            ui::Rect(0, 0, bounds.width(), bounds.height()), ui::TableViewStyle::Plain);
   table->setDataSource(std::shared_ptr<ui::TableViewDataSource>(shared_from_this(), this));
   table->setDelegate(std::shared_ptr<ui::TableViewDelegate>(shared_from_this(), this));
   table->setAllowsSelection(false);
-  root->addSubview(table);
-  table_ = table;
   addressModel_ = std::make_unique<AddressModel>();
   orderModel_ = std::make_unique<OrderModel>();
   goods_Mutlist_.clear();
@@ -47,16 +47,16 @@ void OrderDetailsVC::loadOrderData() {
 void OrderDetailsVC::fill(const Value& data) {
   addressModel_->setValuesForKeysWithDictionary(sys::member(data, "address_info"));
   orderModel_->setValuesForKeysWithDictionary(data);
+  const auto makeGoods = [](const Value& g) {
+    auto model = std::make_shared<catalogue::GoodsModel>();
+    model->setValuesForKeysWithDictionary(g);
+    return model;
+  };
   const Value& orders = sys::member(data, "order");
   if (orders.is_array()) {
     for (const Value& order : orders) {
       const Value& goods = sys::member(order, "goods");
-      if (!goods.is_array()) continue;
-      for (const Value& g : goods) {
-        auto model = std::make_shared<catalogue::GoodsModel>();
-        model->setValuesForKeysWithDictionary(g);
-        goods_Mutlist_.push_back(std::move(model));
-      }
+      if (goods.is_array()) core::appendModels(goods_Mutlist_, goods, makeGoods);
     }
   }
   if (auto table = table_.lock()) table->reloadData();
@@ -93,10 +93,7 @@ std::shared_ptr<ui::View> OrderDetailsVC::viewForFooter(ui::TableView&, int) {
 void DetailOrderVC::viewDidLoad() {
   RootVC::viewDidLoad();
   setTitle("订单详情");
-  auto scroll = std::make_shared<ui::ScrollView>(ui::Screen::mainBounds());
-  scroll->setOutletName("detailScrollView");
-  view()->addSubview(scroll);
-  detailScrollView_ = scroll;
+  core::addPart<ui::ScrollView>(*view(), detailScrollView_, "detailScrollView", ui::Screen::mainBounds());
 }
 
 }  // namespace shopping

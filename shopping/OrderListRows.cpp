@@ -1,21 +1,19 @@
 #include "shopping/OrderListRows.h"
 
+#include "core/paging/AnswerList.h"
+
 namespace shopping {
 
 OrderListRows orderListRowsOf(const Value& answer) {
   OrderListRows rows;
-  const Value& list = sys::member(sys::member(answer, "data"), "list");
-  if (!list.is_array()) return rows;
+  const Value& list = core::answerList(answer, "list");
   rows.orders.reserve(list.size());
   rows.goods.reserve(list.size());
   for (const Value& entry : list) {
     rows.orders.push_back(AllGoodsOrders::modelWithDic(entry));
     OrderGoods goods;
     const Value& orderGoods = sys::member(entry, "order_goods");
-    if (orderGoods.is_array()) {
-      goods.reserve(orderGoods.size());
-      for (const Value& g : orderGoods) goods.push_back(AllGoodsOrders::modelWithDic(g));
-    }
+    if (orderGoods.is_array()) core::appendModels(goods, orderGoods, &AllGoodsOrders::modelWithDic);
     rows.goods.push_back(std::move(goods));
   }
   return rows;

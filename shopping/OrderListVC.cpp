@@ -7,6 +7,7 @@
 #include "core/signin/SaveInfo.h"
 #include "core/ui/GHControl.h"
 #include "core/ui/Toast.h"
+#include "core/ui/ViewParts.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
@@ -53,13 +54,11 @@ void OrderListVC::viewDidLoad() {
   const double h = screenHeight();
   auto root = view();
 
-  auto table = std::make_shared<ui::TableView>(ui::Rect(0, 0, w, standAlone_ ? h : h - 94), ui::TableViewStyle::Grouped);
-  table->setOutletName(settings_.tableOutlet);
+  auto table = core::addPart<ui::TableView>(*root, table_, settings_.tableOutlet,
+                                            ui::Rect(0, 0, w, standAlone_ ? h : h - 94), ui::TableViewStyle::Grouped);
   table->setDataSource(std::shared_ptr<ui::TableViewDataSource>(shared_from_this(), this));
   table->setDelegate(std::shared_ptr<ui::TableViewDelegate>(shared_from_this(), this));
   table->setBackgroundColor(kOrderListGrey);
-  root->addSubview(table);
-  table_ = table;
 
   auto label = core::GHControl::createLabelWithFrame(ui::Rect(30, h / 2 - 20, w - 60, 40), 15, settings_.emptyText);
   label->setOutletName("label");
@@ -74,13 +73,7 @@ void OrderListVC::viewDidLoad() {
   list_ = std::make_shared<core::PagedList>(
       weak, table_, "app/User/my_order",
       Value{{"page", "0"}, {"user_id", storedUserId()}, {"order_state", settings_.orderState}});
-  list_->setOnLoad([weak](const Value& answer) {
-    if (auto self = weak.lock()) self->handleLoad(answer);
-  });
-  list_->setOnMore([weak](const Value& answer) {
-    auto self = weak.lock();
-    return self ? self->handleMore(answer) : core::PagedList::More::Idle;
-  });
+  list_->setHandlers(weak, &OrderListVC::handleLoad, &OrderListVC::handleMore);
   // Past the last page there is no more data; a refused answer is judged by its code instead.
   list_->setMoreGate([weak](const Value& answer) {
     auto self = weak.lock();
@@ -184,6 +177,20 @@ void OrderListVC::didSelectRow(ui::TableView& table, const ui::IndexPath& ip) {
 }
 
 // ---- header and footer
+
+std::shared_ptr<ui::View> OrderListVC::createHeadView(int section) {
+  const double w = screenWidth();
+  return makeHeader(section, "订单号:", ui::Rect(83, 11, w - 110, 30), settings_.headStatus,
+                    ui::Rect(w - 70, 11, 70, 30), kOrderListOrange, ui::TextAlignment::Left);
+}
+
+std::shared_ptr<ui::View> OrderListVC::createFootView(int section) {
+  const double w = screenWidth();
+  const double captionWidth = settings_.footCaptionWidth;
+  const AllGoodsOrders* order = orderAt(section);
+  return makeFooter(settings_.footCaption, ui::Rect(18, 5, captionWidth, 30), order ? order->order_amount() : "",
+                    ui::Rect(18 + captionWidth, 5, w - 150, 30));
+}
 
 std::shared_ptr<ui::Control> OrderListVC::makeHeader(int section, const std::string& caption,
                                                      const ui::Rect& numberFrame, const std::string& status,

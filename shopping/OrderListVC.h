@@ -82,11 +82,17 @@ class OrderListVC : public core::RootVC, public ui::TableViewDataSource, public 
     std::string emptyText;
     std::string tableOutlet;
     bool allOrders = false;  // page from the answer when empty, "￥" amounts, toast after a cancel
+    // The state lists' fixed header status and footer caption (the all-orders list has its own).
+    std::string headStatus{};
+    std::string footCaption{};
+    double footCaptionWidth = 60;
   };
   explicit OrderListVC(Settings settings) : settings_(std::move(settings)) {}
 
-  virtual std::shared_ptr<ui::View> createHeadView(int section) = 0;
-  virtual std::shared_ptr<ui::View> createFootView(int section) = 0;
+  // A state list's header: "订单号:", the pay serial number and the fixed status.
+  virtual std::shared_ptr<ui::View> createHeadView(int section);
+  // A state list's footer: the caption and the amount as received, no buttons.
+  virtual std::shared_ptr<ui::View> createFootView(int section);
   // Called after a multi-goods row was given its goods.
   virtual void configureMultiGoodsRow(ui::TableViewCell&, int /*section*/) {}
 

@@ -15,7 +15,6 @@ class WaitGetVC : public OrderListVC {
   void btnClick(ui::Control& sender);
 
  protected:
-  std::shared_ptr<ui::View> createHeadView(int section) override;
   std::shared_ptr<ui::View> createFootView(int section) override;
 };
 

@@ -3,19 +3,17 @@
 namespace shopping {
 
 WaitPayFirstViewController::WaitPayFirstViewController()
-    : OrderListVC(Settings{"待付款", "10", "暂时还没有要付款的订单哦", "waitPayTableView", false}) {}
-
-std::shared_ptr<ui::View> WaitPayFirstViewController::createHeadView(int section) {
-  const double w = screenWidth();
-  return makeHeader(section, "订单号:", ui::Rect(83, 11, w - 110, 30), "等待付款", ui::Rect(w - 70, 11, 70, 30),
-                    ui::Color::fromRGB255(249, 147, 73), ui::TextAlignment::Left);
-}
+    : OrderListVC(Settings{.title = "待付款",
+                           .orderState = "10",
+                           .emptyText = "暂时还没有要付款的订单哦",
+                           .tableOutlet = "waitPayTableView",
+                           .headStatus = "等待付款",
+                           .footCaption = "付款:",
+                           .footCaptionWidth = 40}) {}
 
 std::shared_ptr<ui::View> WaitPayFirstViewController::createFootView(int section) {
   const double w = screenWidth();
-  const AllGoodsOrders* order = orderAt(section);
-  auto foot = makeFooter("付款:", ui::Rect(18, 5, 40, 30), order ? order->order_amount() : "",
-                         ui::Rect(58, 5, w - 150, 30));
+  auto foot = OrderListVC::createFootView(section);
   addFooterButton(*foot, section, "去支付", ui::Rect(w - 90, 5, 75, 30), "payBtnClick:", &OrderListVC::payBtnClick);
   addFooterButton(*foot, section, "取消订单", ui::Rect(w - 170, 5, 75, 30), "btnClick:", &OrderListVC::cancelBtnClick);
   return foot;

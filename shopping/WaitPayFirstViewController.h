@@ -16,7 +16,6 @@ class WaitPayFirstViewController : public OrderListVC {
   void btnClick(ui::Control& sender) { cancelBtnClick(sender); }
 
  protected:
-  std::shared_ptr<ui::View> createHeadView(int section) override;
   std::shared_ptr<ui::View> createFootView(int section) override;
 };
 

@@ -16,8 +16,6 @@ class WaitSendVC : public OrderListVC {
   void cellClick(ui::Control& sender);
 
  protected:
-  std::shared_ptr<ui::View> createHeadView(int section) override;
-  std::shared_ptr<ui::View> createFootView(int section) override;
   void configureMultiGoodsRow(ui::TableViewCell& cell, int section) override;
 };
 

@@ -29,6 +29,12 @@ void launchSignedIn(AppHarness& app) {
   app.runUntilIdle();
 }
 
+void launchToLogin(AppHarness& app) {
+  markStartedBefore();
+  app.launch();
+  app.runUntilIdle();
+}
+
 void forgetRequestsAndToasts(AppHarness& app) {
   app.backend().clearRequests();
   app.clearToasts();
@@ -41,6 +47,13 @@ void pushScreen(AppHarness& app, const std::shared_ptr<ui::ViewController>& scre
   screen->setHidesBottomBarWhenPushed(true);
   nav->pushViewController(screen, true);
   app.runUntilIdle();
+}
+
+void selectRowsInTurn(AppHarness& app, const std::vector<int>& rows) {
+  for (int row : rows) {
+    app.selectRow(0, row);
+    app.runUntilIdle();
+  }
 }
 
 void selectTab(AppHarness& app, size_t index) {

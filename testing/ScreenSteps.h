@@ -24,6 +24,8 @@ void storeDemoSignIn();
 // Both of the above, then the launch: start-up refreshes the sign-in, the tab shell shows and
 // the home tab's calls answer.
 void launchSignedIn(AppHarness& app);
+// The launch with no sign-in stored and the guide pages skipped: the login screen shows.
+void launchToLogin(AppHarness& app);
 // Forgets the requests and toasts so far.
 void forgetRequestsAndToasts(AppHarness& app);
 
@@ -35,6 +37,9 @@ std::shared_ptr<Screen> openScreen(AppHarness& app, std::shared_ptr<Screen> scre
   pushScreen(app, screen);
   return screen;
 }
+// For each row in turn: selects it in section 0 of the top screen's table and lets its calls
+// answer (a list that opens the next list on a tap, such as the region picker's steps).
+void selectRowsInTurn(AppHarness& app, const std::vector<int>& rows);
 // Selects tab `index` of the top screen's tab bar as a tap on it does and lets its calls answer.
 // Throws HarnessError when there is no tab bar.
 void selectTab(AppHarness& app, size_t index);

@@ -35,6 +35,15 @@ bool passesSuccessTest(const Value& answer, SuccessTest test) {
 
 void setHackerHandler(HackerHandler handler) { hackerHandler() = std::move(handler); }
 
+void applyHackerRule(const std::shared_ptr<ui::ViewController>& asker) {
+  SaveInfo::shareSaveInfo().logout();
+  if (auto& handler = hackerHandler()) {
+    handler(asker);
+  } else {
+    sys::log("sign-in refused; no login screen to present");
+  }
+}
+
 void toastMsg(const Value& answer) { requestFeedback().showToast(sys::memberText(answer, "msg")); }
 
 Call::Call(std::shared_ptr<ui::ViewController> asker, std::string path, Value params)
@@ -93,12 +102,7 @@ bool Call::send() {
       return;
     }
     if (hacker && sys::member(answer, "msg") == "Hacker!") {
-      SaveInfo::shareSaveInfo().logout();
-      if (auto& handler = hackerHandler()) {
-        handler(asker);
-      } else {
-        sys::log("sign-in refused; no login screen to present");
-      }
+      applyHackerRule(asker);
       return;
     }
     if (refused) refused(answer);

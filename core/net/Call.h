@@ -40,6 +40,9 @@ bool passesSuccessTest(const Value& answer, SuccessTest test);
 // Presents the login screen after a "Hacker!" answer; the sign-in is already cleared when it runs.
 using HackerHandler = std::function<void(std::shared_ptr<ui::ViewController> asker)>;
 void setHackerHandler(HackerHandler handler);
+// The "Hacker!" rule itself: clears the sign-in and hands the asking screen to the handler.
+// For screens that look at the answer themselves before the rule applies.
+void applyHackerRule(const std::shared_ptr<ui::ViewController>& asker);
 
 // A refused-answer callback that shows the answer's "msg" as a toast.
 void toastMsg(const Value& answer);

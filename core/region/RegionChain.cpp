@@ -39,12 +39,6 @@ void Region::set(Level level, std::string name, std::string id) {
   ids[static_cast<size_t>(level)] = std::move(id);
 }
 
-std::string Region::joinedNames() const {
-  std::string out;
-  for (const auto& n : names) out += n;
-  return out;
-}
-
 Region storedRegion() {
   const auto& defaults = sys::UserDefaults::standard();
   Region region;

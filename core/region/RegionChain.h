@@ -47,8 +47,6 @@ struct Region {
   const std::string& name(Level level) const { return names[static_cast<size_t>(level)]; }
   const std::string& id(Level level) const { return ids[static_cast<size_t>(level)]; }
   void set(Level level, std::string name, std::string id);
-  // The names run together with nothing between them, as the picker shows the picked region.
-  std::string joinedNames() const;
   bool operator==(const Region&) const = default;
 };
 

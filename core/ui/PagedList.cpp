@@ -51,15 +51,11 @@ void PagedList::load() {
     if (auto self = current()) self->endHeader();
   });
   bool sent = Call(screen_.lock(), path_, params_)
-                  .test(test_)
                   .onSuccess([current, settle](const Value& answer) {
                     (*settle)();
                     if (auto self = current(); self && self->onLoad_) self->onLoad_(answer);
                   })
-                  .onRefused([current, settle](const Value& answer) {
-                    (*settle)();
-                    if (auto self = current(); self && self->onLoadRefused_) self->onLoadRefused_(answer);
-                  })
+                  .onRefused([settle](const Value&) { (*settle)(); })
                   .onFailure([settle](const CallFailure&) { (*settle)(); })
                   .send();
   if (!sent) (*settle)();
@@ -76,7 +72,6 @@ void PagedList::loadMore() {
   });
   auto current = currentFor(ticket);
   bool sent = Call(screen_.lock(), path_, params_)
-                  .test(test_)
                   .onSuccess([current, ticket, settle, noMore](const Value& answer) {
                     if (auto self = current()) {
                       if (self->gate_ && self->gate_(answer)) {

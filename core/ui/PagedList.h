@@ -15,8 +15,8 @@
 //
 // Load (pull-down): resets the footer's no-more-data state, sets "page" = "1", runs the network
 // pre-check (toast, header ended, nothing sent) and sends; every branch of the answer ends the
-// header, then a passing answer goes to onLoad and a refused one to onLoadRefused. The "Hacker!"
-// rule and the request layer's toasts come from core::Call.
+// header, then a passing answer goes to onLoad (a refused one changes nothing more). The
+// "Hacker!" rule and the request layer's toasts come from core::Call.
 // Load-more (pull-up): sets "page" to the counter, pre-check (toast, footer ended) and sends;
 // the footer's loading ends on every branch: normally, or in the no-more-data state when the
 // gate or onMore says so. A load-more answer that arrives after a newer load started is dropped
@@ -52,16 +52,22 @@ class PagedList : public std::enable_shared_from_this<PagedList> {
   // The page the next load-more asks for (0 until a screen sets it).
   int page() const { return state_.page(); }
   void setPage(int page) { state_.setPage(page); }
-  const PagingState& state() const { return state_; }
-  const std::string& path() const { return path_; }
-  void setPath(std::string path) { path_ = std::move(path); }
 
-  // The success test of both calls (standard by default).
-  void setSuccessTest(SuccessTest test) { test_ = test; }
   void setOnLoad(std::function<void(const Value& answer)> f) { onLoad_ = std::move(f); }
-  // A load answer that failed the test with a message other than "Hacker!" (default: nothing).
-  void setOnLoadRefused(std::function<void(const Value& answer)> f) { onLoadRefused_ = std::move(f); }
   void setOnMore(std::function<More(const Value& answer)> f) { onMore_ = std::move(f); }
+  // Both of the above as members of the screen, called while it lives (a load-more answer that
+  // finds it gone changes nothing).
+  template <class Screen>
+  void setHandlers(std::weak_ptr<Screen> screen, void (Screen::*onLoad)(const Value&),
+                   More (Screen::*onMore)(const Value&)) {
+    setOnLoad([screen, onLoad](const Value& answer) {
+      if (auto self = screen.lock()) ((*self).*onLoad)(answer);
+    });
+    setOnMore([screen, onMore](const Value& answer) {
+      auto self = screen.lock();
+      return self ? ((*self).*onMore)(answer) : More::Idle;
+    });
+  }
   // Checked on a load-more answer before the success test (passing or refused): true ends the
   // footer in the no-more-data state and nothing else happens (e.g. page > "pageamount").
   void setMoreGate(std::function<bool(const Value& answer)> f) { gate_ = std::move(f); }
@@ -76,9 +82,6 @@ class PagedList : public std::enable_shared_from_this<PagedList> {
   void load();
   void loadMore();
 
-  // Counts loads started; a load-more remembers the count it started under.
-  uint64_t loadGeneration() const { return state_.loadGeneration(); }
-
  private:
   void endHeader();
   void endFooter(bool noMoreData);
@@ -90,9 +93,7 @@ class PagedList : public std::enable_shared_from_this<PagedList> {
   std::string path_;
   Value params_;
   PagingState state_;
-  SuccessTest test_ = SuccessTest::Standard;
   std::function<void(const Value&)> onLoad_;
-  std::function<void(const Value&)> onLoadRefused_;
   std::function<More(const Value&)> onMore_;
   std::function<bool(const Value&)> gate_;
 };

@@ -40,13 +40,7 @@ class PagedRows {
     table_ = table;
     rows_.clear();
     list_ = std::make_shared<PagedList>(screen, table, std::move(path), std::move(params));
-    list_->setOnLoad([screen, onLoad](const Value& answer) {
-      if (auto self = screen.lock()) ((*self).*onLoad)(answer);
-    });
-    list_->setOnMore([screen, onMore](const Value& answer) {
-      auto self = screen.lock();
-      return self ? ((*self).*onMore)(answer) : PagedList::More::Idle;
-    });
+    list_->setHandlers(screen, onLoad, onMore);
     return *list_;
   }
 

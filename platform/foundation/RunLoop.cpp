@@ -1,8 +1,6 @@
 #include "platform/foundation/RunLoop.h"
 
 #include <poll.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -46,11 +44,9 @@ RunLoop& RunLoop::main() {
   return loop;
 }
 
-RunLoop::RunLoop() : clock_(std::make_shared<RealClock>()), wakeFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+RunLoop::RunLoop() : clock_(std::make_shared<RealClock>()) {}
 
-RunLoop::~RunLoop() {
-  if (wakeFd_ >= 0) ::close(wakeFd_);
-}
+RunLoop::~RunLoop() = default;
 
 void RunLoop::reset(std::shared_ptr<Clock> clock) {
   std::set<std::shared_ptr<Timer>> timers;
@@ -72,11 +68,7 @@ void RunLoop::reset(std::shared_ptr<Clock> clock) {
 // Only a sleeping loop needs the write: `sleeping_` is set under mutex_ after the loop found
 // nothing to do, and every change a wake announces is made under mutex_ before it.
 void RunLoop::wake() {
-  if (!sleeping_.load()) return;
-  uint64_t one = 1;
-  if (::write(wakeFd_, &one, sizeof one) < 0) {
-    // The counter is full: the loop wakes anyway.
-  }
+  if (sleeping_.load()) wakeSignal_.signal();
 }
 
 void RunLoop::addSource(RunLoopSource* source) {
@@ -91,7 +83,7 @@ void RunLoop::removeSource(RunLoopSource* source) {
 
 template <class Ready>
 void RunLoop::sleep(double seconds, Ready ready) {
-  std::vector<pollfd> fds{{wakeFd_, POLLIN, 0}};
+  std::vector<pollfd> fds{{wakeSignal_.fd(), POLLIN, 0}};
   std::vector<RunLoopSource*> sources;
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -110,10 +102,11 @@ void RunLoop::sleep(double seconds, Ready ready) {
   }
   int got = 0;
   if (wait) {
+    // A long wait is cut at an hour and the caller looks again: only "until woken" sleeps on.
     timespec limit{};
-    bool forever = !(seconds < 3600.0);
+    bool forever = std::isinf(seconds);
     if (!forever) {
-      double s = std::max(seconds, 0.0);
+      double s = std::clamp(seconds, 0.0, 3600.0);
       limit.tv_sec = static_cast<time_t>(s);
       limit.tv_nsec = static_cast<long>((s - std::floor(s)) * 1e9);
     }
@@ -122,11 +115,7 @@ void RunLoop::sleep(double seconds, Ready ready) {
   }
   if (got <= 0)
     for (auto& f : fds) f.revents = 0;
-  if (fds[0].revents) {
-    uint64_t count;
-    while (::read(wakeFd_, &count, sizeof count) > 0) {
-    }
-  }
+  if (fds[0].revents) wakeSignal_.drain();
   for (size_t i = 0; i < sources.size(); ++i) {
     size_t end = i + 1 < sources.size() ? firsts[i + 1] : fds.size();
     sources[i]->handleWaits(fds.data() + firsts[i], end - firsts[i]);

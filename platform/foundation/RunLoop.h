@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/WakeSignal.h"
 
 struct pollfd;
 
@@ -152,7 +153,7 @@ class RunLoop {
 
   std::shared_ptr<Clock> clock_;
   mutable std::mutex mutex_;
-  int wakeFd_ = -1;
+  WakeSignal wakeSignal_;
   std::atomic<bool> sleeping_{false};
   std::vector<RunLoopSource*> sources_;
   std::deque<Task> posted_;

@@ -2,8 +2,6 @@
 
 #include <curl/curl.h>
 #include <poll.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -20,12 +18,15 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/WakeSignal.h"
+#include "platform/net/CurlSetup.h"
 
 namespace sys {
 
 namespace {
 
 constexpr double kDefaultTimeout = 60.0;
+constexpr long kMaxRedirects = 10;
 constexpr const char* kTimedOut = "The request timed out.";
 constexpr const char* kTooLarge = "The answer is larger than the client accepts.";
 constexpr const char* kNotReadable = "The data couldn't be read because it isn't in the correct format.";
@@ -99,9 +100,7 @@ struct Transfer {
   std::shared_ptr<const HeaderList> headers;
   std::string url;
   std::string body;
-  std::string response;
-  size_t maxAnswerBytes = 0;
-  bool tooLarge = false;
+  CappedBody answer;
   bool raw = false;
   std::shared_ptr<const std::set<std::string>> acceptable;
 
@@ -109,18 +108,6 @@ struct Transfer {
     if (easy) EasyPool::shared().give(easy);
   }
 };
-
-// Past the transfer's cap the body is refused: answering less than was given stops the transfer.
-size_t onData(char* data, size_t size, size_t count, void* user) {
-  auto* t = static_cast<Transfer*>(user);
-  size_t n = size * count;
-  if (t->response.size() + n > t->maxAnswerBytes) {
-    t->tooLarge = true;
-    return 0;
-  }
-  t->response.append(data, n);
-  return n;
-}
 
 std::string lowerCased(std::string s) {
   for (auto& c : s)
@@ -208,7 +195,7 @@ bool validUtf8(const std::string& s) {
 // only. The body is only kept when curl succeeded; decoding it is left to decode().
 Outcome judge(Transfer& t, CURLcode result) {
   Outcome o;
-  if (t.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+  if (t.answer.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
     o.error = {HttpError::Kind::TooLarge, 0, kTooLarge};
     return o;
   }
@@ -227,8 +214,9 @@ Outcome judge(Transfer& t, CURLcode result) {
   const char* ct = nullptr;
   curl_easy_getinfo(t.easy, CURLINFO_CONTENT_TYPE, &ct);
   std::string mime = ct ? lowerCased(trimmed(std::string(ct).substr(0, std::string(ct).find(';')))) : "";
-  bool emptyBody = t.response.empty() || t.response == " ";
-  if (!t.acceptable->empty() && !(mime.empty() && t.response.empty()) && !t.acceptable->count(mime)) {
+  const std::string& response = t.answer.bytes;
+  bool emptyBody = response.empty() || response == " ";
+  if (!t.acceptable->empty() && !(mime.empty() && response.empty()) && !t.acceptable->count(mime)) {
     o.error = {HttpError::Kind::Malformed, 0,
                "Request failed: unacceptable content-type: " + (mime.empty() ? std::string("(none)") : mime)};
     return o;
@@ -237,7 +225,7 @@ Outcome judge(Transfer& t, CURLcode result) {
   if (!t.raw && emptyBody) return o;
   o.decode = true;
   o.raw = t.raw;
-  o.body = std::move(t.response);
+  o.body = std::move(t.answer.bytes);
   return o;
 }
 
@@ -510,8 +498,7 @@ class Engine : public RunLoopSource {
   Engine() {
     RunLoop::main();      // outlives the engine, which posts to it
     Decoders::shared();   // outlives the engine, which hands it bodies
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    initCurlOnce();
     newMulti();
     thread_ = std::thread([this] { loop(); });
     RunLoop::main().addSource(this);
@@ -525,7 +512,6 @@ class Engine : public RunLoopSource {
     for (auto& [easy, t] : active_) curl_multi_remove_handle(multi_, easy);
     active_.clear();
     curl_multi_cleanup(multi_);
-    if (wakeFd_ >= 0) ::close(wakeFd_);
   }
 
   // Under multiMutex_.
@@ -623,24 +609,13 @@ class Engine : public RunLoopSource {
     closeIdleIfDone();
   }
 
-  void signal() {
-    uint64_t one = 1;
-    if (::write(wakeFd_, &one, sizeof one) < 0) {
-      // Already signalled (counter full) or closed: the worker wakes anyway.
-    }
-  }
+  void signal() { wake_.signal(); }
 
   // Lets a sleeping worker know that transfers may need it, should the main thread stay away.
   // The worker sets `workerAsleep_` before it looks at the state a second time, and the main
   // thread changes that state before it looks at `workerAsleep_`: one of them sees the other.
   void nudge() {
     if (activeCount_.load() > 0 && !mainWaiting_.load() && workerAsleep_.exchange(false)) signal();
-  }
-
-  void drainSignal() {
-    uint64_t count;
-    while (::read(wakeFd_, &count, sizeof count) > 0) {
-    }
   }
 
   void loop() {
@@ -659,7 +634,7 @@ class Engine : public RunLoopSource {
             driveReady(fds.data() + 1, watched.data(), watched.size());
             watching = !active_.empty();
           }
-          fds.assign(1, {wakeFd_, POLLIN, 0});
+          fds.assign(1, {wake_.fd(), POLLIN, 0});
           watched.clear();
           workerWatching_ = watching;
           workerVersion_ = socketsVersion_;
@@ -678,7 +653,7 @@ class Engine : public RunLoopSource {
         }
         if (watching) {
           int ready = ::poll(fds.data(), fds.size(), waitMs);
-          if (ready > 0 && (fds[0].revents & POLLIN)) drainSignal();
+          if (ready > 0 && (fds[0].revents & POLLIN)) wake_.drain();
           if (ready <= 0)
             for (auto& f : fds) f.revents = 0;
           continue;
@@ -694,15 +669,15 @@ class Engine : public RunLoopSource {
         workerAsleep_ = false;
         waitMs = kTakeOverMs;
       }
-      pollfd wake{wakeFd_, POLLIN, 0};
+      pollfd wake{wake_.fd(), POLLIN, 0};
       int ready = ::poll(&wake, 1, waitMs);
       workerAsleep_ = false;
-      if (ready > 0) drainSignal();
+      if (ready > 0) wake_.drain();
       if (stop_) return;
       watching = ready == 0 && waitMs > 0 && !mainWaiting_.load() && mainWaits_.load() == seen &&
                  activeCount_.load() > 0;
       if (watching) {
-        fds.assign(1, {wakeFd_, POLLIN, 0});
+        fds.assign(1, {wake_.fd(), POLLIN, 0});
         watched.clear();
       }
     }
@@ -725,7 +700,7 @@ class Engine : public RunLoopSource {
   std::thread thread_;
   std::mutex multiMutex_;
   std::atomic<bool> stop_{false};
-  int wakeFd_ = -1;
+  WakeSignal wake_;
   // Set under multiMutex_; read anywhere.
   std::atomic<bool> mainWaiting_{false};
   std::atomic<uint64_t> mainWaits_{0};
@@ -933,27 +908,18 @@ void HttpClient::start(const std::string& method, const std::string& url, std::s
   t->id = nextTransferId++;
   t->url = url;
   t->raw = raw_;
-  t->maxAnswerBytes = maxAnswerBytes_;
+  t->answer.maxBytes = maxAnswerBytes_;
   t->acceptable = acceptable_;
   t->body = std::move(body);
   t->easy = EasyPool::shared().take();
   t->headers = headerList(contentType, headers_);
 
   CURL* e = t->easy;
-  curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+  setTransferOptions(e, url, &t->answer, kMaxRedirects);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(e, CURLOPT_TCP_NODELAY, 1L);
   curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers->lines);
-  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onData);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-  // Refuses a declared length over the cap before any of the body arrives.
-  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxAnswerBytes_));
   if (method == "POST") {
     curl_easy_setopt(e, CURLOPT_POST, 1L);
     curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->body.data());

@@ -1,7 +1,5 @@
 #include "platform/ui/ImageLoader.h"
 
-#include <curl/curl.h>
-
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -13,6 +11,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/net/SyncGet.h"
 #include "platform/ui/WebView.h"
 
 namespace ui {
@@ -25,6 +24,7 @@ constexpr const char* kTokenKey = "imageLoadToken";
 constexpr const char* kShownKey = "imageLoadShown";
 constexpr size_t kMemoryCacheLimit = 256;
 constexpr int kWorkers = 4;
+constexpr long kImageRedirects = 5;
 
 std::string textAt(const ImageView& view, const char* key) {
   const std::any* a = view.findAssociated(key);
@@ -39,20 +39,7 @@ uint64_t tokenOf(const ImageView& view) {
   return t ? *t : 0;
 }
 
-// A picture's bytes, refused past the cap.
-struct Download {
-  std::string bytes;
-  size_t maxBytes = 0;
-};
-
-size_t collect(char* data, size_t size, size_t n, void* user) {
-  auto* d = static_cast<Download*>(user);
-  if (d->bytes.size() + size * n > d->maxBytes) return 0;  // stops the transfer
-  d->bytes.append(data, size * n);
-  return size * n;
-}
-
-// A few worker threads fetching with libcurl; results go back to the main run loop.
+// A few worker threads fetching with blocking GETs; results go back to the main run loop.
 class FetchPool {
  public:
   using Done = std::function<void(bool, std::string)>;
@@ -82,7 +69,7 @@ class FetchPool {
     Done done;
   };
 
-  FetchPool() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+  FetchPool() = default;
 
   void run() {
     for (;;) {
@@ -95,34 +82,12 @@ class FetchPool {
         job = std::move(jobs_.front());
         jobs_.pop_front();
       }
-      std::string body;
-      bool ok = perform(job.url, job.maxBytes, body);
-      if (!ok) body.clear();  // a failed transfer's partial body is never used
-      auto done = std::move(job.done);
-      sys::RunLoop::main().post([done, ok, body = std::move(body)]() mutable { done(ok, std::move(body)); });
-      sys::RunLoop::main().endExternalWork();
+      sys::SyncGetResult got = sys::syncGet(job.url, ImageLoader::kTimeoutSeconds, job.maxBytes, kImageRedirects);
+      const bool ok = got.ok && got.status >= 200 && got.status <= 299;
+      if (!ok) got.body.clear();  // a failed answer's body is never used
+      sys::RunLoop::main().postEndingExternalWork(
+          [done = std::move(job.done), ok, body = std::move(got.body)]() mutable { done(ok, std::move(body)); });
     }
-  }
-
-  static bool perform(const std::string& url, size_t maxBytes, std::string& body) {
-    CURL* easy = curl_easy_init();
-    if (!easy) return false;
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT, ImageLoader::kTimeoutSeconds);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, collect);
-    Download download{{}, maxBytes};
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &download);
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
-    CURLcode rc = curl_easy_perform(easy);
-    body = std::move(download.bytes);
-    long status = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_cleanup(easy);
-    return rc == CURLE_OK && status >= 200 && status <= 299;
   }
 
   std::mutex mutex_;
@@ -178,9 +143,13 @@ void ImageLoader::clearDiskCache() {
   std::filesystem::remove_all(diskCacheDir(), ec);
 }
 
-void ImageLoader::store(const std::string& url, const Image& image, const std::string& bytes) {
+void ImageLoader::remember(const std::string& url, const Image& image) {
   if (memory_.size() >= kMemoryCacheLimit) memory_.clear();
   memory_[url] = image;
+}
+
+void ImageLoader::store(const std::string& url, const Image& image, const std::string& bytes) {
+  remember(url, image);
   std::error_code ec;
   std::filesystem::create_directories(diskCacheDir(), ec);
   std::string path = diskPath(url), tmp = path + ".tmp";
@@ -199,10 +168,7 @@ Image ImageLoader::fromDisk(const std::string& url) {
   if (!in) return {};
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   Image image = Image::fromData(bytes, url);
-  if (!image.isNull()) {
-    if (memory_.size() >= kMemoryCacheLimit) memory_.clear();
-    memory_[url] = image;
-  }
+  if (!image.isNull()) remember(url, image);
   return image;
 }
 

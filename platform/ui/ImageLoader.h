@@ -1,6 +1,6 @@
 #pragma once
 // Remote images for image views: the placeholder at once, then the image from the memory
-// cache, the disk cache (Paths::cachesDir()/images) or the network (libcurl, off the main
+// cache, the disk cache (Paths::cachesDir()/images) or the network (syncGet, off the main
 // thread; the result comes back on the main run loop). A failed load keeps the placeholder. A
 // new load on the same view, or an image set on it meanwhile, cancels the pending one.
 //
@@ -35,7 +35,7 @@ class ImageLoader {
   void clearMemoryCache() { memory_.clear(); }
   void clearDiskCache();
   std::string diskCacheDir() const;
-  // Tests replace the network (default: libcurl).
+  // Tests replace the network (default: syncGet on a few worker threads).
   void setFetcher(Fetcher f) { fetcher_ = std::move(f); }
   void resetFetcher();
   // Forgets caches, counters and the fetcher.
@@ -50,6 +50,8 @@ class ImageLoader {
 
  private:
   ImageLoader();
+  // Into the memory cache, which starts over once full.
+  void remember(const std::string& url, const Image& image);
   void store(const std::string& url, const Image& image, const std::string& bytes);
   Image fromDisk(const std::string& url);
   std::string diskPath(const std::string& url) const;

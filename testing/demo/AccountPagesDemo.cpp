@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/foundation/Text.h"
+#include "testing/demo/CatalogueData.h"
 #include "testing/demo/DemoBackend.h"
 
 namespace demo {
@@ -11,11 +12,6 @@ namespace demo {
 namespace {
 
 const char* const kUploadedAvatarPath = "/upload/avatar/";
-
-std::string accountField(const DemoBackend::Request& request, const char* name) {
-  auto it = request.fields.find(name);
-  return it == request.fields.end() ? std::string() : it->second;
-}
 
 bool isAccountMobile(const std::string& phone) {
   if (phone.size() != 11 || phone[0] != '1') return false;
@@ -56,39 +52,39 @@ void installAccountPages(DemoBackend& demo) {
   const std::string smsCode = demoAccount().smsCode;
 
   demo.on("app/Register/check_sms", [&demo, smsCode](const DemoBackend::Request& r) -> DemoBackend::Response {
-    const std::string phone = accountField(r, "phone");
-    const std::string type = accountField(r, "type");
+    const std::string phone = requestField(r, "phone");
+    const std::string type = requestField(r, "type");
     const bool known = demo.accounts().byPhone(phone).has_value();
     if (type == "1" && known) return DemoBackend::failure("该手机号已注册");
     if (type == "5" && !known) return DemoBackend::failure("该手机号未注册");
     if (type != "1" && type != "5") return DemoBackend::failure("参数错误");
-    if (accountField(r, "code") != smsCode) return DemoBackend::failure("验证码错误");
+    if (requestField(r, "code") != smsCode) return DemoBackend::failure("验证码错误");
     return DemoBackend::ok(Value::array(), "验证成功");
   });
 
   demo.on("app/Register/register", [&demo](const DemoBackend::Request& r) -> DemoBackend::Response {
-    const std::string phone = accountField(r, "phone");
+    const std::string phone = requestField(r, "phone");
     if (!isAccountMobile(phone)) return DemoBackend::failure("请输入正确的手机号");
     if (demo.accounts().byPhone(phone)) return DemoBackend::failure("该手机号已注册");
-    if (!isAccountPassword(accountField(r, "pwd"))) return DemoBackend::failure("密码由6-12位字母或数字组成");
-    if (accountField(r, "shop_name").empty()) return DemoBackend::failure("请输入店铺名称");
+    if (!isAccountPassword(requestField(r, "pwd"))) return DemoBackend::failure("密码由6-12位字母或数字组成");
+    if (requestField(r, "shop_name").empty()) return DemoBackend::failure("请输入店铺名称");
     DemoUser user;
     user.phone = phone;
-    user.password = accountField(r, "pwd");
-    user.shopName = accountField(r, "shop_name");
-    user.memberName = accountField(r, "true_name");
+    user.password = requestField(r, "pwd");
+    user.shopName = requestField(r, "shop_name");
+    user.memberName = requestField(r, "true_name");
     for (const char* key : {"province_id", "province", "city_id", "city", "area_id", "area", "town_id", "town",
                             "village_id", "village", "areainfo", "tel_phone"})
-      user.shop[key] = accountField(r, key);
+      user.shop[key] = requestField(r, key);
     demo.accounts().add(std::move(user));
     return DemoBackend::ok(Value::array(), "注册成功，请登录");
   });
 
   demo.on("app/Register/back_password", [&demo, smsCode](const DemoBackend::Request& r) -> DemoBackend::Response {
-    auto user = demo.accounts().byPhone(accountField(r, "phone"));
+    auto user = demo.accounts().byPhone(requestField(r, "phone"));
     if (!user) return DemoBackend::failure("该手机号未注册");
-    if (accountField(r, "code") != smsCode) return DemoBackend::failure("验证码错误");
-    const std::string password = accountField(r, "pwd");
+    if (requestField(r, "code") != smsCode) return DemoBackend::failure("验证码错误");
+    const std::string password = requestField(r, "pwd");
     if (!isAccountPassword(password)) return DemoBackend::failure("密码由6-12位字母或数字组成");
     demo.accounts().update(user->userId, [&](DemoUser& u) { u.password = password; });
     return DemoBackend::ok(Value::array(), "密码找回成功");
@@ -97,8 +93,8 @@ void installAccountPages(DemoBackend& demo) {
   demo.on("app/User/edit_pwd", [&demo](const DemoBackend::Request& r) -> DemoBackend::Response {
     auto user = demo.accounts().signedIn(r);
     if (!user) return DemoBackend::hacker();
-    if (accountField(r, "pwd") != user->password) return DemoBackend::failure("当前密码错误");
-    const std::string password = accountField(r, "new_pwd");
+    if (requestField(r, "pwd") != user->password) return DemoBackend::failure("当前密码错误");
+    const std::string password = requestField(r, "new_pwd");
     if (!isAccountPassword(password)) return DemoBackend::failure("密码由6-12位字母或数字组成");
     demo.accounts().update(user->userId, [&](DemoUser& u) { u.password = password; });
     return DemoBackend::ok(Value::array(), "密码修改成功");
@@ -107,12 +103,12 @@ void installAccountPages(DemoBackend& demo) {
   demo.on("app/User/edit_bind_phone", [&demo, smsCode](const DemoBackend::Request& r) -> DemoBackend::Response {
     auto user = demo.accounts().signedIn(r);
     if (!user) return DemoBackend::hacker();
-    if (accountField(r, "phone") != user->phone || accountField(r, "code") != smsCode)
+    if (requestField(r, "phone") != user->phone || requestField(r, "code") != smsCode)
       return DemoBackend::failure("原手机号验证失败");
-    const std::string phone = accountField(r, "new_phone");
+    const std::string phone = requestField(r, "new_phone");
     if (!isAccountMobile(phone)) return DemoBackend::failure("请输入正确的手机号");
     if (demo.accounts().byPhone(phone)) return DemoBackend::failure("该手机号已注册");
-    if (accountField(r, "new_code") != smsCode) return DemoBackend::failure("新手机号验证码错误");
+    if (requestField(r, "new_code") != smsCode) return DemoBackend::failure("新手机号验证码错误");
     demo.accounts().update(user->userId, [&](DemoUser& u) { u.phone = phone; });
     return DemoBackend::ok(Value::array(), "修改成功");
   });
@@ -140,11 +136,11 @@ void installAccountPages(DemoBackend& demo) {
   demo.on("app/Feedback/get_opiniontype", [&demo](const DemoBackend::Request& r) -> DemoBackend::Response {
     if (!demo.signedIn(r)) return DemoBackend::hacker();
     if (r.fields.find("opinion") == r.fields.end()) return DemoBackend::ok(demoFeedbackTypes());
-    const std::string type = accountField(r, "ftype");
+    const std::string type = requestField(r, "ftype");
     bool known = false;
     for (const auto& t : demoFeedbackTypes()) known = known || std::to_string(t["type_id"].get<int>()) == type;
     if (!known) return DemoBackend::failure("请选择反馈类型");
-    const size_t length = sys::textLength(accountField(r, "opinion"));
+    const size_t length = sys::textLength(requestField(r, "opinion"));
     if (length < 30 || length > 200) return DemoBackend::failure("反馈内容需30到200字");
     return DemoBackend::ok(Value::array(), "提交成功");
   });

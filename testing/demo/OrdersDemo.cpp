@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/money/Money.h"
+#include "testing/demo/AddressDemo.h"
 #include "testing/demo/CatalogueData.h"
 #include "testing/demo/DemoBackend.h"
 
@@ -107,16 +108,6 @@ Value seededOrders(const std::string& origin) {
   return orders;
 }
 
-Value defaultAddress() {
-  const DemoAccount& account = demoAccount();
-  return Value{{"address_id", "1"},
-               {"true_name", account.memberName},
-               {"member_name", account.memberName},
-               {"mob_phone", account.phone},
-               {"area_info", "河南省 郑州市 中牟县"},
-               {"address", "官渡镇幸福路8号"}};
-}
-
 bool inFilter(const Value& order, const std::string& filter) {
   return filter.empty() || sys::memberText(order, "order_state") == filter;
 }
@@ -164,7 +155,7 @@ Value orderDetails(DemoBackend& demo, const std::string& paySn) {
   }
   if (orders.empty()) return DemoBackend::failure("订单不存在");
   const Value& stored = demo.shop().address;
-  const Value address = stored.is_object() && !stored.empty() ? stored : defaultAddress();
+  const Value address = stored.is_object() && !stored.empty() ? stored : initialDemoAddress();
   data["buyer_id"] = demoAccount().userId;
   data["area_info"] = sys::member(address, "area_info");
   data["address"] = sys::member(address, "address");

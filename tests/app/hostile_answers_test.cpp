@@ -55,15 +55,7 @@ constexpr size_t kAnswerCap = 256 * 1024;
 // ---- Reaching each call ----------------------------------------------------------------------
 
 using shoptest::launchSignedIn;
-using shoptest::markStartedBefore;
-using shoptest::storeDemoSignIn;
-
-// Start-up with nothing stored shows the login screen.
-void launchToLogin(AppHarness& app) {
-  markStartedBefore();
-  app.launch();
-  app.runUntilIdle();
-}
+using shoptest::launchToLogin;
 
 using shoptest::selectTab;
 // Pushes the screen on the current tab's stack as its opener does; its first load answers.

@@ -32,8 +32,5 @@ class AppTest : public ::testing::Test {
     return all;
   }
   // Launches onto a login screen that clears the sign-in (no stored sign-in).
-  void launchToLogin() {
-    markStartedBefore();
-    app.launch();
-  }
+  void launchToLogin() { shoptest::launchToLogin(app); }
 };

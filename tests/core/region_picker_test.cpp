@@ -33,7 +33,7 @@
 
 namespace {
 
-using Fields = std::map<std::string, std::string>;
+using Fields = shoptest::SentFields;
 using Request = shoptest::FakeBackend::Request;
 using Response = shoptest::FakeBackend::Response;
 
@@ -110,20 +110,7 @@ class RegionPickerTest : public ::testing::Test {
   }
 
   // Picks row `row` at each of the remaining steps.
-  void pickRows(const std::vector<int>& rows) {
-    for (int row : rows) {
-      app.selectRow(0, row);
-      app.runUntilIdle();
-    }
-  }
-
-  std::vector<Fields> regionRequests() const {
-    std::vector<Fields> out;
-    for (const auto& r : app.requestsTo(core::region::kRegionPath)) {
-      out.push_back(Fields{{"parent_id", r.fields.at("parent_id")}, {"region", r.fields.at("region")}});
-    }
-    return out;
-  }
+  void pickRows(const std::vector<int>& rows) { shoptest::selectRowsInTurn(app, rows); }
 
   static std::vector<std::string> storedKeys() {
     std::vector<std::string> out;
@@ -171,11 +158,12 @@ TEST_F(RegionPickerTest, FiveStepsAskBelowThePickedEntryStoreTheKeysAndAnnounceT
     app.selectRow(0, picks[i]);
     app.runUntilIdle();
   }
-  EXPECT_EQ(regionRequests(), (std::vector<Fields>{{{"parent_id", "0"}, {"region", "province"}},
-                                                   {{"parent_id", "2"}, {"region", "city"}},
-                                                   {{"parent_id", "21"}, {"region", "county"}},
-                                                   {{"parent_id", "212"}, {"region", "town"}},
-                                                   {{"parent_id", "2121"}, {"region", "village"}}}));
+  EXPECT_EQ(shoptest::sentFields(app, core::region::kRegionPath),
+            (std::vector<Fields>{{{"parent_id", "0"}, {"region", "province"}},
+                                 {{"parent_id", "2"}, {"region", "city"}},
+                                 {{"parent_id", "21"}, {"region", "county"}},
+                                 {{"parent_id", "212"}, {"region", "town"}},
+                                 {{"parent_id", "2121"}, {"region", "village"}}}));
   EXPECT_EQ(storedKeys(), (std::vector<std::string>{"河北省", "2", "郑州市", "21", "新郑市", "212", "官渡镇", "2121",
                                                     "西营村", "21212"}));
   EXPECT_EQ(opener->received, (std::vector<std::string>{"河北省郑州市新郑市官渡镇西营村"}));

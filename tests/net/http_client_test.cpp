@@ -12,6 +12,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/HttpClient.h"
+#include "tests/net/Loopback.h"
 
 namespace {
 
@@ -33,20 +34,13 @@ class TestServer {
 
   httplib::Server& http() { return server_; }
 
-  void start() {
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    for (int i = 0; i < 5000 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  void start() { serving_.emplace(server_); }
   void stop() {
     release();
     sys::HttpClient::closeIdleConnections();
-    if (thread_.joinable()) {
-      server_.stop();
-      thread_.join();
-    }
+    serving_.reset();
   }
-  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  std::string url(const std::string& path) const { return serving_->url(path); }
 
   // Handlers that must not answer wait here until release().
   void holdUntilReleased() {
@@ -71,8 +65,7 @@ class TestServer {
 
  private:
   httplib::Server server_;
-  std::thread thread_;
-  int port_ = 0;
+  std::optional<nettest::Loopback> serving_;
   std::condition_variable cv_;
   bool released_ = false;
   int held_ = 0;

@@ -2,10 +2,10 @@
 #include <httplib.h>
 
 #include <filesystem>
-#include <thread>
 
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/ImageLoader.h"
+#include "tests/net/Loopback.h"
 #include "tests/ui/UiTestSupport.h"
 
 namespace {
@@ -115,10 +115,8 @@ TEST_F(ImageLoaderTest, FetchesOverHTTPWithLibcurl) {
     res.status = 404;
     res.set_content(std::string("\xff\xd8", 2), "image/jpeg");
   });
-  int port = server.bind_to_any_port("127.0.0.1");
-  std::thread t([&] { server.listen_after_bind(); });
-  for (int i = 0; i < 5000 && !server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  std::string base = "http://127.0.0.1:" + std::to_string(port);
+  nettest::Loopback serving(server);
+  std::string base = serving.url();
 
   auto gone = std::make_shared<ui::ImageView>();
   auto tooLarge = std::make_shared<ui::ImageView>();
@@ -128,8 +126,7 @@ TEST_F(ImageLoaderTest, FetchesOverHTTPWithLibcurl) {
   loader.load(gone, base + "/gone.jpg", "商品默认图");
   loader.load(tooLarge, base + "/big.jpg", "商品默认图");
   EXPECT_TRUE(sys::RunLoop::main().runUntilIdle(5.0));
-  server.stop();
-  t.join();
+  serving.stop();
   EXPECT_EQ(view->image().pixelWidth(), 6);
   EXPECT_EQ(gone->image().name(), "商品默认图");
   EXPECT_EQ(tooLarge->image().name(), "商品默认图");

@@ -3,11 +3,12 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 
-#include <thread>
+#include <optional>
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Outline.h"
 #include "platform/ui/WebView.h"
+#include "tests/net/Loopback.h"
 #include "tests/ui/UiTestSupport.h"
 
 namespace {
@@ -49,23 +50,19 @@ class WebViewTest : public uitest::UiTest {
     server.Get("/detail", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("<html><head><title>订单详情</title></head><body>商品 x 1</body></html>", "text/html");
     });
-    port = server.bind_to_any_port("127.0.0.1");
-    thread = std::thread([this] { server.listen_after_bind(); });
-    for (int i = 0; i < 5000 && !server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    base = "http://127.0.0.1:" + std::to_string(port);
+    serving.emplace(server);
+    base = serving->url();
     web = std::make_shared<ui::WebView>(ui::Rect{0, 0, 320, 500});
     web->setDelegate(page);
   }
   void TearDown() override {
-    server.stop();
-    thread.join();
+    serving.reset();
     UiTest::TearDown();
   }
   void settle() { ASSERT_TRUE(sys::RunLoop::main().runUntilIdle(5.0)); }
 
   httplib::Server server;
-  std::thread thread;
-  int port = 0;
+  std::optional<nettest::Loopback> serving;
   std::string base;
   std::shared_ptr<PayPage> page = std::make_shared<PayPage>();
   std::shared_ptr<ui::WebView> web;
