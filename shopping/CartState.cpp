@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "core/paging/AnswerList.h"
 #include "shopping/ShoppingCartModel.h"
 
 namespace shopping {
@@ -34,21 +35,16 @@ void CartState::load(const Value& answer) {
       if (!store.is_object()) continue;
       totalPriceArray_.push_back(ShoppingCartModel::modelWithDic(store));
       CartRows rows;
-      const Value& goodsList = sys::member(store, "goods");
-      if (goodsList.is_array()) {
-        rows.reserve(goodsList.size());
-        for (const Value& goods : goodsList) {
-          if (!goods.is_object()) continue;
-          rows.push_back(ShoppingCartModel::modelWithDic(goods));
-          CartRows specs;
-          const Value& specList = sys::member(goods, "goods_spec");
-          if (specList.is_array()) {
-            for (const Value& spec : specList) {
-              if (spec.is_object()) specs.push_back(ShoppingCartModel::modelWithDic(spec));
-            }
-          }
-          goodsSpecArray_.push_back(std::move(specs));
+      const Value& goodsList = core::memberList(store, "goods");
+      rows.reserve(goodsList.size());
+      for (const Value& goods : goodsList) {
+        if (!goods.is_object()) continue;
+        rows.push_back(ShoppingCartModel::modelWithDic(goods));
+        CartRows specs;
+        for (const Value& spec : core::memberList(goods, "goods_spec")) {
+          if (spec.is_object()) specs.push_back(ShoppingCartModel::modelWithDic(spec));
         }
+        goodsSpecArray_.push_back(std::move(specs));
       }
       dataArray_.push_back(std::move(rows));
       sectionStateArray_.push_back(kStorePartly);

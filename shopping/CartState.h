@@ -18,6 +18,12 @@
 namespace shopping {
 
 class ShoppingCartModel;
+
+// Image names of the selection circles of goods, stores and the select-all bars.
+inline constexpr const char* kCircleOnImage = "选中";
+inline constexpr const char* kCircleOffImage = "未选中";
+inline const char* circleImageName(bool selected) { return selected ? kCircleOnImage : kCircleOffImage; }
+
 using CartRow = std::shared_ptr<ShoppingCartModel>;
 using CartRows = std::vector<CartRow>;
 

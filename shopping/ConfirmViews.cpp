@@ -17,6 +17,16 @@ core::LabelLook confirmLook(double size, const ui::Color& color,
 
 }  // namespace
 
+std::shared_ptr<ui::TextView> addAddressTextView(ui::View& parent, std::weak_ptr<ui::TextView>& keep,
+                                                 const ui::Rect& frame) {
+  auto address = core::addPart<ui::TextView>(parent, keep, "addressTextView", frame);
+  address->setFont(ui::Font::systemFont(13));
+  address->setTextColor(kConfirmGreyText);
+  address->setEditable(false);
+  address->setScrollEnabled(false);
+  return address;
+}
+
 std::shared_ptr<HeadTableView> HeadTableView::loadFromNib() { return std::make_shared<HeadTableView>(); }
 
 HeadTableView::HeadTableView() : View(ui::Rect(0, 0, ui::Screen::mainBounds().width(), kHeight)) {
@@ -29,20 +39,8 @@ HeadTableView::HeadTableView() : View(ui::Rect(0, 0, ui::Screen::mainBounds().wi
   core::addLabel(*this, phoneNumLabel_, "phoneNumLabel", ui::Rect(40, 10, w - 90, 24),
                  confirmLook(15, ui::Color::black()));
 
-  auto address = std::make_shared<ui::TextView>(ui::Rect(36, 36, w - 86, 48));
-  address->setOutletName("addressTextView");
-  address->setFont(ui::Font::systemFont(13));
-  address->setTextColor(kConfirmGreyText);
-  address->setEditable(false);
-  address->setScrollEnabled(false);
-  addSubview(address);
-  addressTextView_ = address;
-
-  auto change = std::make_shared<ui::Button>(ui::Rect(w - 40, 30, 30, 30), ui::ButtonType::Custom);
-  change->setOutletName("changeAddressBtn");
-  change->setImage(ui::Image::named("箭头"));
-  addSubview(change);
-  changeAddressBtn_ = change;
+  addAddressTextView(*this, addressTextView_, ui::Rect(36, 36, w - 86, 48));
+  core::addImageButton(*this, changeAddressBtn_, "changeAddressBtn", ui::Rect(w - 40, 30, 30, 30), "箭头");
 }
 
 std::shared_ptr<FooterTableView> FooterTableView::loadFromNib() { return std::make_shared<FooterTableView>(); }
@@ -50,13 +48,10 @@ std::shared_ptr<FooterTableView> FooterTableView::loadFromNib() { return std::ma
 FooterTableView::FooterTableView() : View(ui::Rect(0, 0, ui::Screen::mainBounds().width(), kHeight)) {
   const double w = ui::Screen::mainBounds().width();
   setBackgroundColor(ui::Color::white());
-  auto pay = std::make_shared<ui::Button>(ui::Rect(15, 10, w - 30, 30), ui::ButtonType::Custom);
-  pay->setOutletName("payType");
+  auto pay = core::addPart<ui::Button>(*this, payType_, "payType", ui::Rect(15, 10, w - 30, 30), ui::ButtonType::Custom);
   pay->setTitle("银联支付");
   pay->setTitleColor(kConfirmGreyText);
   pay->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);
-  addSubview(pay);
-  payType_ = pay;
 }
 
 std::shared_ptr<SectionFooterView> SectionFooterView::loadFromNib() { return std::make_shared<SectionFooterView>(); }
@@ -79,11 +74,8 @@ ConfirmTableViewCell::ConfirmTableViewCell(ui::TableViewCellStyle style, const s
   setFrame(ui::Rect(0, 0, w, kRowHeight));
   auto content = contentView();
 
-  auto image = std::make_shared<ui::ImageView>(ui::Rect(15, 8, 60, 60));
-  image->setOutletName("shopImage");
-  image->setContentMode(ui::ContentMode::ScaleAspectFit);
-  content->addSubview(image);
-  shopImage_ = image;
+  core::addPart<ui::ImageView>(*content, shopImage_, "shopImage", ui::Rect(15, 8, 60, 60))
+      ->setContentMode(ui::ContentMode::ScaleAspectFit);
 
   core::addLabel(*content, shopName_, "shopName", ui::Rect(85, 8, w - 175, 20), confirmLook(14, ui::Color::black()));
   core::addLabel(*content, shopKilogramp_, "shopKilogramp", ui::Rect(85, 30, w - 100, 18),

@@ -11,6 +11,11 @@
 
 namespace shopping {
 
+// The receiver's address as the confirmation and the order-placed page show it: a read-only,
+// non-scrolling 13-point grey text view named "addressTextView".
+std::shared_ptr<ui::TextView> addAddressTextView(ui::View& parent, std::weak_ptr<ui::TextView>& keep,
+                                                 const ui::Rect& frame);
+
 class HeadTableView : public ui::View {
  public:
   static constexpr double kHeight = 90;

@@ -4,11 +4,13 @@
 #include "core/signin/SaveInfo.h"
 #include "core/ui/GHControl.h"
 #include "core/ui/Toast.h"
+#include "core/ui/ViewParts.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "shopping/AddressForm.h"
 #include "shopping/AllGoodsOrders.h"
 #include "shopping/ConfirmViews.h"
 #include "shopping/OrderIsOverVC.h"
@@ -26,7 +28,7 @@ void ConfirmorderVC::viewDidLoad() {
   sendRequestData();
   std::weak_ptr<ConfirmorderVC> weak = selfAs<ConfirmorderVC>();
   addressObserver_ = sys::NotificationCenter::defaultCenter().addObserver(
-      kReceiveAddressNotification, [weak](const sys::Notification& n) {
+      kAddressChangedNotification, [weak](const sys::Notification& n) {
         if (auto self = weak.lock()) self->receiveAddressCityNameAndPhoneNum(n);
       });
 }
@@ -52,10 +54,7 @@ void ConfirmorderVC::buildBottomBar() {
   submit->setTitle("提交订单");
   submit->setTitleColor(ui::Color::white());
   submit->setBackgroundColor(ui::Color::fromRGB255(255, 80, 0));
-  std::weak_ptr<ConfirmorderVC> weak = selfAs<ConfirmorderVC>();
-  submit->addTarget(this, "subMitClick:", [weak](ui::Control& sender) {
-    if (auto self = weak.lock()) self->subMitClick(sender);
-  }, ui::ControlEvent::TouchUpInside);
+  core::onTap(*submit, selfAs<ConfirmorderVC>(), "subMitClick:", &ConfirmorderVC::subMitClick);
   bar->addSubview(submit);
   subMitBtn_ = submit;
 }
@@ -71,29 +70,24 @@ void ConfirmorderVC::buildTable() {
   view()->addSubview(table);
   confirmTableView_ = table;
 
-  std::weak_ptr<ConfirmorderVC> weak = selfAs<ConfirmorderVC>();
   headTabView_ = HeadTableView::loadFromNib();
   table->setTableHeaderView(headTabView_);
   if (auto change = headTabView_->changeAddressBtn()) {
     // Shown, but takes no touches.
     change->setUserInteractionEnabled(false);
-    change->addTarget(this, "changeAddressBtnClick:", [weak](ui::Control& sender) {
-      if (auto self = weak.lock()) self->changeAddressBtnClick(sender);
-    }, ui::ControlEvent::TouchUpInside);
+    core::onTap(*change, selfAs<ConfirmorderVC>(), "changeAddressBtnClick:", &ConfirmorderVC::changeAddressBtnClick);
   }
 
   auto footer = FooterTableView::loadFromNib();
   table->setTableFooterView(footer);
   if (auto pay = footer->payType()) {
-    pay->addTarget(this, "paryMoneyClick", [weak](ui::Control&) {
-      if (auto self = weak.lock()) self->paryMoneyClick();
-    }, ui::ControlEvent::TouchUpInside);
+    core::onTap(*pay, selfAs<ConfirmorderVC>(), "paryMoneyClick", &ConfirmorderVC::paryMoneyClick);
   }
 }
 
 Value ConfirmorderVC::requestParams() const {
   return Value{{"pay_sn", pay_sn_},
-               {"user_id", sys::textValue(core::SaveInfo::shareSaveInfo().user_id())},
+               {"user_id", core::SaveInfo::shareSaveInfo().userIdText()},
                {"cart_ids", cartIds_},
                {"order_ids", orderIds_},
                {"goods_id", goodsIds_},

@@ -16,9 +16,6 @@ namespace shopping {
 
 class HeadTableView;
 
-// Posted by the receiving-address editor after a save; the confirmation reloads.
-inline constexpr const char* kReceiveAddressNotification = "receiveAddressCityNameAndPhoneNum";
-
 class ConfirmorderVC : public core::RootVC,
                        public ui::TableViewDataSource,
                        public ui::TableViewDelegate,

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/DataBase64.h"
+#include "platform/net/HttpClient.h"
 #include "platform/foundation/Log.h"
 
 namespace shopping {
@@ -103,22 +104,7 @@ std::string RSADataSigner::formatPrivateKey(const std::string& key) const {
   return "-----BEGIN PRIVATE KEY-----\n" + pemBody(key, 79) + "\n-----END PRIVATE KEY-----";
 }
 
-std::string RSADataSigner::urlEncodedString(const std::string& text) const {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                       c == '.' || c == '_' || c == '~';
-    if (plain) {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
-}
+std::string RSADataSigner::urlEncodedString(const std::string& text) const { return sys::percentEncode(text, ""); }
 
 bool RSADataVerifier::verifyString(const std::string& text, const std::string& sign) {
   const std::string pem = isPem(publicKey_) ? publicKey_ : formatPublicKey(publicKey_);

@@ -41,7 +41,7 @@ void DetailAddressVC::createView() {
 
 void DetailAddressVC::sendRequestData() {
   std::weak_ptr<DetailAddressVC> weak = selfAs<DetailAddressVC>();
-  const std::string userId = sys::textValue(core::SaveInfo::shareSaveInfo().user_id());
+  const std::string userId = core::SaveInfo::shareSaveInfo().userIdText();
   core::Call(shared_from_this(), kUserAddressPath, Value{{"user_id", userId}})
       .onSuccess([weak](const Value& answer) {
         auto self = weak.lock();

@@ -1,17 +1,12 @@
 #include "shopping/OrderConfirmation.h"
 
 #include "core/money/Money.h"
+#include "core/paging/AnswerList.h"
 #include "shopping/AllGoodsOrders.h"
 
 namespace shopping {
 
 namespace {
-
-const Value& confirmList(const Value& object, const char* key) {
-  static const Value empty = Value::array();
-  const Value& list = sys::member(object, key);
-  return list.is_array() ? list : empty;
-}
 
 const OrderRows& noConfirmRows() {
   static const OrderRows empty;
@@ -28,14 +23,14 @@ OrderConfirmation OrderConfirmation::fromData(const Value& data) {
   c.shoppingName_ = sys::memberText(address, "true_name");
   c.streetAddress_ = sys::memberText(address, "address");
   c.total_ = sys::memberText(data, "order_goods_price_total");
-  for (const Value& storeObject : confirmList(data, "cart")) {
+  for (const Value& storeObject : core::memberList(data, "cart")) {
     c.stores_.push_back(AllGoodsOrders::modelWithDic(storeObject));
     c.firstSpec_.push_back(c.specs_.size());
     OrderRows goodsRows;
-    for (const Value& goodsObject : confirmList(storeObject, "goods")) {
+    for (const Value& goodsObject : core::memberList(storeObject, "goods")) {
       goodsRows.push_back(AllGoodsOrders::modelWithDic(goodsObject));
       OrderRows specRows;
-      for (const Value& specObject : confirmList(goodsObject, "goods_spec")) {
+      for (const Value& specObject : core::memberList(goodsObject, "goods_spec")) {
         specRows.push_back(AllGoodsOrders::modelWithDic(specObject));
       }
       c.specs_.push_back(std::move(specRows));
@@ -87,7 +82,7 @@ std::optional<PlacedOrder> placedOrderFrom(const Value& answer) {
   const Value& data = sys::member(answer, "data");
   const Value& total = sys::member(data, "order_goods_price_total");
   if (!total.is_string() && !total.is_number()) return std::nullopt;
-  const Value& orders = confirmList(data, "order");
+  const Value& orders = core::memberList(data, "order");
   for (auto it = orders.rbegin(); it != orders.rend(); ++it) {
     const std::string paySn = sys::memberText(*it, "pay_sn");
     if (!paySn.empty()) return PlacedOrder{paySn, sys::textValue(total)};

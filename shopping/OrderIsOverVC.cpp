@@ -2,15 +2,13 @@
 
 #include <cstdio>
 
-#include "core/LoginVC.h"
 #include "core/money/Money.h"
 #include "core/net/Call.h"
-#include "core/signin/SaveInfo.h"
-#include "core/ui/Toast.h"
 #include "core/ui/ViewParts.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "shopping/ConfirmViews.h"
 #include "shopping/OrderOverModel.h"
 #include "shopping/PayWebView.h"
 
@@ -61,14 +59,7 @@ void OrderIsOverVC::buildLayout() {
   core::addLabel(*root, name_phoneLab_, "name_phoneLab", ui::Rect(20, 84, w - 40, 24),
                  {.font = ui::Font::systemFont(15)});
 
-  auto address = std::make_shared<ui::TextView>(ui::Rect(16, 110, w - 32, 50));
-  address->setOutletName("addressTextView");
-  address->setFont(ui::Font::systemFont(13));
-  address->setTextColor(grey);
-  address->setEditable(false);
-  address->setScrollEnabled(false);
-  root->addSubview(address);
-  addressTextView_ = address;
+  addAddressTextView(*root, addressTextView_, ui::Rect(16, 110, w - 32, 50));
 
   core::addLabel(*root, moneyLab_, "moneyLab", ui::Rect(20, 170, w - 40, 24),
                  {.font = ui::Font::systemFont(17), .color = ui::Color::fromRGB255(255, 80, 0)});
@@ -80,10 +71,7 @@ void OrderIsOverVC::buildLayout() {
   pay->setTitle("去支付");
   pay->setTitleColor(ui::Color::white());
   pay->setBackgroundColor(ui::Color::fromRGB255(255, 80, 0));
-  std::weak_ptr<OrderIsOverVC> weak = selfAs<OrderIsOverVC>();
-  pay->addTarget(this, "gotoPay:", [weak](ui::Control& sender) {
-    if (auto self = weak.lock()) self->gotoPay(sender);
-  }, ui::ControlEvent::TouchUpInside);
+  core::onTap(*pay, selfAs<OrderIsOverVC>(), "gotoPay:", &OrderIsOverVC::gotoPay);
   root->addSubview(pay);
 }
 
@@ -130,21 +118,13 @@ void OrderIsOverVC::showCountDownTime() {
 void OrderIsOverVC::gotoPay(ui::Control&) {
   const std::string paySn = orderOverModel_ ? orderOverModel_->pay_sn() : std::string();
   std::weak_ptr<OrderIsOverVC> weak = selfAs<OrderIsOverVC>();
-  core::Call(shared_from_this(), "app/pay", Value{{"t", "3"}, {"pay_sn", paySn}})
-      .hackerRule(false)
-      .onSuccess([weak](const Value& answer) {
-        const std::string url = sys::memberText(sys::member(answer, "data"), "url");
-        if (!isPayWebAddress(url)) {
-          // The payment page would stay empty: say so instead of opening it.
-          core::showToast(kBadPayAddressText);
-          return;
-        }
-        auto self = weak.lock();
-        if (!self) return;
-        self->payUrl_ = url;
-        self->openPayPage(url);
-      })
-      .onRefused([weak](const Value& answer) { showPayRefusal(answer, weak); })
+  payPageCall(shared_from_this(), paySn,
+              [weak](const std::string& url) {
+                auto self = weak.lock();
+                if (!self) return;
+                self->payUrl_ = url;
+                self->openPayPage(url);
+              })
       .onFailure([weak](const core::CallFailure& failure) {
         // Without a network nothing was sent: the pre-check's toast is all.
         if (failure.kind == core::CallFailure::Kind::NoNetwork) return;
@@ -154,10 +134,6 @@ void OrderIsOverVC::gotoPay(ui::Control&) {
       .send();
 }
 
-void OrderIsOverVC::openPayPage(const std::string& url) {
-  auto pay = std::make_shared<PayWebView>();
-  pay->setUrlStr(url);
-  if (auto nav = navigationController()) nav->pushViewController(pay, true);
-}
+void OrderIsOverVC::openPayPage(const std::string& url) { pushPayPage(*this, url); }
 
 }  // namespace shopping

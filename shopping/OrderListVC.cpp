@@ -307,25 +307,9 @@ void OrderListVC::gotoPayWebView(const AllGoodsOrders& order) {
   const std::string paySn = order.pay_sn();
   if (paySn.empty()) return;
   std::weak_ptr<OrderListVC> weak = selfAs<OrderListVC>();
-  core::Call(shared_from_this(), "app/pay", Value{{"t", "3"}, {"pay_sn", paySn}})
-      .onSuccess([weak](const Value& answer) {
-        auto self = weak.lock();
-        auto nav = self ? self->navigationController() : nullptr;
-        if (!nav) return;
-        const std::string url = sys::memberText(sys::member(answer, "data"), "url");
-        // Only web addresses are loaded; anything else the back end sends is refused.
-        if (!isPayWebAddress(url)) {
-          core::showToast(kBadPayAddressText);
-          return;
-        }
-        auto pay = std::make_shared<PayWebView>();
-        pay->setUrlStr(url);
-        nav->pushViewController(pay, true);
-      })
-      // The message shows first, "Hacker!" included; then the rule applies.
-      .hackerRule(false)
-      .onRefused([weak](const Value& answer) { showPayRefusal(answer, weak); })
-      .send();
+  payPageCall(shared_from_this(), paySn, [weak](const std::string& url) {
+    if (auto self = weak.lock()) pushPayPage(*self, url);
+  }).send();
 }
 
 void OrderListVC::cancelBtnClick(ui::Control& sender) {

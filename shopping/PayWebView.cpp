@@ -20,11 +20,36 @@ constexpr const char* kPayBlankPage = "about:blank";
 
 bool isPayWebAddress(const std::string& url) { return ui::URLRequest(url).isWebAddress(); }
 
-void showPayRefusal(const Value& answer, const std::weak_ptr<ui::ViewController>& opener) {
-  core::toastMsg(answer);
-  if (sys::member(answer, "msg") != "Hacker!") return;
-  core::SaveInfo::shareSaveInfo().logout();
-  if (auto self = opener.lock()) self->presentViewController(std::make_shared<core::LoginVC>(), true);
+core::Call payPageCall(const std::shared_ptr<ui::ViewController>& opener, const std::string& paySn,
+                       std::function<void(const std::string& url)> open) {
+  std::weak_ptr<ui::ViewController> weak = opener;
+  core::Call call(opener, "app/pay", Value{{"t", "3"}, {"pay_sn", paySn}});
+  call.onSuccess([weak, open = std::move(open)](const Value& answer) {
+        const std::string url = sys::memberText(sys::member(answer, "data"), "url");
+        // Only web addresses are loaded; anything else the back end sends is refused.
+        if (!isPayWebAddress(url)) {
+          core::showToast(kBadPayAddressText);
+          return;
+        }
+        if (weak.lock()) open(url);
+      })
+      // The message shows first, "Hacker!" included; then the rule applies.
+      .hackerRule(false)
+      .onRefused([weak](const Value& answer) {
+        core::toastMsg(answer);
+        if (sys::member(answer, "msg") != "Hacker!") return;
+        core::SaveInfo::shareSaveInfo().logout();
+        if (auto self = weak.lock()) self->presentViewController(std::make_shared<core::LoginVC>(), true);
+      });
+  return call;
+}
+
+void pushPayPage(ui::ViewController& opener, const std::string& url) {
+  auto nav = opener.navigationController();
+  if (!nav) return;
+  auto pay = std::make_shared<PayWebView>();
+  pay->setUrlStr(url);
+  nav->pushViewController(pay, true);
 }
 
 std::string paymentReturnAddress(const std::string& webHost) {

@@ -2,9 +2,11 @@
 // The payment page: loads the back end's payment web page (openers set urlStr and push it) and
 // closes back to the root of the stack when the page navigates to the product web site's return
 // page. Only http(s) addresses are loaded.
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "core/net/Call.h"
 #include "core/ui/RootVC.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/WebView.h"
@@ -22,9 +24,16 @@ std::string addressForLog(const std::string& url);
 
 // Shown instead of opening the payment page when "app/pay" answers an unusable address.
 inline constexpr const char* kBadPayAddressText = "支付地址无效，请稍后重试";
-// A refused "app/pay" answer of an opener: its message shows first, "Hacker!" included; a
-// "Hacker!" answer then clears the sign-in and presents the login screen from `opener`.
-void showPayRefusal(const Value& answer, const std::weak_ptr<ui::ViewController>& opener);
+
+// The openers' "app/pay" call ("t" "3" and the pay serial number), not yet sent. A web address
+// in "data"."url" goes to `open` while the opener lives; any other address shows
+// kBadPayAddressText. A refused answer shows its message first, "Hacker!" included; a "Hacker!"
+// answer then clears the sign-in and presents the login screen from the opener. The caller adds
+// what a transport failure does and sends it.
+core::Call payPageCall(const std::shared_ptr<ui::ViewController>& opener, const std::string& paySn,
+                       std::function<void(const std::string& url)> open);
+// Pushes a payment page for the address on the opener's stack.
+void pushPayPage(ui::ViewController& opener, const std::string& url);
 
 class PayWebView : public core::RootVC, public ui::WebViewDelegate {
  public:

@@ -6,15 +6,12 @@
 #include "core/ui/ButtonBlock.h"
 #include "core/ui/GHControl.h"
 #include "core/ui/Toast.h"
+#include "core/ui/ViewParts.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "shopping/AddressForm.h"
 
 namespace shopping {
-
-namespace {
-std::string editorUserId() { return sys::textValue(core::SaveInfo::shareSaveInfo().user_id()); }
-}  // namespace
 
 void ReceiveAddressVC::buildLayout() {
   const double w = ui::Screen::mainBounds().width();
@@ -53,10 +50,7 @@ void ReceiveAddressVC::buildLayout() {
   auto choose = std::make_shared<ui::Button>(ui::Rect(w - 55, 170, 45, 44));
   choose->setTitle("选择");
   choose->setTitleColor(ui::Color::darkGrey());
-  std::weak_ptr<ReceiveAddressVC> weak = selfAs<ReceiveAddressVC>();
-  choose->addTarget(this, "chooseCity:", [weak](ui::Control& sender) {
-    if (auto self = weak.lock()) self->chooseCity(dynamic_cast<ui::Button*>(&sender));
-  }, ui::ControlEvent::TouchUpInside);
+  core::onTap(*choose, selfAs<ReceiveAddressVC>(), "chooseCity:", &ReceiveAddressVC::chooseCity);
   root->addSubview(choose);
 
   caption("详细地址", 215);
@@ -90,7 +84,7 @@ void ReceiveAddressVC::viewDidLoad() {
 
 void ReceiveAddressVC::sendRequestAddressData() {
   std::weak_ptr<ReceiveAddressVC> weak = selfAs<ReceiveAddressVC>();
-  core::Call(shared_from_this(), kUserAddressPath, Value{{"user_id", editorUserId()}})
+  core::Call(shared_from_this(), kUserAddressPath, Value{{"user_id", core::SaveInfo::shareSaveInfo().userIdText()}})
       .onSuccess([weak](const Value& answer) {
         auto self = weak.lock();
         if (!self) return;
@@ -105,7 +99,7 @@ void ReceiveAddressVC::sendRequestAddressData() {
       .send();
 }
 
-void ReceiveAddressVC::chooseCity(ui::Button*) {
+void ReceiveAddressVC::chooseCity(ui::Button&) {
   core::GHControl::defultsForEmpty();
   isReceiveAddressClick_ = true;
   auto picker = std::make_shared<core::ChooseCityVC>();
@@ -141,7 +135,7 @@ void ReceiveAddressVC::sendRequestData() {
   }
   std::weak_ptr<ReceiveAddressVC> weak = selfAs<ReceiveAddressVC>();
   core::Call(shared_from_this(), kEditAddressPath,
-             editAddressParams(editorUserId(), regionToSend(), name, phone, address))
+             editAddressParams(core::SaveInfo::shareSaveInfo().userIdText(), regionToSend(), name, phone, address))
       .onSuccess([weak](const Value&) {
         auto self = weak.lock();
         if (!self) return;

@@ -23,7 +23,7 @@ class ReceiveAddressVC : public core::RootVC {
   void viewDidLoad() override;
 
   // Opens the region picker (wired to the region row).
-  void chooseCity(ui::Button* sender);
+  void chooseCity(ui::Button& sender);
   // The save button's press callback.
   void submitAuditButtonClick();
   // The picker's notification: shows the picked text and keeps the picked region.

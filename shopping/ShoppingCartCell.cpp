@@ -1,17 +1,12 @@
 #include "shopping/ShoppingCartCell.h"
 
+#include "core/ui/ViewParts.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/Screen.h"
+#include "shopping/CartState.h"
 #include "shopping/ShoppingCartModel.h"
 
 namespace shopping {
-
-namespace {
-
-constexpr const char* kCartCellCircleOn = "选中";
-constexpr const char* kCartCellCircleOff = "未选中";
-
-}  // namespace
 
 std::shared_ptr<ShoppingCartCell> ShoppingCartCell::loadFromNib() {
   auto cell = std::make_shared<ShoppingCartCell>();
@@ -24,63 +19,23 @@ ShoppingCartCell::ShoppingCartCell(ui::TableViewCellStyle style, const std::stri
   setFrame(ui::Rect(0, 0, ui::Screen::mainBounds().width(), kRowHeight));
   setSelectionStyle(ui::TableViewCellSelectionStyle::None);
   auto content = contentView();
-
-  auto circle = std::make_shared<ui::Button>(ui::ButtonType::Custom);
-  circle->setOutletName("rightButton");
-  content->addSubview(circle);
-  rightButton_ = circle;
-
-  auto image = std::make_shared<ui::ImageView>();
-  image->setOutletName("goodsImageView");
-  image->setContentMode(ui::ContentMode::ScaleAspectFit);
-  content->addSubview(image);
-  goodsImageView_ = image;
-
-  auto name = std::make_shared<ui::Label>();
-  name->setOutletName("contentLabel");
-  name->setFont(ui::Font::systemFont(14));
-  name->setNumberOfLines(2);
-  content->addSubview(name);
-  contentLabel_ = name;
-
-  auto specs = std::make_shared<ui::Label>();
-  specs->setOutletName("shopDetailContent");
-  specs->setFont(ui::Font::systemFont(12));
-  specs->setTextColor(ui::Color::grey());
-  content->addSubview(specs);
-  shopDetailContent_ = specs;
-
-  auto money = std::make_shared<ui::Label>();
-  money->setOutletName("shopMoney");
-  money->setFont(ui::Font::systemFont(15));
-  money->setTextColor(ui::Color::fromRGB255(253, 80, 11));
-  content->addSubview(money);
-  shopMoney_ = money;
-
-  auto frameImage = std::make_shared<ui::ImageView>();
-  frameImage->setOutletName("btnImage");
-  content->addSubview(frameImage);
-  btnImage_ = frameImage;
-
-  auto minus = std::make_shared<ui::Button>(ui::ButtonType::Custom);
-  minus->setOutletName("reductionButton");
-  minus->setTitle("-");
-  minus->setTitleColor(ui::Color::black());
-  content->addSubview(minus);
-  reductionButton_ = minus;
-
-  auto number = std::make_shared<ui::Button>(ui::ButtonType::Custom);
-  number->setOutletName("numberBtn");
-  number->setTitleColor(ui::Color::black());
-  content->addSubview(number);
-  numberBtn_ = number;
-
-  auto plus = std::make_shared<ui::Button>(ui::ButtonType::Custom);
-  plus->setOutletName("addButton");
-  plus->setTitle("+");
-  plus->setTitleColor(ui::Color::black());
-  content->addSubview(plus);
-  addButton_ = plus;
+  // Frames come from layoutSubviews.
+  core::addPart<ui::Button>(*content, rightButton_, "rightButton", ui::ButtonType::Custom);
+  core::addPart<ui::ImageView>(*content, goodsImageView_, "goodsImageView")->setContentMode(ui::ContentMode::ScaleAspectFit);
+  core::addLabel(*content, contentLabel_, "contentLabel", ui::Rect(), {.font = ui::Font::systemFont(14), .lines = 2});
+  core::addLabel(*content, shopDetailContent_, "shopDetailContent", ui::Rect(),
+                 {.font = ui::Font::systemFont(12), .color = ui::Color::grey()});
+  core::addLabel(*content, shopMoney_, "shopMoney", ui::Rect(),
+                 {.font = ui::Font::systemFont(15), .color = ui::Color::fromRGB255(253, 80, 11)});
+  core::addPart<ui::ImageView>(*content, btnImage_, "btnImage");
+  auto stepButton = [&](std::weak_ptr<ui::Button>& keep, const char* outlet, const char* title) {
+    auto button = core::addPart<ui::Button>(*content, keep, outlet, ui::ButtonType::Custom);
+    if (*title) button->setTitle(title);
+    button->setTitleColor(ui::Color::black());
+  };
+  stepButton(reductionButton_, "reductionButton", "-");
+  stepButton(numberBtn_, "numberBtn", "");  // titled by the fill
+  stepButton(addButton_, "addButton", "+");
 }
 
 void ShoppingCartCell::awakeFromNib() {
@@ -119,12 +74,12 @@ std::string ShoppingCartCell::fillCommon(ShoppingCartModel& model, int allGoods)
     minus->setBackgroundImage(ui::Image::named(atLeastTwo ? "数量选择1.png" : "数量选择_点击1.png"));
   }
   if (auto plus = addButton()) plus->setUserInteractionEnabled(true);
-  std::string circle = model.isSelected ? kCartCellCircleOn : kCartCellCircleOff;
+  std::string circle = circleImageName(model.isSelected);
   if (allGoods == 1) {
-    circle = kCartCellCircleOn;
+    circle = kCircleOnImage;
     model.isSelected = true;
   } else if (allGoods == 2) {
-    circle = kCartCellCircleOff;
+    circle = kCircleOffImage;
     model.isSelected = false;
   }
   return circle;
@@ -133,7 +88,7 @@ std::string ShoppingCartCell::fillCommon(ShoppingCartModel& model, int allGoods)
 void ShoppingCartCell::dataWithCell(ShoppingCartModel& model, long long sectionIndexValue, int allGoods) {
   std::string circle = fillCommon(model, allGoods);
   if (sectionIndexValue == 2) {
-    circle = kCartCellCircleOn;
+    circle = kCircleOnImage;
     model.isSelected = true;
   }
   if (auto b = rightButton()) {

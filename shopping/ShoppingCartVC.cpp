@@ -8,6 +8,7 @@
 #include "core/ui/GHControl.h"
 #include "core/ui/TablePullRefresh.h"
 #include "core/ui/Toast.h"
+#include "core/ui/ViewParts.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/Alert.h"
@@ -25,20 +26,9 @@ namespace shopping {
 namespace {
 
 constexpr double kCartBarHeight = 56;
-constexpr const char* kCartCircleOn = "选中";
-constexpr const char* kCartCircleOff = "未选中";
-
-ui::Image cartCircle(bool selected) { return ui::Image::named(selected ? kCartCircleOn : kCartCircleOff); }
+ui::Image cartCircle(bool selected) { return ui::Image::named(circleImageName(selected)); }
 
 }  // namespace
-
-template <class Fn>
-ui::Control::ActionHandler ShoppingCartVC::action(Fn fn) {
-  std::weak_ptr<ShoppingCartVC> weak = selfAs<ShoppingCartVC>();
-  return [weak, fn](ui::Control& sender) {
-    if (auto self = weak.lock()) fn(*self, sender);
-  };
-}
 
 void ShoppingCartVC::viewDidLoad() {
   ui::ViewController::viewDidLoad();
@@ -48,9 +38,9 @@ void ShoppingCartVC::viewDidLoad() {
   shopNum_ = 0;
   createTableView();
 
-  auto edit = core::GHControl::createButtonWithFrame(
-      ui::Rect(0, 0, 50, 30), "", this, "rightNavBtnClick", action([](ShoppingCartVC& s, ui::Control&) { s.rightNavBtnClick(); }),
-      "编辑");
+  auto edit = core::GHControl::createButtonWithFrame(ui::Rect(0, 0, 50, 30), "", this, "rightNavBtnClick",
+                                                     core::tapHandler(selfAs<ShoppingCartVC>(), &ShoppingCartVC::rightNavBtnClick),
+                                                     "编辑");
   edit->setOutletName("rightNarBtn");
   rightNarBtn_ = edit;
   navigationItem().setRightBarButtonItem(ui::BarButtonItem::withCustomView(edit));
@@ -92,8 +82,7 @@ void ShoppingCartVC::createBars() {
     all->setTitle("全选");
     all->setTitleColor(ui::Color::black());
     all->setTitleEdgeInsets(ui::EdgeInsets{0, 30, 0, 0});
-    all->addTarget(this, actionName, action([method](ShoppingCartVC& s, ui::Control& c) { (s.*method)(c); }),
-                   ui::ControlEvent::TouchUpInside);
+    core::onTap(*all, selfAs<ShoppingCartVC>(), actionName, method);
     bar.addSubview(all);
     return std::make_pair(circle, all);
   };
@@ -103,8 +92,7 @@ void ShoppingCartVC::createBars() {
     button->setTitle(title);
     button->setTitleColor(ui::Color::white());
     button->setBackgroundColor(editBarRed());
-    button->addTarget(this, actionName, action([method](ShoppingCartVC& s, ui::Control& c) { (s.*method)(c); }),
-                      ui::ControlEvent::TouchUpInside);
+    core::onTap(*button, selfAs<ShoppingCartVC>(), actionName, method);
     bar.addSubview(button);
   };
 
@@ -145,8 +133,7 @@ void ShoppingCartVC::createBackView() {
   back->layoutSubviews();
   view()->addSubview(back);
   if (auto button = back->goLookButton()) {
-    button->addTarget(this, "goLookButtonClick", action([](ShoppingCartVC& s, ui::Control&) { s.goLookButtonClick(); }),
-                      ui::ControlEvent::TouchUpInside);
+    core::onTap(*button, selfAs<ShoppingCartVC>(), "goLookButtonClick", &ShoppingCartVC::goLookButtonClick);
   }
   back->setHidden(true);
   shopBackView_ = back;
@@ -186,7 +173,7 @@ void ShoppingCartVC::sendRequestData() {
   auto settle = std::make_shared<core::RefreshSettle>([current] {
     if (auto self = current()) self->endRefresh();
   });
-  const std::string buyer = sys::textValue(core::SaveInfo::shareSaveInfo().user_id());
+  const std::string buyer = core::SaveInfo::shareSaveInfo().userIdText();
   core::Call(shared_from_this(), "app/cart/index", Value{{"buyer_id", buyer}})
       .skipNetworkCheck()
       .onSuccess([current, settle](const Value& answer) {
@@ -282,7 +269,7 @@ std::string ShoppingCartVC::buttonBackgroundImage(ui::Control& sender) {
     goods->isSelected = !goods->isSelected;
     last = goods->isSelected;
   }
-  return last ? kCartCircleOn : kCartCircleOff;
+  return circleImageName(last);
 }
 
 // ---- quantities
@@ -475,24 +462,20 @@ std::shared_ptr<ui::TableViewCell> ShoppingCartVC::cellForRowAtIndexPath(ui::Tab
 
   if (auto b = cell->rightButton()) {
     b->setTag(ip.section);
-    b->addTarget(this, "rightImageButtonClick:", action([](ShoppingCartVC& s, ui::Control& c) { s.rightImageButtonClick(c); }),
-                 ui::ControlEvent::TouchUpInside);
+    core::onTap(*b, selfAs<ShoppingCartVC>(), "rightImageButtonClick:", &ShoppingCartVC::rightImageButtonClick);
   }
   const int stepTag = cart_tags::encode(section, row, cart_tags::kStepBase);
   if (auto b = cell->addButton()) {
     b->setTag(stepTag);
-    b->addTarget(this, "addButtonClick:", action([](ShoppingCartVC& s, ui::Control& c) { s.addButtonClick(c); }),
-                 ui::ControlEvent::TouchUpInside);
+    core::onTap(*b, selfAs<ShoppingCartVC>(), "addButtonClick:", &ShoppingCartVC::addButtonClick);
   }
   if (auto b = cell->reductionButton()) {
     b->setTag(stepTag);
-    b->addTarget(this, "reductionButtonClick:", action([](ShoppingCartVC& s, ui::Control& c) { s.reductionButtonClick(c); }),
-                 ui::ControlEvent::TouchUpInside);
+    core::onTap(*b, selfAs<ShoppingCartVC>(), "reductionButtonClick:", &ShoppingCartVC::reductionButtonClick);
   }
   if (auto b = cell->numberBtn()) {
     b->setTag(cart_tags::encode(section, row, cart_tags::kNumberBase));
-    b->addTarget(this, "changeCellNumLab:", action([](ShoppingCartVC& s, ui::Control& c) { s.changeCellNumLab(c); }),
-                 ui::ControlEvent::TouchUpInside);
+    core::onTap(*b, selfAs<ShoppingCartVC>(), "changeCellNumLab:", &ShoppingCartVC::changeCellNumLab);
   }
   return cell;
 }
@@ -514,9 +497,8 @@ std::shared_ptr<ui::View> ShoppingCartVC::createHeadView(int section) {
   head->addSubview(icon);
 
   const auto s = static_cast<std::size_t>(std::max(section, 0));
-  auto circle = core::GHControl::createButtonWithFrame(
-      ui::Rect(0, 8, 40, 35), "", this, "rightBtnClick:",
-      action([](ShoppingCartVC& self, ui::Control& c) { self.rightBtnClick(c); }), "");
+  auto circle = core::GHControl::createButtonWithFrame(ui::Rect(0, 8, 40, 35), "", this, "rightBtnClick:",
+                                                       core::tapHandler(selfAs<ShoppingCartVC>(), &ShoppingCartVC::rightBtnClick), "");
   circle->setImage(cartCircle(cart_.storeCircleSelected(s)));
   circle->setTag(section);
   head->addSubview(circle);

@@ -127,8 +127,6 @@ class ShoppingCartVC : public ui::ViewController, public ui::TableViewDataSource
   std::optional<CartPosition> rowOfControl(ui::Control& sender, int tagBase);
   void reloadTable();
   void endRefresh();
-  template <class Fn>
-  ui::Control::ActionHandler action(Fn fn);
 
   std::weak_ptr<ui::Button> allShopButton_;
   std::weak_ptr<ui::Label> allMoneyPay_;

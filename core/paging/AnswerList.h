@@ -8,7 +8,9 @@
 
 namespace core {
 
-// The list at "data".<key>; anything that is not a list reads as an empty list.
+// The list at <key> of an object; anything that is not a list reads as an empty list.
+const Value& memberList(const Value& object, const std::string& key);
+// The list at "data".<key>, read the same way.
 const Value& answerList(const Value& answer, const std::string& key);
 
 // Appends a model made by `make` for each entry of `list`.

@@ -17,6 +17,8 @@ class SaveInfo {
   Value passWord() const;      // memory only
   Value token() const;         // "token"
   Value user_id() const;       // "user_id": a text or a number, as the back end gave it
+  // The user id as requests send it ("" when signed out).
+  std::string userIdText() const { return sys::textValue(user_id()); }
   Value userInfo() const;      // "userInfo"
   Value shop_name() const;     // "shop_name"
   Value userImageUrl() const;  // "userImage_url"

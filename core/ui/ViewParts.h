@@ -44,19 +44,29 @@ std::shared_ptr<ui::Button> addImageButton(ui::View& parent, std::weak_ptr<ui::B
                                            const std::string& outlet, const ui::Rect& frame,
                                            const std::string& imageName);
 
-// Sends the control's touch-up-inside, under the action name, to the screen's member while the
-// screen lives (the control never keeps its screen alive). The member takes the control as the
-// kind of control it is (ui::Control&, ui::Button&).
+// A control action that calls the screen's member while the screen lives (the control never keeps
+// its screen alive). The member takes the control as the kind of control it is (ui::Control&,
+// ui::Button&), or nothing.
 template <class Screen, class Owner, class Sender>
-void onTap(ui::Control& control, const std::shared_ptr<Screen>& screen, const std::string& action,
-           void (Owner::*member)(Sender&)) {
+ui::Control::ActionHandler tapHandler(const std::shared_ptr<Screen>& screen, void (Owner::*member)(Sender&)) {
   std::weak_ptr<Screen> weak = screen;
-  control.addTarget(
-      screen.get(), action,
-      [weak, member](ui::Control& sender) {
-        if (auto self = weak.lock()) ((*self).*member)(static_cast<Sender&>(sender));
-      },
-      ui::ControlEvent::TouchUpInside);
+  return [weak, member](ui::Control& sender) {
+    if (auto self = weak.lock()) ((*self).*member)(static_cast<Sender&>(sender));
+  };
+}
+template <class Screen, class Owner>
+ui::Control::ActionHandler tapHandler(const std::shared_ptr<Screen>& screen, void (Owner::*member)()) {
+  std::weak_ptr<Screen> weak = screen;
+  return [weak, member](ui::Control&) {
+    if (auto self = weak.lock()) ((*self).*member)();
+  };
+}
+
+// Sends the control's touch-up-inside, under the action name, to the screen's member (see
+// tapHandler).
+template <class Screen, class Member>
+void onTap(ui::Control& control, const std::shared_ptr<Screen>& screen, const std::string& action, Member member) {
+  control.addTarget(screen.get(), action, tapHandler(screen, member), ui::ControlEvent::TouchUpInside);
 }
 
 }  // namespace core

@@ -794,14 +794,14 @@ std::string dispositionSafe(const std::string& s) {
 
 }  // namespace
 
-std::string percentEncode(std::string_view text) {
+std::string percentEncode(std::string_view text, std::string_view alsoKeep) {
   static const char* hex = "0123456789ABCDEF";
   std::string out;
   out.reserve(text.size() * 3);
   for (char ch : text) {
     auto c = static_cast<unsigned char>(ch);
     bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-                c == '_' || c == '~' || c == '/' || c == '?';
+                c == '_' || c == '~' || alsoKeep.find(static_cast<char>(c)) != std::string_view::npos;
     if (keep) {
       out += static_cast<char>(c);
     } else {

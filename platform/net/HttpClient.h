@@ -96,8 +96,9 @@ class HttpClient : public std::enable_shared_from_this<HttpClient> {
   std::map<std::string, std::string> headers_;
 };
 
-// Percent-encodes every byte (upper-case hex) except ASCII letters, digits and "-._~/?".
-std::string percentEncode(std::string_view text);
+// Percent-encodes every byte (upper-case hex) except ASCII letters, digits, "-._~" and the
+// characters of `alsoKeep`.
+std::string percentEncode(std::string_view text, std::string_view alsoKeep = "/?");
 // "k=v&..." with keys ascending; values in their text form (sys::textValue).
 std::string formEncode(const Value& params);
 

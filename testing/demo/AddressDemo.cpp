@@ -1,5 +1,6 @@
-// The demo account's receiving address (in the shared shopping state): "app/address/get_user_address"
-// and the editor's save "App/address/edit_address".
+// The demo account's receiving address, kept in the shared shopping state.
+#include "testing/demo/AddressDemo.h"
+
 #include <mutex>
 
 #include "testing/demo/CatalogueData.h"
@@ -23,6 +24,15 @@ std::string joinedRegionNames(const std::vector<std::string>& names) {
   return out;
 }
 
+bool isAddressDemoMobile(const std::string& phone) {
+  if (phone.size() != 11 || phone[0] != '1') return false;
+  for (char c : phone)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+}  // namespace
+
 Value initialDemoAddress() {
   const DemoAccount& account = demoAccount();
   Value address = {{"address_id", "1"},
@@ -39,15 +49,6 @@ Value initialDemoAddress() {
   address["area_info"] = joinedRegionNames(names);
   return address;
 }
-
-bool isAddressDemoMobile(const std::string& phone) {
-  if (phone.size() != 11 || phone[0] != '1') return false;
-  for (char c : phone)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
-}  // namespace
 
 void installAddress(DemoBackend& demo) {
   DemoBackend* d = &demo;  // outlives its handlers

@@ -77,6 +77,20 @@ std::string addToCart(ShopState& shop, const CatalogueGoods& goods, long long qu
   return "";
 }
 
+std::vector<std::string> splitCartIds(const std::string& text) {
+  std::vector<std::string> ids;
+  std::string current;
+  for (char c : text + ",") {
+    if (c == ',') {
+      if (!current.empty()) ids.push_back(current);
+      current.clear();
+    } else if (c != ' ') {
+      current += c;
+    }
+  }
+  return ids;
+}
+
 Value cartIndexData(const ShopState& shop) {
   Value stores = Value::object();
   for (const auto& line : shop.cart) {
@@ -135,13 +149,7 @@ void installCart(DemoBackend& demo) {
 
   demo.on("app/cart/del", [d](const FakeBackend::Request& r) -> FakeBackend::Response {
     if (!d->signedIn(r)) return DemoBackend::hacker();
-    std::vector<std::string> ids;
-    const std::string text = requestField(r, "cart_ids");
-    for (std::size_t start = 0; start <= text.size();) {
-      const std::size_t comma = std::min(text.find(',', start), text.size());
-      if (comma > start) ids.push_back(text.substr(start, comma - start));
-      start = comma + 1;
-    }
+    const std::vector<std::string> ids = splitCartIds(requestField(r, "cart_ids"));
     std::lock_guard<std::mutex> lock(d->mutex());
     Value& cart = d->shop().cart;
     Value kept = Value::array();

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/money/Money.h"
+#include "testing/demo/AddressDemo.h"
+#include "testing/demo/CartDemo.h"
 #include "testing/demo/CatalogueData.h"
 #include "testing/demo/DemoBackend.h"
 
@@ -38,29 +40,13 @@ struct RoadGoods {
   std::set<std::string> cartIds;
 };
 
-std::string roadText(const Value& v) { return sys::textValue(v); }
-
-std::vector<std::string> roadSplitIds(const std::string& text) {
-  std::vector<std::string> ids;
-  std::string current;
-  for (char c : text + ",") {
-    if (c == ',') {
-      if (!current.empty()) ids.push_back(current);
-      current.clear();
-    } else if (c != ' ') {
-      current += c;
-    }
-  }
-  return ids;
-}
-
 Value roadGoodsOfLine(const Value& source) {
   const Value& spec = sys::member(source, "goods_spec");
-  return Value{{"goods_id", roadText(sys::member(source, "goods_id"))},
-               {"goods_name", roadText(sys::member(source, "goods_name"))},
-               {"goods_image", roadText(sys::member(source, "goods_image"))},
-               {"goods_price", roadText(sys::member(source, "goods_price"))},
-               {"goods_num", roadText(sys::member(source, "goods_num"))},
+  return Value{{"goods_id", sys::memberText(source, "goods_id")},
+               {"goods_name", sys::memberText(source, "goods_name")},
+               {"goods_image", sys::memberText(source, "goods_image")},
+               {"goods_price", sys::memberText(source, "goods_price")},
+               {"goods_num", sys::memberText(source, "goods_num")},
                {"goods_spec", spec.is_array() ? spec : Value::array()}};
 }
 
@@ -72,18 +58,18 @@ std::vector<RoadLine> roadLinesOf(const FakeBackend::Request& r, const ShopState
   const std::string cartIds = requestField(r, "cart_ids");
   const std::string goodsId = requestField(r, "goods_id");
   const std::string paySn = requestField(r, "pay_sn");
-  if (!roadSplitIds(cartIds).empty()) {
-    for (const std::string& id : roadSplitIds(cartIds)) {
+  if (!splitCartIds(cartIds).empty()) {
+    for (const std::string& id : splitCartIds(cartIds)) {
       const Value* found = nullptr;
       for (const Value& line : shop.cart) {
-        if (roadText(sys::member(line, "cart_id")) == id) found = &line;
+        if (sys::memberText(line, "cart_id") == id) found = &line;
       }
       if (!found) {
         *error = "购物车中没有该商品";
         return {};
       }
-      lines.push_back({roadGoodsOfLine(*found), roadText(sys::member(*found, "store_id")),
-                       roadText(sys::member(*found, "store_name")), id});
+      lines.push_back({roadGoodsOfLine(*found), sys::memberText(*found, "store_id"),
+                       sys::memberText(*found, "store_name"), id});
     }
   } else if (!goodsId.empty()) {
     const CatalogueGoods* g = findCatalogueGoods(goodsId);
@@ -101,12 +87,12 @@ std::vector<RoadLine> roadLinesOf(const FakeBackend::Request& r, const ShopState
     lines.push_back({roadGoodsOfLine(goods), g->store_id, g->store_name, ""});
   } else if (!paySn.empty()) {
     for (const Value& order : shop.orders) {
-      if (roadText(sys::member(order, "pay_sn")) != paySn) continue;
+      if (sys::memberText(order, "pay_sn") != paySn) continue;
       const Value& goods = sys::member(order, "order_goods");
       if (!goods.is_array()) continue;
       for (const Value& g : goods) {
-        lines.push_back({roadGoodsOfLine(g), roadText(sys::member(order, "store_id")),
-                         roadText(sys::member(order, "store_name")), ""});
+        lines.push_back({roadGoodsOfLine(g), sys::memberText(order, "store_id"),
+                         sys::memberText(order, "store_name"), ""});
       }
     }
     if (lines.empty()) *error = "订单不存在";
@@ -127,8 +113,8 @@ RoadGoods roadGroup(const std::vector<RoadLine>& lines) {
       out.stores.push_back({line.storeId, line.storeName, {}, 0, {}});
       store = &out.stores.back();
     }
-    const long long num = sys::intValueOfText(roadText(line.goods["goods_num"]));
-    const core::Money amount = core::Money::parse(roadText(line.goods["goods_price"])).times(num);
+    const long long num = sys::intValueOfText(sys::textValue(line.goods["goods_num"]));
+    const core::Money amount = core::Money::parse(sys::textValue(line.goods["goods_price"])).times(num);
     store->goods.push_back(line.goods);
     store->count += num;
     store->total += amount;
@@ -139,9 +125,9 @@ RoadGoods roadGroup(const std::vector<RoadLine>& lines) {
 }
 
 Value roadConfirmAddress(const ShopState& shop) {
-  const Value address = shop.address.is_object() && !shop.address.empty() ? shop.address : builtInDemoAddress();
+  const Value address = shop.address.is_object() && !shop.address.empty() ? shop.address : initialDemoAddress();
   Value out = address;
-  out["tel_phone"] = roadText(sys::member(address, "mob_phone"));
+  out["tel_phone"] = sys::memberText(address, "mob_phone");
   return out;
 }
 
@@ -172,22 +158,12 @@ std::vector<Value*> roadOrdersOf(ShopState& shop, const std::string& paySn) {
   std::vector<Value*> found;
   if (paySn.empty()) return found;
   for (Value& order : shop.orders) {
-    if (roadText(sys::member(order, "pay_sn")) == paySn) found.push_back(&order);
+    if (sys::memberText(order, "pay_sn") == paySn) found.push_back(&order);
   }
   return found;
 }
 
 }  // namespace
-
-Value builtInDemoAddress() {
-  const DemoAccount& account = demoAccount();
-  return Value{{"address_id", "1"},
-               {"true_name", account.memberName},
-               {"mob_phone", account.phone},
-               {"member_name", account.memberName},
-               {"area_info", "河南省 郑州市 中牟县 官渡镇 大孟村 "},
-               {"address", "村委会东100米惠农示范小店"}};
-}
 
 void installOrderRoad(DemoBackend& demo) {
   DemoBackend* d = &demo;  // outlives its handlers
@@ -246,7 +222,7 @@ void installOrderRoad(DemoBackend& demo) {
     shop.orders.insert(shop.orders.begin(), placed.begin(), placed.end());
     Value rest = Value::array();
     for (const Value& line : shop.cart) {
-      if (!goods.cartIds.count(roadText(sys::member(line, "cart_id")))) rest.push_back(line);
+      if (!goods.cartIds.count(sys::memberText(line, "cart_id"))) rest.push_back(line);
     }
     shop.cart = std::move(rest);
     return DemoBackend::ok(Value{{"order", placed}, {"order_goods_price_total", goods.total.text()}}, "下单成功");
@@ -259,7 +235,7 @@ void installOrderRoad(DemoBackend& demo) {
     const std::vector<Value*> orders = roadOrdersOf(d->shop(), paySn);
     if (orders.empty()) return DemoBackend::failure("订单不存在");
     bool unpaid = false;
-    for (const Value* order : orders) unpaid = unpaid || roadText(sys::member(*order, "order_state")) == "10";
+    for (const Value* order : orders) unpaid = unpaid || sys::memberText(*order, "order_state") == "10";
     if (!unpaid) return DemoBackend::failure("订单已支付");
     return DemoBackend::ok(Value{{"url", origin + kPayPagePath + "?pay_sn=" + paySn}});
   });
@@ -271,7 +247,7 @@ void installOrderRoad(DemoBackend& demo) {
     if (orders.empty()) return roadPage(404, "订单不存在", "<p>订单不存在</p>");
     core::Money total;
     for (const Value* order : orders) total += core::Money::of(sys::member(*order, "order_amount"));
-    const std::string paySn = roadText(sys::member(*orders.front(), "pay_sn"));
+    const std::string paySn = sys::textValue(sys::member(*orders.front(), "pay_sn"));
     return roadPage(200, "在线支付",
                 "<p>支付单号：" + paySn + "</p><p>应付金额：\u00A5" + total.text() + "</p><p><a href=\"" + origin +
                     kPayDonePath + "?pay_sn=" + paySn + "\">确认支付</a></p>");
@@ -283,7 +259,7 @@ void installOrderRoad(DemoBackend& demo) {
     if (orders.empty()) return roadPage(404, "订单不存在", "<p>订单不存在</p>");
     const std::string paidAt = roadNowText();
     for (Value* order : orders) {
-      if (roadText(sys::member(*order, "order_state")) != "10") continue;
+      if (sys::memberText(*order, "order_state") != "10") continue;
       (*order)["order_state"] = "20";
       (*order)["payment_time"] = paidAt;
     }

@@ -22,9 +22,6 @@ inline constexpr const char* kPayPagePath = "/demo/pay/page";
 inline constexpr const char* kPayDonePath = "/demo/pay/done";
 inline constexpr const char* kPayReturnPath = "/index.php/app/Return/success";
 
-// The receiving address the order road shows while the shared state holds none.
-Value builtInDemoAddress();
-
 void installOrderRoad(DemoBackend& demo);
 
 }  // namespace demo

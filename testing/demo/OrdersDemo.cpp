@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/money/Money.h"
+#include "testing/demo/AddressDemo.h"
 #include "testing/demo/CatalogueData.h"
 #include "testing/demo/DemoBackend.h"
-#include "testing/demo/OrderRoadDemo.h"
 
 namespace demo {
 
@@ -155,7 +155,7 @@ Value orderDetails(DemoBackend& demo, const std::string& paySn) {
   }
   if (orders.empty()) return DemoBackend::failure("订单不存在");
   const Value& stored = demo.shop().address;
-  const Value address = stored.is_object() && !stored.empty() ? stored : builtInDemoAddress();
+  const Value address = stored.is_object() && !stored.empty() ? stored : initialDemoAddress();
   data["buyer_id"] = demoAccount().userId;
   data["area_info"] = sys::member(address, "area_info");
   data["address"] = sys::member(address, "address");

@@ -13,6 +13,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
+#include "shopping/AddressForm.h"
 #include "shopping/ConfirmViews.h"
 #include "shopping/ConfirmorderVC.h"
 #include "shopping/OrderIsOverVC.h"
@@ -152,7 +153,7 @@ TEST_F(ConfirmScreenTest, ShowsReceiverStoresGoodsSpecsAndTotals) {
 
   // A reload after an address save: rows that showed options show none when the goods has none.
   app.backend().answer("app/goods/confirm", ok(confirmData(false)));
-  sys::NotificationCenter::defaultCenter().post(shopping::kReceiveAddressNotification);
+  sys::NotificationCenter::defaultCenter().post(shopping::kAddressChangedNotification);
   app.runUntilIdle();
   EXPECT_EQ(app.requestsTo("app/goods/confirm").size(), 2u);
   EXPECT_EQ(rowTexts(*table, 0, 0)[3], "");
