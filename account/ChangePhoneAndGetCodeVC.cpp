@@ -65,7 +65,7 @@ void ChangePhoneAndGetCodeVC::takeKeyBoard() { resignAll({phoneNumTextField(), a
 void ChangePhoneAndGetCodeVC::nestBtnClick(ui::Button*) {
   std::weak_ptr<ChangePhoneAndGetCodeVC> weak = selfAs<ChangePhoneAndGetCodeVC>();
   core::Call(shared_from_this(), "app/User/edit_bind_phone",
-             Value{{"user_id", sys::textValue(core::SaveInfo::shareSaveInfo().user_id())},
+             Value{{"user_id", core::SaveInfo::shareSaveInfo().userIdText()},
                    {"phone", accountNameStr_},
                    {"code", authStr_},
                    {"new_phone", fieldText(phoneNumTextField())},

@@ -148,7 +148,7 @@ void FeedBackVC::leaveEditMode() {
 void FeedBackVC::keepFeedBackInformation() {
   std::weak_ptr<FeedBackVC> weak = selfAs<FeedBackVC>();
   core::Call(shared_from_this(), "app/Feedback/get_opiniontype",
-             Value{{"user_id", sys::textValue(core::SaveInfo::shareSaveInfo().user_id())},
+             Value{{"user_id", core::SaveInfo::shareSaveInfo().userIdText()},
                    {"ftype", feedBackStr_.value_or("")},
                    {"opinion", opinion()}})
       .onSuccess([weak](const Value&) {

@@ -152,7 +152,7 @@ void MineVC::viewWillAppear(bool) {
 void MineVC::sendRequestData() {
   auto& info = core::SaveInfo::shareSaveInfo();
   std::weak_ptr<MineVC> weak = selfAs<MineVC>();
-  core::Call(shared_from_this(), "app/user/my_account", Value{{"token", sys::textValue(info.token())}, {"user_id", sys::textValue(info.user_id())}})
+  core::Call(shared_from_this(), "app/user/my_account", Value{{"token", sys::textValue(info.token())}, {"user_id", info.userIdText()}})
       .onSuccess([weak](const Value& answer) {
         if (auto self = weak.lock()) self->applyAccount(sys::member(answer, "data"));
       })

@@ -74,7 +74,7 @@ void SettingVC::sendRequestData() {
   core::Call(shared_from_this(), "app/user/logout",
              Value{{"token", sys::textValue(info.token())},
                    {"phone", sys::textValue(info.loginName())},
-                   {"user_id", sys::textValue(info.user_id())}})
+                   {"user_id", info.userIdText()}})
       .skipNetworkCheck()
       .test(core::SuccessTest::NonZero)
       .hackerRule(false)

@@ -287,7 +287,7 @@ void HomePageVC::loadHomeData() {
 
 void HomePageVC::loadRecommend_goods() {
   auto page = self();
-  Value params{{"buyer_id", sys::textValue(core::SaveInfo::shareSaveInfo().user_id())},
+  Value params{{"buyer_id", core::SaveInfo::shareSaveInfo().userIdText()},
                {"page", "1"},
                {"page_num", "10"}};
   core::Call(page, "app/index/recommend_goods", std::move(params))

@@ -28,8 +28,6 @@ const ui::Color kOrderListGrey = ui::Color::fromRGB255(219, 223, 224);
 const ui::Color kOrderListCaption = ui::Color::fromRGB255(99, 100, 101);
 const ui::Color kOrderListOrange = ui::Color::fromRGB255(249, 147, 73);
 
-std::string storedUserId() { return sys::textValue(core::SaveInfo::shareSaveInfo().user_id()); }
-
 }  // namespace
 
 const std::vector<std::string>& OrderListVC::cancelReasons() {
@@ -72,7 +70,7 @@ void OrderListVC::viewDidLoad() {
   std::weak_ptr<OrderListVC> weak = selfAs<OrderListVC>();
   list_ = std::make_shared<core::PagedList>(
       weak, table_, "app/User/my_order",
-      Value{{"page", "0"}, {"user_id", storedUserId()}, {"order_state", settings_.orderState}});
+      Value{{"page", "0"}, {"user_id", core::SaveInfo::shareSaveInfo().userIdText()}, {"order_state", settings_.orderState}});
   list_->setHandlers(weak, &OrderListVC::handleLoad, &OrderListVC::handleMore);
   // Past the last page there is no more data; a refused answer is judged by its code instead.
   list_->setMoreGate([weak](const Value& answer) {
@@ -336,7 +334,7 @@ void OrderListVC::sendRequestDataCancelOrderId(const std::string& orderIds, cons
   std::weak_ptr<OrderListVC> weak = selfAs<OrderListVC>();
   const bool toast = settings_.allOrders;
   core::Call(shared_from_this(), "app/User/cancel_order",
-             Value{{"reason", reason}, {"user_id", storedUserId()}, {"pay_sn", orderIds}})
+             Value{{"reason", reason}, {"user_id", core::SaveInfo::shareSaveInfo().userIdText()}, {"pay_sn", orderIds}})
       .onSuccess([weak, toast](const Value& answer) {
         if (toast) core::toastMsg(answer);
         if (auto self = weak.lock(); self && self->list_) self->list_->beginRefresh();

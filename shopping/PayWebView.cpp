@@ -1,8 +1,6 @@
 #include "shopping/PayWebView.h"
 
 #include "core/Config.h"
-#include "core/LoginVC.h"
-#include "core/signin/SaveInfo.h"
 #include "core/ui/Toast.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Text.h"
@@ -37,9 +35,7 @@ core::Call payPageCall(const std::shared_ptr<ui::ViewController>& opener, const 
       .hackerRule(false)
       .onRefused([weak](const Value& answer) {
         core::toastMsg(answer);
-        if (sys::member(answer, "msg") != "Hacker!") return;
-        core::SaveInfo::shareSaveInfo().logout();
-        if (auto self = weak.lock()) self->presentViewController(std::make_shared<core::LoginVC>(), true);
+        if (sys::member(answer, "msg") == "Hacker!") core::applyHackerRule(weak.lock());
       });
   return call;
 }

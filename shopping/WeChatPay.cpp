@@ -134,7 +134,7 @@ std::string WeChatRequestHandler::jumpToBizPay() {
   const sys::SyncGetResult result = sys::syncGet(url);
   if (!result.ok || result.body.empty()) return "服务器返回错误";
   sys::log("url:" + url);
-  const Value answer = Value::parse(result.body, nullptr, false);
+  const Value answer = sys::parseValue(result.body);
   if (!answer.is_object()) return "服务器返回错误，未获取到json对象";
   if (sys::intValue(sys::member(answer, "retcode")) != 0) return sys::memberText(answer, "retmsg");
   // Every pay field must be there; the time stamp must fit the client's 32 bits.
