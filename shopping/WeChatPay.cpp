@@ -11,6 +11,9 @@ namespace shopping {
 
 namespace {
 
+// Redirects the prepay download follows (to http or https addresses only).
+constexpr long kPrepayRedirects = 10;
+
 svc::WeChatClient& client() { return svc::WeChatClient::shared(); }
 
 std::string base64(const std::string& bytes) { return base64StringOfData(Bytes(bytes.begin(), bytes.end())); }
@@ -131,7 +134,8 @@ bool WeChatRequestHandler::jumpToBizWebviewWithAppID(const std::string& appID, c
 
 std::string WeChatRequestHandler::jumpToBizPay() {
   const std::string url = core::Config::shared().payment().wechatPrepayUrl;
-  const sys::SyncGetResult result = sys::syncGet(url);
+  // A plain download: redirects are followed, whatever the status the body is the answer.
+  const sys::SyncGetResult result = sys::syncGet(url, 8, 1 << 20, kPrepayRedirects);
   if (!result.ok || result.body.empty()) return "服务器返回错误";
   sys::log("url:" + url);
   const Value answer = sys::parseValue(result.body);

@@ -88,6 +88,7 @@ bool startsWith(const std::string& s, const std::string& prefix) { return s.comp
 
 void applyResponse(const FakeBackend::Response& r, httplib::Response& res) {
   res.status = r.status;
+  for (const auto& [name, value] : r.headers) res.set_header(name, value);
   res.set_content(r.body, r.contentType.c_str());
 }
 

@@ -53,6 +53,8 @@ class FakeBackend {
     int status = 200;
     std::string body;
     std::string contentType = "application/json";
+    // Further header lines ("Location" of a redirect).
+    std::vector<std::pair<std::string, std::string>> headers;
   };
 
   using Handler = std::function<Response(const Request&)>;

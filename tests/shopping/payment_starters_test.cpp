@@ -68,6 +68,9 @@ TEST_F(PaymentStartersTest, WeChatPaySendsThePrepayParametersOrShowsWhyNot) {
   missingSign.erase("sign");
   Value hugeStamp = good;
   hugeStamp["timestamp"] = "99999999999";
+  app.backend().onGet("/pub_v2/moved.php", [good](const FakeBackend::Request&) { return good; });
+  FakeBackend::Response moved = FakeBackend::Response::raw(302, "", "text/plain");
+  moved.headers = {{"Location", "/pub_v2/moved.php"}};
   struct Case {
     const char* name;
     FakeBackend::Response answer;
@@ -80,6 +83,7 @@ TEST_F(PaymentStartersTest, WeChatPaySendsThePrepayParametersOrShowsWhyNot) {
       {"empty", FakeBackend::Response::raw(200, "", "text/plain"), "服务器返回错误"},
       {"missing field", missingSign, "服务器返回错误"},
       {"stamp past 32 bits", hugeStamp, "服务器返回错误"},
+      {"redirected", moved, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
