@@ -79,7 +79,11 @@ int nestingDepth(std::string_view text, int limit) {
 Value parseValue(std::string_view text, ParseError* error, int maxDepth) {
   ParseError why = ParseError::None;
   Value v;
-  if (nestingDepth(text, maxDepth) > maxDepth) {
+  // The parser reads a NUL as the end of its input; valid JSON text never holds one raw.
+  if (text.find('\0') != std::string_view::npos) {
+    why = ParseError::Syntax;
+    v = Value(Value::value_t::discarded);
+  } else if (nestingDepth(text, maxDepth) > maxDepth) {
     why = ParseError::TooDeep;
     v = Value(Value::value_t::discarded);
   } else {

@@ -21,7 +21,8 @@ inline constexpr int kMaxValueDepth = 64;
 enum class ParseError { None, Syntax, TooDeep };
 
 // Parses JSON text whose objects and lists nest at most `maxDepth` levels (a bare scalar is
-// level 0, "{}" level 1). Anything else answers a discarded value and says why in `error`.
+// level 0, "{}" level 1). Anything else (a raw NUL byte included) answers a discarded value
+// and says why in `error`.
 // Never throws.
 Value parseValue(std::string_view text, ParseError* error = nullptr, int maxDepth = kMaxValueDepth);
 

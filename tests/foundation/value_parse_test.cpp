@@ -43,6 +43,12 @@ TEST(ValueParseTest, RefusesNestingPastTheLimitBeforeBuildingAnything) {
       {"broken", R"({"code":1,)", sys::ParseError::Syntax},
       {"number past the double range", "[1e400]", sys::ParseError::Syntax},
       {"empty", "", sys::ParseError::Syntax},
+      // Valid JSON holds no raw NUL: nothing before one counts as the whole answer.
+      {"number before a NUL", std::string("123\0abc", 7), sys::ParseError::Syntax},
+      {"object before a NUL", std::string("{\"a\":1}\0{", 9), sys::ParseError::Syntax},
+      {"NUL inside a text", std::string("[\"a\0b\"]", 7), sys::ParseError::Syntax},
+      {"NUL alone", std::string(1, '\0'), sys::ParseError::Syntax},
+      {"escaped NUL in a text", R"(["a\u0000b"])", sys::ParseError::None},
   };
   for (const auto& c : cases) {
     sys::ParseError error = sys::ParseError::Syntax;
