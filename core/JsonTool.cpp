@@ -1,5 +1,7 @@
 #include "core/JsonTool.h"
 
+#include <cmath>
+
 #include "platform/foundation/Log.h"
 
 namespace core {
@@ -20,8 +22,18 @@ std::optional<Value> decode(const std::optional<std::string>& json, bool fragmen
   return value;
 }
 
+// JSON has no NaN or infinity; a value holding one has no text.
+bool holdsNonFinite(const Value& value) {
+  if (value.is_number_float()) return !std::isfinite(value.get<double>());
+  if (!value.is_structured()) return false;
+  for (const auto& member : value)
+    if (holdsNonFinite(member)) return true;
+  return false;
+}
+
 std::optional<std::string> encode(const Value& value) {
   if (!value.is_object() && !value.is_array()) return std::nullopt;
+  if (holdsNonFinite(value)) return std::nullopt;
   return value.dump(2, ' ', false, Value::error_handler_t::replace);
 }
 

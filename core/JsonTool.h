@@ -14,7 +14,8 @@ class JsonTool {
   static std::optional<Value> arrayWithJsonString(const std::optional<std::string>& json);
   // Top-level fragments (a number, text, true, false, null) allowed.
   static std::optional<Value> toNoArrayOrNSDictionaryWithJsonString(const std::optional<std::string>& json);
-  // Pretty-printed JSON text; none unless the value is an object or a list.
+  // Pretty-printed JSON text; none unless the value is an object or a list holding no NaN or
+  // infinity.
   static std::optional<std::string> dictionaryToJson(const Value& dictionary);
   static std::optional<std::string> arrayToJson(const Value& array);
 };

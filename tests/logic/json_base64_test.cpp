@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -30,6 +31,26 @@ TEST(JsonToolTest, EncodesObjectsAndListsPrettyOnly) {
   EXPECT_EQ(JsonTool::arrayToJson(Value::array()).value(), "[]");
   EXPECT_FALSE(JsonTool::dictionaryToJson(Value("text")).has_value());
   EXPECT_FALSE(JsonTool::arrayToJson(Value(3)).has_value());
+}
+
+// JSON cannot hold NaN or an infinity: such a value has no text, however deep it lies.
+TEST(JsonToolTest, EncodersGiveNoTextForNonFiniteNumbers) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::pair<const char*, Value> refused[] = {
+      {"NaN member", Value{{"n", nan}}},
+      {"infinity member", Value{{"n", inf}}},
+      {"minus infinity in a list", Value::array({1, -inf})},
+      {"deep inside", Value{{"a", Value::array({Value{{"b", Value::array({nan})}}})}}},
+  };
+  for (const auto& [name, value] : refused) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(JsonTool::dictionaryToJson(value).has_value());
+    EXPECT_FALSE(JsonTool::arrayToJson(value).has_value());
+  }
+  const Value finite = {{"max", std::numeric_limits<double>::max()}, {"tiny", 5e-324}, {"zero", -0.0}};
+  ASSERT_TRUE(JsonTool::dictionaryToJson(finite).has_value());
+  EXPECT_EQ(Value::parse(*JsonTool::dictionaryToJson(finite)), finite);
 }
 
 TEST(DataBase64Test, EncodingPadsAndBreaksLines) {
