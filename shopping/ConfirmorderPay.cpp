@@ -55,13 +55,14 @@ void ConfirmorderVC::zhifubao() {
 
   const auto orderSpec = order.description();
   if (!orderSpec) return;
-  sys::log("orderSpec = " + *orderSpec);
+  // Neither the order string nor its signed form is logged.
   const auto signature = NewRSADataSigner(merchantKey())->signString(*orderSpec);
   if (!signature) return;
   const std::string orderString = *orderSpec + "&sign=\"" + *signature + "\"&sign_type=\"RSA\"";
-  sys::log(orderString);
-  svc::AlipayClient::shared().payOrder(orderString, "alisdkdemo",
-                                       [](const Value& result) { sys::log("reslut = " + result.dump()); });
+  // The result echoes the signed order: only its status is logged.
+  svc::AlipayClient::shared().payOrder(orderString, "alisdkdemo", [](const Value& result) {
+    sys::log("reslut = " + sys::memberText(result, "resultStatus"));
+  });
 }
 
 std::string ConfirmorderVC::generateTradeNO() { return shopping::generateTradeNO(); }
@@ -78,6 +79,7 @@ void ConfirmorderVC::startNetWithURL(const std::string& url) {
   auto client = sys::HttpClient::create();
   client->setRawResponse(true);
   client->setAcceptableContentTypes({});  // the number comes as plain text
+  client->setRequiredStatus(200);
   std::weak_ptr<ConfirmorderVC> weakSelf = selfAs<ConfirmorderVC>();
   client->GET(
       url, Value::object(),

@@ -140,7 +140,10 @@ std::string WeChatRequestHandler::jumpToBizPay() {
   sys::log("url:" + url);
   const Value answer = sys::parseValue(result.body);
   if (!answer.is_object()) return "服务器返回错误，未获取到json对象";
-  if (sys::intValue(sys::member(answer, "retcode")) != 0) return sys::memberText(answer, "retmsg");
+  // Only a "retcode" of 0 is success; a missing, null or structured one is refused like any other.
+  const Value& retcode = sys::member(answer, "retcode");
+  if (!(retcode.is_number() || retcode.is_string()) || sys::intValue(retcode) != 0)
+    return sys::memberText(answer, "retmsg");
   // Every pay field must be there; the time stamp must fit the client's 32 bits.
   for (const char* key : {"partnerid", "prepayid", "noncestr", "timestamp", "package", "sign"}) {
     const Value& v = sys::member(answer, key);

@@ -102,6 +102,7 @@ struct Transfer {
   std::string body;
   CappedBody answer;
   bool raw = false;
+  long requiredStatus = 0;
   std::shared_ptr<const std::set<std::string>> acceptable;
 
   ~Transfer() {
@@ -206,7 +207,7 @@ Outcome judge(Transfer& t, CURLcode result) {
   }
   long status = 0;
   curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
-  if (status < 200 || status > 299) {
+  if (status < 200 || status > 299 || (t.requiredStatus != 0 && status != t.requiredStatus)) {
     o.error = {HttpError::Kind::HttpStatus, static_cast<int>(status),
                "Request failed: " + statusText(status) + " (" + std::to_string(status) + ")"};
     return o;
@@ -908,6 +909,7 @@ void HttpClient::start(const std::string& method, const std::string& url, std::s
   t->id = nextTransferId++;
   t->url = url;
   t->raw = raw_;
+  t->requiredStatus = requiredStatus_;
   t->answer.maxBytes = maxAnswerBytes_;
   t->acceptable = acceptable_;
   t->body = std::move(body);

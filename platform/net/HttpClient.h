@@ -29,7 +29,7 @@ struct HttpError {
   enum class Kind {
     Transport,   // no answer: the connection failed or was lost
     TimedOut,    // no answer within the time-out
-    HttpStatus,  // an answer with a status outside 2xx (`status`)
+    HttpStatus,  // an answer with a status outside 2xx, or not the required one (`status`)
     TooLarge,    // a body over the size cap
     Malformed,   // an unacceptable content type, or a body that does not decode
   };
@@ -58,6 +58,8 @@ class HttpClient : public std::enable_shared_from_this<HttpClient> {
   void setHeader(const std::string& name, const std::string& value) { headers_[name] = value; }
   // Hand the body over undecoded, as text.
   void setRawResponse(bool raw) { raw_ = raw; }
+  // The one status that is success (any other fails as HttpStatus); 0, the default: any 2xx.
+  void setRequiredStatus(long status) { requiredStatus_ = status; }
   // Largest body accepted; a longer one fails the call, before or while it arrives.
   static constexpr size_t kDefaultMaxAnswerBytes = 8 * 1024 * 1024;
   void setMaxAnswerBytes(size_t bytes) { maxAnswerBytes_ = bytes; }
@@ -90,6 +92,7 @@ class HttpClient : public std::enable_shared_from_this<HttpClient> {
              Success success, Failure failure);
   double timeout_ = 0;
   bool raw_ = false;
+  long requiredStatus_ = 0;
   size_t maxAnswerBytes_ = kDefaultMaxAnswerBytes;
   std::shared_ptr<const std::set<std::string>> acceptable_ = std::make_shared<const std::set<std::string>>(
       std::set<std::string>{"application/json", "text/json", "text/javascript"});

@@ -7,6 +7,7 @@
 
 #include "core/Config.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/AlipayClient.h"
 #include "platform/services/UnionPayClient.h"
@@ -66,6 +67,15 @@ TEST_F(PaymentStartersTest, WeChatPaySendsThePrepayParametersOrShowsWhyNot) {
                       {"package", "Sign=WXPay"}, {"sign", "C380BEC2"}};
   Value missingSign = good;
   missingSign.erase("sign");
+  Value noCode = good;
+  noCode.erase("retcode");
+  noCode["retmsg"] = "无结果";
+  Value nullCode = noCode;
+  nullCode["retcode"] = nullptr;
+  Value objectCode = noCode;
+  objectCode["retcode"] = Value{{"v", 0}};
+  Value textZero = good;
+  textZero["retcode"] = "0";
   Value hugeStamp = good;
   hugeStamp["timestamp"] = "99999999999";
   app.backend().onGet("/pub_v2/moved.php", [good](const FakeBackend::Request&) { return good; });
@@ -79,6 +89,10 @@ TEST_F(PaymentStartersTest, WeChatPaySendsThePrepayParametersOrShowsWhyNot) {
   const Case cases[] = {
       {"good", good, ""},
       {"refused", Value{{"retcode", -1}, {"retmsg", "签名错误"}}, "签名错误"},
+      {"no retcode", noCode, "无结果"},
+      {"null retcode", nullCode, "无结果"},
+      {"object retcode", objectCode, "无结果"},
+      {"text retcode 0", textZero, ""},
       {"not json", FakeBackend::Response::raw(200, "<html>", "text/html"), "服务器返回错误，未获取到json对象"},
       {"empty", FakeBackend::Response::raw(200, "", "text/plain"), "服务器返回错误"},
       {"missing field", missingSign, "服务器返回错误"},
@@ -153,11 +167,19 @@ TEST_F(PaymentStartersTest, UnionPayStartsNothingOnAFailureOrAWrongNumber) {
   app.backend().onGet("/letters", [](const FakeBackend::Request&) {
     return FakeBackend::Response::raw(200, "12ab", "text/plain");
   });
-  confirm->startNetWithURL("http://" + app.backend().host() + "/missing");
-  app.runUntilIdle();
-  ASSERT_NE(shownAlert(), nullptr);
-  EXPECT_EQ(shownAlert()->title(), "提示");
-  EXPECT_EQ(shownAlert()->message(), "网络错误");
+  // Only a 200 carries the number: any other status is a network error, digits or not.
+  for (int status : {404, 201, 203, 206, 500}) {
+    SCOPED_TRACE(status);
+    app.backend().onGet("/status", [status](const FakeBackend::Request&) {
+      return FakeBackend::Response::raw(status, "201612141234567890123", "text/plain");
+    });
+    confirm->startNetWithURL("http://" + app.backend().host() + (status == 404 ? "/missing" : "/status"));
+    app.runUntilIdle();
+    ASSERT_NE(shownAlert(), nullptr);
+    EXPECT_EQ(shownAlert()->title(), "提示");
+    EXPECT_EQ(shownAlert()->message(), "网络错误");
+    EXPECT_TRUE(svc::UnionPayClient::shared().callsNamed("startPay").empty());
+  }
 
   // The waiting alert replaces the error, then closes on the wrong number.
   confirm->startNetWithURL("http://" + app.backend().host() + "/letters");
@@ -183,9 +205,19 @@ TEST_F(PaymentStartersTest, AlipaySignsTheOrderWithTheKeyFromTheSettingsAndWrite
   auto payment = core::Config::shared().payment();
   payment.alipayPrivateKey = keyPath;
   core::Config::shared().setPayment(payment);
+  sys::clearLoggedLines();
   confirm->zhifubao();
   const auto pays = svc::AlipayClient::shared().callsNamed("payOrder");
   ASSERT_EQ(pays.size(), 1u);
+  // Nothing signed or paid reaches the log: not the order, its signature, nor the paid result.
+  const std::string signedOrder = pays[0].args["orderString"];
+  svc::AlipayClient::shared().completePayment(
+      {{"resultStatus", "9000"}, {"memo", ""}, {"result", signedOrder + "&success=\"true\""}});
+  for (const auto& line : sys::loggedLines()) {
+    EXPECT_EQ(line.find("out_trade_no"), std::string::npos) << line;
+    EXPECT_EQ(line.find("sign="), std::string::npos) << line;
+    EXPECT_EQ(line.find(signedOrder.substr(signedOrder.find("&sign=\"") + 7, 40)), std::string::npos) << line;
+  }
   EXPECT_EQ(pays[0].args["scheme"], "alisdkdemo");
   const std::string order = pays[0].args["orderString"];
   const std::string keys[] = {"partner=", "&seller_id=", "&out_trade_no=", "&subject=\"商品标题\"",
