@@ -1,5 +1,7 @@
 #include "core/region/CityNameModel.h"
 
+#include "platform/foundation/Text.h"
+
 namespace core {
 
 std::shared_ptr<CityNameModel> CityNameModel::modelWithDic(const Value& dic) {
@@ -32,7 +34,19 @@ const std::string* CityNameModel::valueForKey(const std::string& key) const {
 }
 
 void CityNameModel::setValueForKey(const std::string& key, const Value& value) {
-  if (std::string* f = field(key)) *f = sys::textValue(value);
+  std::string* f = field(key);
+  if (!f) return;
+  const bool isName = key.size() > 5 && key.compare(key.size() - 5, 5, "_name") == 0;
+  if (!isName) {
+    *f = sys::textValue(value);
+  } else if (value.is_string()) {
+    // A name is shown, stored and sent: its control characters are kept escaped, so the entry
+    // stays pickable.
+    f->clear();
+    sys::appendEscaped(*f, value.get_ref<const std::string&>());
+  } else {
+    *f = value.is_number() ? sys::textValue(value) : "";
+  }
 }
 
 }  // namespace core

@@ -12,7 +12,9 @@ class CityNameModel {
  public:
   static std::shared_ptr<CityNameModel> modelWithDic(const Value& dic);
   // Assigns every key of the entry to the field of the same name; other keys are ignored, and
-  // a null or missing value leaves the field empty. A number is kept as its text.
+  // a null or missing value leaves the field empty. A number is kept as its text. A name keeps
+  // its control characters escaped (sys::appendEscaped); a name that is neither a text nor a
+  // number is empty.
   void initWithDic(const Value& dic);
 
   // The field named `key`; null for a key without a field.

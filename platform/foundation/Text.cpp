@@ -99,4 +99,57 @@ bool matchesWhole(std::string_view s, std::string_view pattern) {
   return U_SUCCESS(status) && ok;
 }
 
+namespace {
+
+void appendUnicodeEscape(std::string& out, unsigned code) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += "\\u";
+  for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(code >> shift) & 0xF];
+}
+
+// The length of the control character at `i` (0 when there is none): C0, DEL, C1 (U+0080-U+009F)
+// and U+2028, U+2029.
+size_t controlAt(std::string_view text, size_t i) {
+  const auto c = static_cast<unsigned char>(text[i]);
+  if (c < 0x20 || c == 0x7f) return 1;
+  const size_t n = text.size();
+  if (c == 0xc2 && i + 1 < n && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+      static_cast<unsigned char>(text[i + 1]) <= 0x9f)
+    return 2;
+  if (c == 0xe2 && i + 2 < n && static_cast<unsigned char>(text[i + 1]) == 0x80 &&
+      (static_cast<unsigned char>(text[i + 2]) == 0xa8 || static_cast<unsigned char>(text[i + 2]) == 0xa9))
+    return 3;
+  return 0;
+}
+
+}  // namespace
+
+void appendEscaped(std::string& out, std::string_view text, bool quoting) {
+  const size_t n = text.size();
+  for (size_t i = 0; i < n; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const size_t control = controlAt(text, i);
+    if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else if (c == '\t') out += "\\t";
+    else if (c == 0x1b) out += "\\e";
+    else if (control == 1) appendUnicodeEscape(out, c);
+    else if (control == 2) appendUnicodeEscape(out, static_cast<unsigned char>(text[i + 1]));
+    else if (control == 3) appendUnicodeEscape(out, 0x2000u + static_cast<unsigned char>(text[i + 2]) - 0x80u);
+    else if (quoting && (c == '"' || c == '\\')) {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else {
+      out += static_cast<char>(c);
+    }
+    if (control > 1) i += control - 1;
+  }
+}
+
+bool hasControlCharacter(std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i)
+    if (controlAt(text, i) != 0) return true;
+  return false;
+}
+
 }  // namespace sys

@@ -12,6 +12,13 @@ std::string textPrefix(std::string_view utf8, size_t units);
 // Replaces the UTF-16 range [location, location + length) with `replacement`; the range is
 // clamped to the text and widened to whole characters.
 std::string replaceRange(std::string_view utf8, size_t location, size_t length, std::string_view replacement);
+// Appends `text` with every control character escaped, so that no outside text can move a
+// terminal's cursor, ring it or start a line of its own: \n \r \t \e, others as \u0007 (C0,
+// DEL, C1, and the line and paragraph separators U+2028 and U+2029). With `quoting`, backslash
+// and double quote are escaped too.
+void appendEscaped(std::string& out, std::string_view text, bool quoting = false);
+// Whether the text holds a character that appendEscaped escapes (quoting aside).
+bool hasControlCharacter(std::string_view text);
 // Locale-independent Unicode upper-casing.
 std::string upperCased(std::string_view utf8);
 // Whether the whole text matches the ICU regular expression `pattern`.

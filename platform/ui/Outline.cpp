@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "platform/foundation/Text.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
@@ -13,53 +14,16 @@ bool OutlineItem::hasState(const std::string& s) const {
   return std::find(states.begin(), states.end(), s) != states.end();
 }
 
-namespace {
-
-std::string unicodeEscape(unsigned code) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "\\u%04x", code);
-  return buf;
-}
-
-// Appends `text` with control characters escaped; with `quoting`, backslash and double quote too.
-void appendEscaped(std::string& out, const std::string& text, bool quoting) {
-  const size_t n = text.size();
-  for (size_t i = 0; i < n; ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c == '\n') out += "\\n";
-    else if (c == '\r') out += "\\r";
-    else if (c == '\t') out += "\\t";
-    else if (c == 0x1b) out += "\\e";
-    else if (c < 0x20 || c == 0x7f) out += unicodeEscape(c);
-    else if (quoting && (c == '"' || c == '\\')) {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c == 0xc2 && i + 1 < n && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-               static_cast<unsigned char>(text[i + 1]) <= 0x9f) {
-      out += unicodeEscape(static_cast<unsigned char>(text[i + 1]));  // C1 control, U+0080..U+009F
-      ++i;
-    } else if (c == 0xe2 && i + 2 < n && static_cast<unsigned char>(text[i + 1]) == 0x80 &&
-               (static_cast<unsigned char>(text[i + 2]) == 0xa8 || static_cast<unsigned char>(text[i + 2]) == 0xa9)) {
-      out += unicodeEscape(0x2000u + static_cast<unsigned char>(text[i + 2]) - 0x80u);  // U+2028, U+2029
-      i += 2;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-}
-
-}  // namespace
-
 std::string quoted(const std::string& text) {
   std::string out = "\"";
-  appendEscaped(out, text, true);
+  sys::appendEscaped(out, text, true);
   return out + "\"";
 }
 
 std::string escapeControls(const std::string& text) {
   std::string out;
   out.reserve(text.size());
-  appendEscaped(out, text, false);
+  sys::appendEscaped(out, text, false);
   return out;
 }
 

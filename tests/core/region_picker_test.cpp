@@ -23,6 +23,7 @@
 #include "core/ui/RootVC.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Text.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -366,6 +367,56 @@ TEST_F(RegionPickerTest, TheFixedDistrictListAsksNothingAndOpensAnotherOnATap) {
   EXPECT_EQ(nav->viewControllers().size(), depth + 1);
   app.runUntilIdle();
   EXPECT_TRUE(app.requestsTo(core::region::kRegionPath).empty());
+}
+
+// Names with control characters stay pickable: they are shown, stored and announced with the
+// characters escaped, so no raw control character is kept or sent.
+TEST_F(RegionPickerTest, NamesWithControlCharactersArePickedEscaped) {
+  app.backend().on("app/Address/get_region", [](const Request& r) {
+    Response answer = pickerRegionAnswer(r);
+    Value data = Value::parse(answer.body).at("data");
+    const std::string region = r.fields.at("region");
+    data[0][region + "_name"] = data[0][region + "_name"].get<std::string>() + "\r\n\x1b[2J\u0085";
+    data[1][region + "_name"] = Value{{"hostile", 1}};
+    return Response(Value{{"code", 1}, {"msg", ""}, {"data", data}});
+  });
+  auto opener = openPicker(false);
+  EXPECT_EQ(rowNames(), (std::vector<std::string>{"河南省\\r\\n\\e[2J\\u0085", ""}));
+  pickRows({0, 0, 0, 0, 0});
+  const std::vector<std::string> stored = storedKeys();
+  EXPECT_EQ(stored[0], "河南省\\r\\n\\e[2J\\u0085");
+  EXPECT_EQ(stored[8], "大孟村\\r\\n\\e[2J\\u0085");
+  for (const auto& text : stored) EXPECT_FALSE(sys::hasControlCharacter(text)) << text;
+  ASSERT_EQ(opener->received.size(), 1u);
+  EXPECT_FALSE(sys::hasControlCharacter(opener->received[0]));
+  EXPECT_EQ(opener->received[0].rfind("河南省\\r\\n", 0), 0u);
+  EXPECT_EQ(app.screen(), opener);
+}
+
+TEST(CityNameModelTest, NamesAreTextsWithoutControlCharacters) {
+  struct Case {
+    const char* name;
+    Value given;
+    std::string kept;
+  };
+  const Case cases[] = {
+      {"plain", "官渡镇", "官渡镇"},
+      {"line break", "官渡\n镇", "官渡\\n镇"},
+      {"escape sequence and bell", "\x1b]0;x\x07镇", "\\e]0;x\\u0007镇"},
+      {"C1 control and DEL", "镇\u009b\x7f", "镇\\u009b\\u007f"},
+      {"line separator", "镇\u2028", "镇\\u2028"},
+      {"number", 410122, "410122"},
+      {"object", Value{{"hostile", 1}}, ""},
+      {"list", Value{1, 2}, ""},
+      {"true", true, ""},
+      {"null", nullptr, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto m = core::CityNameModel::modelWithDic(Value{{"town_name", c.given}, {"town_id", "4101\n"}});
+    EXPECT_EQ(m->town_name(), c.kept);
+    EXPECT_EQ(m->town_id(), "4101\n");  // ids are sent as the back end gave them, form-encoded
+  }
 }
 
 TEST(CityNameModelTest, FillsItsTenFieldsAsTextsAndIgnoresOtherKeys) {
