@@ -95,8 +95,8 @@ void MineAccountVC::didFinishPickingMediaWithInfo(ui::ImagePickerController& pic
       .onSuccess([weak, picked](const Value& answer) {
         core::showToast("头像上传成功");
         const Value& path = sys::member(sys::member(answer, "data"), "img_path");
-        // No address (null) removes the stored one.
-        core::SaveInfo::shareSaveInfo().setUserImageUrl(path.is_string() ? path : Value());
+        // No usable address (null, or anything but an http(s) address) removes the stored one.
+        core::SaveInfo::shareSaveInfo().storeAnsweredAvatar(path);
         if (auto s = weak.lock()) s->showUploaded(picked);
       })
       .onFailure([](const core::CallFailure& failure) {

@@ -175,13 +175,9 @@ void MineVC::applyAccount(const Value& data) {
   iphoneMut_ = maskedPhone(phoneNum_);
   if (auto v = phoneNumLabel()) v->setText(iphoneMut_);
   const Value& avatar = sys::member(data, "member_avatar");
-  auto& info = core::SaveInfo::shareSaveInfo();
-  if (avatar.is_null()) {
-    // A null address removes the stored one; the view keeps what it shows.
-    info.setUserImageUrl(nullptr);
-    return;
-  }
-  info.setUserImageUrl(avatar);
+  // No usable address (null, or anything but an http(s) address) removes the stored one; the view
+  // keeps what it shows.
+  if (!core::SaveInfo::shareSaveInfo().storeAnsweredAvatar(avatar)) return;
   if (auto v = headImageView()) ui::ImageLoader::shared().load(v, sys::textValue(avatar), "产品图片");
 }
 

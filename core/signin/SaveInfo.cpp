@@ -1,6 +1,7 @@
 #include "core/signin/SaveInfo.h"
 
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Text.h"
 #include "platform/foundation/UserDefaults.h"
 
 namespace core {
@@ -8,23 +9,10 @@ namespace core {
 namespace {
 constexpr const char* kBundleVersion = "CFBundleVersion";
 
-// C0 controls, DEL and the C1 controls (U+0080-U+009F, two bytes in UTF-8).
-bool hasControlCharacter(const std::string& text) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x20 || c == 0x7F) return true;
-    if (c == 0xC2 && i + 1 < text.size()) {
-      auto next = static_cast<unsigned char>(text[i + 1]);
-      if (next >= 0x80 && next <= 0x9F) return true;
-    }
-  }
-  return false;
-}
-
 bool isUsableToken(const Value& token) {
   if (!token.is_string()) return false;
   const auto& text = token.get_ref<const std::string&>();
-  return !text.empty() && text.size() <= SaveInfo::kMaxTokenBytes && !hasControlCharacter(text);
+  return !text.empty() && text.size() <= SaveInfo::kMaxTokenBytes && !sys::hasControlCharacter(text);
 }
 
 bool isUsableUserId(const Value& id) {
@@ -36,6 +24,35 @@ bool isUsableUserId(const Value& id) {
   for (char c : text)
     if (c < '0' || c > '9') return false;
   return true;
+}
+
+bool startsWithNoCase(const std::string& text, const char* prefix) {
+  for (size_t i = 0; prefix[i]; ++i) {
+    if (i >= text.size()) return false;
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != prefix[i]) return false;
+  }
+  return true;
+}
+
+// The host of an http(s) address: the authority without user information and port; "" when the
+// address has none or its port is not a number.
+std::string hostOf(const std::string& url) {
+  size_t start = 0;
+  if (startsWithNoCase(url, "http://")) start = 7;
+  else if (startsWithNoCase(url, "https://")) start = 8;
+  else return "";
+  const size_t end = url.find_first_of("/?#", start);
+  std::string authority = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  if (const size_t at = authority.rfind('@'); at != std::string::npos) authority.erase(0, at + 1);
+  const size_t portAt = authority.rfind(':');
+  if (portAt != std::string::npos && authority.find(']', portAt) == std::string::npos) {
+    const std::string port = authority.substr(portAt + 1);
+    if (port.find_first_not_of("0123456789") != std::string::npos) return "";
+    authority.erase(portAt);
+  }
+  return authority;
 }
 
 }  // namespace
@@ -97,15 +114,31 @@ bool SaveInfo::storeAnsweredSignIn(const Value& data) {
   return true;
 }
 
+bool SaveInfo::isUsableAvatarUrl(const Value& url) {
+  if (!url.is_string()) return false;
+  const auto& text = url.get_ref<const std::string&>();
+  if (text.size() > kMaxAddressBytes || sys::hasControlCharacter(text)) return false;
+  if (text.find(' ') != std::string::npos) return false;
+  return !hostOf(text).empty();
+}
+
+bool SaveInfo::storeAnsweredAvatar(const Value& url) {
+  const bool usable = isUsableAvatarUrl(url);
+  setUserImageUrl(usable ? url : Value());
+  return usable;
+}
+
 void SaveInfo::logout() {
-  setLoginName(nullptr);
   setPassWord(nullptr);
-  setToken(nullptr);
-  setUser_id(nullptr);
-  setUserInfo(nullptr);
-  setShop_name(nullptr);
-  setUserImageUrl(nullptr);
-  setPushFlag(nullptr);
+  sys::UserDefaults::standard().setObjects({
+      {"loginName", nullptr},
+      {"token", nullptr},
+      {"user_id", nullptr},
+      {"userInfo", nullptr},
+      {"shop_name", nullptr},
+      {"userImage_url", nullptr},
+      {"push_flag", nullptr},
+  });
 }
 
 bool SaveInfo::isFistStart() {

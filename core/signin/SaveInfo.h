@@ -47,7 +47,17 @@ class SaveInfo {
   // Answers false, storing nothing, when the sign-in is not usable.
   bool storeAnsweredSignIn(const Value& data);
 
-  // Clears the eight values in the order of the setters above, each committed on its own.
+  // Longest avatar address kept.
+  static constexpr size_t kMaxAddressBytes = kMaxTokenBytes;
+  // Whether an answered avatar address may be kept: a text of at most kMaxAddressBytes bytes,
+  // without control characters or blanks, that is an http or https address with a host.
+  static bool isUsableAvatarUrl(const Value& url);
+  // Stores such an address as the avatar; anything else removes the stored one, as null does.
+  // Answers whether one was stored.
+  bool storeAnsweredAvatar(const Value& url);
+
+  // Clears the eight values: the stored seven in one committed transaction (after a crash either
+  // all of them are gone or none), and the password in memory.
   void logout();
 
   // Whether this bundle version has started before; records the version when it has not.

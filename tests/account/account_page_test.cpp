@@ -198,6 +198,42 @@ TEST_F(AccountPageTest, ANullAddressRemovesTheStoredOne) {
   EXPECT_EQ(page->headImageView()->image().pixelWidth(), 300);
 }
 
+// Only a text that is an http(s) address with a host is kept; anything else counts as no address:
+// the stored one is removed and the next appearance loads nothing.
+TEST_F(AccountPageTest, OnlyAnHttpAddressIsStored) {
+  struct Case {
+    const char* name;
+    Value path;
+    bool stored;
+  };
+  const Case cases[] = {
+      {"https", "https://img.test/new.jpg", true},
+      {"scheme in capitals, port", "HTTP://img.test:8080/new.jpg", true},
+      {"javascript", "javascript:alert(1)", false},
+      {"file", "file:///etc/passwd", false},
+      {"no host", "http:///new.jpg", false},
+      {"scheme alone", "https://", false},
+      {"relative", "/upload/avatar/new.jpg", false},
+      {"line break", "http://img.test/a\n.jpg", false},
+      {"escape sequence", "http://img.test/\x1b[2J.jpg", false},
+      {"too long", "http://img.test/" + std::string(core::SaveInfo::kMaxAddressBytes, 'a'), false},
+      {"object", Value{{"url", "http://img.test/a.jpg"}}, false},
+      {"number", 12345, false},
+      {"list", Value{"http://img.test/a.jpg"}, false},
+  };
+  auto page = openPage();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    core::SaveInfo::shareSaveInfo().setUserImageUrl("http://img.test/old.jpg");
+    app.clearToasts();
+    app.backend().answer("app/image/upload_avatar", answer(1, "", Value{{"img_path", c.path}}));
+    pickAndUpload();
+    EXPECT_EQ(app.toastTexts(), std::vector<std::string>{"头像上传成功"});
+    EXPECT_EQ(core::SaveInfo::shareSaveInfo().userImageUrl(), c.stored ? c.path : Value());
+    EXPECT_EQ(page->headImageView()->image().pixelWidth(), 300);
+  }
+}
+
 TEST_F(AccountPageTest, FailedUploadsKeepTheStoredAddress) {
   core::SaveInfo::shareSaveInfo().setUserImageUrl("http://img.test/old.jpg");
   openPage();

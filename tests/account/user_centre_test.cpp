@@ -116,6 +116,18 @@ TEST_F(UserCentreTest, PhoneAndAvatarAnswers) {
       {"number", 13912345678LL, "http://127.0.0.1:1/b.png", "139****5678", "http://127.0.0.1:1/b.png"},
       {"short", "12345", "http://127.0.0.1:1/b.png", "12345", "http://127.0.0.1:1/b.png"},
       {"missing phone, null avatar", nullptr, nullptr, "", nullptr},
+      // Anything but a text that is an http(s) address with a host counts as no avatar.
+      {"javascript avatar", "13912345678", "javascript:alert(1)", "139****5678", nullptr},
+      {"file avatar", "13912345678", "file:///etc/passwd", "139****5678", nullptr},
+      {"avatar without a host", "13912345678", "http:///b.png", "139****5678", nullptr},
+      {"avatar with a bad port", "13912345678", "http://127.0.0.1:x/b.png", "139****5678", nullptr},
+      {"avatar with a line break", "13912345678", "http://127.0.0.1:1/b\r\n.png", "139****5678", nullptr},
+      {"avatar with a C1 control", "13912345678", "http://127.0.0.1:1/\u009b.png", "139****5678", nullptr},
+      {"avatar too long", "13912345678", "http://127.0.0.1:1/" + std::string(core::SaveInfo::kMaxAddressBytes, 'b'),
+       "139****5678", nullptr},
+      {"object avatar", "13912345678", Value{{"url", "http://127.0.0.1:1/b.png"}}, "139****5678", nullptr},
+      {"number avatar", "13912345678", 42, "139****5678", nullptr},
+      {"https avatar", "13912345678", "https://127.0.0.1:1/b.png", "139****5678", "https://127.0.0.1:1/b.png"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -132,6 +144,10 @@ TEST_F(UserCentreTest, PhoneAndAvatarAnswers) {
     EXPECT_EQ(centre->phoneNumLabel()->text(), c.shown);
     EXPECT_EQ(centre->phoneNum(), c.phone.is_null() ? "" : sys::textValue(c.phone));
     EXPECT_EQ(core::SaveInfo::shareSaveInfo().userImageUrl(), c.stored);
+    // An address that is not kept is not loaded either.
+    if (c.stored.is_null() && c.avatar.is_string()) {
+      EXPECT_NE(ui::ImageLoader::requestedURL(*centre->headImageView()), c.avatar.get<std::string>());
+    }
   }
 }
 

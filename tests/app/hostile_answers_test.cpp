@@ -5,7 +5,8 @@
 // hostileAnswers() makes each hostile answer from the demo's real answer for the path. Every call
 // meets every hostile answer; for each pair the app must not crash (the sanitizer pass aborts on
 // any fault), the busy overlay must be gone, no call may carry a stored sign-in other than the
-// demo account's and the store must end with that one or none, no object or list may show raw,
+// demo account's and the store must end with that one or none and hold no avatar address other
+// than an http(s) one, no object or list may show raw,
 // and the screen must still lay out and run its timers. Each call is one test instance.
 //
 // A later screen (cart, orders, account) adds its calls as rows of kCalls: the path, and a reach
@@ -319,6 +320,9 @@ std::vector<HostileAnswer> hostileAnswers() {
                    if (at != std::string::npos) body.replace(at, mark.size() + 2, deepList(100000));
                    return Response::raw(200, body, "application/json");
                  }});
+  out.push_back({"a NUL byte after the answer", [](const Value& real) {
+                   return Response::raw(200, real.dump() + std::string(1, '\0') + "{}", "application/json");
+                 }});
   out.push_back({"a body over the cap", [](const Value& real) {
                    std::string body = real.dump();
                    body += std::string(kAnswerCap + 1 - std::min(body.size(), kAnswerCap), ' ');
@@ -341,6 +345,9 @@ std::vector<std::string> problems(AppHarness& app) {
   const bool none = token.is_null() && userId.is_null();
   const bool demoSignIn = token == account.token && sys::textValue(userId) == account.userId;
   if (!none && !demoSignIn) found.push_back("stored sign-in token " + token.dump() + ", user id " + userId.dump());
+  const Value avatar = info.userImageUrl();
+  if (!avatar.is_null() && !core::SaveInfo::isUsableAvatarUrl(avatar))
+    found.push_back("stored avatar address " + avatar.dump());
   // A poisoned sign-in may be cleared again by a later "Hacker!" answer, but not before the calls
   // after it have carried it.
   for (const auto& r : app.requests()) {

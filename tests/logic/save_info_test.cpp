@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -135,6 +136,48 @@ TEST_F(SaveInfoTest, SetterIsDurableAcrossSigkill) {
   relaunch();
   EXPECT_EQ(info.token(), "durable-token");
   EXPECT_EQ(info.userInfo(), (Value{{"k", "v"}}));
+}
+
+// Logout clears the sign-in in one transaction: a process killed at any moment of it leaves
+// either the whole sign-in or none, never a part that still reads as signed in.
+TEST_F(SaveInfoTest, LogoutKilledAtAnyMomentLeavesTheWholeSignInOrNone) {
+  const char* keys[] = {"loginName", "token", "user_id", "userInfo", "shop_name", "userImage_url", "push_flag"};
+  int none = 0, whole = 0;
+  for (int round = 0; round < 60; ++round) {
+    SCOPED_TRACE(round);
+    signIn();
+    relaunch();  // the child opens its own connection
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(fds[0]);
+      sys::UserDefaults::standard();
+      char ready = 1;
+      if (write(fds[1], &ready, 1) != 1) _exit(2);
+      SaveInfo::shareSaveInfo().logout();
+      for (;;) pause();
+    }
+    close(fds[1]);
+    char ready = 0;
+    ASSERT_EQ(read(fds[0], &ready, 1), 1);
+    close(fds[0]);
+    // From before the logout's first write to well after its commit.
+    const timespec wait{0, round * 250'000L};
+    nanosleep(&wait, nullptr);
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    relaunch();
+    int kept = 0;
+    for (const char* key : keys) kept += sys::UserDefaults::standard().objectForKey(key).is_null() ? 0 : 1;
+    EXPECT_TRUE(kept == 0 || kept == 7) << kept << " of 7 values kept";
+    (kept == 0 ? none : whole)++;
+  }
+  RecordProperty("logouts_done", none);
+  RecordProperty("logouts_not_begun", whole);
 }
 
 // An answered sign-in is stored only when its token is a bounded text without control characters
