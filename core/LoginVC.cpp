@@ -5,9 +5,9 @@
 #include "core/MainTabBar.h"
 #include "core/SmsCountdown.h"
 #include "core/net/Call.h"
+#include "core/signin/LoginChecks.h"
 #include "core/signin/SaveInfo.h"
 #include "core/ui/ButtonBlock.h"
-#include "core/ui/GHControl.h"
 #include "core/ui/Toast.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Text.h"
@@ -19,15 +19,13 @@
 
 namespace core {
 
-std::shared_ptr<LoginVC> LoginVC::self() { return std::static_pointer_cast<LoginVC>(shared_from_this()); }
-
 bool LoginVC::isShortScreen() const { return ui::Screen::mainBounds().height() <= kShortScreenHeight; }
 
 void LoginVC::buildLayout() {
   const double w = ui::Screen::mainBounds().width();
   auto root = view();
-  std::weak_ptr<LoginVC> weak = self();
-  std::weak_ptr<ui::TextFieldDelegate> delegate = std::static_pointer_cast<ui::TextFieldDelegate>(self());
+  std::weak_ptr<LoginVC> weak = selfAs<LoginVC>();
+  std::weak_ptr<ui::TextFieldDelegate> delegate = selfAs<ui::TextFieldDelegate>();
 
   auto makeField = [&](const char* outlet, double y, double width, const char* placeholder) {
     auto field = std::make_shared<ui::TextField>(ui::Rect{30, y, width, 40});
@@ -85,7 +83,7 @@ void LoginVC::viewDidLoad() {
   sys::UserDefaults::standard().setObject("mySignal", "1");
   if (!not_loginOut_) SaveInfo::shareSaveInfo().logout();
 
-  std::weak_ptr<LoginVC> weak = self();
+  std::weak_ptr<LoginVC> weak = selfAs<LoginVC>();
   if (auto sms = sendMessageBtn()) {
     setOnButtonPressedHandler(*sms, [weak] {
       if (auto s = weak.lock()) s->sendSMS();
@@ -149,15 +147,11 @@ void LoginVC::getIdentifyingCodeBtnClick() {
 
 void LoginVC::sendSMS() {
   std::string phone = userNameTextField() ? userNameTextField()->text() : "";
-  if (phone.empty()) {
-    showToast("手机号不可以为空");
+  if (auto refusal = checkLoginPhone(phone)) {
+    showToast(loginRefusalText(*refusal));
     return;
   }
-  if (!GHControl::lengalPhoneNumber(phone)) {
-    showToast("请输入正确的手机号");
-    return;
-  }
-  std::weak_ptr<LoginVC> weak = self();
+  std::weak_ptr<LoginVC> weak = selfAs<LoginVC>();
   Call(shared_from_this(), "app/Register/send_sms", Value{{"phone", phone}, {"type", "9"}})
       .test(SuccessTest::NonZero)
       .hackerRule(false)
@@ -173,32 +167,25 @@ void LoginVC::login(ui::Button*) {
   std::string phone = userNameTextField() ? userNameTextField()->text() : "";
   std::string password = passwordTextField() ? passwordTextField()->text() : "";
   std::string code = messageCodeTextField() ? messageCodeTextField()->text() : "";
-  if (phone.empty()) {
-    showToast("手机号不可以为空");
-  } else if (!GHControl::lengalPhoneNumber(phone)) {
-    showToast("请输入正确的手机号");
-  } else if (sys::textLength(password) <= 5) {
-    showToast("密码由6-12位字母或数字组成，请重新输入");
-  } else if (code.empty()) {
-    showToast("请输入验证码");
-  } else if (sys::textLength(code) <= 3) {
-    showToast("请输入正确的验证码");
-  } else {
-    login_httpAndCode(code);
+  if (auto refusal = checkLogin(phone, password, code)) {
+    showToast(loginRefusalText(*refusal));
+    return;
   }
+  login_httpAndCode(code);
 }
 
 void LoginVC::login_httpAndCode(const std::string& code) {
   std::string phone = userNameTextField() ? userNameTextField()->text() : "";
   std::string password = passwordTextField() ? passwordTextField()->text() : "";
-  std::weak_ptr<LoginVC> weak = self();
+  std::weak_ptr<LoginVC> weak = selfAs<LoginVC>();
   Call(shared_from_this(), "app/Register/login", Value{{"phone", phone}, {"pwd", password}, {"code", code}})
       .test(SuccessTest::NonZero)
       .hackerRule(false)
       .onSuccess([weak, password](const Value& answer) {
-        // A sign-in that cannot be stored counts as refused.
+        // A sign-in that cannot be stored counts as refused; the answer's own text may be the
+        // success text, so ours is shown whatever the cause.
         if (!SaveInfo::shareSaveInfo().storeAnsweredSignIn(sys::member(answer, "data"))) {
-          toastMsg(answer);
+          showToast(kLoginNotStoredText);
           return;
         }
         showToast("登录成功");
@@ -220,7 +207,7 @@ void LoginVC::forgotPasswordClick(ui::Button*) {
 
 void LoginVC::showInput() {
   auto alert = ui::AlertController::create("", "验证码已发送请查收", ui::AlertControllerStyle::Alert);
-  std::weak_ptr<LoginVC> weak = self();
+  std::weak_ptr<LoginVC> weak = selfAs<LoginVC>();
   std::weak_ptr<ui::AlertController> weakAlert = alert;
   alert->addAction(ui::AlertAction::create("取消", ui::AlertActionStyle::Cancel,
                                            [](ui::AlertAction&) { sys::log("取消"); }));
@@ -254,7 +241,7 @@ void LoginVC::alertTextFieldDidChange(ui::TextField& field) {
   auto alert = inputAlert_.lock();
   auto confirm = inputConfirm_.lock();
   if (!alert || !confirm || presentedViewController() != alert) return;
-  confirm->setEnabled(sys::textLength(field.text()) == 4);
+  confirm->setEnabled(sys::textLength(field.text()) == kLoginCodeLength);
 }
 
 }  // namespace core

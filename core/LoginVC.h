@@ -63,7 +63,6 @@ class LoginVC : public ui::ViewController, public ui::TextFieldDelegate {
   // The layout that an interface file would hold: outlets, texts and actions.
   void buildLayout();
   bool isShortScreen() const;
-  std::shared_ptr<LoginVC> self();
 
   std::weak_ptr<ui::TextField> userNameTextField_;
   std::weak_ptr<ui::TextField> passwordTextField_;

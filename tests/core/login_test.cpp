@@ -241,18 +241,47 @@ INSTANTIATE_TEST_SUITE_P(Codes, LoginAnswerTest,
                          ::testing::Values(AnswerCase{2, true}, AnswerCase{-1, true}, AnswerCase{0, false}),
                          answerCaseName);
 
-// An accepted answer whose sign-in cannot be stored counts as refused: its "msg" shows and
-// nothing is stored.
+// An accepted answer whose sign-in cannot be stored counts as refused: nothing is stored, the
+// login screen stays with the fields as typed, and one failure text of ours shows whatever the
+// cause (the answer's own "msg" may well be the success text).
 TEST_F(LoginTest, UnusableSignInCountsAsRefused) {
-  app.backend().answer("app/Register/login",
-                       Value{{"code", 1}, {"msg", "登录失败"}, {"data", {{"token", "t1"}, {"member_id", 1e308}}}});
-  fill("13412345678", "secret1", "1234");
-  app.tap("login:");
-  app.runUntilIdle();
-  EXPECT_EQ(app.toastTexts(), std::vector<std::string>{"登录失败"});
-  EXPECT_TRUE(core::SaveInfo::shareSaveInfo().token().is_null());
-  EXPECT_TRUE(core::SaveInfo::shareSaveInfo().passWord().is_null());
-  EXPECT_FALSE(app.window().rootViewController()->presentedViewController());
+  struct Case {
+    const char* name;
+    Value token;
+    Value memberId;
+  };
+  const Case cases[] = {
+      {"huge number id", "t1", 1e308},
+      {"object token", Value{{"a", 1}}, "42"},
+      {"number token", 12345, "42"},
+      {"list id", "t1", Value{42}},
+      {"negative id", "t1", -1},
+      {"line break in token", "t\n1", "42"},
+      {"escape sequence in token", "\x1b[2Jt1", "42"},
+      {"token too long", std::string(core::SaveInfo::kMaxTokenBytes + 1, 'a'), "42"},
+      {"id too long", "t1", std::string(core::SaveInfo::kMaxUserIdDigits + 1, '1')},
+      {"no token", nullptr, "42"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* msg : {"登录失败", "登录成功"}) {
+      app.clearToasts();
+      app.backend().answer("app/Register/login",
+                           Value{{"code", 1}, {"msg", msg}, {"data", {{"token", c.token}, {"member_id", c.memberId}}}});
+      if (text("userNameTextField").empty()) fill("13412345678", "secret1", "1234");
+      app.tap("login:");
+      app.runUntilIdle();
+      EXPECT_EQ(app.toastTexts(), std::vector<std::string>{"登录失败，请稍后重试"});
+      EXPECT_TRUE(core::SaveInfo::shareSaveInfo().token().is_null());
+      EXPECT_TRUE(core::SaveInfo::shareSaveInfo().user_id().is_null());
+      EXPECT_TRUE(core::SaveInfo::shareSaveInfo().userInfo().is_null());
+      EXPECT_TRUE(core::SaveInfo::shareSaveInfo().passWord().is_null());
+      EXPECT_FALSE(app.window().rootViewController()->presentedViewController());
+      EXPECT_EQ(text("userNameTextField"), "13412345678");
+      EXPECT_EQ(text("passwordTextField"), "secret1");
+      EXPECT_EQ(text("messageCodeTextField"), "1234");
+    }
+  }
 }
 
 TEST_F(LoginTest, OpensRegistrationAndResetInTheirOwnStacks) {
