@@ -55,7 +55,8 @@ Value withSignIn(const Value& params) {
   return copy;
 }
 
-Value signed_(Value fields) {
+// The fields with their signature added as "mk".
+Value withSignature(Value fields) {
   std::string mk = Encryption::shareEncry().getEncryptionStrbyPostDic(fields);
   fields["mk"] = mk;
   return fields;
@@ -114,7 +115,7 @@ void RequestCenter::sendRequestPostUrl(const std::string& path, const Value& par
                                        OnFailure failure) {
   beginCall("正在请求数据...");
   auto client = newClient(kTimeout);
-  Value fields = signed_(withSignIn(params));
+  Value fields = withSignature(withSignIn(params));
   logCall("POST", path, fields);
   client->POST(urlFor(path), fields, onAnswer(std::move(success), failure), onFailure(failure, kRequestFailed));
 }
@@ -124,7 +125,7 @@ void RequestCenter::requestBackStrPostUrl(const std::string& path, const Value& 
   beginCall("正在请求数据...");
   auto client = newClient(kTimeout);
   client->setRawResponse(true);
-  Value fields = signed_(withSignIn(params));
+  Value fields = withSignature(withSignIn(params));
   logCall("POST", path, fields);
   client->POST(
       urlFor(path), fields,
@@ -148,7 +149,7 @@ void RequestCenter::sendRequestGetUrl(std::string path, const Value& params, Suc
 void RequestCenter::sendRequestImageUrl(const std::string& path, const ui::Image& image, Success success,
                                         OnFailure failure) {
   beginCall("图片正在上传 ...");
-  Value fields = signed_(withSignIn(Value::object()));
+  Value fields = withSignature(withSignIn(Value::object()));
   std::string jpeg = jpegData(imageWithImage(image, {120, 120}), 1.0);
   auto client = newClient(0);
   logCall("UPLOAD", path, fields);
