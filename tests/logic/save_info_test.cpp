@@ -139,13 +139,15 @@ TEST_F(SaveInfoTest, SetterIsDurableAcrossSigkill) {
 }
 
 // Logout clears the sign-in in one transaction: a process killed at any moment of it leaves
-// either the whole sign-in or none, never a part that still reads as signed in.
+// either the whole sign-in or none, never a part that still reads as signed in. The child signs
+// in (all at once) and logs out over and over; each round kills it at another moment.
 TEST_F(SaveInfoTest, LogoutKilledAtAnyMomentLeavesTheWholeSignInOrNone) {
-  const char* keys[] = {"loginName", "token", "user_id", "userInfo", "shop_name", "userImage_url", "push_flag"};
-  int none = 0, whole = 0;
-  for (int round = 0; round < 60; ++round) {
+  const std::vector<std::pair<std::string, Value>> whole = {
+      {"loginName", "13800000000"}, {"token", "tok"},          {"user_id", 42},     {"userInfo", {{"member_id", 42}}},
+      {"shop_name", "农家小店"},    {"userImage_url", "http://img/a.png"}, {"push_flag", "1"}};
+  int none = 0, kept7 = 0;
+  for (int round = 0; round < 40; ++round) {
     SCOPED_TRACE(round);
-    signIn();
     relaunch();  // the child opens its own connection
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
@@ -153,18 +155,20 @@ TEST_F(SaveInfoTest, LogoutKilledAtAnyMomentLeavesTheWholeSignInOrNone) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       close(fds[0]);
-      sys::UserDefaults::standard();
+      auto& defaults = sys::UserDefaults::standard();
+      defaults.setObjects(whole);
       char ready = 1;
       if (write(fds[1], &ready, 1) != 1) _exit(2);
-      SaveInfo::shareSaveInfo().logout();
-      for (;;) pause();
+      for (;;) {
+        SaveInfo::shareSaveInfo().logout();
+        defaults.setObjects(whole);
+      }
     }
     close(fds[1]);
     char ready = 0;
     ASSERT_EQ(read(fds[0], &ready, 1), 1);
     close(fds[0]);
-    // From before the logout's first write to well after its commit.
-    const timespec wait{0, round * 250'000L};
+    const timespec wait{0, 200'000L + round * 97'000L};
     nanosleep(&wait, nullptr);
     kill(child, SIGKILL);
     int status = 0;
@@ -172,12 +176,12 @@ TEST_F(SaveInfoTest, LogoutKilledAtAnyMomentLeavesTheWholeSignInOrNone) {
     ASSERT_TRUE(WIFSIGNALED(status));
     relaunch();
     int kept = 0;
-    for (const char* key : keys) kept += sys::UserDefaults::standard().objectForKey(key).is_null() ? 0 : 1;
+    for (const auto& entry : whole) kept += sys::UserDefaults::standard().objectForKey(entry.first).is_null() ? 0 : 1;
     EXPECT_TRUE(kept == 0 || kept == 7) << kept << " of 7 values kept";
-    (kept == 0 ? none : whole)++;
+    (kept == 0 ? none : kept7)++;
   }
-  RecordProperty("logouts_done", none);
-  RecordProperty("logouts_not_begun", whole);
+  RecordProperty("killed_signed_out", none);
+  RecordProperty("killed_signed_in", kept7);
 }
 
 // An answered sign-in is stored only when its token is a bounded text without control characters
