@@ -22,6 +22,20 @@ void DemoBackend::on(const std::string& path, Handler handler) {
   });
 }
 
+void DemoBackend::onSignedIn(const std::string& path, Handler handler) {
+  on(path, [this, handler = std::move(handler)](const Request& request) -> Response {
+    if (!signedIn(request)) return hacker();
+    return handler(request);
+  });
+}
+
+void DemoBackend::onShop(const std::string& path, ShopHandler handler) {
+  onSignedIn(path, [this, handler = std::move(handler)](const Request& request) -> Response {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return handler(request, shop_);
+  });
+}
+
 bool DemoBackend::signedIn(const Request& request) const { return accounts_.signedIn(request).has_value(); }
 
 Value DemoBackend::ok(const Value& data, const std::string& msg) {

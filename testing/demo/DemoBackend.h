@@ -2,12 +2,13 @@
 // The demo back end: the data set and answers that let the app walk its roads with no outside
 // server (the terminal app starts it when no --backend is given; tests may install it too).
 //
-// Adding a section (catalogue, cart, orders, account, ...): put its handlers in a file of its own,
-// testing/demo/<Section>.cpp, defining
+// Adding a section (catalogue, cart, orders, account, ...): put its handlers in a file of its own
+// (or beside a section they share helpers with), testing/demo/<Section>.cpp, defining
 //
 //     void demo::install<Section>(demo::DemoBackend& demo);
 //
-// and add one line `DEMO_SECTION(install<Section>)` to testing/demo/DemoSections.def. installDemo() calls
+// and add one line `DEMO_SECTION(install<Section>)` to testing/demo/DemoSections.def. Keep the
+// installer a short table of paths; the answers are functions of their own. installDemo() calls
 // every listed installer, in the order of that file, after the account calls. Inside an
 // installer, register answers with demo.on(path, handler) (or demo.backend() for GETs, files and
 // the rest of FakeBackend). Handlers run on the back end's threads: guard shared mutable state
@@ -50,6 +51,11 @@ class DemoBackend : public std::enable_shared_from_this<DemoBackend> {
   std::string origin() const;
   // Registers the answer for a call path; the handler keeps this DemoBackend alive.
   void on(const std::string& path, Handler handler);
+  // A call that needs the sign-in of a shop account: without one it is answered "Hacker!".
+  void onSignedIn(const std::string& path, Handler handler);
+  // A signed-in call that reads or changes the shopping state: the handler runs with mutex() held.
+  using ShopHandler = std::function<Response(const Request&, ShopState&)>;
+  void onShop(const std::string& path, ShopHandler handler);
   // Guards the demo's mutable state (favourites, cart, orders, ...) across back-end threads.
   std::mutex& mutex() { return mutex_; }
   // The cart, orders and address shared by the shopping sections (under mutex()).

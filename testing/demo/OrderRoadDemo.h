@@ -22,6 +22,8 @@ inline constexpr const char* kPayPagePath = "/demo/pay/page";
 inline constexpr const char* kPayDonePath = "/demo/pay/done";
 inline constexpr const char* kPayReturnPath = "/index.php/app/Return/success";
 
+// Sections of DemoSections.def: the confirmation and placing; the payment address and pages.
 void installOrderRoad(DemoBackend& demo);
+void installPayment(DemoBackend& demo);
 
 }  // namespace demo

@@ -1,7 +1,8 @@
 #pragma once
-// The demo's shared shopping state: what the cart, the order road, the order lists and the
-// address calls read and change together. Lock demo.mutex() around every use.
+// The demo's shared shopping state: what the cart, the order road, the order lists, the address,
+// favourites and footprint calls read and change together. Lock demo.mutex() around every use.
 #include <string>
+#include <vector>
 
 #include "platform/foundation/Value.h"
 
@@ -21,6 +22,9 @@ struct ShopState {
   // The receiving address: an object with "address_id", "true_name", "mob_phone", "area_info",
   // "address", "member_name" and the region ids the editor saves.
   Value address = Value::object();
+  // Goods ids, newest first.
+  std::vector<std::string> favourites;
+  std::vector<std::string> footprints;
 };
 
 }  // namespace demo
