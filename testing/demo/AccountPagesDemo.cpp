@@ -2,9 +2,11 @@
 // bound phone, the avatar upload (and the stored pictures), feedback, logout and the about page.
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "platform/foundation/Text.h"
+#include "testing/demo/AddressDemo.h"
 #include "testing/demo/CatalogueData.h"
 #include "testing/demo/DemoBackend.h"
 
@@ -57,7 +59,8 @@ DemoBackend::Response checkSms(const AccountBook& accounts, const DemoBackend::R
   return DemoBackend::ok(Value::array(), "验证成功");
 }
 
-DemoBackend::Response registerAccount(AccountBook& accounts, const DemoBackend::Request& r) {
+DemoBackend::Response registerAccount(DemoBackend& demo, const DemoBackend::Request& r) {
+  AccountBook& accounts = demo.accounts();
   const std::string phone = requestField(r, "phone");
   if (!isAccountMobile(phone)) return DemoBackend::failure("请输入正确的手机号");
   if (accounts.byPhone(phone)) return DemoBackend::failure("该手机号已注册");
@@ -71,7 +74,10 @@ DemoBackend::Response registerAccount(AccountBook& accounts, const DemoBackend::
   for (const char* key : {"province_id", "province", "city_id", "city", "area_id", "area", "town_id", "town",
                           "village_id", "village", "areainfo", "tel_phone"})
     user.shop[key] = requestField(r, key);
-  accounts.add(std::move(user));
+  const DemoUser added = accounts.add(std::move(user));
+  // Nothing in the cart, orders, favourites or footprints; the address the registration gave.
+  std::lock_guard<std::mutex> lock(demo.mutex());
+  demo.shopOf(added).address = registeredAddress(added);
   return DemoBackend::ok(Value::array(), "注册成功，请登录");
 }
 
@@ -138,7 +144,7 @@ DemoBackend::Response feedback(const DemoBackend::Request& r) {
 void installRegistration(DemoBackend& demo) {
   AccountBook& accounts = demo.accounts();  // outlives the handlers, as the DemoBackend does
   demo.on("app/Register/check_sms", [&accounts](const DemoBackend::Request& r) { return checkSms(accounts, r); });
-  demo.on("app/Register/register", [&accounts](const DemoBackend::Request& r) { return registerAccount(accounts, r); });
+  demo.on("app/Register/register", [&demo](const DemoBackend::Request& r) { return registerAccount(demo, r); });
   demo.on("app/Register/back_password", [&accounts](const DemoBackend::Request& r) { return resetPassword(accounts, r); });
 }
 

@@ -84,6 +84,22 @@ FakeBackend::Response editAddress(const FakeBackend::Request& r, ShopState& shop
 
 }  // namespace
 
+Value registeredAddress(const DemoUser& user) {
+  Value address = {{"address_id", "1"},
+                   {"true_name", user.memberName},
+                   {"member_name", user.memberName},
+                   {"mob_phone", sys::memberText(user.shop, "tel_phone")},
+                   {"address", sys::memberText(user.shop, "areainfo")}};
+  std::vector<std::string> names;
+  for (const auto& [idKey, nameKey] : kDemoAddressRegionKeys) {
+    address[idKey] = sys::memberText(user.shop, idKey);
+    address[nameKey] = sys::memberText(user.shop, nameKey);
+    if (!sys::memberText(user.shop, nameKey).empty()) names.push_back(sys::memberText(user.shop, nameKey));
+  }
+  address["area_info"] = joinedRegionNames(names);
+  return address;
+}
+
 void installAddress(DemoBackend& demo) {
   {
     std::lock_guard<std::mutex> lock(demo.mutex());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "testing/demo/CartDemo.h"
 #include "testing/demo/CatalogueData.h"
 #include "testing/demo/DemoBackend.h"
 
@@ -38,11 +39,45 @@ Value goodsMore(const FakeBackend::Request& r, const std::string& origin) {
   return ok(Value{{"goods_list", list}});
 }
 
-FakeBackend::Response goodsPage(const FakeBackend::Request& r, const std::string& origin,
-                                std::string (*page)(const CatalogueGoods&, const std::string&)) {
+FakeBackend::Response notFound() { return FakeBackend::Response::raw(404, "", "text/plain"); }
+
+FakeBackend::Response signInPage() {
+  return html("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>请先登录</title></head><body><p>请先登录</p></body></html>\n");
+}
+
+// The goods page; shown to an account, it records the footprint and offers the add links.
+FakeBackend::Response goodsPage(const CatalogueGoods& g, ShopState* shop, const std::string& origin,
+                                std::string note = "") {
+  if (!shop) return html(detailPageHtml(g, origin));
+  std::erase(shop->footprints, g.goods_id);
+  shop->footprints.insert(shop->footprints.begin(), g.goods_id);
+  const GoodsPageAccount account{shop->pageKey, shop->nextCartLink++, std::move(note)};
+  return html(detailPageHtml(g, origin, &account));
+}
+
+// Adds one piece once per link serial; the page loaded again tells what the first load did.
+FakeBackend::Response cartAddPage(const FakeBackend::Request& r, ShopState* shop, const std::string& origin) {
   const CatalogueGoods* g = findCatalogueGoods(requestField(r, "goods_id"));
-  if (!g) return FakeBackend::Response::raw(404, "", "text/plain");
-  return html(page(*g, origin));
+  if (!g) return notFound();
+  if (!shop) return signInPage();
+  const long long link = sys::intValueOfText(requestField(r, "n"));
+  auto done = shop->cartLinks.find(link);
+  if (done != shop->cartLinks.end()) return goodsPage(*g, shop, origin, done->second);
+  if (link < 1 || link >= shop->nextCartLink) return goodsPage(*g, shop, origin, "添加失败");
+  const std::string refused = addToCart(*shop, *g, sys::intValueOfText(requestField(r, "goods_num")), origin);
+  const std::string note = refused.empty() ? "已加入购物车" : refused;
+  shop->cartLinks[link] = note;
+  return goodsPage(*g, shop, origin, note);
+}
+
+FakeBackend::Response favouriteAddPage(const FakeBackend::Request& r, ShopState* shop, const std::string& origin) {
+  const CatalogueGoods* g = findCatalogueGoods(requestField(r, "goods_id"));
+  if (!g) return notFound();
+  if (!shop) return signInPage();
+  auto& favourites = shop->favourites;
+  const bool kept = std::find(favourites.begin(), favourites.end(), g->goods_id) != favourites.end();
+  if (!kept) favourites.insert(favourites.begin(), g->goods_id);
+  return goodsPage(*g, shop, origin, kept ? "已在收藏中" : "已加入收藏");
 }
 
 FakeBackend::Response picture(const FakeBackend::Request& r) {
@@ -57,16 +92,28 @@ FakeBackend::Response picture(const FakeBackend::Request& r) {
 void installCatalogueGoods(DemoBackend& demo) {
   const std::string origin = demo.origin();
   demo.on("app/goods/more", [origin](const FakeBackend::Request& r) { return goodsMore(r, origin); });
-  demo.on("app/goods/detail_url", [origin](const FakeBackend::Request& r) -> FakeBackend::Response {
+  // The page address carries the page key of the signed-in account: the page acts for it.
+  demo.on("app/goods/detail_url", [&demo, origin](const FakeBackend::Request& r) -> FakeBackend::Response {
     const CatalogueGoods* g = findCatalogueGoods(requestField(r, "goods_id"));
     if (!g) return fail("商品不存在");
-    return ok(Value{{"goods_detail_url", detailPageAddressWithoutScheme(*g, origin)}});
+    const auto user = demo.accounts().signedIn(r);
+    return ok(Value{{"goods_detail_url", detailPageAddressWithoutScheme(*g, origin, user ? user->pageKey : "")}});
   });
 
+  demo.onPage(kDetailPagePath, [origin](const FakeBackend::Request& r, ShopState* shop) {
+    const CatalogueGoods* g = findCatalogueGoods(requestField(r, "goods_id"));
+    return g ? goodsPage(*g, shop, origin) : notFound();
+  });
+  demo.onPage(kCartAddPath, [origin](const FakeBackend::Request& r, ShopState* shop) { return cartAddPage(r, shop, origin); });
+  demo.onPage(kFavouriteAddPath, [origin](const FakeBackend::Request& r, ShopState* shop) {
+    return favouriteAddPage(r, shop, origin);
+  });
   FakeBackend& backend = demo.backend();
   backend.onGet(kCataloguePicturePath, picture);
-  backend.onGet(kDetailPagePath, [origin](const FakeBackend::Request& r) { return goodsPage(r, origin, detailPageHtml); });
-  backend.onGet(kParamsPagePath, [origin](const FakeBackend::Request& r) { return goodsPage(r, origin, paramsPageHtml); });
+  backend.onGet(kParamsPagePath, [origin](const FakeBackend::Request& r) -> FakeBackend::Response {
+    const CatalogueGoods* g = findCatalogueGoods(requestField(r, "goods_id"));
+    return g ? html(paramsPageHtml(*g, origin)) : notFound();
+  });
   // The app never loads a buy-now link; a browser that did gets a plain note.
   backend.onGet(kBuyNowPath, [](const FakeBackend::Request&) {
     return html("<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body><p>立即购买</p></body></html>\n");

@@ -15,6 +15,7 @@
 // with demo.mutex(). The DemoBackend outlives every handler registered through demo.on(), so a
 // handler may capture `&demo`.
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -35,6 +36,7 @@ struct DemoAccount {
   std::string token = "5f0c2a9e7d4b41c8a3e6d2b9c0f17a44";
   std::string shopName = "惠农示范小店";
   std::string memberName = "张晓明";
+  std::string pageKey = "3b8e61f04c2d4a97b5e0c6d1f2a89e73";
 };
 const DemoAccount& demoAccount();
 
@@ -53,13 +55,20 @@ class DemoBackend : public std::enable_shared_from_this<DemoBackend> {
   void on(const std::string& path, Handler handler);
   // A call that needs the sign-in of a shop account: without one it is answered "Hacker!".
   void onSignedIn(const std::string& path, Handler handler);
-  // A signed-in call that reads or changes the shopping state: the handler runs with mutex() held.
+  // A signed-in call that reads or changes the shopping state of its account: the handler runs
+  // with mutex() held.
   using ShopHandler = std::function<Response(const Request&, ShopState&)>;
   void onShop(const std::string& path, ShopHandler handler);
+  // GETs of an account's pages (path prefix): the handler runs with mutex() held and the shopping
+  // state of the account whose page key the address carries as "key", or null without one.
+  using PageHandler = std::function<Response(const Request&, ShopState*)>;
+  void onPage(const std::string& prefix, PageHandler handler);
   // Guards the demo's mutable state (favourites, cart, orders, ...) across back-end threads.
   std::mutex& mutex() { return mutex_; }
-  // The cart, orders and address shared by the shopping sections (under mutex()).
-  ShopState& shop() { return shop_; }
+  // The shopping state of an account (under mutex()); a new account's starts empty.
+  ShopState& shopOf(const DemoUser& user);
+  // The demo account's, which the sections seed.
+  ShopState& shop();
   // The shop accounts: the demo account and those registered since (guarded on its own).
   AccountBook& accounts() { return accounts_; }
   const AccountBook& accounts() const { return accounts_; }
@@ -76,7 +85,7 @@ class DemoBackend : public std::enable_shared_from_this<DemoBackend> {
  private:
   shoptest::FakeBackend& backend_;
   std::mutex mutex_;
-  ShopState shop_;
+  std::map<std::string, ShopState> shops_;  // by user id
   AccountBook accounts_;
 };
 

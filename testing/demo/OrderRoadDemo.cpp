@@ -125,9 +125,8 @@ RoadGoods roadGroup(const std::vector<RoadLine>& lines) {
 }
 
 Value roadConfirmAddress(const ShopState& shop) {
-  const Value address = shop.address.is_object() && !shop.address.empty() ? shop.address : initialDemoAddress();
-  Value out = address;
-  out["tel_phone"] = sys::memberText(address, "mob_phone");
+  Value out = shop.address.is_object() ? shop.address : Value::object();
+  out["tel_phone"] = sys::memberText(out, "mob_phone");
   return out;
 }
 
@@ -227,20 +226,20 @@ FakeBackend::Response payAddress(const FakeBackend::Request& r, ShopState& shop,
   bool unpaid = false;
   for (const Value* order : orders) unpaid = unpaid || sys::memberText(*order, "order_state") == "10";
   if (!unpaid) return DemoBackend::failure("订单已支付");
-  return DemoBackend::ok(Value{{"url", origin + kPayPagePath + "?pay_sn=" + paySn}});
+  return DemoBackend::ok(Value{{"url", origin + kPayPagePath + "?pay_sn=" + paySn + "&key=" + shop.pageKey}});
 }
 
-FakeBackend::Response payPage(const std::vector<Value*>& orders, const std::string& origin) {
+FakeBackend::Response payPage(const std::vector<Value*>& orders, const std::string& origin, const std::string& key) {
   if (orders.empty()) return roadPage(404, "订单不存在", "<p>订单不存在</p>");
   core::Money total;
   for (const Value* order : orders) total += core::Money::of(sys::member(*order, "order_amount"));
   const std::string paySn = sys::textValue(sys::member(*orders.front(), "pay_sn"));
   return roadPage(200, "在线支付",
                   "<p>支付单号：" + paySn + "</p><p>应付金额：\u00A5" + total.text() + "</p><p><a href=\"" + origin +
-                      kPayDonePath + "?pay_sn=" + paySn + "\">确认支付</a></p>");
+                      kPayDonePath + "?pay_sn=" + paySn + "&key=" + key + "\">确认支付</a></p>");
 }
 
-FakeBackend::Response payDone(const std::vector<Value*>& orders, const std::string& origin) {
+FakeBackend::Response payDone(const std::vector<Value*>& orders, const std::string& origin, const std::string&) {
   if (orders.empty()) return roadPage(404, "订单不存在", "<p>订单不存在</p>");
   const std::string paidAt = roadNowText();
   for (Value* order : orders) {
@@ -266,15 +265,16 @@ void installOrderRoad(DemoBackend& demo) {
 void installPayment(DemoBackend& demo) {
   const std::string origin = demo.origin();
   demo.onShop("app/pay", [origin](const FakeBackend::Request& r, ShopState& shop) { return payAddress(r, shop, origin); });
-  // The payment pages: the orders of the page's pay serial number.
-  auto pages = [&demo, origin](FakeBackend::Response (*page)(const std::vector<Value*>&, const std::string&)) {
-    return [&demo, origin, page](const FakeBackend::Request& r) {
-      std::lock_guard<std::mutex> lock(demo.mutex());
-      return page(roadOrdersOf(demo.shop(), requestField(r, "pay_sn")), origin);
+  // The payment pages: the orders of the page's pay serial number, of the page's account.
+  using Page = FakeBackend::Response (*)(const std::vector<Value*>&, const std::string&, const std::string&);
+  auto pages = [origin](Page page) {
+    return [origin, page](const FakeBackend::Request& r, ShopState* shop) {
+      if (!shop) return page({}, origin, "");
+      return page(roadOrdersOf(*shop, requestField(r, "pay_sn")), origin, shop->pageKey);
     };
   };
-  demo.backend().onGet(kPayPagePath, pages(payPage));
-  demo.backend().onGet(kPayDonePath, pages(payDone));
+  demo.onPage(kPayPagePath, pages(payPage));
+  demo.onPage(kPayDonePath, pages(payDone));
 }
 
 }  // namespace demo

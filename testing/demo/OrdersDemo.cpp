@@ -151,9 +151,8 @@ DemoBackend::Response orderDetails(const DemoBackend::Request& r, ShopState& sho
                            {"goods", goods.is_array() ? goods : Value::array()}});
   }
   if (orders.empty()) return DemoBackend::failure("订单不存在");
-  const Value& stored = shop.address;
-  const Value address = stored.is_object() && !stored.empty() ? stored : initialDemoAddress();
-  data["buyer_id"] = demoAccount().userId;
+  const Value address = shop.address.is_object() ? shop.address : Value::object();
+  data["buyer_id"] = shop.userId;
   data["area_info"] = sys::member(address, "area_info");
   data["address"] = sys::member(address, "address");
   data["mob_phone"] = sys::member(address, "mob_phone");

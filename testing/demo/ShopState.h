@@ -1,6 +1,7 @@
 #pragma once
 // The demo's shared shopping state: what the cart, the order road, the order lists, the address,
 // favourites and footprint calls read and change together. Lock demo.mutex() around every use.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,10 @@
 
 namespace demo {
 
+// One account's shopping state.
 struct ShopState {
+  std::string userId;
+  std::string pageKey;  // the account's DemoUser::pageKey
   // Cart lines, in the order they were added. Each an object with at least "cart_id",
   // "goods_id", "goods_name", "goods_image", "goods_price" (decimal text), "goods_num",
   // "goods_storage", "store_id", "store_name" and, when the goods has one, "goods_spec".
@@ -25,6 +29,10 @@ struct ShopState {
   // Goods ids, newest first.
   std::vector<std::string> favourites;
   std::vector<std::string> footprints;
+  // The goods page's add-to-cart links: the serial the next page gives its link, and what each
+  // link followed did, so that a page loaded again (back, reload) adds nothing more.
+  long long nextCartLink = 1;
+  std::map<long long, std::string> cartLinks;
 };
 
 }  // namespace demo
