@@ -1,8 +1,21 @@
 #include "testing/demo/AccountBook.h"
 
+#include <random>
+
 #include "testing/demo/DemoBackend.h"
 
 namespace demo {
+
+namespace {
+
+std::string newPageKey() {
+  std::random_device device;
+  std::string key;
+  for (int i = 0; i < 32; ++i) key += "0123456789abcdef"[device() % 16];
+  return key;
+}
+
+}  // namespace
 
 AccountBook::AccountBook() {
   const DemoAccount& account = demoAccount();
@@ -13,6 +26,7 @@ AccountBook::AccountBook() {
   user.token = account.token;
   user.shopName = account.shopName;
   user.memberName = account.memberName;
+  user.pageKey = account.pageKey;
   users_.push_back(user);
 }
 
@@ -20,6 +34,14 @@ std::optional<DemoUser> AccountBook::byPhone(const std::string& phone) const {
   std::lock_guard<std::mutex> lock(mutex_);
   for (const auto& u : users_)
     if (u.phone == phone) return u;
+  return std::nullopt;
+}
+
+std::optional<DemoUser> AccountBook::byPageKey(const std::string& key) const {
+  if (key.empty()) return std::nullopt;
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (const auto& u : users_)
+    if (u.pageKey == key) return u;
   return std::nullopt;
 }
 
@@ -42,6 +64,7 @@ DemoUser AccountBook::add(DemoUser user) {
   const long id = nextId_++;
   user.userId = std::to_string(id);
   user.token = "demo" + std::to_string(id * 7919) + "a3e6d2b9c0f1";
+  user.pageKey = newPageKey();
   users_.push_back(user);
   return user;
 }

@@ -22,6 +22,9 @@ struct DemoUser {
   std::string shopName;
   std::string memberName;
   std::string avatarPath;  // below the demo's origin; "" when none was uploaded
+  // Opens the account's pages of the demo site (goods pages, payment pages) as the "key" of their
+  // addresses; not the sign-in.
+  std::string pageKey;
   Value shop = Value::object();  // what the registration gave: region, address, contact phone
 };
 
@@ -30,9 +33,11 @@ class AccountBook {
   AccountBook();  // holds the demo account
 
   std::optional<DemoUser> byPhone(const std::string& phone) const;
+  // The account whose page key this is; none for "".
+  std::optional<DemoUser> byPageKey(const std::string& key) const;
   // The account whose "user_id" and "token" the call carries.
   std::optional<DemoUser> signedIn(const shoptest::FakeBackend::Request& request) const;
-  // A new account with a fresh id and token.
+  // A new account with a fresh id, token and page key.
   DemoUser add(DemoUser user);
   // Changes the account with that id; false when there is none.
   bool update(const std::string& userId, const std::function<void(DemoUser&)>& change);

@@ -50,46 +50,63 @@ Value initialDemoAddress() {
   return address;
 }
 
+namespace {
+
+FakeBackend::Response userAddress(const FakeBackend::Request&, ShopState& shop) {
+  Value data = shop.address;
+  // The whole address in one text, as the address page shows it.
+  data["ress"] = sys::memberText(data, "area_info") + sys::memberText(data, "address");
+  return DemoBackend::ok(data);
+}
+
+FakeBackend::Response editAddress(const FakeBackend::Request& r, ShopState& shop) {
+  const std::string name = requestField(r, "true_name");
+  const std::string phone = requestField(r, "mob_phone");
+  const std::string detail = requestField(r, "areainfo");
+  if (name.empty() || detail.empty()) return DemoBackend::failure("请填写完整的收货信息");
+  if (!isAddressDemoMobile(phone)) return DemoBackend::failure("手机号格式不正确");
+  std::array<std::string, 5> ids;
+  for (size_t i = 0; i < 5; ++i) ids[i] = requestField(r, kDemoAddressRegionKeys[i][0]);
+  const std::vector<std::string> names = regionPathNames(ids);
+  if (names.empty()) return DemoBackend::failure("请选择所在地区");
+
+  Value& address = shop.address;
+  address["true_name"] = name;
+  address["mob_phone"] = phone;
+  address["address"] = detail;
+  for (size_t i = 0; i < 5; ++i) {
+    address[kDemoAddressRegionKeys[i][0]] = ids[i];
+    address[kDemoAddressRegionKeys[i][1]] = names[i];
+  }
+  address["area_info"] = joinedRegionNames(names);
+  return DemoBackend::ok(Value::array(), "修改成功");
+}
+
+}  // namespace
+
+Value registeredAddress(const DemoUser& user) {
+  Value address = {{"address_id", "1"},
+                   {"true_name", user.memberName},
+                   {"member_name", user.memberName},
+                   {"mob_phone", sys::memberText(user.shop, "tel_phone")},
+                   {"address", sys::memberText(user.shop, "areainfo")}};
+  std::vector<std::string> names;
+  for (const auto& [idKey, nameKey] : kDemoAddressRegionKeys) {
+    address[idKey] = sys::memberText(user.shop, idKey);
+    address[nameKey] = sys::memberText(user.shop, nameKey);
+    if (!sys::memberText(user.shop, nameKey).empty()) names.push_back(sys::memberText(user.shop, nameKey));
+  }
+  address["area_info"] = joinedRegionNames(names);
+  return address;
+}
+
 void installAddress(DemoBackend& demo) {
-  DemoBackend* d = &demo;  // outlives its handlers
   {
     std::lock_guard<std::mutex> lock(demo.mutex());
     if (!demo.shop().address.is_object() || demo.shop().address.empty()) demo.shop().address = initialDemoAddress();
   }
-
-  demo.on("app/address/get_user_address", [d](const FakeBackend::Request& r) -> FakeBackend::Response {
-    if (!d->signedIn(r)) return DemoBackend::hacker();
-    std::lock_guard<std::mutex> lock(d->mutex());
-    Value data = d->shop().address;
-    // The whole address in one text, as the address page shows it.
-    data["ress"] = sys::memberText(data, "area_info") + sys::memberText(data, "address");
-    return DemoBackend::ok(data);
-  });
-
-  demo.on("App/address/edit_address", [d](const FakeBackend::Request& r) -> FakeBackend::Response {
-    if (!d->signedIn(r)) return DemoBackend::hacker();
-    const std::string name = requestField(r, "true_name");
-    const std::string phone = requestField(r, "mob_phone");
-    const std::string detail = requestField(r, "areainfo");
-    if (name.empty() || detail.empty()) return DemoBackend::failure("请填写完整的收货信息");
-    if (!isAddressDemoMobile(phone)) return DemoBackend::failure("手机号格式不正确");
-    std::array<std::string, 5> ids;
-    for (size_t i = 0; i < 5; ++i) ids[i] = requestField(r, kDemoAddressRegionKeys[i][0]);
-    const std::vector<std::string> names = regionPathNames(ids);
-    if (names.empty()) return DemoBackend::failure("请选择所在地区");
-
-    std::lock_guard<std::mutex> lock(d->mutex());
-    Value& address = d->shop().address;
-    address["true_name"] = name;
-    address["mob_phone"] = phone;
-    address["address"] = detail;
-    for (size_t i = 0; i < 5; ++i) {
-      address[kDemoAddressRegionKeys[i][0]] = ids[i];
-      address[kDemoAddressRegionKeys[i][1]] = names[i];
-    }
-    address["area_info"] = joinedRegionNames(names);
-    return DemoBackend::ok(Value::array(), "修改成功");
-  });
+  demo.onShop("app/address/get_user_address", userAddress);
+  demo.onShop("App/address/edit_address", editAddress);
 }
 
 }  // namespace demo

@@ -6,10 +6,14 @@
 namespace demo {
 
 class DemoBackend;
+struct DemoUser;
 
 // The address the demo account starts with: receiver, phone, street address, the region down
 // to the village (ids and names under the save's keys) and "area_info".
 Value initialDemoAddress();
+
+// The address a registration gives its account: its name, contact phone, region and address.
+Value registeredAddress(const DemoUser& user);
 
 void installAddress(DemoBackend& demo);
 

@@ -115,8 +115,36 @@ Value cartIndexData(const ShopState& shop) {
   return Value{{"cart", stores.empty() ? Value::array() : stores}};
 }
 
+namespace {
+
+FakeBackend::Response cartIndex(const FakeBackend::Request&, ShopState& shop) { return DemoBackend::ok(cartIndexData(shop)); }
+
+FakeBackend::Response editCartNum(const FakeBackend::Request& r, ShopState& shop) {
+  const std::string text = requestField(r, "goods_num");
+  const bool whole = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  const long long num = whole && text.size() < 10 ? sys::intValueOfText(text) : -1;
+  Value* line = cartDemoLineWithId(shop, requestField(r, "cart_id"));
+  if (!line) return DemoBackend::failure("购物车中没有该商品");
+  if (num < 1) return DemoBackend::failure("请输入正确的数量");
+  if (num > sys::intValueOfText(sys::memberText(*line, "goods_storage"))) return DemoBackend::failure("抱歉、库存不足");
+  (*line)["goods_num"] = std::to_string(num);
+  return DemoBackend::ok(Value::array(), "修改成功");
+}
+
+FakeBackend::Response deleteCartLines(const FakeBackend::Request& r, ShopState& shop) {
+  const std::vector<std::string> ids = splitCartIds(requestField(r, "cart_ids"));
+  Value kept = Value::array();
+  for (auto& line : shop.cart) {
+    if (std::find(ids.begin(), ids.end(), sys::memberText(line, "cart_id")) == ids.end()) kept.push_back(line);
+  }
+  if (ids.empty() || kept.size() == shop.cart.size()) return DemoBackend::failure("删除失败");
+  shop.cart = std::move(kept);
+  return DemoBackend::ok(Value::array(), "删除成功");
+}
+
+}  // namespace
+
 void installCart(DemoBackend& demo) {
-  DemoBackend* d = &demo;  // outlives its handlers
   {
     std::lock_guard<std::mutex> lock(demo.mutex());
     ShopState& shop = demo.shop();
@@ -126,39 +154,16 @@ void installCart(DemoBackend& demo) {
       }
     }
   }
-
-  demo.on("app/cart/index", [d](const FakeBackend::Request& r) -> FakeBackend::Response {
-    if (!d->signedIn(r)) return DemoBackend::hacker();
-    std::lock_guard<std::mutex> lock(d->mutex());
-    return DemoBackend::ok(cartIndexData(d->shop()));
-  });
-
-  demo.on("app/cart/edit_cart_num", [d](const FakeBackend::Request& r) -> FakeBackend::Response {
-    if (!d->signedIn(r)) return DemoBackend::hacker();
-    const std::string text = requestField(r, "goods_num");
-    const bool whole = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-    const long long num = whole && text.size() < 10 ? sys::intValueOfText(text) : -1;
-    std::lock_guard<std::mutex> lock(d->mutex());
-    Value* line = cartDemoLineWithId(d->shop(), requestField(r, "cart_id"));
-    if (!line) return DemoBackend::failure("购物车中没有该商品");
-    if (num < 1) return DemoBackend::failure("请输入正确的数量");
-    if (num > sys::intValueOfText(sys::memberText(*line, "goods_storage"))) return DemoBackend::failure("抱歉、库存不足");
-    (*line)["goods_num"] = std::to_string(num);
-    return DemoBackend::ok(Value::array(), "修改成功");
-  });
-
-  demo.on("app/cart/del", [d](const FakeBackend::Request& r) -> FakeBackend::Response {
-    if (!d->signedIn(r)) return DemoBackend::hacker();
-    const std::vector<std::string> ids = splitCartIds(requestField(r, "cart_ids"));
-    std::lock_guard<std::mutex> lock(d->mutex());
-    Value& cart = d->shop().cart;
-    Value kept = Value::array();
-    for (auto& line : cart) {
-      if (std::find(ids.begin(), ids.end(), sys::memberText(line, "cart_id")) == ids.end()) kept.push_back(line);
-    }
-    if (ids.empty() || kept.size() == cart.size()) return DemoBackend::failure("删除失败");
-    cart = std::move(kept);
-    return DemoBackend::ok(Value::array(), "删除成功");
+  const std::string origin = demo.origin();
+  demo.onShop("app/cart/index", cartIndex);
+  demo.onShop("app/cart/edit_cart_num", editCartNum);
+  demo.onShop("app/cart/del", deleteCartLines);
+  demo.onShop("app/cart/add", [origin](const FakeBackend::Request& r, ShopState& shop) -> FakeBackend::Response {
+    const CatalogueGoods* g = findCatalogueGoods(requestField(r, "goods_id"));
+    if (!g) return DemoBackend::failure("添加失败");
+    const std::string refused = addToCart(shop, *g, sys::intValueOfText(requestField(r, "goods_num")), origin);
+    if (!refused.empty()) return DemoBackend::failure(refused);
+    return DemoBackend::ok(Value::array(), "添加成功");
   });
 }
 

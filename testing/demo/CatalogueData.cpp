@@ -253,12 +253,13 @@ Value bannerEntry(const CatalogueBanner& banner, const std::string& origin) {
   return Value{{"adv_id", banner.adv_id}, {"adv_image", cataloguePictureUrl(origin, banner.image)}};
 }
 
-std::string detailPageUrl(const CatalogueGoods& goods, const std::string& origin) {
-  return origin + kDetailPagePath + "?goods_id=" + goods.goods_id + "&super_key=1";
+std::string detailPageUrl(const CatalogueGoods& goods, const std::string& origin, const std::string& key) {
+  return origin + kDetailPagePath + "?goods_id=" + goods.goods_id + "&super_key=1" + (key.empty() ? "" : "&key=" + key);
 }
 
-std::string detailPageAddressWithoutScheme(const CatalogueGoods& goods, const std::string& origin) {
-  std::string url = detailPageUrl(goods, origin);
+std::string detailPageAddressWithoutScheme(const CatalogueGoods& goods, const std::string& origin,
+                                           const std::string& key) {
+  std::string url = detailPageUrl(goods, origin, key);
   const std::string scheme = "http://";
   if (url.rfind(scheme, 0) == 0) url.erase(0, scheme.size());
   return url;
@@ -268,13 +269,23 @@ std::string buyNowUrl(const CatalogueGoods& goods, const std::string& origin, in
   return origin + kBuyNowPath + "?goods_id=" + goods.goods_id + "&goods_num=" + std::to_string(quantity);
 }
 
-std::string detailPageHtml(const CatalogueGoods& goods, const std::string& origin) {
+std::string detailPageHtml(const CatalogueGoods& goods, const std::string& origin, const GoodsPageAccount* account) {
   const std::string params = origin + kParamsPagePath + "?goods_id=" + goods.goods_id + "&super_key=1";
+  // For an account: the outcome of the last add above the goods, and the add links.
+  std::string note, adds;
+  if (account) {
+    if (!account->note.empty()) note = "<p>" + account->note + "</p>\n";
+    const std::string query = "?goods_id=" + goods.goods_id;
+    const std::string marks = "&super_key=1&key=" + account->key;
+    adds = "<a href=\"" + origin + kCartAddPath + query + "&goods_num=1" + marks + "&n=" +
+           std::to_string(account->cartLink) + "\">加入购物车</a>\n<a href=\"" + origin + kFavouriteAddPath + query +
+           marks + "\">加入收藏</a>\n";
+  }
   return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + goods.goods_name +
-         "</title></head>\n<body>\n<img src=\"" + cataloguePictureUrl(origin, goods.image) + "\" alt=\"" +
+         "</title></head>\n<body>\n" + note + "<img src=\"" + cataloguePictureUrl(origin, goods.image) + "\" alt=\"" +
          goods.goods_name + "\">\n<h1>" + goods.goods_name + "</h1>\n<p>" + goods.goods_jingle + "</p>\n<p>¥" +
          goods.goods_price + "</p>\n<p>销量:" + goods.goods_salenum + "</p>\n<p>" + goods.store_name +
-         "</p>\n<a href=\"" + params + "\">规格参数</a>\n<a href=\"" + buyNowUrl(goods, origin, 1) +
+         "</p>\n<a href=\"" + params + "\">规格参数</a>\n" + adds + "<a href=\"" + buyNowUrl(goods, origin, 1) +
          "\">立即购买</a>\n<a href=\"" + buyNowUrl(goods, origin, 2) + "\">买两件</a>\n</body></html>\n";
 }
 

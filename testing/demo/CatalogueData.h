@@ -92,11 +92,26 @@ inline constexpr const char* kDetailPagePath = "/demo/goods/detail";
 inline constexpr const char* kParamsPagePath = "/demo/goods/params";
 // The buy-now link target: <origin>/demo/goods/buy?goods_id=N&goods_num=1 (no "super_key").
 inline constexpr const char* kBuyNowPath = "/demo/goods/buy";
-std::string detailPageUrl(const CatalogueGoods& goods, const std::string& origin);
+// The goods page's add links for a signed-in account, handled by the site ("super_key", so the
+// app loads them): <origin>/demo/goods/cart_add?goods_id=N&goods_num=1&super_key=1&key=K&n=S
+// (S: the link's serial) and <origin>/demo/goods/favourite_add?goods_id=N&super_key=1&key=K.
+inline constexpr const char* kCartAddPath = "/demo/goods/cart_add";
+inline constexpr const char* kFavouriteAddPath = "/demo/goods/favourite_add";
+// What the goods page shows an account: the add links with its page key, and the outcome of the
+// add that led to the page ("" for none).
+struct GoodsPageAccount {
+  std::string key;
+  long long cartLink = 0;
+  std::string note;
+};
+// `key`: the account's page key, "" for a page without an account.
+std::string detailPageUrl(const CatalogueGoods& goods, const std::string& origin, const std::string& key = "");
 // The address "app/goods/detail_url" gives: the page address without its "http://".
-std::string detailPageAddressWithoutScheme(const CatalogueGoods& goods, const std::string& origin);
+std::string detailPageAddressWithoutScheme(const CatalogueGoods& goods, const std::string& origin,
+                                           const std::string& key = "");
 std::string buyNowUrl(const CatalogueGoods& goods, const std::string& origin, int quantity = 1);
-std::string detailPageHtml(const CatalogueGoods& goods, const std::string& origin);
+std::string detailPageHtml(const CatalogueGoods& goods, const std::string& origin,
+                           const GoodsPageAccount* account = nullptr);
 std::string paramsPageHtml(const CatalogueGoods& goods, const std::string& origin);
 
 }  // namespace demo

@@ -1,7 +1,6 @@
 #include "testing/demo/CatalogueGoodsDemo.h"
 
 #include <algorithm>
-#include <mutex>
 
 #include "testing/demo/CartDemo.h"
 #include "testing/demo/CatalogueData.h"
@@ -15,19 +14,6 @@ using shoptest::FakeBackend;
 
 Value ok(const Value& data, const std::string& msg = "成功") { return DemoBackend::ok(data, msg); }
 Value fail(const std::string& msg) { return DemoBackend::failure(msg); }
-
-// A page of at most `size` entries starting at 1-based `page`; a page below 1 reads as 1.
-template <class T>
-std::vector<T> pageOf(const std::vector<T>& all, long long page, long long size) {
-  if (page < 1) page = 1;
-  if (size < 1) size = 20;
-  std::vector<T> out;
-  const long long start = (page - 1) * size;
-  if (start >= static_cast<long long>(all.size())) return out;
-  const long long end = std::min<long long>(start + size, static_cast<long long>(all.size()));
-  out.assign(all.begin() + start, all.begin() + end);
-  return out;
-}
 
 FakeBackend::Response html(const std::string& body) { return FakeBackend::Response::raw(200, body, "text/html; charset=utf-8"); }
 
@@ -53,114 +39,81 @@ Value goodsMore(const FakeBackend::Request& r, const std::string& origin) {
   return ok(Value{{"goods_list", list}});
 }
 
-Value entriesOf(const std::vector<std::string>& ids, const std::string& origin, bool withSales) {
-  Value list = Value::array();
-  for (const auto& id : ids) {
-    const CatalogueGoods* g = findCatalogueGoods(id);
-    if (!g) continue;
-    Value e = {{"goods_id", g->goods_id},
-               {"goods_commonid", g->goods_commonid},
-               {"goods_name", g->goods_name},
-               {"goods_price", g->goods_price},
-               {"goods_image", cataloguePictureUrl(origin, g->image)}};
-    if (withSales) e["goods_salenum"] = g->goods_salenum;
-    list.push_back(std::move(e));
-  }
-  return list;
+FakeBackend::Response notFound() { return FakeBackend::Response::raw(404, "", "text/plain"); }
+
+FakeBackend::Response signInPage() {
+  return html("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>请先登录</title></head><body><p>请先登录</p></body></html>\n");
 }
 
-long long pageAmount(size_t count, int size) { return static_cast<long long>((count + size - 1) / size); }
+// The goods page; shown to an account, it records the footprint and offers the add links.
+FakeBackend::Response goodsPage(const CatalogueGoods& g, ShopState* shop, const std::string& origin,
+                                std::string note = "") {
+  if (!shop) return html(detailPageHtml(g, origin));
+  std::erase(shop->footprints, g.goods_id);
+  shop->footprints.insert(shop->footprints.begin(), g.goods_id);
+  const GoodsPageAccount account{shop->pageKey, shop->nextCartLink++, std::move(note)};
+  return html(detailPageHtml(g, origin, &account));
+}
+
+// Adds one piece once per link serial; the page loaded again tells what the first load did.
+FakeBackend::Response cartAddPage(const FakeBackend::Request& r, ShopState* shop, const std::string& origin) {
+  const CatalogueGoods* g = findCatalogueGoods(requestField(r, "goods_id"));
+  if (!g) return notFound();
+  if (!shop) return signInPage();
+  const long long link = sys::intValueOfText(requestField(r, "n"));
+  auto done = shop->cartLinks.find(link);
+  if (done != shop->cartLinks.end()) return goodsPage(*g, shop, origin, done->second);
+  if (link < 1 || link >= shop->nextCartLink) return goodsPage(*g, shop, origin, "添加失败");
+  const std::string refused = addToCart(*shop, *g, sys::intValueOfText(requestField(r, "goods_num")), origin);
+  const std::string note = refused.empty() ? "已加入购物车" : refused;
+  shop->cartLinks[link] = note;
+  return goodsPage(*g, shop, origin, note);
+}
+
+FakeBackend::Response favouriteAddPage(const FakeBackend::Request& r, ShopState* shop, const std::string& origin) {
+  const CatalogueGoods* g = findCatalogueGoods(requestField(r, "goods_id"));
+  if (!g) return notFound();
+  if (!shop) return signInPage();
+  auto& favourites = shop->favourites;
+  const bool kept = std::find(favourites.begin(), favourites.end(), g->goods_id) != favourites.end();
+  if (!kept) favourites.insert(favourites.begin(), g->goods_id);
+  return goodsPage(*g, shop, origin, kept ? "已在收藏中" : "已加入收藏");
+}
+
+FakeBackend::Response picture(const FakeBackend::Request& r) {
+  const std::string file = r.path.substr(std::string(kCataloguePicturePath).size());
+  std::string png = cataloguePicturePng(file);
+  if (png.empty()) return FakeBackend::Response::raw(404, "", "text/plain");
+  return FakeBackend::Response::raw(200, std::move(png), "image/png");
+}
 
 }  // namespace
 
 void installCatalogueGoods(DemoBackend& demo) {
-  auto state = std::make_shared<CatalogueGoodsState>();
-  state->favourites = demoFavouriteGoodsIds();
-  state->footprints = demoFootprintGoodsIds();
   const std::string origin = demo.origin();
-  DemoBackend* d = &demo;  // outlives its handlers
-
   demo.on("app/goods/more", [origin](const FakeBackend::Request& r) { return goodsMore(r, origin); });
-
-  demo.on("app/goods/detail_url", [origin](const FakeBackend::Request& r) -> FakeBackend::Response {
+  // The page address carries the page key of the signed-in account: the page acts for it.
+  demo.on("app/goods/detail_url", [&demo, origin](const FakeBackend::Request& r) -> FakeBackend::Response {
     const CatalogueGoods* g = findCatalogueGoods(requestField(r, "goods_id"));
     if (!g) return fail("商品不存在");
-    return ok(Value{{"goods_detail_url", detailPageAddressWithoutScheme(*g, origin)}});
+    const auto user = demo.accounts().signedIn(r);
+    return ok(Value{{"goods_detail_url", detailPageAddressWithoutScheme(*g, origin, user ? user->pageKey : "")}});
   });
 
-  demo.on("app/cart/add", [d](const FakeBackend::Request& r) -> FakeBackend::Response {
-    if (!d->signedIn(r)) return DemoBackend::hacker();
+  demo.onPage(kDetailPagePath, [origin](const FakeBackend::Request& r, ShopState* shop) {
     const CatalogueGoods* g = findCatalogueGoods(requestField(r, "goods_id"));
-    if (!g) return fail("添加失败");
-    std::lock_guard<std::mutex> lock(d->mutex());
-    const std::string refused = addToCart(d->shop(), *g, sys::intValueOfText(requestField(r, "goods_num")), d->origin());
-    if (!refused.empty()) return fail(refused);
-    return ok(Value::array(), "添加成功");
+    return g ? goodsPage(*g, shop, origin) : notFound();
   });
-
-  demo.on("app/User/my_ollection", [d, state, origin](const FakeBackend::Request& r) -> FakeBackend::Response {
-    if (!d->signedIn(r)) return DemoBackend::hacker();
-    const long long page = std::max<long long>(1, sys::intValueOfText(requestField(r, "page")));
-    std::vector<std::string> ids;
-    {
-      std::lock_guard<std::mutex> lock(d->mutex());
-      ids = pageOf(state->favourites, page, kFavouritesPageSize);
-    }
-    return ok(Value{{"page", std::to_string(page)}, {"list", entriesOf(ids, origin, true)}});
+  demo.onPage(kCartAddPath, [origin](const FakeBackend::Request& r, ShopState* shop) { return cartAddPage(r, shop, origin); });
+  demo.onPage(kFavouriteAddPath, [origin](const FakeBackend::Request& r, ShopState* shop) {
+    return favouriteAddPage(r, shop, origin);
   });
-
-  demo.on("app/User/del_ollection", [d, state](const FakeBackend::Request& r) -> FakeBackend::Response {
-    if (!d->signedIn(r)) return DemoBackend::hacker();
-    const std::string id = requestField(r, "ids");
-    std::lock_guard<std::mutex> lock(d->mutex());
-    auto it = std::find(state->favourites.begin(), state->favourites.end(), id);
-    if (it == state->favourites.end()) return fail("收藏不存在");
-    state->favourites.erase(it);
-    return ok(Value::array(), "删除成功");
-  });
-
-  demo.on("app/User/my_footprint", [d, state, origin](const FakeBackend::Request& r) -> FakeBackend::Response {
-    if (!d->signedIn(r)) return DemoBackend::hacker();
-    const long long page = std::max<long long>(1, sys::intValueOfText(requestField(r, "page")));
-    std::vector<std::string> ids;
-    long long amount = 0;
-    {
-      std::lock_guard<std::mutex> lock(d->mutex());
-      ids = pageOf(state->footprints, page, kFootprintsPageSize);
-      amount = pageAmount(state->footprints.size(), kFootprintsPageSize);
-    }
-    return ok(Value{{"page", std::to_string(page)},
-                    {"pageamount", std::to_string(amount)},
-                    {"list", entriesOf(ids, origin, false)}});
-  });
-
-  demo.on("app/User/del_footprint", [d, state](const FakeBackend::Request& r) -> FakeBackend::Response {
-    if (!d->signedIn(r)) return DemoBackend::hacker();
-    std::lock_guard<std::mutex> lock(d->mutex());
-    state->footprints.clear();
-    return ok(Value::array(), "清空成功");
-  });
-
   FakeBackend& backend = demo.backend();
-  backend.onGet(kCataloguePicturePath, [](const FakeBackend::Request& r) -> FakeBackend::Response {
-    const std::string file = r.path.substr(std::string(kCataloguePicturePath).size());
-    std::string png = cataloguePicturePng(file);
-    if (png.empty()) return FakeBackend::Response::raw(404, "", "text/plain");
-    return FakeBackend::Response::raw(200, std::move(png), "image/png");
-  });
-
-  backend.onGet(kDetailPagePath, [origin](const FakeBackend::Request& r) -> FakeBackend::Response {
-    const CatalogueGoods* g = findCatalogueGoods(requestField(r, "goods_id"));
-    if (!g) return FakeBackend::Response::raw(404, "", "text/plain");
-    return html(detailPageHtml(*g, origin));
-  });
-
+  backend.onGet(kCataloguePicturePath, picture);
   backend.onGet(kParamsPagePath, [origin](const FakeBackend::Request& r) -> FakeBackend::Response {
     const CatalogueGoods* g = findCatalogueGoods(requestField(r, "goods_id"));
-    if (!g) return FakeBackend::Response::raw(404, "", "text/plain");
-    return html(paramsPageHtml(*g, origin));
+    return g ? html(paramsPageHtml(*g, origin)) : notFound();
   });
-
   // The app never loads a buy-now link; a browser that did gets a plain note.
   backend.onGet(kBuyNowPath, [](const FakeBackend::Request&) {
     return html("<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body><p>立即购买</p></body></html>\n");

@@ -1,6 +1,8 @@
 #pragma once
 // The demo back end's goods calls: the goods list and search, the detail page address and pages,
-// adding to the cart (kept in the shared cart), favourites and footprints of the demo account, and the catalogue pictures.
+// and the catalogue pictures; and, in FavouritesDemo.cpp, the favourites and footprints kept in
+// the shopping state.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,17 +10,26 @@ namespace demo {
 
 class DemoBackend;
 
-// What the demo account changes while the app runs; guarded by DemoBackend::mutex().
-struct CatalogueGoodsState {
-  std::vector<std::string> favourites;  // goods ids
-  std::vector<std::string> footprints;  // goods ids
-};
-
 // Page sizes of the favourites and footprints answers (the app sends none).
 inline constexpr int kFavouritesPageSize = 10;
 inline constexpr int kFootprintsPageSize = 10;
 
-// Installs the handlers (a section of DemoSections.def); the state starts with the demo favourites and
-// footprints.
+// A page of at most `size` entries starting at 1-based `page`; a page below 1 reads as 1.
+template <class T>
+std::vector<T> pageOf(const std::vector<T>& all, long long page, long long size) {
+  if (page < 1) page = 1;
+  if (size < 1) size = 20;
+  std::vector<T> out;
+  const long long start = (page - 1) * size;
+  if (start >= static_cast<long long>(all.size())) return out;
+  const long long end = std::min<long long>(start + size, static_cast<long long>(all.size()));
+  out.assign(all.begin() + start, all.begin() + end);
+  return out;
+}
+
+// Sections of DemoSections.def.
 void installCatalogueGoods(DemoBackend& demo);
+// The favourites and footprints start with the demo account's.
+void installFavourites(DemoBackend& demo);
+void installFootprints(DemoBackend& demo);
 }  // namespace demo

@@ -83,25 +83,12 @@ Value secondClassData(const std::string& gcId, const std::string& origin) {
 
 void installCatalogueHome(DemoBackend& demo) {
   const std::string origin = demo.origin();
-  DemoBackend* d = &demo;  // outlives its handlers
-
-  demo.on("app/index/index", [d, origin](const FakeBackend::Request& r) -> FakeBackend::Response {
-    if (!d->signedIn(r)) return DemoBackend::hacker();
-    return DemoBackend::ok(homeData(origin));
-  });
-
-  demo.on("app/index/recommend_goods", [d, origin](const FakeBackend::Request& r) -> FakeBackend::Response {
-    if (!d->signedIn(r)) return DemoBackend::hacker();
+  demo.onSignedIn("app/index/index", [origin](const FakeBackend::Request&) { return DemoBackend::ok(homeData(origin)); });
+  demo.onSignedIn("app/index/recommend_goods", [origin](const FakeBackend::Request& r) {
     return DemoBackend::ok(recommendData(r, origin));
   });
-
-  demo.on("app/goods/g_class", [d, origin](const FakeBackend::Request& r) -> FakeBackend::Response {
-    if (!d->signedIn(r)) return DemoBackend::hacker();
-    return DemoBackend::ok(classData(origin));
-  });
-
-  demo.on("app/goods/second_class", [d, origin](const FakeBackend::Request& r) -> FakeBackend::Response {
-    if (!d->signedIn(r)) return DemoBackend::hacker();
+  demo.onSignedIn("app/goods/g_class", [origin](const FakeBackend::Request&) { return DemoBackend::ok(classData(origin)); });
+  demo.onSignedIn("app/goods/second_class", [origin](const FakeBackend::Request& r) -> FakeBackend::Response {
     const std::string gcId = requestField(r, "gc_id");
     const CatalogueClass* cls = findCatalogueClass(gcId);
     if (!cls || cls->parent_id != "0") return DemoBackend::failure("分类不存在");

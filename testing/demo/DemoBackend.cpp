@@ -22,6 +22,44 @@ void DemoBackend::on(const std::string& path, Handler handler) {
   });
 }
 
+void DemoBackend::onSignedIn(const std::string& path, Handler handler) {
+  on(path, [this, handler = std::move(handler)](const Request& request) -> Response {
+    if (!signedIn(request)) return hacker();
+    return handler(request);
+  });
+}
+
+void DemoBackend::onShop(const std::string& path, ShopHandler handler) {
+  on(path, [this, handler = std::move(handler)](const Request& request) -> Response {
+    const auto user = accounts_.signedIn(request);
+    if (!user) return hacker();
+    std::lock_guard<std::mutex> lock(mutex_);
+    return handler(request, shopOf(*user));
+  });
+}
+
+void DemoBackend::onPage(const std::string& prefix, PageHandler handler) {
+  backend_.onGet(prefix, [self = shared_from_this(), handler = std::move(handler)](const Request& request) {
+    const auto user = self->accounts_.byPageKey(requestField(request, "key"));
+    std::lock_guard<std::mutex> lock(self->mutex_);
+    return handler(request, user ? &self->shopOf(*user) : nullptr);
+  });
+}
+
+ShopState& DemoBackend::shopOf(const DemoUser& user) {
+  ShopState& shop = shops_[user.userId];
+  shop.userId = user.userId;
+  shop.pageKey = user.pageKey;
+  return shop;
+}
+
+ShopState& DemoBackend::shop() {
+  ShopState& shop = shops_[demoAccount().userId];
+  shop.userId = demoAccount().userId;
+  shop.pageKey = demoAccount().pageKey;
+  return shop;
+}
+
 bool DemoBackend::signedIn(const Request& request) const { return accounts_.signedIn(request).has_value(); }
 
 Value DemoBackend::ok(const Value& data, const std::string& msg) {

@@ -2,18 +2,20 @@
 // The demo back end: the data set and answers that let the app walk its roads with no outside
 // server (the terminal app starts it when no --backend is given; tests may install it too).
 //
-// Adding a section (catalogue, cart, orders, account, ...): put its handlers in a file of its own,
-// testing/demo/<Section>.cpp, defining
+// Adding a section (catalogue, cart, orders, account, ...): put its handlers in a file of its own
+// (or beside a section they share helpers with), testing/demo/<Section>.cpp, defining
 //
 //     void demo::install<Section>(demo::DemoBackend& demo);
 //
-// and add one line `DEMO_SECTION(install<Section>)` to testing/demo/DemoSections.def. installDemo() calls
+// and add one line `DEMO_SECTION(install<Section>)` to testing/demo/DemoSections.def. Keep the
+// installer a short table of paths; the answers are functions of their own. installDemo() calls
 // every listed installer, in the order of that file, after the account calls. Inside an
 // installer, register answers with demo.on(path, handler) (or demo.backend() for GETs, files and
 // the rest of FakeBackend). Handlers run on the back end's threads: guard shared mutable state
 // with demo.mutex(). The DemoBackend outlives every handler registered through demo.on(), so a
 // handler may capture `&demo`.
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -34,6 +36,7 @@ struct DemoAccount {
   std::string token = "5f0c2a9e7d4b41c8a3e6d2b9c0f17a44";
   std::string shopName = "惠农示范小店";
   std::string memberName = "张晓明";
+  std::string pageKey = "3b8e61f04c2d4a97b5e0c6d1f2a89e73";
 };
 const DemoAccount& demoAccount();
 
@@ -50,10 +53,22 @@ class DemoBackend : public std::enable_shared_from_this<DemoBackend> {
   std::string origin() const;
   // Registers the answer for a call path; the handler keeps this DemoBackend alive.
   void on(const std::string& path, Handler handler);
+  // A call that needs the sign-in of a shop account: without one it is answered "Hacker!".
+  void onSignedIn(const std::string& path, Handler handler);
+  // A signed-in call that reads or changes the shopping state of its account: the handler runs
+  // with mutex() held.
+  using ShopHandler = std::function<Response(const Request&, ShopState&)>;
+  void onShop(const std::string& path, ShopHandler handler);
+  // GETs of an account's pages (path prefix): the handler runs with mutex() held and the shopping
+  // state of the account whose page key the address carries as "key", or null without one.
+  using PageHandler = std::function<Response(const Request&, ShopState*)>;
+  void onPage(const std::string& prefix, PageHandler handler);
   // Guards the demo's mutable state (favourites, cart, orders, ...) across back-end threads.
   std::mutex& mutex() { return mutex_; }
-  // The cart, orders and address shared by the shopping sections (under mutex()).
-  ShopState& shop() { return shop_; }
+  // The shopping state of an account (under mutex()); a new account's starts empty.
+  ShopState& shopOf(const DemoUser& user);
+  // The demo account's, which the sections seed.
+  ShopState& shop();
   // The shop accounts: the demo account and those registered since (guarded on its own).
   AccountBook& accounts() { return accounts_; }
   const AccountBook& accounts() const { return accounts_; }
@@ -70,7 +85,7 @@ class DemoBackend : public std::enable_shared_from_this<DemoBackend> {
  private:
   shoptest::FakeBackend& backend_;
   std::mutex mutex_;
-  ShopState shop_;
+  std::map<std::string, ShopState> shops_;  // by user id
   AccountBook accounts_;
 };
 

@@ -125,9 +125,8 @@ RoadGoods roadGroup(const std::vector<RoadLine>& lines) {
 }
 
 Value roadConfirmAddress(const ShopState& shop) {
-  const Value address = shop.address.is_object() && !shop.address.empty() ? shop.address : initialDemoAddress();
-  Value out = address;
-  out["tel_phone"] = sys::memberText(address, "mob_phone");
+  Value out = shop.address.is_object() ? shop.address : Value::object();
+  out["tel_phone"] = sys::memberText(out, "mob_phone");
   return out;
 }
 
@@ -163,109 +162,119 @@ std::vector<Value*> roadOrdersOf(ShopState& shop, const std::string& paySn) {
   return found;
 }
 
+FakeBackend::Response confirmOrder(const FakeBackend::Request& r, ShopState& shop, const std::string& origin) {
+  std::string error;
+  const std::vector<RoadLine> lines = roadLinesOf(r, shop, origin, &error);
+  if (lines.empty()) return DemoBackend::failure(error);
+  const RoadGoods goods = roadGroup(lines);
+  Value cart = Value::array();
+  for (const RoadStore& s : goods.stores) {
+    cart.push_back(Value{{"store_id", s.storeId},
+                         {"store_name", s.storeName},
+                         {"goods_num_total", std::to_string(s.count)},
+                         {"goods_price_total", s.total.text()},
+                         {"goods", s.goods}});
+  }
+  return DemoBackend::ok(Value{{"address", roadConfirmAddress(shop)},
+                               {"cart", cart},
+                               {"order_goods_price_total", goods.total.text()}});
+}
+
+// The orders of one store of a placing, awaiting payment, with one pay serial number.
+Value placedOrder(ShopState& shop, const RoadStore& s, const std::string& paySn, const std::string& addTime) {
+  Value orderGoods = Value::array();
+  for (const Value& g : s.goods) {
+    Value entry = g;
+    entry.erase("goods_spec");
+    orderGoods.push_back(std::move(entry));
+  }
+  const long long id = shop.nextOrderId++;
+  return Value{{"order_id", std::to_string(id)},
+               {"order_sn", roadSerial("2026", id)},
+               {"pay_sn", paySn},
+               {"order_state", "10"},
+               {"add_time", addTime},
+               {"order_amount", s.total.text()},
+               {"store_id", s.storeId},
+               {"store_name", s.storeName},
+               {"order_goods", orderGoods}};
+}
+
+FakeBackend::Response placeOrder(const FakeBackend::Request& r, ShopState& shop, const std::string& origin) {
+  std::string error;
+  const std::vector<RoadLine> lines = roadLinesOf(r, shop, origin, &error);
+  if (lines.empty()) return DemoBackend::failure(error);
+  const RoadGoods goods = roadGroup(lines);
+  const std::string paySn = roadSerial("8100", shop.nextOrderId);
+  const std::string addTime = roadNowText();
+  Value placed = Value::array();
+  for (const RoadStore& s : goods.stores) placed.push_back(placedOrder(shop, s, paySn, addTime));
+  // Newest first, in store order.
+  shop.orders.insert(shop.orders.begin(), placed.begin(), placed.end());
+  Value rest = Value::array();
+  for (const Value& line : shop.cart) {
+    if (!goods.cartIds.count(sys::memberText(line, "cart_id"))) rest.push_back(line);
+  }
+  shop.cart = std::move(rest);
+  return DemoBackend::ok(Value{{"order", placed}, {"order_goods_price_total", goods.total.text()}}, "下单成功");
+}
+
+FakeBackend::Response payAddress(const FakeBackend::Request& r, ShopState& shop, const std::string& origin) {
+  const std::string paySn = requestField(r, "pay_sn");
+  const std::vector<Value*> orders = roadOrdersOf(shop, paySn);
+  if (orders.empty()) return DemoBackend::failure("订单不存在");
+  bool unpaid = false;
+  for (const Value* order : orders) unpaid = unpaid || sys::memberText(*order, "order_state") == "10";
+  if (!unpaid) return DemoBackend::failure("订单已支付");
+  return DemoBackend::ok(Value{{"url", origin + kPayPagePath + "?pay_sn=" + paySn + "&key=" + shop.pageKey}});
+}
+
+FakeBackend::Response payPage(const std::vector<Value*>& orders, const std::string& origin, const std::string& key) {
+  if (orders.empty()) return roadPage(404, "订单不存在", "<p>订单不存在</p>");
+  core::Money total;
+  for (const Value* order : orders) total += core::Money::of(sys::member(*order, "order_amount"));
+  const std::string paySn = sys::textValue(sys::member(*orders.front(), "pay_sn"));
+  return roadPage(200, "在线支付",
+                  "<p>支付单号：" + paySn + "</p><p>应付金额：\u00A5" + total.text() + "</p><p><a href=\"" + origin +
+                      kPayDonePath + "?pay_sn=" + paySn + "&key=" + key + "\">确认支付</a></p>");
+}
+
+FakeBackend::Response payDone(const std::vector<Value*>& orders, const std::string& origin, const std::string&) {
+  if (orders.empty()) return roadPage(404, "订单不存在", "<p>订单不存在</p>");
+  const std::string paidAt = roadNowText();
+  for (Value* order : orders) {
+    if (sys::memberText(*order, "order_state") != "10") continue;
+    (*order)["order_state"] = "20";
+    (*order)["payment_time"] = paidAt;
+  }
+  return roadPage(200, "支付成功", "<p>支付成功</p><p><a href=\"" + origin + kPayReturnPath + "\">返回商城</a></p>");
+}
+
 }  // namespace
 
 void installOrderRoad(DemoBackend& demo) {
-  DemoBackend* d = &demo;  // outlives its handlers
   const std::string origin = demo.origin();
-
-  demo.on("app/goods/confirm", [d, origin](const FakeBackend::Request& r) -> FakeBackend::Response {
-    if (!d->signedIn(r)) return DemoBackend::hacker();
-    std::lock_guard<std::mutex> lock(d->mutex());
-    std::string error;
-    const std::vector<RoadLine> lines = roadLinesOf(r, d->shop(), origin, &error);
-    if (lines.empty()) return DemoBackend::failure(error);
-    const RoadGoods goods = roadGroup(lines);
-    Value cart = Value::array();
-    for (const RoadStore& s : goods.stores) {
-      cart.push_back(Value{{"store_id", s.storeId},
-                           {"store_name", s.storeName},
-                           {"goods_num_total", std::to_string(s.count)},
-                           {"goods_price_total", s.total.text()},
-                           {"goods", s.goods}});
-    }
-    return DemoBackend::ok(Value{{"address", roadConfirmAddress(d->shop())},
-                                 {"cart", cart},
-                                 {"order_goods_price_total", goods.total.text()}});
+  demo.onShop("app/goods/confirm", [origin](const FakeBackend::Request& r, ShopState& shop) {
+    return confirmOrder(r, shop, origin);
   });
-
-  demo.on("app/order/index", [d, origin](const FakeBackend::Request& r) -> FakeBackend::Response {
-    if (!d->signedIn(r)) return DemoBackend::hacker();
-    std::lock_guard<std::mutex> lock(d->mutex());
-    ShopState& shop = d->shop();
-    std::string error;
-    const std::vector<RoadLine> lines = roadLinesOf(r, shop, origin, &error);
-    if (lines.empty()) return DemoBackend::failure(error);
-    const RoadGoods goods = roadGroup(lines);
-    const std::string paySn = roadSerial("8100", shop.nextOrderId);
-    const std::string addTime = roadNowText();
-    Value placed = Value::array();
-    for (const RoadStore& s : goods.stores) {
-      Value orderGoods = Value::array();
-      for (const Value& g : s.goods) {
-        Value entry = g;
-        entry.erase("goods_spec");
-        orderGoods.push_back(std::move(entry));
-      }
-      const long long id = shop.nextOrderId++;
-      placed.push_back(Value{{"order_id", std::to_string(id)},
-                             {"order_sn", roadSerial("2026", id)},
-                             {"pay_sn", paySn},
-                             {"order_state", "10"},
-                             {"add_time", addTime},
-                             {"order_amount", s.total.text()},
-                             {"store_id", s.storeId},
-                             {"store_name", s.storeName},
-                             {"order_goods", orderGoods}});
-    }
-    // Newest first, in store order.
-    shop.orders.insert(shop.orders.begin(), placed.begin(), placed.end());
-    Value rest = Value::array();
-    for (const Value& line : shop.cart) {
-      if (!goods.cartIds.count(sys::memberText(line, "cart_id"))) rest.push_back(line);
-    }
-    shop.cart = std::move(rest);
-    return DemoBackend::ok(Value{{"order", placed}, {"order_goods_price_total", goods.total.text()}}, "下单成功");
+  demo.onShop("app/order/index", [origin](const FakeBackend::Request& r, ShopState& shop) {
+    return placeOrder(r, shop, origin);
   });
+}
 
-  demo.on("app/pay", [d, origin](const FakeBackend::Request& r) -> FakeBackend::Response {
-    if (!d->signedIn(r)) return DemoBackend::hacker();
-    const std::string paySn = requestField(r, "pay_sn");
-    std::lock_guard<std::mutex> lock(d->mutex());
-    const std::vector<Value*> orders = roadOrdersOf(d->shop(), paySn);
-    if (orders.empty()) return DemoBackend::failure("订单不存在");
-    bool unpaid = false;
-    for (const Value* order : orders) unpaid = unpaid || sys::memberText(*order, "order_state") == "10";
-    if (!unpaid) return DemoBackend::failure("订单已支付");
-    return DemoBackend::ok(Value{{"url", origin + kPayPagePath + "?pay_sn=" + paySn}});
-  });
-
-  FakeBackend& backend = demo.backend();
-  backend.onGet(kPayPagePath, [d, origin](const FakeBackend::Request& r) -> FakeBackend::Response {
-    std::lock_guard<std::mutex> lock(d->mutex());
-    const std::vector<Value*> orders = roadOrdersOf(d->shop(), requestField(r, "pay_sn"));
-    if (orders.empty()) return roadPage(404, "订单不存在", "<p>订单不存在</p>");
-    core::Money total;
-    for (const Value* order : orders) total += core::Money::of(sys::member(*order, "order_amount"));
-    const std::string paySn = sys::textValue(sys::member(*orders.front(), "pay_sn"));
-    return roadPage(200, "在线支付",
-                "<p>支付单号：" + paySn + "</p><p>应付金额：\u00A5" + total.text() + "</p><p><a href=\"" + origin +
-                    kPayDonePath + "?pay_sn=" + paySn + "\">确认支付</a></p>");
-  });
-
-  backend.onGet(kPayDonePath, [d, origin](const FakeBackend::Request& r) -> FakeBackend::Response {
-    std::lock_guard<std::mutex> lock(d->mutex());
-    const std::vector<Value*> orders = roadOrdersOf(d->shop(), requestField(r, "pay_sn"));
-    if (orders.empty()) return roadPage(404, "订单不存在", "<p>订单不存在</p>");
-    const std::string paidAt = roadNowText();
-    for (Value* order : orders) {
-      if (sys::memberText(*order, "order_state") != "10") continue;
-      (*order)["order_state"] = "20";
-      (*order)["payment_time"] = paidAt;
-    }
-    return roadPage(200, "支付成功",
-                "<p>支付成功</p><p><a href=\"" + origin + kPayReturnPath + "\">返回商城</a></p>");
-  });
+void installPayment(DemoBackend& demo) {
+  const std::string origin = demo.origin();
+  demo.onShop("app/pay", [origin](const FakeBackend::Request& r, ShopState& shop) { return payAddress(r, shop, origin); });
+  // The payment pages: the orders of the page's pay serial number, of the page's account.
+  using Page = FakeBackend::Response (*)(const std::vector<Value*>&, const std::string&, const std::string&);
+  auto pages = [origin](Page page) {
+    return [origin, page](const FakeBackend::Request& r, ShopState* shop) {
+      if (!shop) return page({}, origin, "");
+      return page(roadOrdersOf(*shop, requestField(r, "pay_sn")), origin, shop->pageKey);
+    };
+  };
+  demo.onPage(kPayPagePath, pages(payPage));
+  demo.onPage(kPayDonePath, pages(payDone));
 }
 
 }  // namespace demo

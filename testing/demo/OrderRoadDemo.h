@@ -16,12 +16,15 @@ namespace demo {
 
 class DemoBackend;
 
-// GET <origin>/demo/pay/page?pay_sn=N: the payment page "app/pay" gives.
+// GET <origin>/demo/pay/page?pay_sn=N&key=K: the payment page "app/pay" gives (K: the account's
+// page key).
 inline constexpr const char* kPayPagePath = "/demo/pay/page";
-// GET <origin>/demo/pay/done?pay_sn=N: pays and links to the return address.
+// GET <origin>/demo/pay/done?pay_sn=N&key=K: pays and links to the return address.
 inline constexpr const char* kPayDonePath = "/demo/pay/done";
 inline constexpr const char* kPayReturnPath = "/index.php/app/Return/success";
 
+// Sections of DemoSections.def: the confirmation and placing; the payment address and pages.
 void installOrderRoad(DemoBackend& demo);
+void installPayment(DemoBackend& demo);
 
 }  // namespace demo

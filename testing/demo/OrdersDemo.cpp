@@ -112,32 +112,29 @@ bool inFilter(const Value& order, const std::string& filter) {
   return filter.empty() || sys::memberText(order, "order_state") == filter;
 }
 
-Value orderList(DemoBackend& demo, const DemoBackend::Request& r) {
+DemoBackend::Response orderList(const DemoBackend::Request& r, ShopState& shop) {
   const std::string filter = requestField(r, "order_state");
   const long long page = std::max<long long>(1, sys::intValueOfText(requestField(r, "page")));
   Value list = Value::array();
   long long count = 0;
-  {
-    std::lock_guard<std::mutex> lock(demo.mutex());
-    const long long first = (page - 1) * kOrdersPageSize;
-    for (const Value& order : demo.shop().orders) {
-      if (!inFilter(order, filter)) continue;
-      if (count >= first && count < first + kOrdersPageSize) list.push_back(order);
-      ++count;
-    }
+  const long long first = (page - 1) * kOrdersPageSize;
+  for (const Value& order : shop.orders) {
+    if (!inFilter(order, filter)) continue;
+    if (count >= first && count < first + kOrdersPageSize) list.push_back(order);
+    ++count;
   }
   const long long amount = (count + kOrdersPageSize - 1) / kOrdersPageSize;
   return DemoBackend::ok(
       Value{{"page", std::to_string(page)}, {"pageamount", std::to_string(amount)}, {"list", list}});
 }
 
-Value orderDetails(DemoBackend& demo, const std::string& paySn) {
-  std::lock_guard<std::mutex> lock(demo.mutex());
+DemoBackend::Response orderDetails(const DemoBackend::Request& r, ShopState& shop) {
+  const std::string paySn = requestField(r, "pay_sn");
   Value data = Value::object();
   Value orders = Value::array();
   core::Money total;
   long long pieces = 0;
-  for (const Value& order : demo.shop().orders) {
+  for (const Value& order : shop.orders) {
     if (paySn.empty() || sys::memberText(order, "pay_sn") != paySn) continue;
     if (orders.empty()) {
       for (const char* key : {"add_time", "order_amount", "order_id", "order_sn", "pay_sn", "order_state", "store_name"}) {
@@ -154,9 +151,8 @@ Value orderDetails(DemoBackend& demo, const std::string& paySn) {
                            {"goods", goods.is_array() ? goods : Value::array()}});
   }
   if (orders.empty()) return DemoBackend::failure("订单不存在");
-  const Value& stored = demo.shop().address;
-  const Value address = stored.is_object() && !stored.empty() ? stored : initialDemoAddress();
-  data["buyer_id"] = demoAccount().userId;
+  const Value address = shop.address.is_object() ? shop.address : Value::object();
+  data["buyer_id"] = shop.userId;
   data["area_info"] = sys::member(address, "area_info");
   data["address"] = sys::member(address, "address");
   data["mob_phone"] = sys::member(address, "mob_phone");
@@ -168,17 +164,23 @@ Value orderDetails(DemoBackend& demo, const std::string& paySn) {
 }
 
 // Moves every order of the pay serial number from one state to another.
-Value changeState(DemoBackend& demo, const std::string& paySn, const std::string& from, const std::string& to,
-                  const std::string& done, const std::string& refused) {
-  std::lock_guard<std::mutex> lock(demo.mutex());
+Value changeStateOf(ShopState& shop, const std::string& paySn, const std::string& from, const std::string& to,
+                    const std::string& done, const std::string& refused) {
   int changed = 0;
-  for (Value& order : demo.shop().orders) {
+  for (Value& order : shop.orders) {
     if (paySn.empty() || sys::memberText(order, "pay_sn") != paySn) continue;
     if (sys::memberText(order, "order_state") != from) continue;
     order["order_state"] = to;
     ++changed;
   }
   return changed > 0 ? DemoBackend::ok(Value::array(), done) : DemoBackend::failure(refused);
+}
+
+DemoBackend::ShopHandler changeState(const std::string& from, const std::string& to, const std::string& done,
+                                     const std::string& refused) {
+  return [=](const DemoBackend::Request& r, ShopState& shop) -> DemoBackend::Response {
+    return changeStateOf(shop, requestField(r, "pay_sn"), from, to, done, refused);
+  };
 }
 
 }  // namespace
@@ -190,27 +192,10 @@ void installOrders(DemoBackend& demo) {
     for (Value& order : seeded) demo.shop().orders.push_back(std::move(order));
     demo.shop().nextOrderId = std::max<long long>(demo.shop().nextOrderId, static_cast<long long>(seedOrders().size()) + 1);
   }
-  DemoBackend* d = &demo;  // outlives its handlers
-
-  demo.on("app/User/my_order", [d](const DemoBackend::Request& r) -> DemoBackend::Response {
-    if (!d->signedIn(r)) return DemoBackend::hacker();
-    return orderList(*d, r);
-  });
-
-  demo.on("app/User/my_order_details", [d](const DemoBackend::Request& r) -> DemoBackend::Response {
-    if (!d->signedIn(r)) return DemoBackend::hacker();
-    return orderDetails(*d, requestField(r, "pay_sn"));
-  });
-
-  demo.on("app/User/cancel_order", [d](const DemoBackend::Request& r) -> DemoBackend::Response {
-    if (!d->signedIn(r)) return DemoBackend::hacker();
-    return changeState(*d, requestField(r, "pay_sn"), "10", "0", "取消订单成功", "该订单不能取消");
-  });
-
-  demo.on("app/User/confirm_receipt", [d](const DemoBackend::Request& r) -> DemoBackend::Response {
-    if (!d->signedIn(r)) return DemoBackend::hacker();
-    return changeState(*d, requestField(r, "pay_sn"), "30", "40", "确认收货成功", "该订单不能确认收货");
-  });
+  demo.onShop("app/User/my_order", orderList);
+  demo.onShop("app/User/my_order_details", orderDetails);
+  demo.onShop("app/User/cancel_order", changeState("10", "0", "取消订单成功", "该订单不能取消"));
+  demo.onShop("app/User/confirm_receipt", changeState("30", "40", "确认收货成功", "该订单不能确认收货"));
 }
 
 }  // namespace demo

@@ -30,7 +30,8 @@ TEST_F(GoodsDetailTest, LoadsTheAddressTheBackEndGivesWithHttpInFront) {
   auto detail = openDetail("4");
   EXPECT_EQ(sent("app/goods/detail_url"), (std::vector<Fields>{{{"goods_id", "4"}}}));
   const auto* goods = demo::findCatalogueGoods("4");
-  EXPECT_EQ(detail->goods_detail_url(), demo::detailPageUrl(*goods, origin()));
+  // The address carries the page key of the signed-in account.
+  EXPECT_EQ(detail->goods_detail_url(), demo::detailPageUrl(*goods, origin(), demo::demoAccount().pageKey));
   auto web = detail->goodsDetails();
   EXPECT_EQ(web->request().url, detail->goods_detail_url());
   EXPECT_EQ(web->page().title, goods->goods_name);
