@@ -48,25 +48,31 @@ class Terminal {
   int run();
 
  private:
-  using Handler = bool (Terminal::*)(const Command&);
+  friend const std::vector<CommandSpec>& commandTable();
 
   void start();
   void startInputThread();
   void enqueue(std::string line);
   void inputEnded();
   void pump();
-  // Carries out the command; answers false when it printed an error instead.
+  // Carries out the command through its handler; answers whether it acted on the app.
   bool execute(const Command& command);
+  // The command handlers (see commandTable): each answers whether it acted on the app (the
+  // screen follows once the app is idle), or printed its own lines instead.
   bool tap(const Command& command);
   bool type(const Command& command);
   bool pressReturn(const Command& command);
   bool swipe(const Command& command);
+  bool scroll(const Command& command);
   bool back(const Command& command);
   bool tab(const Command& command);
-  bool pullOrMore(const Command& command);
+  bool pull(const Command& command);
+  bool more(const Command& command);
   bool alert(const Command& command);
   bool pick(const Command& command);
   bool nothingToDo(const Command& command);
+  bool help(const Command& command);
+  bool quit(const Command& command);
   // Prints the screen once the app is idle and at least `minimumWait` seconds have passed.
   void settleThen(double minimumWait);
   void settleCheck();
