@@ -309,16 +309,13 @@ bool Terminal::tab(const Command& c) {
   return succeeded(selectTab(*ui::Application::shared().window(), c.target));
 }
 
-bool Terminal::pull(const Command&) {
-  std::string note;
-  if (!succeeded(pullList(*ui::Application::shared().window(), true, note))) return false;
-  if (!note.empty()) out_ << note << "\n";
-  return true;
-}
+bool Terminal::pull(const Command&) { return pullList(true); }
 
-bool Terminal::more(const Command&) {
+bool Terminal::more(const Command&) { return pullList(false); }
+
+bool Terminal::pullList(bool down) {
   std::string note;
-  if (!succeeded(pullList(*ui::Application::shared().window(), false, note))) return false;
+  if (!succeeded(app::pullList(*ui::Application::shared().window(), down, note))) return false;
   if (!note.empty()) out_ << note << "\n";
   return true;
 }

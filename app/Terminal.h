@@ -3,8 +3,8 @@
 // outline with numbered elements, the toasts, any dialog) and carries out a person's commands,
 // read from the terminal or from a script file. A screen is printed as soon as the app is idle:
 // no back-end call in flight and no one-shot work (debounce, animation, scroll settling,
-// overlay hiding) due within half a second. Repeating timers do not hold it; picture loads
-// hold it only briefly.
+// overlay hiding) due within half a second. Repeating timers do not hold it; picture and web
+// page loads hold it only briefly.
 #include <deque>
 #include <memory>
 #include <optional>
@@ -73,6 +73,8 @@ class Terminal {
   bool nothingToDo(const Command& command);
   bool help(const Command& command);
   bool quit(const Command& command);
+  // Pulls the list down (refresh) or up (load more), printing the list's note.
+  bool pullList(bool down);
   // Prints the screen once the app is idle and at least `minimumWait` seconds have passed.
   void settleThen(double minimumWait);
   void settleCheck();
