@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <map>
 
 namespace app {
 
@@ -47,107 +46,73 @@ ParseResult parseCommand(const std::string& line) {
   std::string word = firstWord(line, rest);
   if (word.empty() || word[0] == '#') return result;
 
-  static const std::map<std::string, Command::Kind> kinds = {
-      {"tap", Command::Kind::Tap},     {"type", Command::Kind::Type},       {"return", Command::Kind::Return},
-      {"swipe", Command::Kind::Swipe}, {"back", Command::Kind::Back},       {"tab", Command::Kind::Tab},
-      {"pull", Command::Kind::Pull},   {"more", Command::Kind::More},       {"alert", Command::Kind::Alert},
-      {"pick", Command::Kind::Pick},   {"wait", Command::Kind::Wait},       {"outline", Command::Kind::Outline},
-      {"quit", Command::Kind::Quit},   {"help", Command::Kind::Help},
-  };
-  auto it = kinds.find(word);
-  if (it == kinds.end()) {
+  const auto& table = commandTable();
+  auto spec = std::find_if(table.begin(), table.end(), [&](const CommandSpec& s) { return word == s.word; });
+  if (spec == table.end()) {
     result.error = "Unknown command \"" + word + "\". Type \"help\" for the list of commands.";
     return result;
   }
   Command c;
-  c.kind = it->second;
-  switch (c.kind) {
-    case Command::Kind::Tap:
-    case Command::Kind::Return:
-    case Command::Kind::Alert:
-      c.target = wholeName(rest);
-      if (c.target.empty()) {
-        result.error = "\"" + word + "\" needs " +
-                       (c.kind == Command::Kind::Alert ? "the title of a dialog button" : "an element") +
-                       ", e.g. \"" + word + " 3\".";
-        return result;
-      }
+  c.spec = &*spec;
+  c.word = word;
+  bool understood = true;
+  switch (spec->arguments) {
+    case Arguments::None:
+      understood = trim(rest).empty();
       break;
-    case Command::Kind::Pick:
+    case Arguments::Name:
       c.target = wholeName(rest);
-      if (c.target.empty()) {
-        result.error = "\"pick\" needs a picture file (PNG or JPEG), e.g. \"pick /tmp/me.jpg\".";
-        return result;
-      }
+      understood = !c.target.empty();
       break;
-    case Command::Kind::Type: {
+    case Arguments::OptionalName:
+      c.target = wholeName(rest);
+      break;
+    case Arguments::FieldAndText: {
       std::string text;
       c.target = firstWord(rest, text);
       c.text = wholeName(text);
-      if (c.target.empty()) {
-        result.error = "\"type\" needs a field and a text, e.g. \"type userNameTextField 13800138000\".";
-        return result;
-      }
+      understood = !c.target.empty();
       break;
     }
-    case Command::Kind::Swipe: {
+    case Arguments::SwipeTarget: {
       c.target = trim(rest);
       const bool number = !c.target.empty() && std::all_of(c.target.begin(), c.target.end(), [](char ch) {
         return ch >= '0' && ch <= '9';
       });
-      if (c.target != "left" && c.target != "right" && !number) {
-        result.error = "\"swipe\" takes \"left\", \"right\" or a row's number, e.g. \"swipe 4\".";
-        return result;
-      }
+      understood = c.target == "left" || c.target == "right" || number;
       break;
     }
-    case Command::Kind::Tab:
-      c.target = wholeName(rest);
-      if (c.target.empty()) {
-        result.error = "\"tab\" needs a tab number (1 to 4) or a tab title.";
-        return result;
-      }
-      break;
-    case Command::Kind::Wait: {
+    case Arguments::Seconds: {
       std::string t = trim(rest);
       char* end = nullptr;
       double s = t.empty() ? -1 : std::strtod(t.c_str(), &end);
-      if (t.empty() || (end && *end) || !(s >= 0) || s > 3600) {
-        result.error = "\"wait\" needs a number of seconds, e.g. \"wait 2\".";
-        return result;
-      }
-      c.seconds = s;
+      understood = !t.empty() && !(end && *end) && s >= 0 && s <= 3600;
+      if (understood) c.seconds = s;
       break;
     }
-    default:
-      if (!trim(rest).empty()) {
-        result.error = "\"" + word + "\" takes nothing after it.";
-        return result;
-      }
-      break;
+  }
+  if (!understood) {
+    result.error = spec->arguments == Arguments::None ? "\"" + word + "\" takes nothing after it." : spec->missing;
+    return result;
   }
   result.command = c;
   return result;
 }
 
 std::string helpText() {
-  return "Commands (X is an element's number, its outlet name, the action it sends such as\n"
-         "\"login:\", its visible text or a field's placeholder; quote names that hold spaces):\n"
-         "  tap X            tap a button, field, row, tab or bar button\n"
-         "  type X TEXT      empty the field X, then type TEXT into it one character at a time\n"
-         "  return X         press the return key in the field X\n"
-         "  swipe left|right flick the screen's scroll view (left shows what is to the right)\n"
-         "  swipe N          swipe the row numbered N to delete it (as its delete button does)\n"
-         "  back             go back one screen\n"
-         "  tab N            switch to tab N (1 to 4) or the tab with that title\n"
-         "  pull             pull the list down to refresh it\n"
-         "  more             pull the list up to load more\n"
-         "  alert TITLE      tap the button TITLE of the dialog on screen\n"
-         "  pick FILE        give the image picker on screen the picture FILE (PNG or JPEG)\n"
-         "  wait S           let S seconds pass\n"
-         "  outline          show the screen again\n"
-         "  help             this list\n"
-         "  quit             leave\n";
+  std::string text =
+      "Commands (X is an element's number, its outlet name, the action it sends such as\n"
+      "\"login:\", its visible text or a field's placeholder; quote names that hold spaces):\n";
+  size_t width = 0;
+  for (const auto& spec : commandTable())
+    for (const auto& u : spec.usage) width = std::max(width, std::string(u.syntax).size());
+  for (const auto& spec : commandTable()) {
+    for (const auto& u : spec.usage) {
+      std::string syntax = u.syntax;
+      text += "  " + syntax + std::string(width + 2 - syntax.size(), ' ') + u.text + "\n";
+    }
+  }
+  return text;
 }
 
 }  // namespace app

@@ -1,13 +1,48 @@
 #pragma once
-// The terminal's command language: one command a line.
+// The terminal's command language: one command a line. Every command is one row of the command
+// table: its word, how its arguments are read, its help lines and the terminal's handler. The
+// parser, the terminal's dispatcher and "help" all read that table.
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
+class Terminal;
+struct Command;
+
+// How the words after the command's word are read.
+enum class Arguments {
+  None,          // nothing may follow
+  Name,          // the rest of the line is one name (quotes around it are dropped); required
+  OptionalName,  // the same, or nothing
+  FieldAndText,  // a field's name (quoted when it holds spaces), then the rest as the text
+  SwipeTarget,   // "left", "right" or a row's number
+  Seconds,       // a number of seconds from 0 to 3600
+};
+
+// One line of "help": the command as typed and what it does.
+struct Usage {
+  const char* syntax;
+  const char* text;
+};
+
+struct CommandSpec {
+  const char* word;
+  Arguments arguments;
+  std::vector<Usage> usage;
+  // The terminal's handler: answers whether the command acted (the screen is printed once the
+  // app is idle) or printed its own lines instead (an error, the help).
+  bool (Terminal::*handler)(const Command&);
+  const char* missing = "";  // the line for the person when a required argument is missing or wrong
+};
+
+// Every command, in the order "help" lists them.
+const std::vector<CommandSpec>& commandTable();
+
 struct Command {
-  enum class Kind { Tap, Type, Return, Swipe, Back, Tab, Pull, More, Alert, Pick, Wait, Outline, Quit, Help };
-  Kind kind = Kind::Help;
+  const CommandSpec* spec = nullptr;
+  std::string word;    // the command's word ("tap")
   std::string target;  // element, swipe direction or row number, tab, alert title, picture file
   std::string text;    // text to type
   double seconds = 0;  // wait
@@ -19,7 +54,7 @@ struct ParseResult {
 };
 
 // Blank lines and lines starting with "#" are nothing. Element names may be quoted ("...")
-// to hold spaces; an unquoted target of tap, return, alert and pick is the rest of the line.
+// to hold spaces; an unquoted name is the rest of the line.
 ParseResult parseCommand(const std::string& line);
 
 // The help text listing every command.

@@ -1,5 +1,7 @@
 #include "app/ScreenText.h"
 
+#include "app/Touch.h"
+
 #include <cxxabi.h>
 
 #include <cstdio>
@@ -11,6 +13,10 @@
 #include "platform/ui/TestApi.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/View.h"
+#include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 #include "testing/AppHarness.h"
 
@@ -24,7 +30,42 @@ std::string toastText(const ui::ProgressHUD& hud) {
   return hud.detailsLabelText().empty() ? hud.labelText() : hud.detailsLabelText();
 }
 
+// What a list or page longer than its view shows: "(rows 1-3 of 6 in view, more below)"; empty
+// when all of it is in view.
+std::string inViewNote(ui::View& view) {
+  auto scroll = dynamic_cast<ui::ScrollView*>(&view);
+  if (!scroll || scroll->isPagingEnabled()) return "";
+  const double y = scroll->contentOffset().y;
+  const bool above = y > scroll->minimumContentOffset().y + 0.5;
+  const bool below = y < scroll->maximumContentOffset().y - 0.5;
+  if (!above && !below) return "";
+  std::string note = "(";
+  if (auto table = dynamic_cast<ui::TableView*>(scroll)) {
+    const RowsInView rows = rowsInView(*table);
+    if (rows.first > 0)
+      note += "rows " + std::to_string(rows.first) + "-" + std::to_string(rows.last) + " of " +
+              std::to_string(rows.total) + " in view, ";
+  }
+  note += above && below ? "more above and below" : above ? "more above" : "more below";
+  return note + ": scroll)";
+}
+
+void collectLoadingPages(const ui::View& view, std::vector<std::string>& urls) {
+  if (view.isHidden()) return;
+  if (auto web = dynamic_cast<const ui::WebView*>(&view); web && web->isLoading()) {
+    const std::string scheme = web->request().scheme();
+    if (scheme == "http" || scheme == "https") urls.push_back(web->request().url);
+  }
+  for (const auto& sub : view.subviews()) collectLoadingPages(*sub, urls);
+}
+
 }  // namespace
+
+std::vector<std::string> loadingPages(const ui::Window& window) {
+  std::vector<std::string> urls;
+  collectLoadingPages(window, urls);
+  return urls;
+}
 
 std::string className(const ui::ViewController& vc) {
   const char* mangled = typeid(vc).name();
@@ -61,14 +102,30 @@ std::string screenText(const ui::Window& window, size_t& toastsShown, double sec
     if (!title.empty()) out << " " << ui::quoted(title);
     out << "   (" << when << " after start)\n";
   }
-  out << ui::outlineText(withoutToasts(ui::outlineItems(window)));
+  auto items = withoutToasts(ui::outlineItems(window));
+  for (auto& item : items) {
+    if (auto v = item.view.lock()) {
+      if (std::string note = inViewNote(*v); !note.empty()) item.details.push_back(note);
+    }
+  }
+  out << ui::outlineText(items);
   const auto& history = ui::ProgressHUD::history();
   if (toastsShown > history.size()) toastsShown = 0;  // the history was cleared
+  std::vector<std::pair<std::string, int>> toasts;  // each text once for a run of the same
   for (size_t i = toastsShown; i < history.size(); ++i) {
-    if (history[i]->mode() == ui::ProgressHUD::Mode::Text)
-      out << "Toast: " << ui::escapeControls(toastText(*history[i])) << "\n";
+    if (history[i]->mode() != ui::ProgressHUD::Mode::Text) continue;
+    std::string text = toastText(*history[i]);
+    if (!toasts.empty() && toasts.back().first == text) ++toasts.back().second;
+    else toasts.emplace_back(std::move(text), 1);
+  }
+  for (const auto& [text, count] : toasts) {
+    out << "Toast: " << ui::escapeControls(text);
+    if (count > 1) out << "   (" << count << " times in a row)";
+    out << "\n";
   }
   toastsShown = history.size();
+  for (const auto& url : loadingPages(window))
+    out << "Loading: the web page " << ui::escapeControls(url) << " (\"outline\" shows it once loaded)\n";
   for (const auto& dialog : ui::test::dialogs(window)) {
     out << "Dialog:";
     if (!dialog.title.empty()) out << " " << ui::escapeControls(dialog.title);

@@ -2,7 +2,22 @@
 
 #include <algorithm>
 
+#include "app/ScreenText.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/net/HttpClient.h"
+#include "platform/ui/Window.h"
+
 namespace app {
+
+AppActivity currentActivity(const ui::Window* window) {
+  sys::RunLoop& loop = sys::RunLoop::main();
+  AppActivity activity;
+  const int pages = window ? static_cast<int>(loadingPages(*window).size()) : 0;
+  activity.calls = std::max(0, sys::HttpClient::inFlight() - pages);
+  activity.outsideWork = loop.externalWork();
+  activity.nextOneShot = loop.nextOneShotDueTime();
+  return activity;
+}
 
 void Settle::start(double now, double minimumWait) {
   readyAt_ = now + std::max(0.0, minimumWait);

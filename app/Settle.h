@@ -2,8 +2,12 @@
 // When the terminal prints the screen after a command: as soon as the app is idle, that is no
 // back-end call in flight and no one-shot work (press debounce, animation, scroll settling,
 // overlay hiding) due within half a second. Repeating timers (carousels, countdowns) do not
-// count; pictures still loading hold the screen only briefly.
+// count; pictures and web pages still loading hold the screen only briefly.
 #include <optional>
+
+namespace ui {
+class Window;
+}
 
 namespace app {
 
@@ -12,7 +16,7 @@ struct SettleTimes {
   // Idle must last this long: work handed over from other threads (a countdown's first tick)
   // reaches the main queue within it.
   static constexpr double kConfirm = 0.015;
-  static constexpr double kPictureGrace = 0.3;  // longest wait for pictures once idle
+  static constexpr double kPictureGrace = 0.3;  // longest wait for pictures and web pages once idle
   static constexpr double kPoll = 0.002;        // how soon to look again while something is out
   static constexpr double kCap = 30.0;          // a screen is printed at the latest this long after
 };
@@ -20,9 +24,13 @@ struct SettleTimes {
 // What the app is doing when the terminal looks.
 struct AppActivity {
   int calls = 0;           // back-end calls in flight
-  int outsideWork = 0;     // all outside work in flight: the calls and the picture loads
+  int outsideWork = 0;     // all outside work in flight: the calls, the picture and web page loads
   double nextOneShot = 0;  // due time of the next one-shot item (infinity: none)
 };
+
+// What the app on `window` is doing now: a web page loading is outside work like a picture,
+// not a back-end call.
+AppActivity currentActivity(const ui::Window* window);
 
 class Settle {
  public:

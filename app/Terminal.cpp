@@ -29,6 +29,10 @@ namespace app {
 
 namespace {
 
+constexpr double kSmallestSide = 100;
+constexpr double kLargestSide = 4096;
+
+// Reads "WxH"; the range of the sides is checked apart.
 bool parseSize(const std::string& text, double& w, double& h) {
   size_t x = text.find_first_of("xX");
   if (x == std::string::npos) return false;
@@ -38,7 +42,7 @@ bool parseSize(const std::string& text, double& w, double& h) {
   if (a.empty() || *end) return false;
   h = std::strtod(b.c_str(), &end);
   if (b.empty() || *end) return false;
-  return w >= 100 && h >= 100 && w <= 4096 && h <= 4096;
+  return true;
 }
 
 }  // namespace
@@ -46,7 +50,7 @@ bool parseSize(const std::string& text, double& w, double& h) {
 std::string usageText() {
   return "Usage: shopclient [--script FILE] [--screen WxH] [--backend URL] [--data-dir DIR]\n"
          "  --script FILE   run the commands of FILE (one a line), printing each and the screen after it\n"
-         "  --screen WxH    screen size in points, e.g. 375x667 (default 320x568)\n"
+         "  --screen WxH    screen size in points, e.g. 375x667 (default 320x568; each side 100 to 4096)\n"
          "  --backend URL   the back end's base address ending in /index.php (default: the demo back end\n"
          "                  in this process)\n"
          "  --data-dir DIR  folder for the stored sign-in and settings\n";
@@ -74,6 +78,11 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
       if (!v) return std::nullopt;
       if (!parseSize(*v, o.screenWidth, o.screenHeight)) {
         error = "--screen takes WIDTHxHEIGHT in points, e.g. 375x667";
+        return std::nullopt;
+      }
+      auto inRange = [](double side) { return side >= kSmallestSide && side <= kLargestSide; };
+      if (!inRange(o.screenWidth) || !inRange(o.screenHeight)) {
+        error = "--screen " + ui::escapeControls(*v) + " is out of range: width and height are each from 100 to 4096 points";
         return std::nullopt;
       }
     } else if (arg == "--backend") {
@@ -208,43 +217,63 @@ void Terminal::pump() {
       continue;
     }
     const Command& c = *parsed.command;
-    if (c.kind == Command::Kind::Quit) {
-      quitting_ = true;
-      out_.flush();
-      sys::RunLoop::main().quit();
-      return;
-    }
-    if (c.kind == Command::Kind::Help) {
-      out_ << helpText();
-      if (!scripted_) printPrompt();
-      continue;
-    }
     busy_ = true;
-    bool done = execute(c);
-    if (!done) {
+    if (!execute(c)) {
       busy_ = false;
+      if (quitting_) return;
       if (!scripted_) printPrompt();
       continue;
     }
-    settleThen(c.kind == Command::Kind::Wait ? c.seconds : 0);
+    settleThen(c.seconds);
   }
 }
 
-bool Terminal::execute(const Command& c) {
-  static const std::map<Command::Kind, Handler> handlers = {
-      {Command::Kind::Tap, &Terminal::tap},          {Command::Kind::Type, &Terminal::type},
-      {Command::Kind::Return, &Terminal::pressReturn}, {Command::Kind::Swipe, &Terminal::swipe},
-      {Command::Kind::Back, &Terminal::back},        {Command::Kind::Tab, &Terminal::tab},
-      {Command::Kind::Pull, &Terminal::pullOrMore},  {Command::Kind::More, &Terminal::pullOrMore},
-      {Command::Kind::Alert, &Terminal::alert},      {Command::Kind::Pick, &Terminal::pick},
-      {Command::Kind::Wait, &Terminal::nothingToDo}, {Command::Kind::Outline, &Terminal::nothingToDo},
+const std::vector<CommandSpec>& commandTable() {
+  using A = Arguments;
+  using T = Terminal;
+  static const std::vector<CommandSpec> table = {
+      {"tap", A::Name, {{"tap X", "tap a button, field, row, tab or bar button"}}, &T::tap,
+       "\"tap\" needs an element, e.g. \"tap 3\"."},
+      {"type", A::FieldAndText, {{"type X TEXT", "empty the field X, then type TEXT into it one character at a time"}},
+       &T::type, "\"type\" needs a field and a text, e.g. \"type userNameTextField 13800138000\"."},
+      {"return", A::Name, {{"return X", "press the return key in the field X"}}, &T::pressReturn,
+       "\"return\" needs an element, e.g. \"return 3\"."},
+      {"swipe", A::SwipeTarget,
+       {{"swipe left|right", "flick the screen's scroll view (left shows what is to the right)"},
+        {"swipe N", "swipe the row numbered N to delete it, as its delete button does (the cart's rows)"}},
+       &T::swipe, "\"swipe\" takes \"left\", \"right\" or a row's number, e.g. \"swipe 4\"."},
+      {"scroll", A::OptionalName,
+       {{"scroll", "scroll the screen's list or page down by about one screen"},
+        {"scroll up", "scroll it up by about one screen"},
+        {"scroll X", "scroll until the row or element X is in view (its text, as for tap)"}},
+       &T::scroll},
+      {"back", A::None, {{"back", "go back one screen"}}, &T::back},
+      {"tab", A::Name, {{"tab N", "switch to tab N (1 to 4) or to the tab with that title"}}, &T::tab,
+       "\"tab\" needs a tab number (1 to 4) or a tab title."},
+      {"pull", A::None, {{"pull", "pull the list down to refresh it"}}, &T::pull},
+      {"more", A::None, {{"more", "scroll the list to its end and pull it up to load more"}}, &T::more},
+      {"alert", A::Name, {{"alert TITLE", "tap the button TITLE of the dialog on screen"}}, &T::alert,
+       "\"alert\" needs the title of a dialog button, e.g. \"alert 确定\"."},
+      {"pick", A::Name,
+       {{"pick FILE", "give the image picker on screen the picture FILE (a PNG or JPEG file; ~/ is your home folder)"}},
+       &T::pick, "\"pick\" needs a picture file (PNG or JPEG), e.g. \"pick /tmp/me.jpg\"."},
+      {"wait", A::Seconds, {{"wait S", "let S seconds pass"}}, &T::nothingToDo,
+       "\"wait\" needs a number of seconds, e.g. \"wait 2\"."},
+      {"outline", A::None, {{"outline", "print the screen again"}}, &T::nothingToDo},
+      {"help", A::None, {{"help", "this list"}}, &T::help},
+      {"quit", A::None, {{"quit", "leave"}}, &T::quit},
   };
-  if (!ui::Application::shared().window()) {
+  return table;
+}
+
+bool Terminal::execute(const Command& c) {
+  // Every command but help and quit acts on the window.
+  if (c.spec->handler != &Terminal::help && c.spec->handler != &Terminal::quit &&
+      !ui::Application::shared().window()) {
     error("The app has no window.");
     return false;
   }
-  auto it = handlers.find(c.kind);
-  return it != handlers.end() && (this->*(it->second))(c);
+  return (this->*(c.spec->handler))(c);
 }
 
 bool Terminal::tap(const Command& c) {
@@ -265,6 +294,13 @@ bool Terminal::swipe(const Command& c) {
   return succeeded(swipeDeleteRow(window, c.target));
 }
 
+bool Terminal::scroll(const Command& c) {
+  const ui::Window& window = *ui::Application::shared().window();
+  if (c.target.empty() || c.target == "down") return succeeded(scrollScreen(window, true));
+  if (c.target == "up") return succeeded(scrollScreen(window, false));
+  return succeeded(scrollToElement(window, c.target));
+}
+
 bool Terminal::back(const Command&) {
   return succeeded(goBack(*ui::Application::shared().window()));
 }
@@ -273,19 +309,19 @@ bool Terminal::tab(const Command& c) {
   return succeeded(selectTab(*ui::Application::shared().window(), c.target));
 }
 
-bool Terminal::pullOrMore(const Command& c) {
+bool Terminal::pull(const Command&) { return pullList(true); }
+
+bool Terminal::more(const Command&) { return pullList(false); }
+
+bool Terminal::pullList(bool down) {
   std::string note;
-  if (!succeeded(pullList(*ui::Application::shared().window(), c.kind == Command::Kind::Pull, note))) return false;
+  if (!succeeded(app::pullList(*ui::Application::shared().window(), down, note))) return false;
   if (!note.empty()) out_ << note << "\n";
   return true;
 }
 
 bool Terminal::alert(const Command& c) {
-  if (!ui::test::alertAction(*ui::Application::shared().window(), c.target)) {
-    error("There is no dialog button \"" + c.target + "\" on screen.");
-    return false;
-  }
-  return true;
+  return succeeded(answerDialog(*ui::Application::shared().window(), c.target));
 }
 
 bool Terminal::pick(const Command& c) {
@@ -294,6 +330,18 @@ bool Terminal::pick(const Command& c) {
 
 bool Terminal::nothingToDo(const Command&) { return true; }
 
+bool Terminal::help(const Command&) {
+  out_ << helpText();
+  return false;
+}
+
+bool Terminal::quit(const Command&) {
+  quitting_ = true;
+  out_.flush();
+  sys::RunLoop::main().quit();
+  return false;
+}
+
 void Terminal::settleThen(double minimumWait) {
   settle_.start(sys::RunLoop::main().now(), minimumWait);
   sys::RunLoop::main().postDelayed(minimumWait, [this] { settleCheck(); });
@@ -301,10 +349,7 @@ void Terminal::settleThen(double minimumWait) {
 
 void Terminal::settleCheck() {
   sys::RunLoop& loop = sys::RunLoop::main();
-  AppActivity activity;
-  activity.calls = sys::HttpClient::inFlight();
-  activity.outsideWork = loop.externalWork();
-  activity.nextOneShot = loop.nextOneShotDueTime();
+  const AppActivity activity = currentActivity(ui::Application::shared().window().get());
   if (auto wait = settle_.look(loop.now(), activity)) {
     loop.postDelayed(*wait, [this] { settleCheck(); });
     return;

@@ -3,8 +3,8 @@
 // outline with numbered elements, the toasts, any dialog) and carries out a person's commands,
 // read from the terminal or from a script file. A screen is printed as soon as the app is idle:
 // no back-end call in flight and no one-shot work (debounce, animation, scroll settling,
-// overlay hiding) due within half a second. Repeating timers do not hold it; picture loads
-// hold it only briefly.
+// overlay hiding) due within half a second. Repeating timers do not hold it; picture and web
+// page loads hold it only briefly.
 #include <deque>
 #include <memory>
 #include <optional>
@@ -48,25 +48,33 @@ class Terminal {
   int run();
 
  private:
-  using Handler = bool (Terminal::*)(const Command&);
+  friend const std::vector<CommandSpec>& commandTable();
 
   void start();
   void startInputThread();
   void enqueue(std::string line);
   void inputEnded();
   void pump();
-  // Carries out the command; answers false when it printed an error instead.
+  // Carries out the command through its handler; answers whether it acted on the app.
   bool execute(const Command& command);
+  // The command handlers (see commandTable): each answers whether it acted on the app (the
+  // screen follows once the app is idle), or printed its own lines instead.
   bool tap(const Command& command);
   bool type(const Command& command);
   bool pressReturn(const Command& command);
   bool swipe(const Command& command);
+  bool scroll(const Command& command);
   bool back(const Command& command);
   bool tab(const Command& command);
-  bool pullOrMore(const Command& command);
+  bool pull(const Command& command);
+  bool more(const Command& command);
   bool alert(const Command& command);
   bool pick(const Command& command);
   bool nothingToDo(const Command& command);
+  bool help(const Command& command);
+  bool quit(const Command& command);
+  // Pulls the list down (refresh) or up (load more), printing the list's note.
+  bool pullList(bool down);
   // Prints the screen once the app is idle and at least `minimumWait` seconds have passed.
   void settleThen(double minimumWait);
   void settleCheck();

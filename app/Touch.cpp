@@ -7,8 +7,10 @@
 #include <memory>
 #include <vector>
 
+#include "core/ui/ButtonBlock.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/Alert.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/ImagePicker.h"
 #include "platform/ui/Outline.h"
@@ -185,6 +187,83 @@ std::shared_ptr<ui::TabBarController> visibleTabBar(const ui::Window& window) {
   return found;
 }
 
+// A screen's scroll view that a finger moves up and down: in view and taller inside than outside.
+bool scrollsUpAndDown(const ui::ScrollView& s) {
+  return !s.isPagingEnabled() && s.isScrollEnabled() &&
+         s.maximumContentOffset().y - s.minimumContentOffset().y >= 1;
+}
+
+// The scroll views of the top screen that scroll up and down, outermost first.
+std::vector<std::shared_ptr<ui::ScrollView>> upAndDownScrollViews(const ui::Window& window) {
+  std::vector<std::shared_ptr<ui::ScrollView>> found;
+  auto screen = shoptest::topScreen(window);
+  if (!screen) return found;
+  // findScrollView passes over hidden views and pages out of view; collect every match.
+  shoptest::findScrollView(*screen->view(), [&](const ui::ScrollView& s) {
+    if (scrollsUpAndDown(s))
+      found.push_back(std::static_pointer_cast<ui::ScrollView>(std::const_pointer_cast<ui::View>(s.shared_from_this())));
+    return false;
+  });
+  return found;
+}
+
+// A finger's slow drag to the offset `y` (kept within the edges): the view stops where it is let go.
+void dragTo(ui::ScrollView& scroll, double y) {
+  const ui::Point to = scroll.clampedOffset({scroll.contentOffset().x, y});
+  ui::test::drag(scroll, to, {0, 0});
+}
+
+// How far one "scroll" moves: a screen less a little, so a row cut at the edge shows whole.
+double screenStep(const ui::ScrollView& scroll) {
+  const double h = scroll.bounds().height();
+  return std::max(h / 2, h - 40);
+}
+
+// The outline items whose views lie inside `scroll`.
+std::vector<ui::OutlineItem> itemsInside(const std::vector<ui::OutlineItem>& items, const ui::ScrollView& scroll) {
+  std::vector<ui::OutlineItem> inside;
+  for (const auto& item : items) {
+    auto v = item.view.lock();
+    if (v && v.get() != &scroll && v->isDescendantOf(&scroll)) inside.push_back(item);
+  }
+  return inside;
+}
+
+// The innermost scroll view in `views` that holds `view`.
+std::shared_ptr<ui::ScrollView> holderOf(const std::vector<std::shared_ptr<ui::ScrollView>>& views,
+                                         const ui::View& view) {
+  std::shared_ptr<ui::ScrollView> holder;
+  for (const auto& s : views)
+    if (view.isDescendantOf(s.get()) && (!holder || s->isDescendantOf(holder.get()))) holder = s;
+  return holder;
+}
+
+// Moves `scroll` the least that shows the whole of `view` (its top when it is taller than the view).
+void bringIntoView(ui::ScrollView& scroll, const ui::View& view) {
+  const ui::Rect r = view.convertRect(view.bounds(), &scroll);
+  const double top = scroll.contentOffset().y, h = scroll.bounds().height();
+  if (r.y() < top) dragTo(scroll, r.y());
+  else if (r.y() + r.height() > top + h) dragTo(scroll, std::min(r.y(), r.y() + r.height() - h));
+}
+
+// Whether the debounced button (core::setOnButtonPressedHandler) let a tap through: its last
+// accepted press moves on when it does.
+struct RepeatGuardWatch {
+  std::shared_ptr<ui::Button> button;
+  int64_t before = 0;
+  explicit RepeatGuardWatch(const std::shared_ptr<ui::View>& view)
+      : button(std::dynamic_pointer_cast<ui::Button>(view)) {
+    if (button && !core::action(*button)) button = nullptr;
+    if (button) before = core::lastPressedTime(*button);
+  }
+  bool ignored() const { return button && before != 0 && core::lastPressedTime(*button) == before; }
+};
+
+std::string ignoredTapText(const ui::OutlineItem* item, const std::string& name) {
+  return "\"" + shownName(item, name) +
+         "\" ignored the tap: it takes one tap each half second (\"wait 1\", then tap it again).";
+}
+
 }  // namespace
 
 std::shared_ptr<ui::View> resolveView(const ui::Window& window, const std::string& name) {
@@ -201,8 +280,9 @@ std::string tapElement(const ui::Window& window, const std::string& name) {
   // Under a dialog the screen's elements keep no number.
   if (item && item->actionable && item->number == 0 && dialogShown(window)) return kDialogFirst;
   if (item && item->actionable && item->activate) {
+    RepeatGuardWatch guard(item->view.lock());
     item->activate();
-    return "";
+    return guard.ignored() ? ignoredTapText(item, name) : "";
   }
   auto view = item ? item->view.lock() : namedInView(window, name);
   if (!view) return noElementText(name);
@@ -224,7 +304,17 @@ std::string tapElement(const ui::Window& window, const std::string& name) {
 }
 
 std::string typeInto(const ui::Window& window, const std::string& name, const std::string& text) {
-  auto view = resolveView(window, name);
+  // A field is named before any other element: a dialog's message may hold its placeholder's words.
+  auto items = ui::outlineItems(window);
+  std::vector<ui::OutlineItem> fields;
+  for (const auto& item : items) {
+    auto v = item.view.lock();
+    if (v && (dynamic_cast<const ui::TextField*>(v.get()) || dynamic_cast<const ui::TextView*>(v.get())) &&
+        !underDialog(window, *v))
+      fields.push_back(item);
+  }
+  const ui::OutlineItem* field = ui::findItem(fields, name);
+  auto view = field ? field->view.lock() : resolveView(window, name);
   if (!view) return noElementText(name);
   if (underDialog(window, *view)) return kDialogFirst;
   // The field then holds TEXT: what it held is deleted first, so a mistyped value can be typed again.
@@ -287,6 +377,22 @@ std::string swipeDeleteRow(const ui::Window& window, const std::string& number) 
   return "";
 }
 
+RowsInView rowsInView(ui::TableView& table) {
+  RowsInView rows;
+  std::vector<int> before;  // rows in the sections before each
+  for (int s = 0; s < table.numberOfSections(); ++s) {
+    before.push_back(rows.total);
+    rows.total += table.numberOfRowsInSection(s);
+  }
+  for (const ui::IndexPath& ip : table.indexPathsForVisibleRows()) {
+    if (ip.section < 0 || ip.section >= static_cast<int>(before.size())) continue;
+    const int n = before[static_cast<size_t>(ip.section)] + ip.row + 1;
+    if (rows.first == 0 || n < rows.first) rows.first = n;
+    rows.last = std::max(rows.last, n);
+  }
+  return rows;
+}
+
 std::string pullList(const ui::Window& window, bool down, std::string& note) {
   note.clear();
   if (dialogShown(window)) return kDialogFirst;
@@ -298,10 +404,77 @@ std::string pullList(const ui::Window& window, bool down, std::string& note) {
     });
   }
   if (!scroll) return down ? "Nothing on this screen can be pulled to refresh." : "Nothing on this screen loads more.";
+  auto table = std::dynamic_pointer_cast<ui::TableView>(scroll);
+  const RowsInView before = table ? rowsInView(*table) : RowsInView{};
   if (!(down ? ui::test::pullDown(scroll) : ui::test::pullUp(scroll))) {
     note = down ? "(the list is refreshing already)" : "(nothing more to load)";
   }
+  // On its way to the end a pull up passes the rows below those in view.
+  const RowsInView after = table && !down ? rowsInView(*table) : RowsInView{};
+  if (before.first > 0 && after.first > before.last + 1) {
+    const int from = before.last + 1, to = after.first - 1;
+    if (!note.empty()) note += "\n";
+    note += "(passed row" + (from == to ? " " + std::to_string(from) : "s " + std::to_string(from) + "-" + std::to_string(to)) +
+            " of " + std::to_string(before.total) + " on the way to the end: \"scroll up\" shows them)";
+  }
   return "";
+}
+
+std::string scrollScreen(const ui::Window& window, bool down) {
+  if (dialogShown(window)) return kDialogFirst;
+  const auto views = upAndDownScrollViews(window);
+  if (views.empty()) return "Nothing on this screen scrolls: all of it is in view.";
+  ui::ScrollView& scroll = *views.front();
+  const double y = scroll.contentOffset().y;
+  if (down && y >= scroll.maximumContentOffset().y - 0.5) {
+    return scroll.refreshFooter() ? "The list is at its end: \"more\" loads more, if there is more."
+                                  : "The screen is at its end: nothing more below.";
+  }
+  if (!down && y <= scroll.minimumContentOffset().y + 0.5) return "The screen is at its top: nothing more above.";
+  dragTo(scroll, down ? y + screenStep(scroll) : y - screenStep(scroll));
+  return "";
+}
+
+std::string scrollToElement(const ui::Window& window, const std::string& name) {
+  if (dialogShown(window)) return kDialogFirst;
+  const auto views = upAndDownScrollViews(window);
+  auto items = ui::outlineItems(window);
+  if (const ui::OutlineItem* item = ui::findItem(items, name)) {
+    if (auto v = item->view.lock(); v && !underDialog(window, *v)) {
+      if (auto holder = holderOf(views, *v)) bringIntoView(*holder, *v);
+      return "";
+    }
+  }
+  // A finger moves each list from its top down until the element shows.
+  for (const auto& scroll : views) {
+    const double start = scroll->contentOffset().y;
+    dragTo(*scroll, scroll->minimumContentOffset().y);
+    for (;;) {
+      auto inside = itemsInside(ui::outlineItems(window), *scroll);
+      if (const ui::OutlineItem* item = ui::findItem(inside, name)) {
+        if (auto v = item->view.lock()) bringIntoView(*scroll, *v);
+        return "";
+      }
+      const double y = scroll->contentOffset().y;
+      if (y >= scroll->maximumContentOffset().y - 0.5) break;
+      dragTo(*scroll, y + screenStep(*scroll));
+    }
+    dragTo(*scroll, start);
+  }
+  if (views.empty()) return noElementText(name);
+  return "There is no element \"" + name + "\" on this screen, from the top of its list to the end of what is " +
+         "loaded (\"more\" loads more, where a list has more).";
+}
+
+std::string answerDialog(const ui::Window& window, const std::string& title) {
+  const auto shown = ui::test::dialogs(window);
+  if (shown.empty()) return "There is no dialog on screen.";
+  if (ui::test::alertAction(window, title)) return "";
+  const auto& top = shown.back();
+  for (size_t i = 0; i < top.buttons.size(); ++i)
+    if (top.buttons[i] == title && i < top.enabled.size() && !top.enabled[i])
+      return "The dialog's button \"" + title + "\" is disabled.";
+  return "There is no dialog button \"" + title + "\" on screen.";
 }
 
 std::string goBack(const ui::Window& window) {
@@ -352,14 +525,22 @@ std::string pickPicture(const ui::Window& window, const std::string& file) {
     picker = std::dynamic_pointer_cast<ui::ImagePickerController>(vc);
   }
   if (!picker) return "There is no image picker on screen: open one first (for example by tapping the avatar).";
-  std::ifstream in(file, std::ios::binary);
+  const std::string path = expandHome(file);
+  std::ifstream in(path, std::ios::binary);
   if (!in) return "Cannot read the file \"" + file + "\".";
   char head[8] = {};
   in.read(head, sizeof head);
   if (!isPngOrJpeg(std::string_view(head, static_cast<size_t>(in.gcount()))))
     return "\"" + file + "\" is not a PNG or JPEG picture.";
-  if (!ui::test::pickImage(picker, file)) return "\"" + file + "\" cannot be read as a picture.";
+  if (!ui::test::pickImage(picker, path)) return "\"" + file + "\" cannot be read as a picture.";
   return "";
+}
+
+std::string expandHome(const std::string& path) {
+  if (path != "~" && path.rfind("~/", 0) != 0) return path;
+  const char* home = std::getenv("HOME");
+  if (!home || !*home) return path;
+  return std::string(home) + path.substr(1);
 }
 
 bool isPngOrJpeg(std::string_view head) {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 namespace ui {
+class TableView;
 class View;
 class Window;
 }  // namespace ui
@@ -38,8 +39,30 @@ std::string swipeScreen(const ui::Window& window, bool fingerMovesLeft);
 std::string swipeDeleteRow(const ui::Window& window, const std::string& number);
 
 // Pulls the top screen's first list in view down to refresh it (`down`) or up to load more.
-// When the list takes no pull now (refreshing, nothing more to load) it sets `note`.
+// When the list takes no pull now (refreshing, nothing more to load) it sets `note`; so it does
+// when the pull up passed rows that were never in view on its way to the end.
 std::string pullList(const ui::Window& window, bool down, std::string& note);
+
+// Scrolls the top screen's list or page (its first scroll view in view that scrolls up and
+// down) by about one screen, as a finger's drag would.
+std::string scrollScreen(const ui::Window& window, bool down);
+
+// Scrolls until the element named (as for a tap; digits that number no element in view are
+// matched as a text) is wholly in view: an element in view already is brought wholly into its
+// list's view; else the screen's lists are searched from their top down, a screen at a time.
+// A list the element is not found in is left where it was.
+std::string scrollToElement(const ui::Window& window, const std::string& name);
+
+// Taps the button titled `title` of the dialog on screen; a disabled one is not tapped.
+std::string answerDialog(const ui::Window& window, const std::string& title);
+
+// The rows of a list in view, counted from 1 over all its sections; first is 0 when none is.
+struct RowsInView {
+  int first = 0;
+  int last = 0;
+  int total = 0;
+};
+RowsInView rowsInView(ui::TableView& table);
 
 // Goes back one screen: the screen's back button (its own, the bar's or the navigation's).
 std::string goBack(const ui::Window& window);
@@ -49,6 +72,9 @@ std::string selectTab(const ui::Window& window, const std::string& tab);
 
 // Hands the picture in `file` (PNG or JPEG) to the image picker on screen.
 std::string pickPicture(const ui::Window& window, const std::string& file);
+
+// `path` with a leading "~" or "~/" standing for the home folder ($HOME).
+std::string expandHome(const std::string& path);
 
 // Whether the first bytes of a file are those of a PNG or a JPEG picture.
 bool isPngOrJpeg(std::string_view head);

@@ -194,6 +194,10 @@ FakeBackend::FakeBackend(Options options) : impl_(std::make_unique<Impl>()), kee
       res.status = 404;
       return;
     }
+    if (waitWhileHeld(request.path)) {
+      res.status = 503;
+      return;
+    }
     applyResponse(handler(request), res);
   });
 

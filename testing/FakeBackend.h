@@ -112,7 +112,7 @@ class FakeBackend {
   // The next `count` requests to the path wait for release(path) before they are answered, so a
   // test decides when a late answer arrives; later requests are answered at once. A waiting
   // request is not work in flight for the main run loop: runUntilIdle() returns while it waits.
-  // A stop answers it with HTTP 503.
+  // A stop answers it with HTTP 503. A page served by onGet is held by its path ("/page.html").
   void hold(const std::string& path, int count = 1);
   // Lets every waiting request of the path go (each then answers as usual); no more are held.
   void release(const std::string& path);

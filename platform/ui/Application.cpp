@@ -2,9 +2,22 @@
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/Alert.h"
 #include "platform/ui/Window.h"
 
 namespace ui {
+
+// The phone's offer to call a number: "呼叫" places the call.
+class CallPromptDelegate : public AlertViewDelegate {
+ public:
+  explicit CallPromptDelegate(std::string number) : number_(std::move(number)) {}
+  void clickedButtonAtIndex(AlertView& alert, int index) override {
+    if (index != alert.cancelButtonIndex()) Application::shared().placedCalls_.push_back(number_);
+  }
+
+ private:
+  std::string number_;
+};
 
 Application& Application::shared() {
   static Application app;
@@ -59,13 +72,21 @@ bool Application::canOpenURL(const std::string& url) const {
 bool Application::openURL(const std::string& url) {
   if (!canOpenURL(url)) return false;
   if (hasScheme(url, "tel:")) {
-    callPrompts_.push_back(url.substr(4));
+    offerCall(url.substr(4));
   } else if (hasScheme(url, "telprompt:")) {
-    callPrompts_.push_back(url.substr(10));
+    offerCall(url.substr(10));
   } else {
     openedURLs_.push_back(url);
   }
   return true;
+}
+
+void Application::offerCall(const std::string& number) {
+  callPrompts_.push_back(number);
+  auto delegate = std::make_shared<CallPromptDelegate>(number);
+  callOffers_.push_back(delegate);
+  auto prompt = std::make_shared<AlertView>(number, "", delegate, "取消", std::vector<std::string>{"呼叫"});
+  prompt->show();
 }
 
 void Application::registerForRemoteNotifications() {
@@ -88,6 +109,8 @@ void Application::reset() {
   state_ = ApplicationState::Inactive;
   openedURLs_.clear();
   callPrompts_.clear();
+  placedCalls_.clear();
+  callOffers_.clear();
   remoteCalls_.clear();
   registered_ = false;
   networkIndicator_ = false;

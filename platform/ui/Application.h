@@ -13,6 +13,7 @@
 namespace ui {
 
 class Application;
+class CallPromptDelegate;
 class Window;
 
 class ApplicationDelegate {
@@ -56,12 +57,15 @@ class Application {
   void terminate();
   ApplicationState state() const { return state_; }
 
-  // "tel:" and "telprompt:" URLs become call prompts (the number is recorded); others are
-  // recorded as opened. Answers whether the URL could be opened.
+  // "tel:" and "telprompt:" URLs become call prompts: the number is recorded, and a dialog on
+  // the key window offers to call it (title: the number; buttons "取消" and "呼叫"); answering
+  // "呼叫" records the call as placed. Other URLs are recorded as opened. Answers whether the
+  // URL could be opened.
   bool openURL(const std::string& url);
   bool canOpenURL(const std::string& url) const;
   const std::vector<std::string>& openedURLs() const { return openedURLs_; }
   const std::vector<std::string>& callPrompts() const { return callPrompts_; }
+  const std::vector<std::string>& placedCalls() const { return placedCalls_; }
 
   // Calls recorded in order: "register", "unregister".
   void registerForRemoteNotifications();
@@ -85,12 +89,16 @@ class Application {
   void reset();
 
  private:
+  friend class CallPromptDelegate;
   Application() = default;
+  void offerCall(const std::string& number);
   std::shared_ptr<ApplicationDelegate> delegate_;
   std::weak_ptr<Window> keyWindow_;
   ApplicationState state_ = ApplicationState::Inactive;
   std::vector<std::string> openedURLs_;
   std::vector<std::string> callPrompts_;
+  std::vector<std::string> placedCalls_;
+  std::vector<std::shared_ptr<CallPromptDelegate>> callOffers_;  // the dialogs' delegates
   std::vector<std::string> remoteCalls_;
   bool registered_ = false;
   bool networkIndicator_ = false;

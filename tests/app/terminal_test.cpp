@@ -10,18 +10,28 @@
 #include <limits>
 #include <optional>
 #include <regex>
+#include <set>
+#include <sstream>
 
+#include "account/AboutUsVC.h"
 #include "app/Commands.h"
 #include "app/ScreenText.h"
 #include "app/Settle.h"
+#include "app/Terminal.h"
 #include "app/Touch.h"
 #include "catalogue/ClassifyVC.h"
 #include "catalogue/CompositeVC.h"
+#include "core/Config.h"
 #include "core/signin/SaveInfo.h"
+#include "core/ui/ButtonBlock.h"
+#include "core/ui/GHControl.h"
 #include "core/ui/Toast.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Alert.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/WebView.h"
 #include "platform/ui/ImagePicker.h"
 #include "platform/ui/Outline.h"
 #include "platform/ui/TabBarController.h"
@@ -454,7 +464,7 @@ struct TargetCase {
 
 // Each line parses to a command of `kind` with its target, or (no target) is refused with a
 // message holding `error`.
-void expectTargetParses(const std::vector<TargetCase>& cases, app::Command::Kind kind, const char* error) {
+void expectTargetParses(const std::vector<TargetCase>& cases, const std::string& word, const char* error) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     app::ParseResult r = app::parseCommand(c.line);
@@ -462,7 +472,7 @@ void expectTargetParses(const std::vector<TargetCase>& cases, app::Command::Kind
       EXPECT_FALSE(r.command);
       EXPECT_THAT(r.error, HasSubstr(error));
     } else if (r.command) {
-      EXPECT_EQ(r.command->kind, kind);
+      EXPECT_EQ(r.command->word, word);
       EXPECT_EQ(r.command->target, c.target);
     } else {
       ADD_FAILURE() << "not parsed: " << r.error;
@@ -477,7 +487,7 @@ TEST(TerminalCommands, SwipeTakesADirectionOrARowNumber) {
                       {"swipe up", ""},
                       {"swipe", ""},
                       {"swipe 1.0", ""}},
-                     app::Command::Kind::Swipe, "a row's number");
+                     "swipe", "a row's number");
   EXPECT_THAT(app::helpText(), HasSubstr("swipe N"));
 }
 
@@ -486,8 +496,283 @@ TEST(TerminalCommands, PickTakesAFile) {
                       {"pick \"/tmp/my photo.jpg\"", "/tmp/my photo.jpg"},
                       {"pick /tmp/my photo.jpg", "/tmp/my photo.jpg"},
                       {"pick", ""}},
-                     app::Command::Kind::Pick, "picture file");
+                     "pick", "picture file");
   EXPECT_THAT(app::helpText(), HasSubstr("pick FILE"));
+}
+
+// ---- lists longer than the screen
+
+// The texts of the outline's lines of `kind`, and the outline's line of the first scroll view
+// that says what is in view.
+std::vector<std::string> linesOf(const std::string& screen, const std::string& kind) {
+  std::vector<std::string> lines;
+  std::istringstream in(screen);
+  for (std::string line; std::getline(in, line);) {
+    const size_t at = line.find_first_not_of(" ");
+    if (at == std::string::npos) continue;
+    std::string rest = line.substr(at);
+    if (rest.rfind("[", 0) == 0) rest = rest.substr(rest.find("] ") + 2);
+    if (rest.rfind(kind + " ", 0) == 0) lines.push_back(rest);
+  }
+  return lines;
+}
+
+TEST_F(TerminalScreenTest, ScrollReachesEveryCartRowOnASmallScreen) {
+  app.setScreenSize(320, 568);
+  launchSignedIn();
+  showTab(2);
+  ASSERT_TRUE(app.screenAs<shopping::ShoppingCartVC>()) << app.outline();
+  size_t shown = ui::ProgressHUD::history().size();
+  std::string screen = app::screenText(app.window(), shown, 0);
+  EXPECT_THAT(screen, HasSubstr("(rows 1-3 of 6 in view, more below: scroll)")) << screen;
+
+  std::set<std::string> rows;
+  std::string why;
+  for (int i = 0; i < 10 && why.empty(); ++i) {
+    for (const auto& line : linesOf(app::screenText(app.window(), shown, 0), "Row")) rows.insert(line);
+    why = app::scrollScreen(app.window(), true);
+    settle();
+  }
+  EXPECT_EQ(why, "The screen is at its end: nothing more below.");
+  EXPECT_EQ(rows.size(), 6u) << ::testing::PrintToString(rows);
+  screen = app::screenText(app.window(), shown, 0);
+  EXPECT_THAT(screen, HasSubstr(" of 6 in view, more above: scroll)")) << screen;
+  // The last store's goods can be tapped now.
+  const std::string last = numberOf("Row", "2.1");
+  EXPECT_NE(last, "") << screen;
+
+  // Back up to the top, then a row of the last store by its name.
+  while (app::scrollScreen(app.window(), false).empty()) settle();
+  EXPECT_EQ(app::scrollScreen(app.window(), false), "The screen is at its top: nothing more above.");
+  EXPECT_EQ(numberOf("Row", "2.1"), "");
+  std::string lastName;
+  for (const auto& row : rows)
+    if (row.rfind("Row 2.1 ", 0) == 0) lastName = row.substr(9, row.find('"', 9) - 9);
+  ASSERT_NE(lastName, "");
+  EXPECT_EQ(app::scrollToElement(app.window(), lastName), "");
+  settle();
+  EXPECT_NE(numberOf("Row", "2.1"), "") << app.outline();
+  EXPECT_THAT(app::scrollToElement(app.window(), "没有这个商品"), HasSubstr("There is no element \"没有这个商品\""));
+  EXPECT_NE(numberOf("Row", "2.1"), "") << "a search that finds nothing leaves the list where it was";
+}
+
+TEST_F(TerminalScreenTest, ScrollAndMoreShowEveryOrderOfTheOrderCentre) {
+  app.setScreenSize(320, 568);
+  launchSignedIn();
+  showTab(3);
+  ASSERT_EQ(tap("lookAllOrderClick:"), "");
+  const std::regex orderNumber(R"(71000000\d\d)");
+  auto seen = [&](std::set<std::string>& numbers) {
+    const std::string text = app.outline();
+    for (std::sregex_iterator it(text.begin(), text.end(), orderNumber), end; it != end; ++it) numbers.insert(it->str());
+  };
+
+  // A second "more" passes the rows below those in view on its way to the end, and says so.
+  std::string note;
+  ASSERT_EQ(app::pullList(app.window(), false, note), "");
+  settle();
+  ASSERT_EQ(app::pullList(app.window(), false, note), "");
+  EXPECT_TRUE(std::regex_search(note, std::regex(R"(^\(passed rows? [\d-]+ of 10 on the way to the end: "scroll up" shows them\)$)")))
+      << note;
+  settle();
+  ASSERT_EQ(app::pullList(app.window(), true, note), "");
+  settle();
+
+  // A person who scrolls to the end before each "more" sees every order.
+  std::set<std::string> numbers;
+  for (int step = 0; step < 200; ++step) {
+    seen(numbers);
+    if (app::scrollScreen(app.window(), true).empty()) {
+      settle();
+      continue;
+    }
+    ASSERT_EQ(app::pullList(app.window(), false, note), "");
+    EXPECT_THAT(note, Not(HasSubstr("passed"))) << "at the end of the list nothing is passed";
+    settle();
+    if (note == "(nothing more to load)") break;
+  }
+  // 26 orders; the first two share one payment number.
+  EXPECT_EQ(numbers.size(), 25u) << ::testing::PrintToString(numbers);
+  auto centre = app.screenAs<shopping::AllShopViewController>();
+  ASSERT_TRUE(centre);
+  EXPECT_EQ(centre->allShopVC()->tableView()->numberOfSections(), 26);
+}
+
+// ---- dialogs, buttons, toasts, calls, pictures
+
+TEST_F(TerminalScreenTest, ADialogsFieldIsNamedByItsPlaceholderThoughItsMessageHoldsTheWords) {
+  launchSignedIn();
+  auto alert = ui::AlertController::create("更换手机号", "验证码已发送，请输入验证码", ui::AlertControllerStyle::Alert);
+  alert->addTextField([](ui::TextField& f) { f.setPlaceholder("验证码"); });
+  alert->addAction(ui::AlertAction::create("取消", ui::AlertActionStyle::Cancel));
+  auto ok = ui::AlertAction::create("确定", ui::AlertActionStyle::Default);
+  ok->setEnabled(false);
+  alert->addAction(ok);
+  app.screen()->presentViewController(alert, false);
+  settle();
+
+  EXPECT_EQ(app::typeInto(app.window(), "验证码", "1234"), "");
+  EXPECT_EQ(alert->textFields().at(0)->text(), "1234");
+  EXPECT_EQ(app::answerDialog(app.window(), "确定"), "The dialog's button \"确定\" is disabled.");
+  EXPECT_EQ(app::answerDialog(app.window(), "好"), "There is no dialog button \"好\" on screen.");
+  EXPECT_EQ(app::answerDialog(app.window(), "取消"), "");
+  settle();
+  EXPECT_TRUE(ui::test::dialogs(app.window()).empty());
+  EXPECT_EQ(app::answerDialog(app.window(), "取消"), "There is no dialog on screen.");
+}
+
+TEST_F(TerminalScreenTest, ATapTheRepeatGuardIgnoresIsReported) {
+  launchSignedIn();
+  auto button = std::make_shared<ui::Button>(ui::Rect(10, 100, 100, 40));
+  button->setOutletName("guardedButton");
+  button->setTitle("再来一次", ui::ControlState::Normal);
+  int presses = 0;
+  core::setOnButtonPressedHandler(*button, [&presses] { ++presses; });
+  app.screen()->view()->addSubview(button);
+
+  EXPECT_EQ(app::tapElement(app.window(), "guardedButton"), "");
+  app.advance(0.2);
+  EXPECT_EQ(app::tapElement(app.window(), "guardedButton"),
+            "\"再来一次\" ignored the tap: it takes one tap each half second (\"wait 1\", then tap it again).");
+  app.advance(1);
+  EXPECT_EQ(app::tapElement(app.window(), "guardedButton"), "");
+  app.advance(1);
+  EXPECT_EQ(presses, 2);
+}
+
+TEST_F(TerminalScreenTest, TheSameToastInARowIsPrintedOnceWithItsCount) {
+  launchSignedIn();
+  size_t shown = ui::ProgressHUD::history().size();
+  app::screenText(app.window(), shown, 0);
+  for (int i = 0; i < 50; ++i) core::showToast("最多输入200字");
+  core::showToast("提交成功");
+  core::showToast("最多输入200字");
+  const std::string screen = app::screenText(app.window(), shown, 0);
+  EXPECT_THAT(screen, HasSubstr("Toast: 最多输入200字   (50 times in a row)\nToast: 提交成功\nToast: 最多输入200字\n"))
+      << screen;
+}
+
+TEST_F(TerminalScreenTest, ATelephoneAddressOffersACallToAnswerOrCancel) {
+  launchSignedIn();
+  auto& application = ui::Application::shared();
+  for (const std::string answer : {"取消", "呼叫"}) {
+    SCOPED_TRACE(answer);
+    app.screen()->view()->addSubview(core::GHControl::makeTelPhoneNum());  // as 联系客服 and 客服电话 do
+    settle();
+    auto shown = ui::test::dialogs(app.window());
+    ASSERT_EQ(shown.size(), 1u) << app.outline();
+    EXPECT_EQ(shown[0].title, core::Config::shared().servicePhone());
+    EXPECT_EQ(shown[0].buttons, (std::vector<std::string>{"取消", "呼叫"}));
+    const size_t placed = application.placedCalls().size();
+    EXPECT_EQ(app::answerDialog(app.window(), answer), "");
+    settle();
+    EXPECT_TRUE(ui::test::dialogs(app.window()).empty());
+    EXPECT_EQ(application.placedCalls().size(), placed + (answer == "呼叫" ? 1 : 0));
+  }
+  EXPECT_EQ(application.placedCalls().back(), core::Config::shared().servicePhone());
+}
+
+TEST_F(TerminalScreenTest, ASlowWebPageHoldsTheScreenOnlyBrieflyAndShowsItIsLoading) {
+  launchSignedIn();
+  app.backend().hold("/public/mypage.html");
+  auto about = std::make_shared<account::AboutUsVC>();
+  app.screen()->navigationController()->pushViewController(about, false);
+  app.runUntilIdle();
+  ASSERT_EQ(app.backend().heldCount("/public/mypage.html"), 1) << app.outline();
+
+  // The page's call is not a back-end call: the screen is printed once the grace is over.
+  const app::AppActivity activity = app::currentActivity(&app.window());
+  EXPECT_EQ(activity.calls, 0);
+  app::Settle settle;
+  settle.start(0, 0);
+  app::AppActivity busyPage = activity;
+  busyPage.outsideWork = std::max(busyPage.outsideWork, 1);
+  EXPECT_TRUE(settle.look(0, busyPage).has_value());
+  EXPECT_FALSE(settle.look(app::SettleTimes::kPictureGrace + kLate, busyPage).has_value());
+
+  size_t shown = ui::ProgressHUD::history().size();
+  std::string screen = app::screenText(app.window(), shown, 0);
+  EXPECT_THAT(screen, HasSubstr("Loading: the web page http://")) << screen;
+  EXPECT_THAT(screen, HasSubstr("/public/mypage.html (\"outline\" shows it once loaded)")) << screen;
+
+  app.backend().release("/public/mypage.html");
+  app.runUntilIdle();
+  EXPECT_FALSE(about->aboutWebView()->isLoading());
+  screen = app::screenText(app.window(), shown, 0);
+  EXPECT_THAT(screen, Not(HasSubstr("Loading:"))) << screen;
+  EXPECT_EQ(app::currentActivity(&app.window()).calls, 0);
+}
+
+TEST(TerminalCommands, PickExpandsTheHomeFolder) {
+  const char* home = std::getenv("HOME");
+  ASSERT_TRUE(home && *home);
+  const std::string h = home;
+  const std::pair<std::string, std::string> cases[] = {
+      {"~/Pictures/me.jpg", h + "/Pictures/me.jpg"},
+      {"~", h},
+      {"/tmp/~/me.jpg", "/tmp/~/me.jpg"},
+      {"~other/me.jpg", "~other/me.jpg"},
+      {"me.jpg", "me.jpg"},
+  };
+  for (const auto& [given, expanded] : cases) EXPECT_EQ(app::expandHome(given), expanded) << given;
+}
+
+TEST(TerminalCommands, ScreenSizeOutOfRangeSaysTheRange) {
+  struct Case {
+    std::string size;
+    std::string error;  // empty: taken
+  };
+  const Case cases[] = {
+      {"375x667", ""},
+      {"100x4096", ""},
+      {"99x568", "--screen 99x568 is out of range: width and height are each from 100 to 4096 points"},
+      {"320x5000", "--screen 320x5000 is out of range: width and height are each from 100 to 4096 points"},
+      {"320by568", "--screen takes WIDTHxHEIGHT in points, e.g. 375x667"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    std::string error;
+    std::string program = "shopclient", flag = "--screen", size = c.size;
+    char* argv[] = {program.data(), flag.data(), size.data()};
+    auto options = app::parseOptions(3, argv, error);
+    EXPECT_EQ(options.has_value(), c.error.empty());
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+TEST(TerminalCommands, ScrollTakesADirectionOrAName) {
+  expectTargetParses({{"scroll down", "down"}, {"scroll up", "up"}, {"scroll 7100000003", "7100000003"},
+                      {"scroll \"大米 5kg\"", "大米 5kg"}},
+                     "scroll", "");
+  app::ParseResult bare = app::parseCommand("scroll");
+  ASSERT_TRUE(bare.command) << bare.error;
+  EXPECT_EQ(bare.command->target, "");
+  EXPECT_THAT(app::helpText(), HasSubstr("scroll X"));
+}
+
+// The README's command table lists what "help" lists, line for line.
+TEST(TerminalCommands, TheReadmeTableIsTheHelp) {
+  std::ifstream in(std::string(SHOP_SOURCE_DIR) + "/README.md");
+  ASSERT_TRUE(in);
+  std::vector<std::string> readme;
+  bool inTable = false;
+  const std::regex row(R"(^\| `(.+)` \| (.+) \|$)");
+  for (std::string line; std::getline(in, line);) {
+    if (line == "| command | what it does |") inTable = true;
+    else if (inTable && line.empty()) break;
+    std::smatch m;
+    if (inTable && std::regex_match(line, m, row))
+      readme.push_back(std::regex_replace(m[1].str(), std::regex(R"(\\\|)"), "|") + " = " + m[2].str());
+  }
+  std::vector<std::string> help;
+  std::istringstream lines(app::helpText());
+  const std::regex helpLine(R"(^  (\S(?:.*?\S)?)  +(\S.*)$)");
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch m;
+    if (std::regex_match(line, m, helpLine)) help.push_back(m[1].str() + " = " + m[2].str());
+  }
+  EXPECT_GE(help.size(), app::commandTable().size());
+  EXPECT_EQ(readme, help);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/Alert.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/TestApi.h"
 #include "tests/ui/UiTestSupport.h"
 
@@ -88,6 +89,25 @@ TEST_F(DialogTest, AlertActionsRunAfterDismissalAndOnlyWhenEnabled) {
   EXPECT_EQ(seen, (std::vector<std::string>{"dismissed", "3"}));
   EXPECT_TRUE(ui::test::dialogs(*window).empty());
   EXPECT_EQ(screen->presentedViewController(), nullptr);
+}
+
+// A telephone address offers the call as the phone does: the number, to call or to drop.
+TEST_F(DialogTest, ATelephoneAddressOffersACall) {
+  auto& application = ui::Application::shared();
+  for (const std::string answer : {"取消", "呼叫"}) {
+    SCOPED_TRACE(answer);
+    const size_t placed = application.placedCalls().size();
+    ASSERT_TRUE(application.openURL("tel:10086"));
+    auto shown = ui::test::dialogs(*window);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, "10086");
+    EXPECT_EQ(shown[0].buttons, (std::vector<std::string>{"取消", "呼叫"}));
+    EXPECT_TRUE(ui::test::alertAction(*window, answer));
+    EXPECT_TRUE(ui::test::dialogs(*window).empty());
+    EXPECT_EQ(application.placedCalls().size(), placed + (answer == "呼叫" ? 1 : 0));
+  }
+  EXPECT_EQ(application.placedCalls().back(), "10086");
+  EXPECT_EQ(application.callPrompts().back(), "10086");
 }
 
 }  // namespace
