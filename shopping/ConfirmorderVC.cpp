@@ -19,6 +19,17 @@
 
 namespace shopping {
 
+void ConfirmorderVC::pushFrom(ui::ViewController& from, const HandOff& handOff) {
+  auto confirm = std::make_shared<ConfirmorderVC>();
+  confirm->setCartIds(handOff.cartIds);
+  confirm->setOrderIds(handOff.orderIds);
+  confirm->setGoodsIds(handOff.goodsIds);
+  confirm->setGoodsNum(handOff.goodsNum);
+  confirm->setPay_sn(handOff.paySn);
+  confirm->setHidesBottomBarWhenPushed(true);
+  if (auto nav = from.navigationController()) nav->pushViewController(confirm, true);
+}
+
 void ConfirmorderVC::viewDidLoad() {
   RootVC::viewDidLoad();
   setTitle("确认订单");
@@ -97,13 +108,12 @@ Value ConfirmorderVC::requestParams() const {
 void ConfirmorderVC::sendRequestData() {
   // The lists stay as they are until an answer replaces them, so the table never shows rows
   // its lists no longer hold.
-  std::weak_ptr<ConfirmorderVC> weak = selfAs<ConfirmorderVC>();
   core::Call(shared_from_this(), "app/goods/confirm", requestParams())
       .test(core::SuccessTest::NonZero)
       .hackerRule(false)
-      .onSuccess([weak](const Value& answer) {
+      .onSuccess([this](const Value& answer) {
         core::showToast("数据请求成功");
-        if (auto self = weak.lock()) self->showConfirmation(answer);
+        showConfirmation(answer);
       })
       .onRefused([](const Value&) { core::showToast("数据请求失败，请稍后再试"); })
       .send();
@@ -130,11 +140,9 @@ void ConfirmorderVC::changeAddressBtnClick(ui::Control&) {
 void ConfirmorderVC::paryMoneyClick() { sys::log("银联支付"); }
 
 void ConfirmorderVC::subMitClick(ui::Control&) {
-  std::weak_ptr<ConfirmorderVC> weak = selfAs<ConfirmorderVC>();
-  core::Call(shared_from_this(), "app/order/index", requestParams())
-      .onSuccess([weak](const Value& answer) {
-        if (auto self = weak.lock()) self->showPlacedOrder(answer);
-      })
+  auto self = selfAs<ConfirmorderVC>();
+  core::Call(self, "app/order/index", requestParams())
+      .onSuccess(self, &ConfirmorderVC::showPlacedOrder)
       .send();
 }
 

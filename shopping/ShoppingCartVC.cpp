@@ -165,6 +165,7 @@ void ShoppingCartVC::reloadTable() { shoppingTableView_->reloadData(); }
 
 void ShoppingCartVC::sendRequestData() {
   const std::uint64_t generation = ++fetchGeneration_;
+  // Weak: the settle may end the header after the call has let go of the screen (posted).
   std::weak_ptr<ShoppingCartVC> weak = selfAs<ShoppingCartVC>();
   auto current = [weak, generation]() -> std::shared_ptr<ShoppingCartVC> {
     auto self = weak.lock();
@@ -359,11 +360,9 @@ void ShoppingCartVC::alertTextFieldDidChange(ui::TextField&) {
 }
 
 void ShoppingCartVC::sendAddShopGoodsCartId(const std::string& cartId, const std::string& goodsNum, bool) {
-  std::weak_ptr<ShoppingCartVC> weak = selfAs<ShoppingCartVC>();
-  core::Call(shared_from_this(), "app/cart/edit_cart_num", Value{{"cart_id", cartId}, {"goods_num", goodsNum}})
-      .onSuccess([weak](const Value&) {
-        if (auto self = weak.lock()) self->sendRequestData();
-      })
+  auto self = selfAs<ShoppingCartVC>();
+  core::Call(self, "app/cart/edit_cart_num", Value{{"cart_id", cartId}, {"goods_num", goodsNum}})
+      .onSuccess(self, &ShoppingCartVC::sendRequestData)
       .onRefused(core::toastMsg)
       .send();
 }
@@ -387,8 +386,7 @@ void ShoppingCartVC::rightNavBtnClick() {
 
 void ShoppingCartVC::deleteClick(ui::Control&) {
   mutDataArray_ = cart_.collectCartIdPieces();
-  cartIds_.clear();
-  for (const auto& piece : mutDataArray_) cartIds_ += piece;
+  cartIds_ = cart_.collectCartIds();
   deleteShopDoods(std::nullopt, cartIds_, true);
 }
 
@@ -405,19 +403,16 @@ void ShoppingCartVC::deleteShopDoods(std::optional<ui::IndexPath> indexPath, con
     core::showToast("请选择要删除的商品");
     return;
   }
-  std::weak_ptr<ShoppingCartVC> weak = selfAs<ShoppingCartVC>();
   const bool bySwipe = indexPath.has_value();
   core::Call(shared_from_this(), "app/cart/del", Value{{"cart_ids", cartIds}})
-      .onSuccess([weak, bySwipe, cartIds](const Value&) {
-        auto self = weak.lock();
-        if (!self) return;
+      .onSuccess([this, bySwipe, cartIds](const Value&) {
         if (bySwipe) {
-          self->isOnly_ = false;
+          isOnly_ = false;
           // By cart id: the cart may have been fetched again while the deletion was on its way.
-          self->cart_.removeGoods(cartIds);
+          cart_.removeGoods(cartIds);
         }
-        self->sendRequestData();
-        self->reloadTable();
+        sendRequestData();
+        reloadTable();
       })
       .onRefused([](const Value&) { core::showToast("数据删除失败，请稍后再试"); })
       .send();
@@ -429,14 +424,7 @@ void ShoppingCartVC::settlementButton(ui::Control&) {
     core::showToast("请选择商品");
     return;
   }
-  auto confirm = std::make_shared<ConfirmorderVC>();
-  confirm->setOrderIds("");
-  confirm->setCartIds(cartIds_);
-  confirm->setGoodsIds("");
-  confirm->setGoodsNum("");
-  confirm->setPay_sn("");
-  confirm->setHidesBottomBarWhenPushed(true);
-  if (auto nav = navigationController()) nav->pushViewController(confirm, true);
+  ConfirmorderVC::pushFrom(*this, {.cartIds = cartIds_});
 }
 
 void ShoppingCartVC::goLookButtonClick() { sys::NotificationCenter::defaultCenter().post("isReferred", this); }
@@ -532,10 +520,7 @@ void ShoppingCartVC::didSelectRow(ui::TableView& table, const ui::IndexPath& ip)
   if (ip.section < 0 || ip.row < 0) return;
   const ShoppingCartModel* goods = cart_.goodsAt(static_cast<std::size_t>(ip.section), static_cast<std::size_t>(ip.row));
   if (!goods) return;
-  auto detail = std::make_shared<catalogue::ShopingDetailsVC>();
-  detail->setGoods_commonid(goods->goods_id);
-  detail->setHidesBottomBarWhenPushed(true);
-  if (auto nav = navigationController()) nav->pushViewController(detail, true);
+  catalogue::ShopingDetailsVC::pushFrom(*this, goods->goods_id);
 }
 
 }  // namespace shopping
