@@ -47,27 +47,20 @@ void ConfirmorderVC::viewDidLoad() {
 // The screen's own interface file: the bottom bar with the total and the submit control.
 void ConfirmorderVC::buildBottomBar() {
   const ui::Rect screen = ui::Screen::mainBounds();
-  auto bar = std::make_shared<ui::View>(
-      ui::Rect(0, screen.height() - kBottomBarHeight, screen.width(), kBottomBarHeight));
+  auto bar = core::addPart<ui::View>(
+      *view(), "", ui::Rect(0, screen.height() - kBottomBarHeight, screen.width(), kBottomBarHeight));
   bar->setBackgroundColor(ui::Color::white());
-  view()->addSubview(bar);
 
-  auto money = std::make_shared<ui::Label>(ui::Rect(15, 10, screen.width() - 135, 30));
-  money->setOutletName("bootmMoney");
-  money->setFont(ui::Font::systemFont(16));
-  money->setTextColor(ui::Color::fromRGB255(255, 80, 0));
-  bar->addSubview(money);
-  bootmMoney_ = money;
+  core::addLabel(*bar, bootmMoney_, "bootmMoney", ui::Rect(15, 10, screen.width() - 135, 30),
+                 {.font = ui::Font::systemFont(16), .color = ui::Color::fromRGB255(255, 80, 0)});
 
-  auto submit = std::make_shared<ui::Button>(ui::Rect(screen.width() - 110, 0, 110, kBottomBarHeight),
-                                             ui::ButtonType::Custom);
-  submit->setOutletName("subMitBtn");
+  auto submit = core::addPart<ui::Button>(*bar, subMitBtn_, "subMitBtn",
+                                          ui::Rect(screen.width() - 110, 0, 110, kBottomBarHeight),
+                                          ui::ButtonType::Custom);
   submit->setTitle("提交订单");
   submit->setTitleColor(ui::Color::white());
   submit->setBackgroundColor(ui::Color::fromRGB255(255, 80, 0));
   core::onTap(*submit, selfAs<ConfirmorderVC>(), "subMitClick:", &ConfirmorderVC::subMitClick);
-  bar->addSubview(submit);
-  subMitBtn_ = submit;
 }
 
 void ConfirmorderVC::buildTable() {

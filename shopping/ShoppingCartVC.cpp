@@ -71,59 +71,41 @@ void ShoppingCartVC::createBars() {
   const double w = screen.width();
   const ui::Rect barFrame(0, screen.height() - 49 - kCartBarHeight, w, kCartBarHeight);
 
-  auto circleAndAllButton = [&](ui::View& bar, const char* imageOutlet, const char* buttonOutlet,
-                                const char* actionName, void (ShoppingCartVC::*method)(ui::Control&)) {
-    auto circle = std::make_shared<ui::ImageView>(ui::Rect(12, 18, 20, 20));
-    circle->setOutletName(imageOutlet);
-    circle->setImage(cartCircle(false));
-    bar.addSubview(circle);
-    auto all = std::make_shared<ui::Button>(ui::Rect(0, 0, 80, kCartBarHeight), ui::ButtonType::Custom);
-    all->setOutletName(buttonOutlet);
+  auto self = selfAs<ShoppingCartVC>();
+  auto circleAndAllButton = [&](ui::View& bar, std::weak_ptr<ui::ImageView>& circleKeep, const char* imageOutlet,
+                                std::weak_ptr<ui::Button>& allKeep, const char* buttonOutlet, const char* actionName,
+                                void (ShoppingCartVC::*method)(ui::Control&)) {
+    core::addPart<ui::ImageView>(bar, circleKeep, imageOutlet, ui::Rect(12, 18, 20, 20))->setImage(cartCircle(false));
+    auto all = core::addPart<ui::Button>(bar, allKeep, buttonOutlet, ui::Rect(0, 0, 80, kCartBarHeight),
+                                         ui::ButtonType::Custom);
     all->setTitle("全选");
     all->setTitleColor(ui::Color::black());
     all->setTitleEdgeInsets(ui::EdgeInsets{0, 30, 0, 0});
-    core::onTap(*all, selfAs<ShoppingCartVC>(), actionName, method);
-    bar.addSubview(all);
-    return std::make_pair(circle, all);
+    core::onTap(*all, self, actionName, method);
   };
   auto bigButton = [&](ui::View& bar, const char* title, const char* actionName,
                        void (ShoppingCartVC::*method)(ui::Control&)) {
-    auto button = std::make_shared<ui::Button>(ui::Rect(w - 100, 0, 100, kCartBarHeight), ui::ButtonType::Custom);
+    auto button = core::addPart<ui::Button>(bar, "", ui::Rect(w - 100, 0, 100, kCartBarHeight), ui::ButtonType::Custom);
     button->setTitle(title);
     button->setTitleColor(ui::Color::white());
     button->setBackgroundColor(editBarRed());
-    core::onTap(*button, selfAs<ShoppingCartVC>(), actionName, method);
-    bar.addSubview(button);
+    core::onTap(*button, self, actionName, method);
   };
 
-  auto settle = std::make_shared<ui::View>(barFrame);
-  settle->setOutletName("AllView");
+  auto settle = core::addPart<ui::View>(*view(), AllView_, "AllView", barFrame);
   settle->setBackgroundColor(ui::Color::white());
-  auto [allCircle, allButton] =
-      circleAndAllButton(*settle, "bootmAllImageView", "allShopButton", "allFutureButton:", &ShoppingCartVC::allFutureButton);
-  bootmAllImageView_ = allCircle;
-  allShopButton_ = allButton;
-  auto total = std::make_shared<ui::Label>(ui::Rect(85, 0, w - 85 - 105, kCartBarHeight));
-  total->setOutletName("allMoneyPay");
-  total->setFont(ui::Font::systemFont(14));
-  total->setTextColor(editBarRed());
-  total->setText(CartState::loadedTotalText());
-  settle->addSubview(total);
-  allMoneyPay_ = total;
+  circleAndAllButton(*settle, bootmAllImageView_, "bootmAllImageView", allShopButton_, "allShopButton",
+                     "allFutureButton:", &ShoppingCartVC::allFutureButton);
+  core::addLabel(*settle, allMoneyPay_, "allMoneyPay", ui::Rect(85, 0, w - 85 - 105, kCartBarHeight),
+                 {.font = ui::Font::systemFont(14), .color = editBarRed()})
+      ->setText(CartState::loadedTotalText());
   bigButton(*settle, "结算", "settlementButton:", &ShoppingCartVC::settlementButton);
-  view()->addSubview(settle);
-  AllView_ = settle;
 
-  auto editBar = std::make_shared<ui::View>(barFrame);
-  editBar->setOutletName("bottmView");
+  auto editBar = core::addPart<ui::View>(*view(), bottmView_, "bottmView", barFrame);
   editBar->setBackgroundColor(ui::Color::grey());
-  auto [deleteCircle, deleteAll] = circleAndAllButton(*editBar, "bootmDeleteImageView", "allDeleteButton",
-                                                      "allDeleteClick:", &ShoppingCartVC::allDeleteClick);
-  bootmDeleteImageView_ = deleteCircle;
-  allDeleteButton_ = deleteAll;
+  circleAndAllButton(*editBar, bootmDeleteImageView_, "bootmDeleteImageView", allDeleteButton_, "allDeleteButton",
+                     "allDeleteClick:", &ShoppingCartVC::allDeleteClick);
   bigButton(*editBar, "删除", "deleteClick:", &ShoppingCartVC::deleteClick);
-  view()->addSubview(editBar);
-  bottmView_ = editBar;
 }
 
 void ShoppingCartVC::createBackView() {
