@@ -103,13 +103,12 @@ bool isHackerAnswer(const Value& answer) {
 
 void sendShowingEveryAnswerTo(const std::shared_ptr<ui::ViewController>& screen, const std::string& path,
                               Value params, std::function<void(ui::ViewController&, const Value&)> handle) {
-  std::weak_ptr<ui::ViewController> weak = screen;
   core::Call(screen, path, std::move(params))
       .test(core::SuccessTest::None)
       .hackerRule(false)
-      .onSuccess([weak, handle = std::move(handle)](const Value& answer) {
+      .onSuccess([screen, handle = std::move(handle)](const Value& answer) {
         core::toastMsg(answer);
-        if (auto s = weak.lock()) handle(*s, answer);
+        handle(*screen, answer);
       })
       .send();
 }

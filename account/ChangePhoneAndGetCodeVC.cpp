@@ -63,17 +63,15 @@ void ChangePhoneAndGetCodeVC::getIdentifyingCodeBtnClick() {
 void ChangePhoneAndGetCodeVC::takeKeyBoard() { resignAll({phoneNumTextField(), authTextField()}); }
 
 void ChangePhoneAndGetCodeVC::nestBtnClick(ui::Button*) {
-  std::weak_ptr<ChangePhoneAndGetCodeVC> weak = selfAs<ChangePhoneAndGetCodeVC>();
   core::Call(shared_from_this(), "app/User/edit_bind_phone",
              Value{{"user_id", core::SaveInfo::shareSaveInfo().userIdText()},
                    {"phone", accountNameStr_},
                    {"code", authStr_},
                    {"new_phone", fieldText(phoneNumTextField())},
                    {"new_code", fieldText(authTextField())}})
-      .onSuccess([weak](const Value&) {
+      .onSuccess([this](const Value&) {
         core::showToast("修改绑定手机成功");
-        if (auto s = weak.lock())
-          if (auto nav = s->navigationController()) nav->pushViewController(std::make_shared<ChangePhoneSuccessVC>(), true);
+        if (auto nav = navigationController()) nav->pushViewController(std::make_shared<ChangePhoneSuccessVC>(), true);
       })
       .onRefused(core::toastMsg)
       .send();

@@ -72,16 +72,13 @@ void FeedBackVC::sendRequestData() {
     return;
   }
   dataArray_.clear();
-  std::weak_ptr<FeedBackVC> weak = selfAs<FeedBackVC>();
   core::Call(shared_from_this(), "app/Feedback/get_opiniontype")
-      .onSuccess([weak](const Value& answer) {
-        auto s = weak.lock();
-        if (!s) return;
+      .onSuccess([this](const Value& answer) {
         const Value& data = sys::member(answer, "data");
         if (data.is_array())
           for (const Value& item : data)
-            if (item.is_object()) s->dataArray_.push_back(FeedBackModel::modelWithDic(item));
-        s->createFeedBackView();
+            if (item.is_object()) dataArray_.push_back(FeedBackModel::modelWithDic(item));
+        createFeedBackView();
       })
       .onRefused([](const Value&) { core::showToast("请求失败"); })
       .send();
@@ -146,15 +143,13 @@ void FeedBackVC::leaveEditMode() {
 }
 
 void FeedBackVC::keepFeedBackInformation() {
-  std::weak_ptr<FeedBackVC> weak = selfAs<FeedBackVC>();
   core::Call(shared_from_this(), "app/Feedback/get_opiniontype",
              Value{{"user_id", core::SaveInfo::shareSaveInfo().userIdText()},
                    {"ftype", feedBackStr_.value_or("")},
                    {"opinion", opinion()}})
-      .onSuccess([weak](const Value&) {
+      .onSuccess([this](const Value&) {
         core::showToast("您的反馈已成功");
-        if (auto s = weak.lock())
-          if (auto nav = s->navigationController()) nav->popViewControllerAnimated(true);
+        if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
       })
       .onRefused([](const Value&) { core::showToast("请求失败"); })
       .send();

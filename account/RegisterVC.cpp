@@ -86,18 +86,15 @@ void RegisterVC::nextButtonClick(ui::Button*) {
     core::showToast(refusalText(*refusal));
     return;
   }
-  std::weak_ptr<RegisterVC> weak = selfAs<RegisterVC>();
   core::Call(shared_from_this(), "app/Register/check_sms",
              Value{{"phone", phone}, {"type", "1"}, {"code", fieldText(verificationCodeTextField())}})
       .hackerRule(false)
-      .onSuccess([weak](const Value&) {
+      .onSuccess([this](const Value&) {
         core::showToast("验证成功");
-        auto s = weak.lock();
-        if (!s) return;
         auto shop = std::make_shared<RegisterShopMessageVC>();
-        shop->setPhoneNumStr(fieldText(s->phoneTextField()));
-        shop->setPasswordStr(fieldText(s->passwordTextField()));
-        if (auto nav = s->navigationController()) nav->pushViewController(shop, true);
+        shop->setPhoneNumStr(fieldText(phoneTextField()));
+        shop->setPasswordStr(fieldText(passwordTextField()));
+        if (auto nav = navigationController()) nav->pushViewController(shop, true);
       })
       .onRefused(core::toastMsg)
       .send();

@@ -82,16 +82,14 @@ void ResetPassword::nextButtonClick(ui::Button*) {
 }
 
 void ResetPassword::sendSetPassword() {
-  std::weak_ptr<ResetPassword> weak = selfAs<ResetPassword>();
   core::Call(shared_from_this(), "app/Register/back_password",
              Value{{"phone", fieldText(phoneNumTextField())},
                    {"pwd", fieldText(passwordTextField())},
                    {"code", fieldText(authTextField())}})
       .hackerRule(false)
-      .onSuccess([weak](const Value&) {
+      .onSuccess([this](const Value&) {
         core::showToast("密码找回成功");
-        if (auto s = weak.lock())
-          if (auto nav = s->navigationController()) nav->dismissViewControllerAnimated(true);
+        if (auto nav = navigationController()) nav->dismissViewControllerAnimated(true);
       })
       .onRefused(core::toastMsg)
       .send();

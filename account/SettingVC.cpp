@@ -70,24 +70,20 @@ void SettingVC::loginOut(ui::Button*) { sendRequestData(); }
 
 void SettingVC::sendRequestData() {
   auto& info = core::SaveInfo::shareSaveInfo();
-  std::weak_ptr<SettingVC> weak = selfAs<SettingVC>();
-  core::Call(shared_from_this(), "app/user/logout",
+  auto self = selfAs<SettingVC>();
+  core::Call(self, "app/user/logout",
              Value{{"token", sys::textValue(info.token())},
                    {"phone", sys::textValue(info.loginName())},
                    {"user_id", info.userIdText()}})
       .skipNetworkCheck()
       .test(core::SuccessTest::NonZero)
       .hackerRule(false)
-      .onSuccess([weak](const Value&) {
-        if (auto s = weak.lock()) s->showLogin();
-      })
-      .onRefused([weak](const Value&) {
+      .onSuccess(self, &SettingVC::showLogin)
+      .onRefused([this](const Value&) {
         core::showToast("请求失败");
-        if (auto s = weak.lock()) s->showLogin();
+        showLogin();
       })
-      .onFailure([weak](const core::CallFailure&) {
-        if (auto s = weak.lock()) s->showLogin();
-      })
+      .onFailure(self, &SettingVC::showLogin)
       .send();
 }
 

@@ -51,12 +51,11 @@ void CollectVC::sendDellectRequestData(const ui::IndexPath& ip) {
   const MyCollectModel* model = modelAt(ip.row);
   if (!model) return;
   const std::string goodsId = model->goods_id();
-  std::weak_ptr<CollectVC> weak = selfAs<CollectVC>();
   core::Call(shared_from_this(), "app/User/del_ollection",
              Value{{"ids", goodsId}, {"user_id", userId()}, {"type", "goods"}})
-      .onSuccess([weak, goodsId](const Value&) {
+      .onSuccess([this, goodsId](const Value&) {
         core::showToast("删除数据成功");
-        if (auto self = weak.lock()) self->removeFavourite(goodsId);
+        removeFavourite(goodsId);
       })
       .onRefused([](const Value&) { core::showToast("删除数据失败，请稍后再试"); })
       .send();
@@ -76,13 +75,10 @@ void CollectVC::addShopGoodsRequestData(int row) {
   const MyCollectModel* model = modelAt(row);
   if (!model) return;
   const std::string goodsId = model->goods_id();
-  std::weak_ptr<CollectVC> weak = selfAs<CollectVC>();
   core::Call(shared_from_this(), "app/cart/add", Value{{"goods_id", goodsId}, {"goods_num", "1"}})
       .test(core::SuccessTest::NonZero)
       .hackerRule(false)
-      .onSuccess([weak](const Value&) {
-        if (auto self = weak.lock()) self->tip_.show();
-      })
+      .onSuccess([this](const Value&) { tip_.show(); })
       .onRefused([](const Value&) { core::showToast("添加失败，请稍后再试"); })
       .send();
 }

@@ -1,5 +1,6 @@
 #pragma once
-// A favourite's row: picture, name, price "￥%@", sales "销售%@" and the add-to-cart button.
+// A favourite's row: picture, name, price ("￥" before it), sales ("销售" before the number) and
+// the add-to-cart button.
 #include <memory>
 
 #include "platform/ui/Button.h"

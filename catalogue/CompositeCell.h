@@ -1,5 +1,6 @@
 #pragma once
-// A row of the goods list: picture, name, price "¥%@", sales "销量:%@" and the add-to-cart button.
+// A row of the goods list: picture, name, price ("¥" before it), sales ("销量:" before the number)
+// and the add-to-cart button.
 #include <memory>
 
 #include "catalogue/GoodsModel.h"

@@ -5,7 +5,6 @@
 #include "catalogue/CompositeCell.h"
 #include "catalogue/ShopingDetailsVC.h"
 #include "core/net/Call.h"
-#include "core/net/RequestCenter.h"
 #include "core/ui/GHControl.h"
 #include "core/ui/Toast.h"
 #include "platform/ui/Animation.h"
@@ -32,12 +31,10 @@ void CompositeVC::viewDidLoad() {
   buildLayout();
 
   pageSize_ = kPageSize;
-  orderByPriceFlag_ = true;
   createTipView();
   if (!goods_name_.empty()) {
     if (auto field = searchTextField()) field->setText(goods_name_);
   }
-  requestCenter_ = &core::RequestCenter::shareRequestCenter();
 
   Value params = Value::object();
   params["page"] = "1";
@@ -154,46 +151,21 @@ core::PagedList::More CompositeVC::handleMore(const Value& answer) {
   return more;
 }
 
-void CompositeVC::orderByZonghe(ui::Control&) {
-  orderByNum_ = 0;
-  changePostValue();
-}
+void CompositeVC::orderByZonghe(ui::Control&) { changePostValue(GoodsOrder::Composite); }
 
-void CompositeVC::orderByxiaoliang(ui::Control&) {
-  orderByNum_ = 1;
-  changePostValue();
-}
+void CompositeVC::orderByxiaoliang(ui::Control&) { changePostValue(GoodsOrder::Sales); }
 
-void CompositeVC::orderByPrice(ui::Control&) {
-  orderByNum_ = 2;
-  changePostValue();
-}
+void CompositeVC::orderByPrice(ui::Control&) { changePostValue(GoodsOrder::Price); }
 
-void CompositeVC::changePostValue() {
-  Value& params = goods_.list()->params();
-  if (params.contains("order_by_price") && sys::intValue(params["order_by_price"]) >= 1) {
-    params.erase("order_by_price");
-  }
-  auto all = allLabel();
-  auto sales = salesLabel();
-  switch (orderByNum_) {
-    case 0:
-      if (all) all->setTextColor(ui::Color::orange());
-      if (sales) sales->setTextColor(ui::Color::black());
-      break;
-    case 1:
-      if (sales) sales->setTextColor(ui::Color::orange());
-      if (all) all->setTextColor(ui::Color::black());
-      break;
-    case 2: {
-      if (all) all->setTextColor(ui::Color::black());
-      if (sales) sales->setTextColor(ui::Color::black());
-      const bool descending = orderByPriceFlag_;
-      orderByPriceFlag_ = !orderByPriceFlag_;
-      params["order_by_price"] = descending ? "2" : "1";
-      if (auto mark = priceImageView()) mark->setImage(ui::Image::named(descending ? "筛选2.png" : "筛选.png"));
-      break;
-    }
+void CompositeVC::changePostValue(GoodsOrder order) {
+  ordering_.choose(order, goods_.list()->params());
+  const auto colour = [this](GoodsOrder label) {
+    return ordering_.highlights(label) ? ui::Color::orange() : ui::Color::black();
+  };
+  if (auto all = allLabel()) all->setTextColor(colour(GoodsOrder::Composite));
+  if (auto sales = salesLabel()) sales->setTextColor(colour(GoodsOrder::Sales));
+  if (order == GoodsOrder::Price) {
+    if (auto mark = priceImageView()) mark->setImage(ui::Image::named(GoodsOrdering::priceMarkImage(ordering_.priceDescending())));
   }
   goods_.list()->beginRefresh();
 }
@@ -221,12 +193,9 @@ void CompositeVC::addBtnClick(ui::Control& sender) {
   const GoodsModel* model = goods_.at(row);
   if (!model) return;
   const std::string goodsId = model->goods_id();
-  std::weak_ptr<CompositeVC> weak = selfAs<CompositeVC>();
   core::Call(shared_from_this(), "app/cart/add", Value{{"goods_id", goodsId}, {"goods_num", "1"}})
       .hackerRule(false)
-      .onSuccess([weak](const Value&) {
-        if (auto self = weak.lock()) self->tip_.show();
-      })
+      .onSuccess([this](const Value&) { tip_.show(); })
       .onRefused([](const Value&) { core::showToast("添加失败，请稍后再试"); })
       .send();
 }

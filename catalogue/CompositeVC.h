@@ -8,6 +8,7 @@
 
 #include "catalogue/AddCartTip.h"
 #include "catalogue/GoodsModel.h"
+#include "catalogue/GoodsOrdering.h"
 #include "core/ui/PagedList.h"
 #include "core/ui/PagedRows.h"
 #include "platform/ui/Button.h"
@@ -16,10 +17,6 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
-
-namespace core {
-class RequestCenter;
-}
 
 namespace catalogue {
 
@@ -65,8 +62,8 @@ class CompositeVC : public ui::ViewController,
   int page() const { return goods_.list() ? goods_.list()->page() : 0; }
   int pageSize() const { return pageSize_; }
   const std::vector<std::shared_ptr<GoodsModel>>& goods_Mtlist() const { return goods_.rows(); }
-  int orderByNum() const { return orderByNum_; }
-  bool orderByPriceFlag() const { return orderByPriceFlag_; }
+  int orderByNum() const { return static_cast<int>(ordering_.order()); }
+  bool orderByPriceFlag() const { return ordering_.nextPriceDescending(); }
   const Value& postDic() const;
 
   // Table.
@@ -85,7 +82,8 @@ class CompositeVC : public ui::ViewController,
 
  private:
   void buildLayout();
-  void changePostValue();
+  // Chooses the ordering, shows it on the ordering bar and loads the list again.
+  void changePostValue(GoodsOrder order);
   void createTipView();
 
   std::string goods_name_;
@@ -97,9 +95,7 @@ class CompositeVC : public ui::ViewController,
   std::weak_ptr<ui::ImageView> priceImageView_;
   AddCartTip tip_{AddCartTipStyle::goodsList()};
   int pageSize_ = kPageSize;
-  core::RequestCenter* requestCenter_ = nullptr;
-  int orderByNum_ = 0;
-  bool orderByPriceFlag_ = true;
+  GoodsOrdering ordering_;
   core::PagedRows<GoodsModel> goods_;
 };
 

@@ -1,5 +1,5 @@
 #pragma once
-// A footprint's row: picture, name and price "￥%@".
+// A footprint's row: picture, name and price ("￥" before the goods price).
 #include <memory>
 
 #include "platform/ui/ImageView.h"

@@ -8,7 +8,6 @@
 
 #include "catalogue/ShopingDetailsVC.h"
 #include "core/net/Call.h"
-#include "core/net/RequestCenter.h"
 #include "core/signin/SaveInfo.h"
 #include "core/ui/PagedList.h"
 #include "core/ui/PagedRows.h"
@@ -76,7 +75,6 @@ class GoodsRecordListVC : public core::RootVC, public ui::TableViewDataSource, p
   // The paged list on `path` over the answers' "data"."list"; a passing first load goes to
   // handleLoad, a load-more to handleMore.
   void createList(const std::string& path, Value params) {
-    requestCenter_ = &core::RequestCenter::shareRequestCenter();
     rows_.createList(std::weak_ptr<GoodsRecordListVC>(selfAs<GoodsRecordListVC>()), table_, path, std::move(params),
                      &GoodsRecordListVC::handleLoad, &GoodsRecordListVC::handleMore);
   }
@@ -85,7 +83,6 @@ class GoodsRecordListVC : public core::RootVC, public ui::TableViewDataSource, p
 
   std::weak_ptr<ui::TableView> table_;
   core::PagedRows<Model> rows_{"list", [](const Value& entry) { return Model::modelWithDic(entry); }};
-  core::RequestCenter* requestCenter_ = nullptr;
 };
 
 }  // namespace catalogue

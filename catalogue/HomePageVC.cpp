@@ -31,6 +31,13 @@ constexpr double kDiscountTop = 365, kDiscountHeight = 245;
 constexpr double kMiddleTop = 615, kMiddleHeight = 220;
 constexpr double kSpecialTop = 842, kSpecialHeight = 107;
 constexpr double kStripHeight = 107;
+// The page's content height: the parts above the best goods, without the recommended grid and
+// with it (its margins included); past kRecomputedAbove a shown grid's height is set again.
+constexpr double kContentWithoutGrid = 927;
+constexpr double kContentAboveGrid = 949;
+constexpr double kRecomputedAbove = 1360;
+// The best goods' part: one row per goods.
+constexpr double kBestRow = BestGoodsCell::kRowHeight;
 
 // Replaces `list` with the models of data[key] when the answer has that list.
 bool fill(HomePageVC::List& list, const Value& data, const char* key) {
@@ -63,89 +70,57 @@ void HomePageVC::buildLayout() {
   const double w = screen.width();
   auto page = self();
 
-  auto top = std::make_shared<ui::ScrollView>(screen);
-  top->setOutletName("TopView");
+  auto top = core::addPart<ui::ScrollView>(*view(), TopView_, "TopView", screen);
   top->setDelegate(std::static_pointer_cast<ui::ScrollViewDelegate>(page));
   top->setShowsHorizontalScrollIndicator(false);
-  view()->addSubview(top);
-  TopView_ = top;
 
-  auto topCarousel = std::make_shared<ui::ScrollView>(ui::Rect{0, 0, w, kTopCarouselHeight});
-  topCarousel->setOutletName("TopScrollView");
-  top->addSubview(topCarousel);
-  TopScrollView_ = topCarousel;
+  core::addPart<ui::ScrollView>(*top, TopScrollView_, "TopScrollView", ui::Rect{0, 0, w, kTopCarouselHeight});
 
-  auto search = std::make_shared<ui::View>(ui::Rect{0, 0, w, 44});
-  search->setOutletName("searchView");
-  auto field = std::make_shared<ui::TextField>(ui::Rect{10, 7, w - 70, 30});
-  field->setOutletName("searchTextField");
+  auto search = core::addPart<ui::View>(*top, searchView_, "searchView", ui::Rect{0, 0, w, 44});
+  auto field = core::addPart<ui::TextField>(*search, searchTextField_, "searchTextField", ui::Rect{10, 7, w - 70, 30});
   field->setPlaceholder("请输入商品名称");
   field->setBorderStyle(ui::TextBorderStyle::RoundedRect);
   field->setBackgroundColor(ui::Color::white());
   field->setFont(ui::Font::systemFont(14));
   field->setReturnKeyType(ui::ReturnKeyType::Search);
   field->setDelegate(std::static_pointer_cast<ui::TextFieldDelegate>(page));
-  auto button = std::make_shared<ui::Button>(ui::Rect{w - 55, 7, 45, 30});
-  button->setOutletName("searchBtn");
+  auto button = core::addPart<ui::Button>(*search, "searchBtn", ui::Rect{w - 55, 7, 45, 30});
   button->setTitle("搜索");
   button->setTitleColor(ui::Color::white());
   core::onTap(*button, page, "searchButClick:", &HomePageVC::searchButClick);
-  search->addSubview(field);
-  search->addSubview(button);
-  top->addSubview(search);
-  searchView_ = search;
-  searchTextField_ = field;
 
-  auto tiles = std::make_shared<ui::View>(ui::Rect{0, kTilesTop, w, kTilesHeight});
-  tiles->setOutletName("goods_classView");
+  auto tiles = core::addPart<ui::View>(*top, goods_classView_, "goods_classView", ui::Rect{0, kTilesTop, w, kTilesHeight});
   tiles->setBackgroundColor(ui::Color::white());
   buildTiles(*tiles);
-  top->addSubview(tiles);
-  goods_classView_ = tiles;
 
-  auto discount = std::make_shared<ui::View>(ui::Rect{0, kDiscountTop, w, kDiscountHeight});
+  auto discount = core::addPart<ui::View>(*top, "", ui::Rect{0, kDiscountTop, w, kDiscountHeight});
   discount->setBackgroundColor(ui::Color::white());
   buildDiscount(*discount);
-  top->addSubview(discount);
 
-  auto middle = std::make_shared<ui::ScrollView>(ui::Rect{0, kMiddleTop, w, kMiddleHeight});
-  middle->setOutletName("middleScrollView");
-  top->addSubview(middle);
-  middleScrollView_ = middle;
+  core::addPart<ui::ScrollView>(*top, middleScrollView_, "middleScrollView", ui::Rect{0, kMiddleTop, w, kMiddleHeight});
 
-  auto special = std::make_shared<ui::View>(ui::Rect{0, kSpecialTop, w, kSpecialHeight});
-  special->setOutletName("specialView");
-  special->setBackgroundColor(ui::Color::white());
-  top->addSubview(special);
-  specialView_ = special;
+  core::addPart<ui::View>(*top, specialView_, "specialView", ui::Rect{0, kSpecialTop, w, kSpecialHeight})
+      ->setBackgroundColor(ui::Color::white());
 
   bestGoodsHeightConstraint_ = std::make_shared<LayoutConstraint>();
   bestGoodsViewHeight_ = bestGoodsHeightConstraint_;
-  auto best = std::make_shared<ui::View>(ui::Rect{0, kBestGoodsTop, w, 0});
-  best->setOutletName("bestGoodsView");
-  best->setBackgroundColor(ui::Color::white());
-  top->addSubview(best);
-  bestGoodsView_ = best;
+  core::addPart<ui::View>(*top, bestGoodsView_, "bestGoodsView", ui::Rect{0, kBestGoodsTop, w, 0})
+      ->setBackgroundColor(ui::Color::white());
   // The table lies over the part and takes the same frame.
-  auto bestTable = std::make_shared<ui::TableView>(ui::Rect{0, kBestGoodsTop, w, 0}, ui::TableViewStyle::Plain);
-  bestTable->setOutletName("bestGoodsTab");
+  auto bestTable = core::addPart<ui::TableView>(*top, bestGoodsTab_, "bestGoodsTab", ui::Rect{0, kBestGoodsTop, w, 0},
+                                                ui::TableViewStyle::Plain);
   bestTable->setTag(kBestGoodsTableTag);
   bestTable->setScrollEnabled(false);
   bestTable->setDataSource(page);
   bestTable->setDelegate(page);
-  top->addSubview(bestTable);
-  bestGoodsTab_ = bestTable;
 
   gridHeightConstraint_ = std::make_shared<LayoutConstraint>();
   collectionViewHeight_ = gridHeightConstraint_;
-  auto grid = std::make_shared<ui::CollectionView>(ui::Rect{0, kBestGoodsTop, w, 0},
-                                                   std::make_shared<ui::CollectionViewFlowLayout>());
-  grid->setOutletName("_collectionView");
+  auto grid = core::addPart<ui::CollectionView>(*top, collectionView_, "_collectionView", ui::Rect{0, kBestGoodsTop, w, 0},
+                                                std::make_shared<ui::CollectionViewFlowLayout>());
   grid->setScrollEnabled(false);
   grid->setDataSource(page);
   grid->setDelegate(page);
-  top->addSubview(grid);
-  collectionView_ = grid;
 }
 
 void HomePageVC::buildTiles(ui::View& container) {
@@ -155,19 +130,15 @@ void HomePageVC::buildTiles(ui::View& container) {
   for (int i = 0; i < kTileCount; ++i) {
     const double x = (i % 4) * tileWidth;
     const double y = (i / 4) * tileHeight;
-    auto image = std::make_shared<ui::ImageView>(ui::Rect{x + tileWidth / 2 - 25, y + 12, 50, 50});
+    auto image = core::addPart<ui::ImageView>(container, "", ui::Rect{x + tileWidth / 2 - 25, y + 12, 50, 50});
     image->setTag(kTileImageTag + i);
     image->setImage(ui::Image::named("1.png"));
-    auto label = std::make_shared<ui::Label>(ui::Rect{x, y + 66, tileWidth, 20});
-    label->setTag(kTileLabelTag + i);
-    label->setFont(ui::Font::systemFont(12));
-    label->setTextAlignment(ui::TextAlignment::Center);
-    auto target = std::make_shared<ui::Button>(ui::Rect{x, y, tileWidth, tileHeight});
+    core::addLabel(container, "", {x, y + 66, tileWidth, 20},
+                   {.font = ui::Font::systemFont(12), .alignment = ui::TextAlignment::Center})
+        ->setTag(kTileLabelTag + i);
+    auto target = core::addPart<ui::Button>(container, "", ui::Rect{x, y, tileWidth, tileHeight});
     target->setTag(kTileButtonTag + i);
     core::onTap(*target, page, "gotoController:", &HomePageVC::gotoController);
-    container.addSubview(image);
-    container.addSubview(label);
-    container.addSubview(target);
   }
 }
 
@@ -175,32 +146,22 @@ void HomePageVC::buildDiscount(ui::View& container) {
   const double w = screenWidth();
   const double blockWidth = w / 2;
   const double blockHeight = 100;
+  const ui::Color priceColour = ui::Color::fromRGB255(255, 115, 0);
   auto page = self();
-  auto slogan = std::make_shared<ui::Label>(ui::Rect{10, 8, w - 20, 24});
-  slogan->setTag(kDiscountSloganTag);
-  slogan->setFont(ui::Font::systemFont(14));
-  slogan->setTextColor(ui::Color::fromRGB255(255, 115, 0));
-  container.addSubview(slogan);
+  core::addLabel(container, "", {10, 8, w - 20, 24}, {.font = ui::Font::systemFont(14), .color = priceColour})
+      ->setTag(kDiscountSloganTag);
   for (int i = 0; i < kDiscountCount; ++i) {
     const double x = (i % 2) * blockWidth;
     const double y = 40 + (i / 2) * blockHeight;
-    auto image = std::make_shared<ui::ImageView>(ui::Rect{x + 8, y + 10, 70, 80});
-    image->setTag(kDiscountImageTag + i);
-    auto name = std::make_shared<ui::Label>(ui::Rect{x + 84, y + 14, blockWidth - 90, 40});
-    name->setTag(kDiscountNameTag + i);
-    name->setFont(ui::Font::systemFont(13));
-    name->setNumberOfLines(2);
-    auto price = std::make_shared<ui::Label>(ui::Rect{x + 84, y + 62, blockWidth - 90, 20});
-    price->setTag(kDiscountPriceTag + i);
-    price->setFont(ui::Font::systemFont(13));
-    price->setTextColor(ui::Color::fromRGB255(255, 115, 0));
-    auto target = std::make_shared<ui::Button>(ui::Rect{x, y, blockWidth, blockHeight});
+    core::addPart<ui::ImageView>(container, "", ui::Rect{x + 8, y + 10, 70, 80})->setTag(kDiscountImageTag + i);
+    core::addLabel(container, "", {x + 84, y + 14, blockWidth - 90, 40}, {.font = ui::Font::systemFont(13), .lines = 2})
+        ->setTag(kDiscountNameTag + i);
+    core::addLabel(container, "", {x + 84, y + 62, blockWidth - 90, 20},
+                   {.font = ui::Font::systemFont(13), .color = priceColour})
+        ->setTag(kDiscountPriceTag + i);
+    auto target = core::addPart<ui::Button>(container, "", ui::Rect{x, y, blockWidth, blockHeight});
     target->setTag(kDiscountButtonTag + i);
     core::onTap(*target, page, "gotoGoodsDetails:", &HomePageVC::gotoGoodsDetails);
-    container.addSubview(image);
-    container.addSubview(name);
-    container.addSubview(price);
-    container.addSubview(target);
   }
 }
 
@@ -272,13 +233,13 @@ void HomePageVC::loadHomeData() {
         page->refreshView();
 
         const double s = static_cast<double>(page->superior_.size());
-        const ui::Rect frame{0, kBestGoodsTop, screenWidth(), 96 * s};
+        const ui::Rect frame{0, kBestGoodsTop, screenWidth(), kBestRow * s};
         if (auto best = page->bestGoodsView()) {
           if (page->superior_.empty()) best->setHidden(true);
           best->setFrame(frame);
         }
         if (auto table = page->bestGoodsTab()) table->setFrame(frame);
-        if (auto height = page->bestGoodsViewHeight()) height->constant = 96 * s;
+        if (auto height = page->bestGoodsViewHeight()) height->constant = kBestRow * s;
         page->layoutGrid();
         page->followGridHeight();
       })
@@ -363,9 +324,9 @@ void HomePageVC::createSpecialTableView() {
 }
 
 double HomePageVC::contentHeightFor(size_t recommended, size_t best, double w) {
-  if (recommended == 0) return 927 + 96.0 * static_cast<double>(best);
+  if (recommended == 0) return kContentWithoutGrid + kBestRow * static_cast<double>(best);
   const double rows = static_cast<double>((recommended + 1) / 2);
-  return 949 + 96.0 * static_cast<double>(best) + rows * (w / 2 + 15);
+  return kContentAboveGrid + kBestRow * static_cast<double>(best) + rows * (w / 2 + 15);
 }
 
 void HomePageVC::layoutGrid() {
@@ -374,7 +335,7 @@ void HomePageVC::layoutGrid() {
   const double w = screenWidth();
   const double rows = static_cast<double>((recommend_goods_.size() + 1) / 2);
   const double height = rows > 0 ? 5 + rows * (w / 2) + (rows - 1) * 10 + 5 : 0;
-  grid->setFrame({0, kBestGoodsTop + 96.0 * static_cast<double>(superior_.size()), w, height});
+  grid->setFrame({0, kBestGoodsTop + kBestRow * static_cast<double>(superior_.size()), w, height});
 }
 
 // ---- carousels
@@ -428,7 +389,7 @@ void HomePageVC::scrollViewWillBeginDecelerating(ui::ScrollView& scrollView) {
   auto top = TopView();
   if (!top || &scrollView != top.get()) return;
   const double w = screenWidth();
-  if (!recommend_goods_.empty() && scrollView.contentSize().height <= 1360) return;
+  if (!recommend_goods_.empty() && scrollView.contentSize().height <= kRecomputedAbove) return;
   scrollView.setContentSize({w, contentHeightFor(recommend_goods_.size(), superior_.size(), w)});
 }
 

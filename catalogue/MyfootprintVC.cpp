@@ -53,17 +53,14 @@ void MyfootprintVC::rightNavBtnClick() {
 }
 
 void MyfootprintVC::sendDelleteRequestData() {
-  std::weak_ptr<MyfootprintVC> weak = selfAs<MyfootprintVC>();
   core::Call(shared_from_this(), "app/User/del_footprint", Value{{"user_id", userId()}})
       .test(core::SuccessTest::NonZero)
       .hackerRule(false)
-      .onSuccess([weak](const Value&) {
+      .onSuccess([this](const Value&) {
         core::showToast("清空数据成功");
-        auto self = weak.lock();
-        if (!self) return;
-        self->rows_.rows().clear();
-        self->isHiddenEmptyButton();
-        if (auto table = self->myFooterTableView()) table->reloadData();
+        rows_.rows().clear();
+        isHiddenEmptyButton();
+        if (auto table = myFooterTableView()) table->reloadData();
       })
       .onRefused([](const Value&) { core::showToast("数据清空失败，请稍后再试"); })
       .send();

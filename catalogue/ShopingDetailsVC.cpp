@@ -86,21 +86,17 @@ void ShopingDetailsVC::viewDidLoad() {
   core::onTap(*back, selfAs<ShopingDetailsVC>(), "leftNavBtnClick:", &ShopingDetailsVC::leftNavBtnClick);
   root->addSubview(back);
 
-  std::weak_ptr<ShopingDetailsVC> weak = selfAs<ShopingDetailsVC>();
-  core::Call(shared_from_this(), "app/goods/detail_url", Value{{"goods_id", goods_commonid_}})
+  auto self = selfAs<ShopingDetailsVC>();
+  core::Call(self, "app/goods/detail_url", Value{{"goods_id", goods_commonid_}})
       .noNetworkText("服务器无响应，请稍后再试")
       .test(core::SuccessTest::None)
       .hackerRule(false)
-      .onSuccess([weak](const Value& answer) {
-        if (auto self = weak.lock()) self->handleAnswer(answer);
-      })
-      .onFailure([weak](const core::CallFailure& failure) {
+      .onSuccess(self, &ShopingDetailsVC::handleAnswer)
+      .onFailure([this](const core::CallFailure& failure) {
         // The pre-check has shown its own toast and the page stays.
         if (failure.kind == core::CallFailure::Kind::NoNetwork) return;
         core::showToast("服务器无响应，请稍后再试");
-        auto self = weak.lock();
-        if (!self) return;
-        if (auto nav = self->navigationController()) nav->popViewControllerAnimated(true);
+        if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
       })
       .send();
 }
@@ -161,14 +157,7 @@ bool ShopingDetailsVC::shouldStartLoadWithRequest(ui::WebView&, const ui::URLReq
     case LinkDecision::BuyNow:
       break;
   }
-  auto confirm = std::make_shared<shopping::ConfirmorderVC>();
-  confirm->setOrderIds("");
-  confirm->setCartIds("");
-  confirm->setPay_sn("");
-  confirm->setGoodsIds(buyNow.goodsIds);
-  confirm->setGoodsNum(buyNow.goodsNum);
-  confirm->setHidesBottomBarWhenPushed(true);
-  if (auto nav = navigationController()) nav->pushViewController(confirm, true);
+  shopping::ConfirmorderVC::pushFrom(*this, {.goodsIds = buyNow.goodsIds, .goodsNum = buyNow.goodsNum});
   return false;
 }
 

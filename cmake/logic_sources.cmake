@@ -1,11 +1,11 @@
 # The logic library's files, as globs below the source root without their ending: settings, the
 # request layer, the sign-in store, money, the model base, the paging state, the region chain,
-# the subsystems' models (*Model), and the row models, order strings, signing and text helpers
-# named here.
+# the subsystems' models (*Model), and the goods ordering, row models, order strings, signing and
+# text helpers named here.
 set(shop_logic_globs
     core/Config core/net/* core/signin/* core/money/* core/model/* core/paging/*
     core/DataBase64 core/JsonTool core/TextRules core/region/*
-    catalogue/*Model shopping/*Model account/*Model
+    catalogue/*Model shopping/*Model account/*Model catalogue/GoodsOrdering
     shopping/AllGoodsOrders shopping/OrderListRows shopping/OrderConfirmation shopping/AlipayOrder
     shopping/DataSigner shopping/CartState account/PhoneMask account/AccountChecks)
 

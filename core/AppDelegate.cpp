@@ -155,6 +155,7 @@ void AppDelegate::changeToken() {
     if (window_) window_->setRootViewController(std::make_shared<LoginVC>());
     return;
   }
+  // Weak: the call holds the asking screen, not the delegate.
   std::weak_ptr<AppDelegate> weak = weak_from_this();
   auto asker = window_ ? window_->rootViewController() : nullptr;
   auto refused = [weak] {

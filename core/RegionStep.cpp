@@ -69,14 +69,11 @@ void RegionStep::loadStep(const std::shared_ptr<ui::TableView>& table) {
 }
 
 void RegionStep::sendRequestData() {
-  auto screen = stepScreen().shared_from_this();
-  std::weak_ptr<RegionStep> weak = std::shared_ptr<RegionStep>(screen, this);
-  Call(screen, region::kRegionPath, region::requestParams(level_, parentId_))
-      .onSuccess([weak](const Value& answer) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->dataArray_ = region::entriesOf(answer);
-        if (auto table = self->stepTable()) table->reloadData();
+  // The step is part of its screen, which the call holds until the answer is handled.
+  Call(stepScreen().shared_from_this(), region::kRegionPath, region::requestParams(level_, parentId_))
+      .onSuccess([this](const Value& answer) {
+        dataArray_ = region::entriesOf(answer);
+        if (auto table = stepTable()) table->reloadData();
       })
       .send();
 }

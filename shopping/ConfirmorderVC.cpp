@@ -19,6 +19,17 @@
 
 namespace shopping {
 
+void ConfirmorderVC::pushFrom(ui::ViewController& from, const HandOff& handOff) {
+  auto confirm = std::make_shared<ConfirmorderVC>();
+  confirm->setCartIds(handOff.cartIds);
+  confirm->setOrderIds(handOff.orderIds);
+  confirm->setGoodsIds(handOff.goodsIds);
+  confirm->setGoodsNum(handOff.goodsNum);
+  confirm->setPay_sn(handOff.paySn);
+  confirm->setHidesBottomBarWhenPushed(true);
+  if (auto nav = from.navigationController()) nav->pushViewController(confirm, true);
+}
+
 void ConfirmorderVC::viewDidLoad() {
   RootVC::viewDidLoad();
   setTitle("确认订单");
@@ -36,27 +47,20 @@ void ConfirmorderVC::viewDidLoad() {
 // The screen's own interface file: the bottom bar with the total and the submit control.
 void ConfirmorderVC::buildBottomBar() {
   const ui::Rect screen = ui::Screen::mainBounds();
-  auto bar = std::make_shared<ui::View>(
-      ui::Rect(0, screen.height() - kBottomBarHeight, screen.width(), kBottomBarHeight));
+  auto bar = core::addPart<ui::View>(
+      *view(), "", ui::Rect(0, screen.height() - kBottomBarHeight, screen.width(), kBottomBarHeight));
   bar->setBackgroundColor(ui::Color::white());
-  view()->addSubview(bar);
 
-  auto money = std::make_shared<ui::Label>(ui::Rect(15, 10, screen.width() - 135, 30));
-  money->setOutletName("bootmMoney");
-  money->setFont(ui::Font::systemFont(16));
-  money->setTextColor(ui::Color::fromRGB255(255, 80, 0));
-  bar->addSubview(money);
-  bootmMoney_ = money;
+  core::addLabel(*bar, bootmMoney_, "bootmMoney", ui::Rect(15, 10, screen.width() - 135, 30),
+                 {.font = ui::Font::systemFont(16), .color = ui::Color::fromRGB255(255, 80, 0)});
 
-  auto submit = std::make_shared<ui::Button>(ui::Rect(screen.width() - 110, 0, 110, kBottomBarHeight),
-                                             ui::ButtonType::Custom);
-  submit->setOutletName("subMitBtn");
+  auto submit = core::addPart<ui::Button>(*bar, subMitBtn_, "subMitBtn",
+                                          ui::Rect(screen.width() - 110, 0, 110, kBottomBarHeight),
+                                          ui::ButtonType::Custom);
   submit->setTitle("提交订单");
   submit->setTitleColor(ui::Color::white());
   submit->setBackgroundColor(ui::Color::fromRGB255(255, 80, 0));
   core::onTap(*submit, selfAs<ConfirmorderVC>(), "subMitClick:", &ConfirmorderVC::subMitClick);
-  bar->addSubview(submit);
-  subMitBtn_ = submit;
 }
 
 void ConfirmorderVC::buildTable() {
@@ -97,13 +101,12 @@ Value ConfirmorderVC::requestParams() const {
 void ConfirmorderVC::sendRequestData() {
   // The lists stay as they are until an answer replaces them, so the table never shows rows
   // its lists no longer hold.
-  std::weak_ptr<ConfirmorderVC> weak = selfAs<ConfirmorderVC>();
   core::Call(shared_from_this(), "app/goods/confirm", requestParams())
       .test(core::SuccessTest::NonZero)
       .hackerRule(false)
-      .onSuccess([weak](const Value& answer) {
+      .onSuccess([this](const Value& answer) {
         core::showToast("数据请求成功");
-        if (auto self = weak.lock()) self->showConfirmation(answer);
+        showConfirmation(answer);
       })
       .onRefused([](const Value&) { core::showToast("数据请求失败，请稍后再试"); })
       .send();
@@ -130,11 +133,9 @@ void ConfirmorderVC::changeAddressBtnClick(ui::Control&) {
 void ConfirmorderVC::paryMoneyClick() { sys::log("银联支付"); }
 
 void ConfirmorderVC::subMitClick(ui::Control&) {
-  std::weak_ptr<ConfirmorderVC> weak = selfAs<ConfirmorderVC>();
-  core::Call(shared_from_this(), "app/order/index", requestParams())
-      .onSuccess([weak](const Value& answer) {
-        if (auto self = weak.lock()) self->showPlacedOrder(answer);
-      })
+  auto self = selfAs<ConfirmorderVC>();
+  core::Call(self, "app/order/index", requestParams())
+      .onSuccess(self, &ConfirmorderVC::showPlacedOrder)
       .send();
 }
 

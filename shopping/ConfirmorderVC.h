@@ -1,7 +1,7 @@
 #pragma once
 // The order confirmation: asks "app/goods/confirm" for the receiver, the goods by store and the
 // total, shows them in a grouped table, and places the order ("app/order/index"), which opens
-// the order-placed page. Openers set the five hand-off texts (empty when they do not apply).
+// the order-placed page. Openers push it with pushFrom and the hand-off texts that apply.
 #include <memory>
 #include <string>
 
@@ -24,6 +24,17 @@ class ConfirmorderVC : public core::RootVC,
   static constexpr double kBottomBarHeight = 50;
   static constexpr double kSectionHeaderHeight = 45;
   static constexpr double kSectionFooterHeight = 40;
+
+  // What an opener hands over; each text is sent unchanged and is empty when it does not apply.
+  struct HandOff {
+    std::string cartIds = "";
+    std::string orderIds = "";
+    std::string goodsIds = "";
+    std::string goodsNum = "";
+    std::string paySn = "";
+  };
+  // Pushes a new confirmation for `handOff` on the opener's navigation stack (the tab bar hidden).
+  static void pushFrom(ui::ViewController& from, const HandOff& handOff);
 
   void viewDidLoad() override;
 

@@ -40,16 +40,14 @@ void DetailAddressVC::createView() {
 }
 
 void DetailAddressVC::sendRequestData() {
-  std::weak_ptr<DetailAddressVC> weak = selfAs<DetailAddressVC>();
   const std::string userId = core::SaveInfo::shareSaveInfo().userIdText();
   core::Call(shared_from_this(), kUserAddressPath, Value{{"user_id", userId}})
-      .onSuccess([weak](const Value& answer) {
-        auto self = weak.lock();
-        if (!self || !self->headTabView_) return;
+      .onSuccess([this](const Value& answer) {
+        if (!headTabView_) return;
         const Value& data = sys::member(answer, "data");
-        if (auto l = self->headTabView_->nameLabel()) l->setText(sys::memberText(data, "true_name"));
-        if (auto l = self->headTabView_->phoneNum()) l->setText(sys::memberText(data, "mob_phone"));
-        if (auto l = self->headTabView_->addressLabel()) l->setText(sys::memberText(data, "ress"));
+        if (auto l = headTabView_->nameLabel()) l->setText(sys::memberText(data, "true_name"));
+        if (auto l = headTabView_->phoneNum()) l->setText(sys::memberText(data, "mob_phone"));
+        if (auto l = headTabView_->addressLabel()) l->setText(sys::memberText(data, "ress"));
       })
       .onRefused([](const Value&) { core::showToast("请求失败"); })
       .send();

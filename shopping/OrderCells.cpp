@@ -94,11 +94,7 @@ void MenyGoodsCell::didSelectRow(ui::TableView& table, const ui::IndexPath& ip) 
   ui::animate(0.3, [&table, ip] { table.deselectRowAtIndexPath(ip, true); });
   if (ip.row < 0 || ip.row >= static_cast<int>(dataMutArray_.size())) return;
   auto owner = owner_.lock();
-  auto nav = owner ? owner->navigationController() : nullptr;
-  if (!nav) return;
-  auto detail = std::make_shared<catalogue::ShopingDetailsVC>();
-  detail->setGoods_commonid(dataMutArray_[static_cast<size_t>(ip.row)]->goods_id());
-  nav->pushViewController(detail, true);
+  if (owner) catalogue::ShopingDetailsVC::pushFrom(*owner, dataMutArray_[static_cast<size_t>(ip.row)]->goods_id());
 }
 
 }  // namespace shopping

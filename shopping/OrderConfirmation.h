@@ -29,7 +29,7 @@ class OrderConfirmation {
   std::string receiverText() const { return shoppingName_ + phoneNum_; }
   // The region text directly followed by the street address.
   std::string addressText() const { return addressStr_ + streetAddress_; }
-  // "￥%@元" with "data"."order_goods_price_total" as it arrives.
+  // "￥", "data"."order_goods_price_total" as it arrives, then "元".
   std::string totalText() const;
 
   // One row per store, in answer order.
@@ -55,10 +55,10 @@ class OrderConfirmation {
   std::vector<size_t> firstSpec_;  // per store: index in specs_ of its first goods
 };
 
-// A goods' option line: "%@:%@" and ten blanks per entry, joined without separator; the walk
-// stops at the first entry whose name is empty.
+// A goods' option line: per entry its name, ":", its value name and ten blanks, joined without
+// separator; the walk stops at the first entry whose name is empty.
 std::string specLine(const OrderRows& specs);
-// A store section's footer texts: "商品共%@件，合计：" with the goods count as it arrives, and
+// A store section's footer texts: "商品共", the goods count as it arrives, "件，合计：", and
 // "￥" with the store's total in two decimals (exact).
 std::string storeCountText(const AllGoodsOrders& store);
 std::string storeMoneyText(const AllGoodsOrders& store);

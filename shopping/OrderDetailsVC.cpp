@@ -34,12 +34,11 @@ void OrderDetailsVC::viewDidLoad() {
 }
 
 void OrderDetailsVC::loadOrderData() {
-  std::weak_ptr<OrderDetailsVC> weak = selfAs<OrderDetailsVC>();
   core::Call(shared_from_this(), "app/User/my_order_details", Value{{"pay_sn", order_id_}})
-      .onSuccess([weak](const Value& answer) {
+      .onSuccess([this](const Value& answer) {
         core::toastMsg(answer);
         if (!core::passesSuccessTest(answer, core::SuccessTest::Text)) return;
-        if (auto self = weak.lock()) self->fill(sys::member(answer, "data"));
+        fill(sys::member(answer, "data"));
       })
       .send();
 }

@@ -117,19 +117,15 @@ void OrderIsOverVC::showCountDownTime() {
 
 void OrderIsOverVC::gotoPay(ui::Control&) {
   const std::string paySn = orderOverModel_ ? orderOverModel_->pay_sn() : std::string();
-  std::weak_ptr<OrderIsOverVC> weak = selfAs<OrderIsOverVC>();
   payPageCall(shared_from_this(), paySn,
-              [weak](const std::string& url) {
-                auto self = weak.lock();
-                if (!self) return;
-                self->payUrl_ = url;
-                self->openPayPage(url);
+              [this](const std::string& url) {
+                payUrl_ = url;
+                openPayPage(url);
               })
-      .onFailure([weak](const core::CallFailure& failure) {
+      .onFailure([this](const core::CallFailure& failure) {
         // Without a network nothing was sent: the pre-check's toast is all.
         if (failure.kind == core::CallFailure::Kind::NoNetwork) return;
-        auto self = weak.lock();
-        if (self && self->payUrl_ && sys::textLength(*self->payUrl_) >= 7) self->openPayPage(*self->payUrl_);
+        if (payUrl_ && sys::textLength(*payUrl_) >= 7) openPayPage(*payUrl_);
       })
       .send();
 }

@@ -167,11 +167,7 @@ void OrderListVC::didSelectRow(ui::TableView& table, const ui::IndexPath& ip) {
   if (ip.section < 0 || ip.section >= static_cast<int>(subMutArray_.size())) return;
   const OrderGoods& goods = subMutArray_[static_cast<size_t>(ip.section)];
   if (goods.empty()) return;
-  auto nav = navigationController();
-  if (!nav) return;
-  auto detail = std::make_shared<catalogue::ShopingDetailsVC>();
-  detail->setGoods_commonid(goods.front()->goods_id());
-  nav->pushViewController(detail, true);
+  catalogue::ShopingDetailsVC::pushFrom(*this, goods.front()->goods_id());
 }
 
 // ---- header and footer
@@ -304,10 +300,7 @@ void OrderListVC::payBtnClick(ui::Control& sender) {
 void OrderListVC::gotoPayWebView(const AllGoodsOrders& order) {
   const std::string paySn = order.pay_sn();
   if (paySn.empty()) return;
-  std::weak_ptr<OrderListVC> weak = selfAs<OrderListVC>();
-  payPageCall(shared_from_this(), paySn, [weak](const std::string& url) {
-    if (auto self = weak.lock()) pushPayPage(*self, url);
-  }).send();
+  payPageCall(shared_from_this(), paySn, [this](const std::string& url) { pushPayPage(*this, url); }).send();
 }
 
 void OrderListVC::cancelBtnClick(ui::Control& sender) {
@@ -331,13 +324,12 @@ void OrderListVC::createFeedBackView() {
 
 void OrderListVC::sendRequestDataCancelOrderId(const std::string& orderIds, const std::string& reason) {
   if (orderIds.empty()) return;
-  std::weak_ptr<OrderListVC> weak = selfAs<OrderListVC>();
   const bool toast = settings_.allOrders;
   core::Call(shared_from_this(), "app/User/cancel_order",
              Value{{"reason", reason}, {"user_id", core::SaveInfo::shareSaveInfo().userIdText()}, {"pay_sn", orderIds}})
-      .onSuccess([weak, toast](const Value& answer) {
+      .onSuccess([this, toast](const Value& answer) {
         if (toast) core::toastMsg(answer);
-        if (auto self = weak.lock(); self && self->list_) self->list_->beginRefresh();
+        if (list_) list_->beginRefresh();
       })
       .onRefused(core::toastMsg)
       .send();
@@ -348,15 +340,7 @@ void OrderListVC::againPayBtnClick(ui::Control& sender) {
 }
 
 void OrderListVC::pushConfirmVC(const AllGoodsOrders& order) {
-  auto nav = navigationController();
-  if (!nav) return;
-  auto confirm = std::make_shared<ConfirmorderVC>();
-  confirm->setOrderIds("");
-  confirm->setCartIds("");
-  confirm->setGoodsIds("");
-  confirm->setGoodsNum("");
-  confirm->setPay_sn(order.pay_sn());
-  nav->pushViewController(confirm, true);
+  ConfirmorderVC::pushFrom(*this, {.paySn = order.pay_sn()});
 }
 
 void OrderListVC::confirmReceiptClick(ui::Control& sender) {
@@ -366,12 +350,11 @@ void OrderListVC::confirmReceiptClick(ui::Control& sender) {
 void OrderListVC::confirmReceipt(const AllGoodsOrders& order) {
   const std::string paySn = order.pay_sn();
   if (paySn.empty()) return;
-  std::weak_ptr<OrderListVC> weak = selfAs<OrderListVC>();
   core::Call(shared_from_this(), "app/User/confirm_receipt", Value{{"pay_sn", paySn}})
       .skipNetworkCheck()
-      .onSuccess([weak](const Value& answer) {
+      .onSuccess([this](const Value& answer) {
         core::toastMsg(answer);
-        if (auto self = weak.lock(); self && self->list_) self->list_->beginRefresh();
+        if (list_) list_->beginRefresh();
       })
       .send();
 }

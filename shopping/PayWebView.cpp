@@ -20,22 +20,21 @@ bool isPayWebAddress(const std::string& url) { return ui::URLRequest(url).isWebA
 
 core::Call payPageCall(const std::shared_ptr<ui::ViewController>& opener, const std::string& paySn,
                        std::function<void(const std::string& url)> open) {
-  std::weak_ptr<ui::ViewController> weak = opener;
   core::Call call(opener, "app/pay", Value{{"t", "3"}, {"pay_sn", paySn}});
-  call.onSuccess([weak, open = std::move(open)](const Value& answer) {
+  call.onSuccess([open = std::move(open)](const Value& answer) {
         const std::string url = sys::memberText(sys::member(answer, "data"), "url");
         // Only web addresses are loaded; anything else the back end sends is refused.
         if (!isPayWebAddress(url)) {
           core::showToast(kBadPayAddressText);
           return;
         }
-        if (weak.lock()) open(url);
+        open(url);
       })
       // The message shows first, "Hacker!" included; then the rule applies.
       .hackerRule(false)
-      .onRefused([weak](const Value& answer) {
+      .onRefused([opener](const Value& answer) {
         core::toastMsg(answer);
-        if (sys::member(answer, "msg") == "Hacker!") core::applyHackerRule(weak.lock());
+        if (sys::member(answer, "msg") == "Hacker!") core::applyHackerRule(opener);
       });
   return call;
 }

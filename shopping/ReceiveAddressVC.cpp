@@ -83,20 +83,20 @@ void ReceiveAddressVC::viewDidLoad() {
 }
 
 void ReceiveAddressVC::sendRequestAddressData() {
-  std::weak_ptr<ReceiveAddressVC> weak = selfAs<ReceiveAddressVC>();
-  core::Call(shared_from_this(), kUserAddressPath, Value{{"user_id", core::SaveInfo::shareSaveInfo().userIdText()}})
-      .onSuccess([weak](const Value& answer) {
-        auto self = weak.lock();
-        if (!self) return;
-        const Value& data = sys::member(answer, "data");
-        if (auto f = self->getCargoNameTextField()) f->setText(sys::memberText(data, "true_name"));
-        if (auto f = self->getCargoPhoneTextField()) f->setText(sys::memberText(data, "mob_phone"));
-        self->loadedRegion_ = regionOfAddress(data);
-        // A region picked meanwhile stays what the label shows and the save sends.
-        if (self->pickedRegion_) return;
-        if (auto l = self->receiveAddressCityName()) l->setText(sys::memberText(data, "area_info"));
-      })
+  auto self = selfAs<ReceiveAddressVC>();
+  core::Call(self, kUserAddressPath, Value{{"user_id", core::SaveInfo::shareSaveInfo().userIdText()}})
+      .onSuccess(self, &ReceiveAddressVC::showAddress)
       .send();
+}
+
+void ReceiveAddressVC::showAddress(const Value& answer) {
+  const Value& data = sys::member(answer, "data");
+  if (auto f = getCargoNameTextField()) f->setText(sys::memberText(data, "true_name"));
+  if (auto f = getCargoPhoneTextField()) f->setText(sys::memberText(data, "mob_phone"));
+  loadedRegion_ = regionOfAddress(data);
+  // A region picked meanwhile stays what the label shows and the save sends.
+  if (pickedRegion_) return;
+  if (auto l = receiveAddressCityName()) l->setText(sys::memberText(data, "area_info"));
 }
 
 void ReceiveAddressVC::chooseCity(ui::Button&) {
@@ -133,14 +133,11 @@ void ReceiveAddressVC::sendRequestData() {
     core::showToast(problemText(problem));
     return;
   }
-  std::weak_ptr<ReceiveAddressVC> weak = selfAs<ReceiveAddressVC>();
   core::Call(shared_from_this(), kEditAddressPath,
              editAddressParams(core::SaveInfo::shareSaveInfo().userIdText(), regionToSend(), name, phone, address))
-      .onSuccess([weak](const Value&) {
-        auto self = weak.lock();
-        if (!self) return;
-        sys::NotificationCenter::defaultCenter().post(kAddressChangedNotification, self.get());
-        self->popView();
+      .onSuccess([this](const Value&) {
+        sys::NotificationCenter::defaultCenter().post(kAddressChangedNotification, this);
+        popView();
       })
       .onRefused([](const Value&) { core::showToast("修改失败，请稍后再试"); })
       .send();

@@ -48,6 +48,8 @@ class ReceiveAddressVC : public core::RootVC {
  private:
   // The layout an interface file would hold.
   void buildLayout();
+  // Fills the fields from a passing "app/User/user_address" answer.
+  void showAddress(const Value& answer);
 
   bool isReceiveAddressClick_ = false;
   std::weak_ptr<ui::TextField> getCargoNameTextField_;

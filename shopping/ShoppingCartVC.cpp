@@ -71,59 +71,41 @@ void ShoppingCartVC::createBars() {
   const double w = screen.width();
   const ui::Rect barFrame(0, screen.height() - 49 - kCartBarHeight, w, kCartBarHeight);
 
-  auto circleAndAllButton = [&](ui::View& bar, const char* imageOutlet, const char* buttonOutlet,
-                                const char* actionName, void (ShoppingCartVC::*method)(ui::Control&)) {
-    auto circle = std::make_shared<ui::ImageView>(ui::Rect(12, 18, 20, 20));
-    circle->setOutletName(imageOutlet);
-    circle->setImage(cartCircle(false));
-    bar.addSubview(circle);
-    auto all = std::make_shared<ui::Button>(ui::Rect(0, 0, 80, kCartBarHeight), ui::ButtonType::Custom);
-    all->setOutletName(buttonOutlet);
+  auto self = selfAs<ShoppingCartVC>();
+  auto circleAndAllButton = [&](ui::View& bar, std::weak_ptr<ui::ImageView>& circleKeep, const char* imageOutlet,
+                                std::weak_ptr<ui::Button>& allKeep, const char* buttonOutlet, const char* actionName,
+                                void (ShoppingCartVC::*method)(ui::Control&)) {
+    core::addPart<ui::ImageView>(bar, circleKeep, imageOutlet, ui::Rect(12, 18, 20, 20))->setImage(cartCircle(false));
+    auto all = core::addPart<ui::Button>(bar, allKeep, buttonOutlet, ui::Rect(0, 0, 80, kCartBarHeight),
+                                         ui::ButtonType::Custom);
     all->setTitle("全选");
     all->setTitleColor(ui::Color::black());
     all->setTitleEdgeInsets(ui::EdgeInsets{0, 30, 0, 0});
-    core::onTap(*all, selfAs<ShoppingCartVC>(), actionName, method);
-    bar.addSubview(all);
-    return std::make_pair(circle, all);
+    core::onTap(*all, self, actionName, method);
   };
   auto bigButton = [&](ui::View& bar, const char* title, const char* actionName,
                        void (ShoppingCartVC::*method)(ui::Control&)) {
-    auto button = std::make_shared<ui::Button>(ui::Rect(w - 100, 0, 100, kCartBarHeight), ui::ButtonType::Custom);
+    auto button = core::addPart<ui::Button>(bar, "", ui::Rect(w - 100, 0, 100, kCartBarHeight), ui::ButtonType::Custom);
     button->setTitle(title);
     button->setTitleColor(ui::Color::white());
     button->setBackgroundColor(editBarRed());
-    core::onTap(*button, selfAs<ShoppingCartVC>(), actionName, method);
-    bar.addSubview(button);
+    core::onTap(*button, self, actionName, method);
   };
 
-  auto settle = std::make_shared<ui::View>(barFrame);
-  settle->setOutletName("AllView");
+  auto settle = core::addPart<ui::View>(*view(), AllView_, "AllView", barFrame);
   settle->setBackgroundColor(ui::Color::white());
-  auto [allCircle, allButton] =
-      circleAndAllButton(*settle, "bootmAllImageView", "allShopButton", "allFutureButton:", &ShoppingCartVC::allFutureButton);
-  bootmAllImageView_ = allCircle;
-  allShopButton_ = allButton;
-  auto total = std::make_shared<ui::Label>(ui::Rect(85, 0, w - 85 - 105, kCartBarHeight));
-  total->setOutletName("allMoneyPay");
-  total->setFont(ui::Font::systemFont(14));
-  total->setTextColor(editBarRed());
-  total->setText(CartState::loadedTotalText());
-  settle->addSubview(total);
-  allMoneyPay_ = total;
+  circleAndAllButton(*settle, bootmAllImageView_, "bootmAllImageView", allShopButton_, "allShopButton",
+                     "allFutureButton:", &ShoppingCartVC::allFutureButton);
+  core::addLabel(*settle, allMoneyPay_, "allMoneyPay", ui::Rect(85, 0, w - 85 - 105, kCartBarHeight),
+                 {.font = ui::Font::systemFont(14), .color = editBarRed()})
+      ->setText(CartState::loadedTotalText());
   bigButton(*settle, "结算", "settlementButton:", &ShoppingCartVC::settlementButton);
-  view()->addSubview(settle);
-  AllView_ = settle;
 
-  auto editBar = std::make_shared<ui::View>(barFrame);
-  editBar->setOutletName("bottmView");
+  auto editBar = core::addPart<ui::View>(*view(), bottmView_, "bottmView", barFrame);
   editBar->setBackgroundColor(ui::Color::grey());
-  auto [deleteCircle, deleteAll] = circleAndAllButton(*editBar, "bootmDeleteImageView", "allDeleteButton",
-                                                      "allDeleteClick:", &ShoppingCartVC::allDeleteClick);
-  bootmDeleteImageView_ = deleteCircle;
-  allDeleteButton_ = deleteAll;
+  circleAndAllButton(*editBar, bootmDeleteImageView_, "bootmDeleteImageView", allDeleteButton_, "allDeleteButton",
+                     "allDeleteClick:", &ShoppingCartVC::allDeleteClick);
   bigButton(*editBar, "删除", "deleteClick:", &ShoppingCartVC::deleteClick);
-  view()->addSubview(editBar);
-  bottmView_ = editBar;
 }
 
 void ShoppingCartVC::createBackView() {
@@ -165,6 +147,7 @@ void ShoppingCartVC::reloadTable() { shoppingTableView_->reloadData(); }
 
 void ShoppingCartVC::sendRequestData() {
   const std::uint64_t generation = ++fetchGeneration_;
+  // Weak: the settle may end the header after the call has let go of the screen (posted).
   std::weak_ptr<ShoppingCartVC> weak = selfAs<ShoppingCartVC>();
   auto current = [weak, generation]() -> std::shared_ptr<ShoppingCartVC> {
     auto self = weak.lock();
@@ -359,11 +342,9 @@ void ShoppingCartVC::alertTextFieldDidChange(ui::TextField&) {
 }
 
 void ShoppingCartVC::sendAddShopGoodsCartId(const std::string& cartId, const std::string& goodsNum, bool) {
-  std::weak_ptr<ShoppingCartVC> weak = selfAs<ShoppingCartVC>();
-  core::Call(shared_from_this(), "app/cart/edit_cart_num", Value{{"cart_id", cartId}, {"goods_num", goodsNum}})
-      .onSuccess([weak](const Value&) {
-        if (auto self = weak.lock()) self->sendRequestData();
-      })
+  auto self = selfAs<ShoppingCartVC>();
+  core::Call(self, "app/cart/edit_cart_num", Value{{"cart_id", cartId}, {"goods_num", goodsNum}})
+      .onSuccess(self, &ShoppingCartVC::sendRequestData)
       .onRefused(core::toastMsg)
       .send();
 }
@@ -387,8 +368,7 @@ void ShoppingCartVC::rightNavBtnClick() {
 
 void ShoppingCartVC::deleteClick(ui::Control&) {
   mutDataArray_ = cart_.collectCartIdPieces();
-  cartIds_.clear();
-  for (const auto& piece : mutDataArray_) cartIds_ += piece;
+  cartIds_ = cart_.collectCartIds();
   deleteShopDoods(std::nullopt, cartIds_, true);
 }
 
@@ -405,19 +385,16 @@ void ShoppingCartVC::deleteShopDoods(std::optional<ui::IndexPath> indexPath, con
     core::showToast("请选择要删除的商品");
     return;
   }
-  std::weak_ptr<ShoppingCartVC> weak = selfAs<ShoppingCartVC>();
   const bool bySwipe = indexPath.has_value();
   core::Call(shared_from_this(), "app/cart/del", Value{{"cart_ids", cartIds}})
-      .onSuccess([weak, bySwipe, cartIds](const Value&) {
-        auto self = weak.lock();
-        if (!self) return;
+      .onSuccess([this, bySwipe, cartIds](const Value&) {
         if (bySwipe) {
-          self->isOnly_ = false;
+          isOnly_ = false;
           // By cart id: the cart may have been fetched again while the deletion was on its way.
-          self->cart_.removeGoods(cartIds);
+          cart_.removeGoods(cartIds);
         }
-        self->sendRequestData();
-        self->reloadTable();
+        sendRequestData();
+        reloadTable();
       })
       .onRefused([](const Value&) { core::showToast("数据删除失败，请稍后再试"); })
       .send();
@@ -429,14 +406,7 @@ void ShoppingCartVC::settlementButton(ui::Control&) {
     core::showToast("请选择商品");
     return;
   }
-  auto confirm = std::make_shared<ConfirmorderVC>();
-  confirm->setOrderIds("");
-  confirm->setCartIds(cartIds_);
-  confirm->setGoodsIds("");
-  confirm->setGoodsNum("");
-  confirm->setPay_sn("");
-  confirm->setHidesBottomBarWhenPushed(true);
-  if (auto nav = navigationController()) nav->pushViewController(confirm, true);
+  ConfirmorderVC::pushFrom(*this, {.cartIds = cartIds_});
 }
 
 void ShoppingCartVC::goLookButtonClick() { sys::NotificationCenter::defaultCenter().post("isReferred", this); }
@@ -532,10 +502,7 @@ void ShoppingCartVC::didSelectRow(ui::TableView& table, const ui::IndexPath& ip)
   if (ip.section < 0 || ip.row < 0) return;
   const ShoppingCartModel* goods = cart_.goodsAt(static_cast<std::size_t>(ip.section), static_cast<std::size_t>(ip.row));
   if (!goods) return;
-  auto detail = std::make_shared<catalogue::ShopingDetailsVC>();
-  detail->setGoods_commonid(goods->goods_id);
-  detail->setHidesBottomBarWhenPushed(true);
-  if (auto nav = navigationController()) nav->pushViewController(detail, true);
+  catalogue::ShopingDetailsVC::pushFrom(*this, goods->goods_id);
 }
 
 }  // namespace shopping

@@ -2,7 +2,7 @@
 // The conventions every screen follows around a back-end call, written once:
 //
 //   core::Call(self, "app/cart/add", {{"goods_id", goodsId}, {"goods_num", "1"}})
-//       .onSuccess([this](const Value& answer) { ... })
+//       .onSuccess(self, &CartVC::showAdded)   // or [this](const Value& answer) { ... }
 //       .onRefused(core::toastMsg)
 //       .send();
 //
@@ -12,11 +12,14 @@
 // handler (rule on by default); any other failed test goes to onRefused with the answer. Transport
 // failures, and answers that are empty or not an object, go to onFailure as a CallFailure after
 // the request layer's own toast; so does the pre-check's no-network stop (kind NoNetwork). The
-// asking screen is held until the answer has been handled.
+// asking screen is held until the answer has been handled, so handlers may use it directly: a
+// member of the screen, or a lambda capturing its `this`, needs no weak pointer.
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "core/net/CallFailure.h"
 #include "platform/foundation/Value.h"
@@ -73,10 +76,41 @@ class Call {
   Call& onRefused(Refused refused);
   Call& onFailure(OnFailure failure);
 
+  // A member of the screen as the handler, as core::onTap does for controls:
+  //   .onSuccess(self, &CartVC::showCart)
+  // The member takes what the handler takes, or nothing. Pass the asking screen: like the asker,
+  // it is held until the answer has been handled.
+  template <class Screen, class Owner, class... Arg>
+  Call& onSuccess(std::shared_ptr<Screen> screen, void (Owner::*member)(Arg...)) {
+    return onSuccess(Success(memberHandler<const Value&>(std::move(screen), member)));
+  }
+  template <class Screen, class Owner, class... Arg>
+  Call& onRefused(std::shared_ptr<Screen> screen, void (Owner::*member)(Arg...)) {
+    return onRefused(Refused(memberHandler<const Value&>(std::move(screen), member)));
+  }
+  template <class Screen, class Owner, class... Arg>
+  Call& onFailure(std::shared_ptr<Screen> screen, void (Owner::*member)(Arg...)) {
+    return onFailure(OnFailure(memberHandler<const CallFailure&>(std::move(screen), member)));
+  }
+
   // Answers false when the pre-check stopped the call.
   bool send();
 
  private:
+  template <class Param, class Screen, class Owner, class... Arg>
+  static std::function<void(Param)> memberHandler(std::shared_ptr<Screen> screen, void (Owner::*member)(Arg...)) {
+    static_assert(sizeof...(Arg) == 0 || std::is_same_v<void(Arg...), void(Param)>,
+                  "the member takes the handler's argument or nothing");
+    return [screen = std::move(screen), member](Param p) {
+      if (!screen) return;
+      if constexpr (sizeof...(Arg) == 0) {
+        ((*screen).*member)();
+      } else {
+        ((*screen).*member)(p);
+      }
+    };
+  }
+
   std::shared_ptr<ui::ViewController> asker_;
   std::string path_;
   Value params_;

@@ -64,6 +64,7 @@ void PagedList::load() {
 void PagedList::loadMore() {
   params_["page"] = state_.morePageParam();
   PagingState::Ticket ticket = state_.beginMore();
+  // Weak: the settle may run after the call has let go (posted), and the list is not the asker.
   std::weak_ptr<PagedList> weak = weak_from_this();
   // Outcome of the answer: normal end unless decided otherwise.
   auto noMore = std::make_shared<bool>(false);
@@ -95,6 +96,7 @@ void PagedList::loadMore() {
 }
 
 std::function<std::shared_ptr<PagedList>()> PagedList::currentFor(PagingState::Ticket ticket) {
+  // Weak: the call holds the screen, not its list, which the screen may replace meanwhile.
   std::weak_ptr<PagedList> weak = weak_from_this();
   return [weak, ticket]() -> std::shared_ptr<PagedList> {
     auto self = weak.lock();

@@ -4,7 +4,14 @@ namespace core {
 
 std::shared_ptr<ui::Label> addLabel(ui::View& parent, std::weak_ptr<ui::Label>& keep, const std::string& outlet,
                                     const ui::Rect& frame, const LabelLook& look) {
-  auto label = addPart<ui::Label>(parent, keep, outlet, frame);
+  auto label = addLabel(parent, outlet, frame, look);
+  keep = label;
+  return label;
+}
+
+std::shared_ptr<ui::Label> addLabel(ui::View& parent, const std::string& outlet, const ui::Rect& frame,
+                                    const LabelLook& look) {
+  auto label = addPart<ui::Label>(parent, outlet, frame);
   if (look.font) label->setFont(*look.font);
   if (look.color) label->setTextColor(*look.color);
   if (look.lines) label->setNumberOfLines(*look.lines);

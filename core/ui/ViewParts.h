@@ -28,6 +28,16 @@ std::shared_ptr<V> addPart(ui::View& parent, std::weak_ptr<V>& keep, const std::
   return part;
 }
 
+// The same for a part the screen finds by its outlet name or tag and does not keep; an empty
+// outlet names nothing.
+template <class V, class... Args>
+std::shared_ptr<V> addPart(ui::View& parent, const std::string& outlet, Args&&... args) {
+  auto part = std::make_shared<V>(std::forward<Args>(args)...);
+  if (!outlet.empty()) part->setOutletName(outlet);
+  parent.addSubview(part);
+  return part;
+}
+
 // How a label reads; what is not given stays as a new label has it.
 struct LabelLook {
   std::optional<ui::Font> font = std::nullopt;
@@ -38,6 +48,9 @@ struct LabelLook {
 
 std::shared_ptr<ui::Label> addLabel(ui::View& parent, std::weak_ptr<ui::Label>& keep, const std::string& outlet,
                                     const ui::Rect& frame, const LabelLook& look);
+// The same, not kept.
+std::shared_ptr<ui::Label> addLabel(ui::View& parent, const std::string& outlet, const ui::Rect& frame,
+                                    const LabelLook& look);
 
 // A custom button showing the named image.
 std::shared_ptr<ui::Button> addImageButton(ui::View& parent, std::weak_ptr<ui::Button>& keep,

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "core/net/Call.h"
@@ -190,6 +191,61 @@ TEST_F(CallTest, AskingScreenIsHeldUntilTheAnswer) {
   backend().release("app/x");
   runUntilIdle();
   EXPECT_EQ(went_, Went::Success);
+  EXPECT_TRUE(weak.expired());
+}
+
+// A screen stand-in whose members take the answers.
+struct Receiver {
+  void shown(const Value& answer) { log->push_back("shown " + answer.dump()); }
+  void refusedPlain() { log->push_back("refused"); }
+  void failed(const core::CallFailure& failure) { log->push_back("failed " + failure.text); }
+  std::shared_ptr<std::vector<std::string>> log = std::make_shared<std::vector<std::string>>();
+};
+
+class MemberHandlerTest : public CallTest {
+ protected:
+  Call memberCall(const std::string& path) {
+    return Call(asker_, path)
+        .onSuccess(receiver_, &Receiver::shown)
+        .onRefused(receiver_, &Receiver::refusedPlain)
+        .onFailure(receiver_, &Receiver::failed);
+  }
+  std::shared_ptr<Receiver> receiver_ = std::make_shared<Receiver>();
+};
+
+TEST_F(MemberHandlerTest, EachBranchReachesItsMember) {
+  signIn("tk");
+  backend().setCheckSignature(false);
+  backend().answer("app/ok", Value{{"code", 1}});
+  backend().answer("app/no", Value{{"code", 2}, {"msg", "m"}});
+  backend().answer("app/hacker", Value{{"code", 0}, {"msg", "Hacker!"}});
+  backend().setFault("app/empty", FakeBackend::Fault::EmptyBody);
+  for (const char* path : {"app/ok", "app/no", "app/hacker", "app/empty"}) memberCall(path).send();
+  runUntilIdle();
+  // The "Hacker!" answer goes to the hacker handler, not to a member.
+  EXPECT_THAT(*receiver_->log, ::testing::UnorderedElementsAre(R"(shown {"code":1})", "refused", "failed 服务器异常"));
+  EXPECT_EQ(went_, Went::Hacker);
+}
+
+TEST_F(MemberHandlerTest, NoNetworkStopReachesTheFailureMember) {
+  core::NetworkPresence::setNoNetwork(true);
+  EXPECT_FALSE(memberCall("app/ok").send());
+  EXPECT_EQ(*receiver_->log, std::vector<std::string>{"failed 服务器无响应，请稍后重试"});
+}
+
+TEST_F(MemberHandlerTest, ScreenIsHeldUntilTheAnswer) {
+  backend().answer("app/x", Value{{"code", 1}});
+  backend().hold("app/x");
+  std::weak_ptr<Receiver> weak = receiver_;
+  auto log = receiver_->log;
+  Call(asker_, "app/x").onSuccess(receiver_, &Receiver::shown).send();
+  receiver_.reset();  // the screen is closed meanwhile
+  runUntilIdle();
+  EXPECT_FALSE(weak.expired());
+  EXPECT_TRUE(log->empty());
+  backend().release("app/x");
+  runUntilIdle();
+  EXPECT_EQ(*log, std::vector<std::string>{R"(shown {"code":1})"});
   EXPECT_TRUE(weak.expired());
 }
 

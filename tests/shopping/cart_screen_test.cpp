@@ -16,6 +16,7 @@
 #include "platform/ui/TextField.h"
 #include "shopping/ConfirmorderVC.h"
 #include "shopping/ShoppingCartBackView.h"
+#include "shopping/ShoppingCartModel.h"
 
 namespace cart_screen_test {
 
