@@ -20,6 +20,7 @@
 #include "shopping/WaitGetVC.h"
 #include "shopping/WaitPayFirstViewController.h"
 #include "shopping/WaitSendVC.h"
+#include "testing/ViewLookup.h"
 
 namespace {
 
@@ -314,9 +315,10 @@ TEST_F(OrderListsTest, HeadersAndFootersAreLaidOutAsEachListDraws) {
     EXPECT_EQ(header->frame().size, (ui::Size{W, 45}));
     EXPECT_EQ(header->backgroundColor(), ui::Color::white());
     ASSERT_GE(header->subviews().size(), 2u);
-    EXPECT_EQ(header->subviews()[0]->frame(), ui::Rect(0, 0, W, 5));
-    EXPECT_EQ(header->subviews()[0]->backgroundColor(), ui::Color::fromRGB255(219, 223, 224));
-    auto shop = std::dynamic_pointer_cast<ui::ImageView>(header->subviews()[1]);
+    auto strip = shoptest::findFill(*header, ui::Color::fromRGB255(219, 223, 224));
+    ASSERT_TRUE(strip);
+    EXPECT_EQ(strip->frame(), ui::Rect(0, 0, W, 5));
+    auto shop = shoptest::findImage(*header, "店铺");
     ASSERT_TRUE(shop);
     EXPECT_EQ(shop->image().name(), "店铺");
     EXPECT_EQ(shop->frame().origin, (ui::Point{16, 18}));
@@ -333,9 +335,12 @@ TEST_F(OrderListsTest, HeadersAndFootersAreLaidOutAsEachListDraws) {
     auto footer = table->footerViewForSection(0);
     ASSERT_TRUE(footer);
     EXPECT_EQ(footer->frame().size, (ui::Size{W, 45}));
-    EXPECT_EQ(footer->subviews()[0]->frame(), ui::Rect(0, 0, W, 0.5));
-    EXPECT_EQ(footer->subviews()[0]->backgroundColor(), ui::Color::fromRGB255(226, 227, 228));
-    EXPECT_EQ(footer->subviews()[1]->frame(), ui::Rect(0, 40, W, 5));
+    auto hairline = shoptest::findFill(*footer, ui::Color::fromRGB255(226, 227, 228));
+    ASSERT_TRUE(hairline);
+    EXPECT_EQ(hairline->frame(), ui::Rect(0, 0, W, 0.5));
+    auto footStrip = shoptest::findFill(*footer, ui::Color::fromRGB255(219, 223, 224));
+    ASSERT_TRUE(footStrip);
+    EXPECT_EQ(footStrip->frame(), ui::Rect(0, 40, W, 5));
     EXPECT_EQ(label(footer, "caption")->frame(), c.footCaption);
     EXPECT_EQ(label(footer, "caption")->textColor(), caption);
     EXPECT_EQ(label(footer, "amount")->frame(), c.amount);
