@@ -500,19 +500,20 @@ TEST_F(OrderListsTest, PayOpensThePaymentPageWithTheAnswersUrl) {
     EXPECT_EQ(app.toastTexts(), (std::vector<std::string>{"支付地址无效，请稍后重试"}));
   }
 
-  app.backend().answer("app/pay", Value{{"code", 1}, {"msg", ""}, {"data", {{"url", "HTTPS://pay.test/p?sn=P1"}}}});
+  const std::string payPage = app.backend().host() + "/p?sn=P1";
+  app.backend().answer("app/pay", Value{{"code", 1}, {"msg", ""}, {"data", {{"url", "HTTPS://" + payPage}}}});
   app.tap(footerButton(*screen->tableView(), 0, "去支付"));
   app.runUntilIdle();
   ASSERT_TRUE(app.screenAs<shopping::PayWebView>()) << app.outline();
   app.screen()->navigationController()->popViewControllerAnimated(false);
 
-  app.backend().answer("app/pay", Value{{"code", 1}, {"msg", ""}, {"data", {{"url", "http://pay.test/p?sn=P1"}}}});
+  app.backend().answer("app/pay", Value{{"code", 1}, {"msg", ""}, {"data", {{"url", "http://" + payPage}}}});
   app.tap(footerButton(*screen->tableView(), 0, "去支付"));
   app.runUntilIdle();
   EXPECT_EQ(sent("app/pay").back(), (Fields{{"t", "3"}, {"pay_sn", "P1"}}));
   auto pay = app.screenAs<shopping::PayWebView>();
   ASSERT_TRUE(pay) << app.outline();
-  EXPECT_EQ(pay->urlStr(), "http://pay.test/p?sn=P1");
+  EXPECT_EQ(pay->urlStr(), "http://" + payPage);
 }
 
 TEST_F(OrderListsTest, ARefusedPayShowsItsMessageBeforeTheHackerRule) {
