@@ -83,7 +83,7 @@ void OrderIsOverVC::viewWillAppear(bool animated) {
 
 void OrderIsOverVC::viewDidDisappear(bool animated) {
   RootVC::viewDidDisappear(animated);
-  if (!parentViewController()) {
+  if (isMovingFromParentViewController() || !parentViewController()) {
     // Off its stack for good.
     stopTimer();
     return;

@@ -311,6 +311,17 @@ bool RunLoop::runUntilIdle(double wallSeconds) {
   }
 }
 
+bool RunLoop::runUntil(const std::function<bool()>& done, double wallSeconds) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
+  for (;;) {
+    if (done()) return true;
+    if (runReady()) continue;
+    double left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
+    if (left <= 0) return false;
+    sleep(left, [&] { return !posted_.empty(); });
+  }
+}
+
 void RunLoop::advance(double seconds) {
   double target = clock_->now() + seconds;
   for (;;) {

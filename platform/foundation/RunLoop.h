@@ -123,6 +123,10 @@ class RunLoop {
   // time; waits up to `wallSeconds` of wall time for outside work to post its completion.
   // Returns false when outside work was still running at the cap.
   bool runUntilIdle(double wallSeconds = 10.0);
+  // Tests: like runUntilIdle, but until `done` holds (checked between tasks, on this thread),
+  // even while other outside work stays in flight. Returns false when it still did not hold at
+  // the cap of `wallSeconds`.
+  bool runUntil(const std::function<bool()>& done, double wallSeconds = 10.0);
   // Tests: moves the virtual clock forward by `seconds`, firing due items in time order.
   void advance(double seconds);
   // Runs ready tasks and due items once; returns whether anything ran.

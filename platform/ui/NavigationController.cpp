@@ -162,8 +162,12 @@ void NavigationController::replaceStack(std::vector<std::shared_ptr<ViewControll
   auto keep = shared_from_this();
   auto oldStack = stack_;  // keeps the removed controllers alive through the transition
   auto oldTop = topViewController();
+  std::vector<std::shared_ptr<ViewController>> leaving;
   for (auto& vc : oldStack)
-    if (std::find(stack.begin(), stack.end(), vc) == stack.end()) releaseChild(*vc);
+    if (std::find(stack.begin(), stack.end(), vc) == stack.end()) {
+      vc->movingFromParent_ = true;
+      leaving.push_back(vc);
+    }
   for (auto& vc : stack) {
     if (std::find(oldStack.begin(), oldStack.end(), vc) == oldStack.end()) {
       vc->removeFromParentViewController();
@@ -189,6 +193,11 @@ void NavigationController::replaceStack(std::vector<std::shared_ptr<ViewControll
   } else {
     showTopView();
     updateBottomBar();
+  }
+  // Leaving controllers keep their navigation controller through their disappearance calls.
+  for (auto& vc : leaving) {
+    vc->movingFromParent_ = false;
+    if (std::find(stack_.begin(), stack_.end(), vc) == stack_.end()) releaseChild(*vc);
   }
 }
 

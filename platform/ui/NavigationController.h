@@ -1,6 +1,8 @@
 #pragma once
 // Navigation stacks with one bar shared by the whole stack. A pushed controller without a
-// left bar item gets the platform back button ("返回"), which pops.
+// left bar item gets the platform back button ("返回"), which pops. A controller that leaves the
+// stack (pop, pop to a controller, a new stack) keeps its navigation controller through its
+// viewWillDisappear and viewDidDisappear, and loses it after them.
 #include <functional>
 #include <map>
 #include <memory>

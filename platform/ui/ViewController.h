@@ -152,6 +152,9 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
   // The nearest container of that kind above this controller; null when not contained.
   std::shared_ptr<NavigationController> navigationController() const;
   std::shared_ptr<TabBarController> tabBarController() const;
+  // True during the disappearance calls of a controller that is leaving its navigation stack:
+  // it still has its parent then, and loses it after them.
+  bool isMovingFromParentViewController() const { return movingFromParent_; }
 
   // Modal presentation. The presentation belongs to the outermost container of this controller.
   // Presenting while that container already presents something is ignored (logged), like the
@@ -221,6 +224,7 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
   AppearanceState appearance_ = AppearanceState::Disappeared;
   bool lastAppearAnimated_ = false;
   bool loadingView_ = false;
+  bool movingFromParent_ = false;
 };
 
 }  // namespace ui

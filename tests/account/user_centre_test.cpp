@@ -2,10 +2,7 @@
 // the shortcuts.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 
 #include "account/MineAccountVC.h"
 #include "account/MineVC.h"
@@ -154,29 +151,18 @@ TEST_F(UserCentreTest, PhoneAndAvatarAnswers) {
 TEST_F(UserCentreTest, EveryAppearanceAsksAgainAndTheStoredAvatarShowsFirst) {
   core::SaveInfo::shareSaveInfo().setUserImageUrl("http://127.0.0.1:1/stored.png");
   // The first answer is held until the test releases it.
-  struct Gate {
-    std::mutex mutex;
-    std::condition_variable cv;
-    bool open = false;
-  };
-  auto gate = std::make_shared<Gate>();
-  app.backend().on("app/user/my_account", [gate](const shoptest::FakeBackend::Request&) {
-    std::unique_lock<std::mutex> lock(gate->mutex);
-    gate->cv.wait_for(lock, std::chrono::seconds(5), [&] { return gate->open; });
-    return shoptest::FakeBackend::Response(account("13800138000", Value("http://127.0.0.1:1/first.png")));
-  });
+  app.backend().answer("app/user/my_account", account("13800138000", Value("http://127.0.0.1:1/first.png")));
+  app.backend().hold("app/user/my_account");
   app.launch();
   app.runUntilIdle();
   app.tap("我的");
   auto centre = app.screenAs<MineVC>();
   ASSERT_TRUE(centre) << app.outline();
+  app.runUntilIdle();
+  ASSERT_EQ(app.backend().heldCount("app/user/my_account"), 1);
   EXPECT_EQ(ui::ImageLoader::requestedURL(*centre->headImageView()), "http://127.0.0.1:1/stored.png");
   EXPECT_EQ(ui::ImageLoader::placeholderName(*centre->headImageView()), "Vintrellogo-2");
-  {
-    std::lock_guard<std::mutex> lock(gate->mutex);
-    gate->open = true;
-  }
-  gate->cv.notify_all();
+  app.backend().release("app/user/my_account");
   app.runUntilIdle();
   EXPECT_EQ(ui::ImageLoader::requestedURL(*centre->headImageView()), "http://127.0.0.1:1/first.png");
   EXPECT_EQ(app.requestsTo("app/user/my_account").size(), 1u);

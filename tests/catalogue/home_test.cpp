@@ -15,6 +15,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "testing/ViewLookup.h"
 
 namespace {
 
@@ -164,12 +165,14 @@ TEST_F(HomeTest, BestGoodsRowsShowPriceSalesAndStarsCutToTheRating) {
     EXPECT_EQ(cell->goods_price()->text(), "¥" + std::to_string(row + 1) + ".80");
     EXPECT_EQ(cell->goods_salenum()->text(), std::to_string((row + 1) * 7));
     EXPECT_EQ(cell->selectionStyle(), ui::TableViewCellSelectionStyle::None);
-    const auto& stars = cell->startView()->subviews();
-    ASSERT_EQ(stars.size(), 2u);
-    EXPECT_EQ(std::static_pointer_cast<ui::ImageView>(stars[0])->image().name(), "星星灰.png");
-    EXPECT_EQ(std::static_pointer_cast<ui::ImageView>(stars[1])->image().name(), "星星.png");
-    EXPECT_TRUE(stars[1]->clipsToBounds());
-    EXPECT_NEAR(stars[1]->frame().width(), widths[row], 1e-4);
+    ASSERT_EQ(cell->startView()->subviews().size(), 2u);
+    auto grey = shoptest::findImage(*cell->startView(), "星星灰.png");
+    auto gold = shoptest::findImage(*cell->startView(), "星星.png");
+    ASSERT_TRUE(grey);
+    ASSERT_TRUE(gold);
+    EXPECT_EQ(cell->startView()->subviews().back(), gold) << "the rating is drawn over the grey stars";
+    EXPECT_TRUE(gold->clipsToBounds());
+    EXPECT_NEAR(gold->frame().width(), widths[row], 1e-4);
   }
   // A reload hands the rows out again: they keep one pair of star views each.
   page->refreshView();

@@ -9,6 +9,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
+#include "testing/ViewLookup.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ TEST_F(GuideTest, TwoPicturesWithMarginsOverWhite) {
   ASSERT_EQ(scroll->subviews().size(), 2u);
   double height = scroll->frame().height();
   for (int i = 0; i < 2; ++i) {
-    auto picture = std::dynamic_pointer_cast<ui::ImageView>(scroll->subviews()[i]);
+    auto picture = shoptest::findImage(*scroll, "index" + std::to_string(i + 1));
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->image().name(), "index" + std::to_string(i + 1));
     EXPECT_EQ(picture->frame(), (ui::Rect{i * width + 20, 20, width - 40, height - 100}));

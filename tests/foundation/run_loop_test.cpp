@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/foundation/RunLoop.h"
@@ -129,6 +130,28 @@ TEST_F(RunLoopTest, SleepsOnItsSourcesAndHandlesThemOnItsThread) {
   EXPECT_EQ(source.read, "ab");
   EXPECT_EQ(source.asked, source.told);
   loop.removeSource(&source);
+}
+
+TEST_F(RunLoopTest, RunUntilStopsOnceTheConditionHoldsWhileOtherWorkStaysInFlight) {
+  loop.beginExternalWork();  // in flight throughout: runUntilIdle would wait it out
+  int step = 0;
+  std::thread other([&] { loop.post([&] { ++step; }); });
+  EXPECT_TRUE(loop.runUntil([&] { return step == 1; }, 5));
+  other.join();
+  // A condition that already holds runs nothing.
+  loop.post([&] { ++step; });
+  EXPECT_TRUE(loop.runUntil([&] { return step >= 1; }, 5));
+  EXPECT_EQ(step, 1);
+  // A source's descriptor ends the wait too.
+  PipeSource source;
+  loop.addSource(&source);
+  source.write('a');
+  EXPECT_TRUE(loop.runUntil([&] { return source.read == "a"; }, 5));
+  loop.removeSource(&source);
+  // One that never holds gives up at the cap, after running what was ready.
+  EXPECT_FALSE(loop.runUntil([] { return false; }, 0.01));
+  EXPECT_EQ(step, 2);
+  loop.endExternalWork();
 }
 
 TEST(ValueTest, IntegerAndTextForms) {

@@ -368,10 +368,7 @@ TEST_F(HttpClientTest, TwoCallsInFlightEachGetTheirOwnAnswer) {
   client()->POST(server.url("/second"), Value::object(), onSuccess(second), onFailure(second));
   EXPECT_EQ(sys::HttpClient::inFlight(), 2);
   // The second answers while the first is still held.
-  for (int i = 0; i < 500 && second.successes == 0; ++i) {
-    loop.runReady();
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  EXPECT_TRUE(loop.runUntil([&] { return second.successes > 0; }));
   EXPECT_EQ(second.answer, (Value{{"n", 2}}));
   EXPECT_EQ(first.successes, 0);
   server.release();

@@ -17,6 +17,7 @@
 #include "shopping/ConfirmorderVC.h"
 #include "shopping/ShoppingCartBackView.h"
 #include "shopping/ShoppingCartModel.h"
+#include "testing/ViewLookup.h"
 
 namespace cart_screen_test {
 
@@ -106,9 +107,10 @@ TEST_F(CartTest, HeaderFooterAndRowsKeepTheirLayoutAndColours) {
   EXPECT_EQ(header->frame().size, (ui::Size{320, 45}));
   EXPECT_EQ(header->backgroundColor(), ui::Color::white());
   ASSERT_EQ(header->subviews().size(), 4u);
-  EXPECT_EQ(header->subviews()[0]->frame(), ui::Rect(0, 0, 320, 5));
-  EXPECT_EQ(header->subviews()[0]->backgroundColor(), kCartGrey);
-  auto shop = std::dynamic_pointer_cast<ui::ImageView>(header->subviews()[1]);
+  auto gap = shoptest::findFill(*header, kCartGrey);
+  ASSERT_TRUE(gap);
+  EXPECT_EQ(gap->frame(), ui::Rect(0, 0, 320, 5));
+  auto shop = shoptest::findImage(*header, "店铺");
   ASSERT_TRUE(shop);
   EXPECT_EQ(shop->image().name(), "店铺");
   EXPECT_EQ(shop->frame().origin, (ui::Point{40, 18}));
@@ -116,7 +118,7 @@ TEST_F(CartTest, HeaderFooterAndRowsKeepTheirLayoutAndColours) {
   ASSERT_TRUE(circle);
   EXPECT_EQ(circle->frame(), ui::Rect(0, 8, 40, 35));
   EXPECT_EQ(circle->actionsForEvents(ui::ControlEvent::TouchUpInside), (std::vector<std::string>{"rightBtnClick:"}));
-  auto name = std::dynamic_pointer_cast<ui::Label>(header->subviews()[3]);
+  auto name = shoptest::findLabel(*header, "甲店");
   ASSERT_TRUE(name);
   EXPECT_EQ(name->frame(), ui::Rect(63, 11, 320 - 85, 30));
   EXPECT_EQ(name->font(), ui::Font::systemFont(14));
@@ -142,7 +144,7 @@ TEST_F(CartTest, HeaderFooterAndRowsKeepTheirLayoutAndColours) {
   ASSERT_TRUE(footer);
   EXPECT_EQ(footer->frame().size, (ui::Size{320, 12}));
   EXPECT_EQ(footer->backgroundColor(), kCartGrey);
-  auto subtotal = std::dynamic_pointer_cast<ui::Label>(footer->subviews().at(0));
+  auto subtotal = shoptest::findKind<ui::Label>(*footer);
   ASSERT_TRUE(subtotal);
   EXPECT_EQ(subtotal->frame(), ui::Rect(0, 3, 315, 10));
   EXPECT_EQ(subtotal->font(), ui::Font::systemFont(10));

@@ -18,6 +18,7 @@
 #include "shopping/ConfirmorderVC.h"
 #include "shopping/OrderIsOverVC.h"
 #include "shopping/OrderOverModel.h"
+#include "testing/ViewLookup.h"
 
 namespace {
 
@@ -140,8 +141,8 @@ TEST_F(ConfirmScreenTest, ShowsReceiverStoresGoodsSpecsAndTotals) {
     SCOPED_TRACE(s);
     auto header = confirm->viewForHeader(*table, s);
     EXPECT_EQ(header->frame().size.height, 45);
-    EXPECT_EQ(header->subviews()[0]->backgroundColor(), ui::Color::fromRGB255(219, 223, 224));
-    auto name = std::dynamic_pointer_cast<ui::Label>(header->subviews().back());
+    EXPECT_TRUE(shoptest::findFill(*header, ui::Color::fromRGB255(219, 223, 224)));
+    auto name = shoptest::findKind<ui::Label>(*header);
     ASSERT_TRUE(name);
     EXPECT_EQ(name->text(), sections[s].store);
     EXPECT_EQ(name->textColor(), ui::Color::fromRGB255(99, 100, 101));
@@ -177,12 +178,14 @@ TEST_F(ConfirmScreenTest, TableAndSectionLayout) {
   EXPECT_EQ(header->frame(), ui::Rect(0, 0, screen.width(), 45));
   EXPECT_EQ(header->backgroundColor(), ui::Color::white());
   ASSERT_EQ(header->subviews().size(), 3u);
-  EXPECT_EQ(header->subviews()[0]->frame(), ui::Rect(0, 0, screen.width(), 5));
-  auto icon = std::dynamic_pointer_cast<ui::ImageView>(header->subviews()[1]);
+  auto strip = shoptest::findFill(*header, ui::Color::fromRGB255(219, 223, 224));
+  ASSERT_TRUE(strip);
+  EXPECT_EQ(strip->frame(), ui::Rect(0, 0, screen.width(), 5));
+  auto icon = shoptest::findImage(*header, "店铺");
   ASSERT_TRUE(icon);
   EXPECT_EQ(icon->image().name(), "店铺");
   EXPECT_EQ(icon->frame().origin, (ui::Point{16, 18}));
-  auto name = std::dynamic_pointer_cast<ui::Label>(header->subviews()[2]);
+  auto name = shoptest::findLabel(*header, "乙店");
   ASSERT_TRUE(name);
   EXPECT_EQ(name->frame(), ui::Rect(45, 11, screen.width() - 45, 30));
   EXPECT_EQ(name->font(), ui::Font::systemFont(14));

@@ -8,6 +8,7 @@
 #include "platform/ui/ImageLoader.h"
 #include "shopping/AllShopVC.h"
 #include "shopping/OrderCells.h"
+#include "testing/ViewLookup.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ TEST_F(OrderCellsTest, TheStripLiesAcrossTheRowAndReachesFiftyPointsBeyondIt) {
     EXPECT_EQ(row->reuseIdentifier(), "Indentifier");
     EXPECT_NEAR(row->contentView()->transform().rotationAngle(), std::numbers::pi / 2, 1e-9);
     ASSERT_EQ(row->contentView()->subviews().size(), 1u);
-    auto image = std::dynamic_pointer_cast<ui::ImageView>(row->contentView()->subviews()[0]);
+    auto image = shoptest::findKind<ui::ImageView>(*row->contentView());
     ASSERT_TRUE(image);
     EXPECT_EQ(image->frame(), ui::Rect(7, 5, 60, 60));
     EXPECT_EQ(ui::ImageLoader::requestedURL(*image), "http://127.0.0.1:1/g" + std::to_string(i + 1) + ".png");
@@ -74,7 +75,9 @@ TEST_F(OrderCellsTest, AReusedStripShowsOnlyItsNewOrdersGoods) {
   EXPECT_FALSE(cell->specialTableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(1, 0)));
   // Asked for a row beyond its goods (a stale index), the strip shows an empty row and a tap opens nothing.
   auto stale = cell->cellForRowAtIndexPath(*cell->specialTableView(), ui::IndexPath::forRow(2, 0));
-  EXPECT_TRUE(ui::ImageLoader::requestedURL(*std::dynamic_pointer_cast<ui::ImageView>(stale->contentView()->subviews()[0])).empty());
+  auto staleImage = shoptest::findKind<ui::ImageView>(*stale->contentView());
+  ASSERT_TRUE(staleImage);
+  EXPECT_TRUE(ui::ImageLoader::requestedURL(*staleImage).empty());
   cell->didSelectRow(*cell->specialTableView(), ui::IndexPath::forRow(2, 0));
 }
 

@@ -20,6 +20,7 @@
 #include "shopping/WaitGetVC.h"
 #include "shopping/WaitPayFirstViewController.h"
 #include "shopping/WaitSendVC.h"
+#include "testing/ViewLookup.h"
 
 namespace {
 
@@ -314,9 +315,10 @@ TEST_F(OrderListsTest, HeadersAndFootersAreLaidOutAsEachListDraws) {
     EXPECT_EQ(header->frame().size, (ui::Size{W, 45}));
     EXPECT_EQ(header->backgroundColor(), ui::Color::white());
     ASSERT_GE(header->subviews().size(), 2u);
-    EXPECT_EQ(header->subviews()[0]->frame(), ui::Rect(0, 0, W, 5));
-    EXPECT_EQ(header->subviews()[0]->backgroundColor(), ui::Color::fromRGB255(219, 223, 224));
-    auto shop = std::dynamic_pointer_cast<ui::ImageView>(header->subviews()[1]);
+    auto strip = shoptest::findFill(*header, ui::Color::fromRGB255(219, 223, 224));
+    ASSERT_TRUE(strip);
+    EXPECT_EQ(strip->frame(), ui::Rect(0, 0, W, 5));
+    auto shop = shoptest::findImage(*header, "店铺");
     ASSERT_TRUE(shop);
     EXPECT_EQ(shop->image().name(), "店铺");
     EXPECT_EQ(shop->frame().origin, (ui::Point{16, 18}));
@@ -333,9 +335,12 @@ TEST_F(OrderListsTest, HeadersAndFootersAreLaidOutAsEachListDraws) {
     auto footer = table->footerViewForSection(0);
     ASSERT_TRUE(footer);
     EXPECT_EQ(footer->frame().size, (ui::Size{W, 45}));
-    EXPECT_EQ(footer->subviews()[0]->frame(), ui::Rect(0, 0, W, 0.5));
-    EXPECT_EQ(footer->subviews()[0]->backgroundColor(), ui::Color::fromRGB255(226, 227, 228));
-    EXPECT_EQ(footer->subviews()[1]->frame(), ui::Rect(0, 40, W, 5));
+    auto hairline = shoptest::findFill(*footer, ui::Color::fromRGB255(226, 227, 228));
+    ASSERT_TRUE(hairline);
+    EXPECT_EQ(hairline->frame(), ui::Rect(0, 0, W, 0.5));
+    auto footStrip = shoptest::findFill(*footer, ui::Color::fromRGB255(219, 223, 224));
+    ASSERT_TRUE(footStrip);
+    EXPECT_EQ(footStrip->frame(), ui::Rect(0, 40, W, 5));
     EXPECT_EQ(label(footer, "caption")->frame(), c.footCaption);
     EXPECT_EQ(label(footer, "caption")->textColor(), caption);
     EXPECT_EQ(label(footer, "amount")->frame(), c.amount);
@@ -495,19 +500,20 @@ TEST_F(OrderListsTest, PayOpensThePaymentPageWithTheAnswersUrl) {
     EXPECT_EQ(app.toastTexts(), (std::vector<std::string>{"支付地址无效，请稍后重试"}));
   }
 
-  app.backend().answer("app/pay", Value{{"code", 1}, {"msg", ""}, {"data", {{"url", "HTTPS://pay.test/p?sn=P1"}}}});
+  const std::string payPage = app.backend().host() + "/p?sn=P1";
+  app.backend().answer("app/pay", Value{{"code", 1}, {"msg", ""}, {"data", {{"url", "HTTPS://" + payPage}}}});
   app.tap(footerButton(*screen->tableView(), 0, "去支付"));
   app.runUntilIdle();
   ASSERT_TRUE(app.screenAs<shopping::PayWebView>()) << app.outline();
   app.screen()->navigationController()->popViewControllerAnimated(false);
 
-  app.backend().answer("app/pay", Value{{"code", 1}, {"msg", ""}, {"data", {{"url", "http://pay.test/p?sn=P1"}}}});
+  app.backend().answer("app/pay", Value{{"code", 1}, {"msg", ""}, {"data", {{"url", "http://" + payPage}}}});
   app.tap(footerButton(*screen->tableView(), 0, "去支付"));
   app.runUntilIdle();
   EXPECT_EQ(sent("app/pay").back(), (Fields{{"t", "3"}, {"pay_sn", "P1"}}));
   auto pay = app.screenAs<shopping::PayWebView>();
   ASSERT_TRUE(pay) << app.outline();
-  EXPECT_EQ(pay->urlStr(), "http://pay.test/p?sn=P1");
+  EXPECT_EQ(pay->urlStr(), "http://" + payPage);
 }
 
 TEST_F(OrderListsTest, ARefusedPayShowsItsMessageBeforeTheHackerRule) {

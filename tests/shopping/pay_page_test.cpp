@@ -61,7 +61,7 @@ TEST_F(PayPageTest, LoadsOnlyWebAddressesOfSixCharactersOrMore) {
     bool loads;
   };
   const Case cases[] = {
-      {"http://x", true},
+      {"http://127.0.0.1:1", true},  // nothing listens there: refused at once, on the machine
       {"http:x", false},  // six characters, but no host
       {"http://", false},
       {"http:", false},

@@ -20,6 +20,7 @@
 #include "shopping/WeChatPay.h"
 #include "testing/AppHarness.h"
 #include "testing/ScreenSteps.h"
+#include "testing/ViewLookup.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ TEST_F(PaymentStartersTest, UnionPayFetchesTheTransactionNumberBehindAWaitingAle
   EXPECT_EQ(waiting->title(), "正在获取TN,请稍后...");
   EXPECT_EQ(waiting->numberOfButtons(), 0);
   ASSERT_EQ(waiting->subviews().size(), 1u);
-  auto indicator = std::dynamic_pointer_cast<ui::ActivityIndicatorView>(waiting->subviews().back());
+  auto indicator = shoptest::findKind<ui::ActivityIndicatorView>(*waiting);
   ASSERT_NE(indicator, nullptr);
   EXPECT_TRUE(indicator->isAnimating());
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "platform/ui/Alert.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
@@ -137,6 +141,77 @@ TEST_F(ControllerLifecycleTest, RootReplacementSwapsTheScreensAndDropsOldPresent
                       "Second.didAppear", "Modal.released"}));
   EXPECT_EQ(window->topViewController(), second);
   EXPECT_EQ(window->subviews().size(), 1u);
+}
+
+// Hides the bar while it is on screen, as full-screen pages do, and notes whether it still had
+// its navigation controller in each disappearance call.
+class BarHidingVC : public ui::ViewController {
+ public:
+  void viewWillAppear(bool) override {
+    if (auto nav = navigationController()) nav->setNavigationBarHidden(true);
+  }
+  void viewWillDisappear(bool) override {
+    navInWillDisappear = navigationController();
+    if (navInWillDisappear) navInWillDisappear->setNavigationBarHidden(false);
+  }
+  void viewDidDisappear(bool) override {
+    navInDidDisappear = navigationController();
+    movingInDidDisappear = isMovingFromParentViewController();
+  }
+  std::shared_ptr<ui::NavigationController> navInWillDisappear, navInDidDisappear;
+  bool movingInDidDisappear = false;
+};
+
+TEST_F(ControllerLifecycleTest, LeavingControllersKeepTheirNavigationControllerUntilTheyHaveDisappeared) {
+  using Leave = std::function<void(ui::NavigationController&, const std::shared_ptr<ui::ViewController>& root)>;
+  const std::vector<std::pair<std::string, Leave>> roads = {
+      {"pop", [](auto& nav, auto&) { nav.popViewControllerAnimated(true); }},
+      {"pop to root", [](auto& nav, auto&) { nav.popToRootViewControllerAnimated(true); }},
+      {"pop to a controller", [](auto& nav, auto& root) { nav.popToViewController(root, true); }},
+      {"replace the stack", [](auto& nav, auto&) { nav.setViewControllers({std::make_shared<ui::ViewController>()}); }},
+  };
+  for (auto& [name, leave] : roads) {
+    SCOPED_TRACE(name);
+    auto root = make("Root");
+    auto nav = ui::NavigationController::create(root);
+    show(nav);
+    nav->pushViewController(make("Middle"), false);
+    auto page = std::make_shared<BarHidingVC>();
+    nav->pushViewController(page, true);
+    ASSERT_TRUE(nav->isNavigationBarHidden());
+    // Covered by another controller, it stays in the stack.
+    nav->pushViewController(make("Cover"), false);
+    EXPECT_FALSE(page->movingInDidDisappear);
+    nav->popViewControllerAnimated(false);
+    ASSERT_TRUE(nav->isNavigationBarHidden());
+
+    leave(*nav, root);
+    EXPECT_EQ(page->navInWillDisappear, nav);
+    EXPECT_EQ(page->navInDidDisappear, nav);
+    EXPECT_TRUE(page->movingInDidDisappear);
+    EXPECT_FALSE(page->isMovingFromParentViewController());
+    EXPECT_FALSE(nav->isNavigationBarHidden()) << "the bar comes back";
+    EXPECT_EQ(page->navigationController(), nullptr) << "and the page has left the stack";
+    EXPECT_EQ(page->parentViewController(), nullptr);
+    page->navInWillDisappear.reset();
+    page->navInDidDisappear.reset();
+  }
+}
+
+TEST_F(ControllerLifecycleTest, ADismissedStackKeepsItsNavigationControllerThroughTheDisappearance) {
+  auto root = make("Root");
+  show(root);
+  auto page = std::make_shared<BarHidingVC>();
+  auto nav = ui::NavigationController::create(make("P1"));
+  root->presentViewController(nav, false);
+  nav->pushViewController(page, false);
+  ASSERT_TRUE(nav->isNavigationBarHidden());
+  page->dismissViewControllerAnimated(true);
+  EXPECT_EQ(page->navInWillDisappear, nav);
+  EXPECT_EQ(page->navInDidDisappear, nav);
+  EXPECT_FALSE(nav->isNavigationBarHidden());
+  page->navInWillDisappear.reset();
+  page->navInDidDisappear.reset();
 }
 
 TEST_F(ControllerLifecycleTest, ContainedControllersFindTheirContainersAndOthersGetNull) {
