@@ -26,35 +26,6 @@ bool isUsableUserId(const Value& id) {
   return true;
 }
 
-bool startsWithNoCase(const std::string& text, const char* prefix) {
-  for (size_t i = 0; prefix[i]; ++i) {
-    if (i >= text.size()) return false;
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != prefix[i]) return false;
-  }
-  return true;
-}
-
-// The host of an http(s) address: the authority without user information and port; "" when the
-// address has none or its port is not a number.
-std::string hostOf(const std::string& url) {
-  size_t start = 0;
-  if (startsWithNoCase(url, "http://")) start = 7;
-  else if (startsWithNoCase(url, "https://")) start = 8;
-  else return "";
-  const size_t end = url.find_first_of("/?#", start);
-  std::string authority = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
-  if (const size_t at = authority.rfind('@'); at != std::string::npos) authority.erase(0, at + 1);
-  const size_t portAt = authority.rfind(':');
-  if (portAt != std::string::npos && authority.find(']', portAt) == std::string::npos) {
-    const std::string port = authority.substr(portAt + 1);
-    if (port.find_first_not_of("0123456789") != std::string::npos) return "";
-    authority.erase(portAt);
-  }
-  return authority;
-}
-
 }  // namespace
 
 SaveInfo& SaveInfo::shareSaveInfo() {
@@ -119,7 +90,7 @@ bool SaveInfo::isUsableAvatarUrl(const Value& url) {
   const auto& text = url.get_ref<const std::string&>();
   if (text.size() > kMaxAddressBytes || sys::hasControlCharacter(text)) return false;
   if (text.find(' ') != std::string::npos) return false;
-  return !hostOf(text).empty();
+  return sys::isWebAddress(text);
 }
 
 bool SaveInfo::storeAnsweredAvatar(const Value& url) {

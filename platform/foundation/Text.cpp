@@ -146,6 +146,33 @@ void appendEscaped(std::string& out, std::string_view text, bool quoting) {
   }
 }
 
+namespace {
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != prefix[i]) return false;
+  }
+  return true;
+}
+}  // namespace
+
+bool isWebAddress(std::string_view url) {
+  size_t start = 0;
+  if (startsWithNoCase(url, "http://")) start = 7;
+  else if (startsWithNoCase(url, "https://")) start = 8;
+  else return false;
+  std::string_view authority = url.substr(start, url.find_first_of("/?#", start) - start);
+  if (const size_t at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+  const size_t portAt = authority.rfind(':');
+  if (portAt != std::string_view::npos && authority.find(']', portAt) == std::string_view::npos) {
+    if (authority.substr(portAt + 1).find_first_not_of("0123456789") != std::string_view::npos) return false;
+    authority = authority.substr(0, portAt);
+  }
+  return !authority.empty();
+}
+
 bool hasControlCharacter(std::string_view text) {
   for (size_t i = 0; i < text.size(); ++i)
     if (controlAt(text, i) != 0) return true;

@@ -19,6 +19,9 @@ std::string replaceRange(std::string_view utf8, size_t location, size_t length, 
 void appendEscaped(std::string& out, std::string_view text, bool quoting = false);
 // Whether the text holds a character that appendEscaped escapes (quoting aside).
 bool hasControlCharacter(std::string_view text);
+// Whether `url` is an http or https address (scheme in any case) with a host; a port, when
+// given, is digits.
+bool isWebAddress(std::string_view url);
 // Locale-independent Unicode upper-casing.
 std::string upperCased(std::string_view utf8);
 // Whether the whole text matches the ICU regular expression `pattern`.

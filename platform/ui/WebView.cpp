@@ -126,11 +126,7 @@ std::string navigationTypeText(WebViewNavigationType t) {
 
 std::string URLRequest::scheme() const { return lowerScheme(url); }
 
-bool URLRequest::isWebAddress() const {
-  const std::string s = scheme();
-  const size_t hostStart = url.find("://");
-  return (s == "http" || s == "https") && hostStart != std::string::npos && hostStart + 3 < url.size();
-}
+bool URLRequest::isWebAddress() const { return sys::isWebAddress(url); }
 
 std::string resolveURL(const std::string& href, const std::string& base) {
   if (base.empty()) return href;

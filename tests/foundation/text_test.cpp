@@ -23,4 +23,26 @@ TEST(UpperCasedTest, MapsEveryScriptAsTheRootLocaleDoes) {
   for (const auto& c : cases) EXPECT_EQ(sys::upperCased(c.in), c.out) << c.in;
 }
 
+// Pictures, the payment page and stored avatars accept only http(s) addresses that name a host.
+TEST(IsWebAddressTest, AcceptsOnlyHttpAddressesWithAHost) {
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"http://127.0.0.1:8080/upload/a.jpg", true},
+      {"HTTPS://shop.example.com", true},
+      {"http://user:pw@host/x", true},
+      {"http://[::1]:80/x", true},
+      {"http://x", true},
+      {"http://", false},
+      {"http:///path", false},
+      {"http://:80/x", false},
+      {"http://host:8o/x", false},
+      {"https://user@/x", false},
+      {"ftp://host/x", false},
+      {"javascript:alert(1)", false},
+      {"file:///etc/passwd", false},
+      {"x", false},
+      {"", false},
+  };
+  for (const auto& [url, web] : cases) EXPECT_EQ(sys::isWebAddress(url), web) << url;
+}
+
 }  // namespace
