@@ -1,6 +1,6 @@
 #include "account/AboutUsVC.h"
 
-#include "core/Config.h"
+#include "logic/core/Config.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"

@@ -1,8 +1,8 @@
 #include "account/AccountForm.h"
 
-#include "core/net/Call.h"
-#include "core/ui/GHControl.h"
-#include "core/ui/Toast.h"
+#include "logic/core/net/Call.h"
+#include "screenparts/GHControl.h"
+#include "screenparts/Toast.h"
 #include "platform/foundation/Text.h"
 
 namespace account {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "account/AccountChecks.h"
-#include "core/ui/ButtonBlock.h"
+#include "logic/account/AccountChecks.h"
+#include "screenparts/ButtonBlock.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"

@@ -1,9 +1,9 @@
 #include "account/ChangePasswordVC.h"
 
 #include "account/AccountForm.h"
-#include "core/net/Call.h"
-#include "core/signin/SaveInfo.h"
-#include "core/ui/Toast.h"
+#include "logic/core/net/Call.h"
+#include "logic/core/signin/SaveInfo.h"
+#include "screenparts/Toast.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"

@@ -2,9 +2,9 @@
 
 #include "account/AccountForm.h"
 #include "account/ChangePhoneAndGetCodeVC.h"
-#include "core/net/Call.h"
-#include "core/ui/GHControl.h"
-#include "core/ui/Toast.h"
+#include "logic/core/net/Call.h"
+#include "screenparts/GHControl.h"
+#include "screenparts/Toast.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/NavigationController.h"

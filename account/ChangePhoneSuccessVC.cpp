@@ -1,8 +1,8 @@
 #include "account/ChangePhoneSuccessVC.h"
 
 #include "account/AccountForm.h"
-#include "core/ui/ButtonBlock.h"
-#include "core/ui/ViewParts.h"
+#include "screenparts/ButtonBlock.h"
+#include "screenparts/ViewParts.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 

@@ -2,7 +2,7 @@
 // The change of the bound phone, step 3: done; its button returns to the user centre.
 #include <memory>
 
-#include "core/ui/RootVC.h"
+#include "screenparts/RootVC.h"
 
 namespace account {
 

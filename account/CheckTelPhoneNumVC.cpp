@@ -2,8 +2,8 @@
 
 #include "account/AccountForm.h"
 #include "account/ResetPassword.h"
-#include "core/ui/GHControl.h"
-#include "core/ui/Toast.h"
+#include "screenparts/GHControl.h"
+#include "screenparts/Toast.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/WebView.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "core/ui/RootVC.h"
+#include "screenparts/RootVC.h"
 #include "platform/ui/TextField.h"
 
 namespace account {

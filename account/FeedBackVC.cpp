@@ -3,12 +3,12 @@
 #include <cstdio>
 
 #include "account/AccountForm.h"
-#include "account/FeedBackModel.h"
-#include "core/net/Call.h"
-#include "core/signin/SaveInfo.h"
-#include "core/ui/GHControl.h"
-#include "core/ui/Toast.h"
-#include "core/ui/ViewParts.h"
+#include "logic/account/FeedBackModel.h"
+#include "logic/core/net/Call.h"
+#include "logic/core/signin/SaveInfo.h"
+#include "screenparts/GHControl.h"
+#include "screenparts/Toast.h"
+#include "screenparts/ViewParts.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/NavigationController.h"

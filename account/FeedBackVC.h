@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ui/RootVC.h"
+#include "screenparts/RootVC.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextView.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "core/ui/RootVC.h"
+#include "screenparts/RootVC.h"
 #include "platform/ui/Alert.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/ImagePicker.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "core/ui/RootVC.h"
+#include "screenparts/RootVC.h"
 #include "platform/foundation/NotificationCenter.h"
 
 namespace ui {

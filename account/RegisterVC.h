@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "core/ui/RootVC.h"
+#include "screenparts/RootVC.h"
 #include "platform/ui/TextField.h"
 
 namespace account {

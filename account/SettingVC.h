@@ -3,7 +3,7 @@
 // flag), the feedback and about rows, and the logout, which always ends with the login screen.
 #include <memory>
 
-#include "core/ui/RootVC.h"
+#include "screenparts/RootVC.h"
 
 namespace ui {
 class Switch;

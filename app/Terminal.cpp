@@ -9,8 +9,8 @@
 #include "app/ScreenText.h"
 #include "app/Touch.h"
 
-#include "core/AppDelegate.h"
-#include "core/Config.h"
+#include "shell/AppDelegate.h"
+#include "logic/core/Config.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"

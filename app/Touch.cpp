@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/ui/ButtonBlock.h"
+#include "screenparts/ButtonBlock.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Button.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "PerItem.h"
-#include "core/Config.h"
-#include "core/net/NetworkPresence.h"
+#include "logic/core/Config.h"
+#include "logic/core/net/NetworkPresence.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"

@@ -7,7 +7,7 @@
 
 #include "PerItem.h"
 #include "platform/foundation/Value.h"
-#include "shopping/CartState.h"
+#include "logic/shopping/CartState.h"
 
 namespace {
 

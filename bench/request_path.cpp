@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "core/Config.h"
-#include "core/net/Encryption.h"
-#include "core/net/RequestCenter.h"
-#include "core/signin/SaveInfo.h"
-#include "core/ui/WindowFeedback.h"
+#include "logic/core/Config.h"
+#include "logic/core/net/Encryption.h"
+#include "logic/core/net/RequestCenter.h"
+#include "logic/core/signin/SaveInfo.h"
+#include "screenparts/WindowFeedback.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"

@@ -1,6 +1,6 @@
 #include "catalogue/AddCartTip.h"
 
-#include "core/ui/GHControl.h"
+#include "screenparts/GHControl.h"
 #include "platform/ui/Screen.h"
 
 namespace catalogue {

@@ -1,6 +1,6 @@
 #include "catalogue/BestGoodsCell.h"
 
-#include "core/ui/ViewParts.h"
+#include "screenparts/ViewParts.h"
 #include <vector>
 
 #include "platform/ui/ImageLoader.h"

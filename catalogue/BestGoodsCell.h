@@ -2,7 +2,7 @@
 // A row of the home page's best goods: picture, name, price, sales and a five-star rating.
 #include <memory>
 
-#include "catalogue/HomeModel.h"
+#include "logic/catalogue/HomeModel.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"

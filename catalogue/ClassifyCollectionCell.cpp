@@ -1,6 +1,6 @@
 #include "catalogue/ClassifyCollectionCell.h"
 
-#include "core/ui/ViewParts.h"
+#include "screenparts/ViewParts.h"
 #include "platform/ui/ImageLoader.h"
 
 namespace catalogue {

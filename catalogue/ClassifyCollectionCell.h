@@ -2,7 +2,7 @@
 // A goods tile of the categories page: picture and name.
 #include <memory>
 
-#include "catalogue/GoodsModel.h"
+#include "logic/catalogue/GoodsModel.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"

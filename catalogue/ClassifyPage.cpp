@@ -1,14 +1,14 @@
 #include "catalogue/ClassifyPage.h"
 
-#include "core/ui/ViewParts.h"
+#include "screenparts/ViewParts.h"
 
 #include "catalogue/ClassifyCollectionCell.h"
 #include "catalogue/ClassifyTabCell.h"
 #include "catalogue/CompositeVC.h"
 #include "catalogue/HeadCollectionReusableView.h"
 #include "catalogue/ShopingDetailsVC.h"
-#include "core/net/Call.h"
-#include "core/ui/RootVC.h"
+#include "logic/core/net/Call.h"
+#include "screenparts/RootVC.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 

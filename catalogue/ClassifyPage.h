@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/ClassModel.h"
-#include "catalogue/GoodsModel.h"
-#include "catalogue/TitleModel.h"
+#include "logic/catalogue/ClassModel.h"
+#include "logic/catalogue/GoodsModel.h"
+#include "logic/catalogue/TitleModel.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/TableView.h"

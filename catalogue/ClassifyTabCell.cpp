@@ -1,6 +1,6 @@
 #include "catalogue/ClassifyTabCell.h"
 
-#include "core/ui/ViewParts.h"
+#include "screenparts/ViewParts.h"
 #include "platform/ui/Outline.h"
 
 namespace catalogue {

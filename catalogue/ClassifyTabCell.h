@@ -2,7 +2,7 @@
 // A row of the categories page's left table: the class name and a flag that marks the picked class.
 #include <memory>
 
-#include "catalogue/ClassModel.h"
+#include "logic/catalogue/ClassModel.h"
 #include "platform/ui/TableView.h"
 
 namespace catalogue {

@@ -1,12 +1,12 @@
 #include "catalogue/CollectVC.h"
 
-#include "core/ui/ViewParts.h"
+#include "screenparts/ViewParts.h"
 
 #include <algorithm>
 
 #include "catalogue/CollectionCell.h"
-#include "core/ui/GHControl.h"
-#include "core/ui/Toast.h"
+#include "screenparts/GHControl.h"
+#include "screenparts/Toast.h"
 
 namespace catalogue {
 

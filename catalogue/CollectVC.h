@@ -7,7 +7,7 @@
 
 #include "catalogue/AddCartTip.h"
 #include "catalogue/GoodsRecordListVC.h"
-#include "catalogue/MyCollectModel.h"
+#include "logic/catalogue/MyCollectModel.h"
 #include "platform/ui/Label.h"
 
 namespace catalogue {

@@ -3,7 +3,7 @@
 // and the add-to-cart button.
 #include <memory>
 
-#include "catalogue/GoodsModel.h"
+#include "logic/catalogue/GoodsModel.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"

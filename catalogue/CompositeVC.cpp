@@ -1,12 +1,12 @@
 #include "catalogue/CompositeVC.h"
 
-#include "core/ui/ViewParts.h"
+#include "screenparts/ViewParts.h"
 
 #include "catalogue/CompositeCell.h"
 #include "catalogue/ShopingDetailsVC.h"
-#include "core/net/Call.h"
-#include "core/ui/GHControl.h"
-#include "core/ui/Toast.h"
+#include "logic/core/net/Call.h"
+#include "screenparts/GHControl.h"
+#include "screenparts/Toast.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "catalogue/AddCartTip.h"
-#include "catalogue/GoodsModel.h"
-#include "catalogue/GoodsOrdering.h"
-#include "core/ui/PagedList.h"
-#include "core/ui/PagedRows.h"
+#include "logic/catalogue/GoodsModel.h"
+#include "logic/catalogue/GoodsOrdering.h"
+#include "screenparts/PagedList.h"
+#include "screenparts/PagedRows.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "catalogue/ShopingDetailsVC.h"
-#include "core/net/Call.h"
-#include "core/signin/SaveInfo.h"
-#include "core/ui/PagedList.h"
-#include "core/ui/PagedRows.h"
-#include "core/ui/RootVC.h"
+#include "logic/core/net/Call.h"
+#include "logic/core/signin/SaveInfo.h"
+#include "screenparts/PagedList.h"
+#include "screenparts/PagedRows.h"
+#include "screenparts/RootVC.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/NavigationController.h"

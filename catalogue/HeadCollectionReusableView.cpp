@@ -1,6 +1,6 @@
 #include "catalogue/HeadCollectionReusableView.h"
 
-#include "core/ui/ViewParts.h"
+#include "screenparts/ViewParts.h"
 
 #include "platform/ui/Screen.h"
 

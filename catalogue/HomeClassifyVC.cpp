@@ -1,6 +1,6 @@
 #include "catalogue/HomeClassifyVC.h"
 
-#include "core/ui/ViewParts.h"
+#include "screenparts/ViewParts.h"
 
 #include "catalogue/ClassifyTabCell.h"
 #include "platform/ui/Screen.h"

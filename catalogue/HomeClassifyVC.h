@@ -5,7 +5,7 @@
 #include <string>
 
 #include "catalogue/ClassifyPage.h"
-#include "core/ui/RootVC.h"
+#include "screenparts/RootVC.h"
 #include "platform/ui/Button.h"
 
 namespace catalogue {

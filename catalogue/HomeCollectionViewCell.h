@@ -2,7 +2,7 @@
 // An item of the home page's recommended grid: picture, name and price.
 #include <memory>
 
-#include "catalogue/HomeModel.h"
+#include "logic/catalogue/HomeModel.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"

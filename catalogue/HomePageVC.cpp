@@ -1,6 +1,6 @@
 #include "catalogue/HomePageVC.h"
 
-#include "core/ui/ViewParts.h"
+#include "screenparts/ViewParts.h"
 
 #include <cmath>
 #include <numbers>
@@ -11,9 +11,9 @@
 #include "platform/ui/ImageLoader.h"
 #include "catalogue/ShopingDetailsVC.h"
 #include "catalogue/SpecitalViewTableViewCell.h"
-#include "core/net/Call.h"
-#include "core/signin/SaveInfo.h"
-#include "core/ui/GHControl.h"
+#include "logic/core/net/Call.h"
+#include "logic/core/signin/SaveInfo.h"
+#include "screenparts/GHControl.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "catalogue/HomeCarousel.h"
-#include "catalogue/HomeModel.h"
+#include "logic/catalogue/HomeModel.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Control.h"

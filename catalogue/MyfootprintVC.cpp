@@ -1,8 +1,8 @@
 #include "catalogue/MyfootprintVC.h"
 
 #include "catalogue/FootPointCell.h"
-#include "core/ui/GHControl.h"
-#include "core/ui/Toast.h"
+#include "screenparts/GHControl.h"
+#include "screenparts/Toast.h"
 #include "platform/foundation/Log.h"
 
 namespace catalogue {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "catalogue/GoodsRecordListVC.h"
-#include "catalogue/MyFooterModel.h"
+#include "logic/catalogue/MyFooterModel.h"
 
 namespace catalogue {
 

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "core/LoginVC.h"
-#include "core/net/Call.h"
-#include "core/ui/Toast.h"
-#include "core/ui/ViewParts.h"
+#include "shell/LoginVC.h"
+#include "logic/core/net/Call.h"
+#include "screenparts/Toast.h"
+#include "screenparts/ViewParts.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "core/ui/RootVC.h"
+#include "screenparts/RootVC.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/WebView.h"
 

@@ -2,7 +2,7 @@
 // A goods of the home page's special strip (a table turned sideways): picture, name and price.
 #include <memory>
 
-#include "catalogue/HomeModel.h"
+#include "logic/catalogue/HomeModel.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"

@@ -1,19 +1,14 @@
-# The logic library's files, as globs below the source root without their ending: settings, the
-# request layer, the sign-in store, money, the model base, the paging state, the region chain,
-# the subsystems' models (*Model), and the goods ordering, row models, order strings, signing and
-# text helpers named here.
-set(shop_logic_globs
-    core/Config core/net/* core/signin/* core/money/* core/model/* core/paging/*
-    core/DataBase64 core/JsonTool core/TextRules core/region/*
-    catalogue/*Model shopping/*Model account/*Model catalogue/GoodsOrdering
-    shopping/AllGoodsOrders shopping/OrderListRows shopping/OrderConfirmation shopping/AlipayOrder
-    shopping/DataSigner shopping/CartState account/PhoneMask account/AccountChecks)
+# The logic library is every source below these folders: settings, the request layer, the sign-in
+# store, money, the model base, the paging state, the region chain (logic/core/), and each
+# subsystem's models, row models, order strings, signing and checks (logic/<subsystem>/).
+# A folder is either logic or screens: a new logic file goes below logic/.
+set(shop_logic_folders logic)
 
-# Sets `out` to the files matching the globs with `ending` (".cpp", ".*") below `root`.
+# Sets `out` to the files with `ending` (".cpp", ".*") below the logic folders of `root`.
 function(shop_logic_files out root ending)
   set(patterns "")
-  foreach(glob ${shop_logic_globs})
-    list(APPEND patterns ${root}/${glob}${ending})
+  foreach(folder ${shop_logic_folders})
+    list(APPEND patterns ${root}/${folder}/*${ending})
   endforeach()
   if(CMAKE_SCRIPT_MODE_FILE)
     file(GLOB_RECURSE files ${patterns})

@@ -1,6 +1,6 @@
 #include "shopping/AddressForm.h"
 
-#include "core/ui/GHControl.h"
+#include "screenparts/GHControl.h"
 
 namespace shopping {
 

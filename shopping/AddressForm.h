@@ -3,7 +3,7 @@
 // the region of a loaded address, and the fourteen parameters of the save.
 #include <string>
 
-#include "core/region/RegionChain.h"
+#include "logic/core/region/RegionChain.h"
 #include "platform/foundation/Value.h"
 
 namespace shopping {

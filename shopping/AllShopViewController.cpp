@@ -1,6 +1,6 @@
 #include "shopping/AllShopViewController.h"
 
-#include "core/ui/ViewParts.h"
+#include "screenparts/ViewParts.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Screen.h"
 #include "shopping/AllShopVC.h"

@@ -2,16 +2,16 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/Config.h"
-#include "core/money/Money.h"
+#include "logic/core/Config.h"
+#include "logic/core/money/Money.h"
 #include "platform/foundation/Log.h"
 #include "platform/net/HttpClient.h"
 #include "platform/services/AlipayClient.h"
 #include "platform/services/UnionPayClient.h"
 #include "platform/ui/ActivityIndicatorView.h"
-#include "shopping/AlipayOrder.h"
+#include "logic/shopping/AlipayOrder.h"
 #include "shopping/ConfirmorderVC.h"
-#include "shopping/DataSigner.h"
+#include "logic/shopping/DataSigner.h"
 #include "shopping/WeChatPay.h"
 
 namespace shopping {

@@ -5,12 +5,12 @@
 #include <memory>
 #include <string>
 
-#include "core/ui/RootVC.h"
+#include "screenparts/RootVC.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
-#include "shopping/OrderConfirmation.h"
+#include "logic/shopping/OrderConfirmation.h"
 
 namespace shopping {
 

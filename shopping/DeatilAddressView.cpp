@@ -1,6 +1,6 @@
 #include "shopping/DeatilAddressView.h"
 
-#include "core/ui/ViewParts.h"
+#include "screenparts/ViewParts.h"
 #include "platform/ui/Screen.h"
 
 namespace shopping {

@@ -1,9 +1,9 @@
 #include "shopping/DetailAddressVC.h"
 
-#include "core/net/Call.h"
-#include "core/signin/SaveInfo.h"
-#include "core/ui/ButtonBlock.h"
-#include "core/ui/Toast.h"
+#include "logic/core/net/Call.h"
+#include "logic/core/signin/SaveInfo.h"
+#include "screenparts/ButtonBlock.h"
+#include "screenparts/Toast.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"

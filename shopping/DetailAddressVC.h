@@ -4,7 +4,7 @@
 // ignores touches, so it opens no editor.
 #include <memory>
 
-#include "core/ui/RootVC.h"
+#include "screenparts/RootVC.h"
 #include "platform/foundation/NotificationCenter.h"
 
 namespace shopping {

@@ -3,8 +3,8 @@
 #include <numbers>
 
 #include "catalogue/ShopingDetailsVC.h"
-#include "core/ui/GHControl.h"
-#include "core/ui/ViewParts.h"
+#include "screenparts/GHControl.h"
+#include "screenparts/ViewParts.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageLoader.h"

@@ -9,7 +9,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
-#include "shopping/OrderListRows.h"
+#include "logic/shopping/OrderListRows.h"
 
 namespace ui {
 class ViewController;

@@ -1,12 +1,12 @@
 #include "shopping/OrderDetailViews.h"
 
-#include "catalogue/GoodsModel.h"
-#include "core/ui/ViewParts.h"
+#include "logic/catalogue/GoodsModel.h"
+#include "screenparts/ViewParts.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/Screen.h"
-#include "shopping/AddressModel.h"
-#include "shopping/OrderModel.h"
+#include "logic/shopping/AddressModel.h"
+#include "logic/shopping/OrderModel.h"
 
 namespace shopping {
 

@@ -1,13 +1,13 @@
 #include "shopping/OrderDetailsVC.h"
 
-#include "catalogue/GoodsModel.h"
-#include "core/net/Call.h"
-#include "core/paging/AnswerList.h"
-#include "core/ui/ViewParts.h"
+#include "logic/catalogue/GoodsModel.h"
+#include "logic/core/net/Call.h"
+#include "logic/core/paging/AnswerList.h"
+#include "screenparts/ViewParts.h"
 #include "platform/ui/Screen.h"
-#include "shopping/AddressModel.h"
+#include "logic/shopping/AddressModel.h"
 #include "shopping/OrderDetailViews.h"
-#include "shopping/OrderModel.h"
+#include "logic/shopping/OrderModel.h"
 
 namespace shopping {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ui/RootVC.h"
+#include "screenparts/RootVC.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 

@@ -2,14 +2,14 @@
 
 #include <cstdio>
 
-#include "core/money/Money.h"
-#include "core/net/Call.h"
-#include "core/ui/ViewParts.h"
+#include "logic/core/money/Money.h"
+#include "logic/core/net/Call.h"
+#include "screenparts/ViewParts.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "shopping/ConfirmViews.h"
-#include "shopping/OrderOverModel.h"
+#include "logic/shopping/OrderOverModel.h"
 #include "shopping/PayWebView.h"
 
 namespace shopping {

@@ -2,12 +2,12 @@
 
 
 #include "catalogue/ShopingDetailsVC.h"
-#include "core/LoginVC.h"
-#include "core/net/Call.h"
-#include "core/signin/SaveInfo.h"
-#include "core/ui/GHControl.h"
-#include "core/ui/Toast.h"
-#include "core/ui/ViewParts.h"
+#include "shell/LoginVC.h"
+#include "logic/core/net/Call.h"
+#include "logic/core/signin/SaveInfo.h"
+#include "screenparts/GHControl.h"
+#include "screenparts/Toast.h"
+#include "screenparts/ViewParts.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"

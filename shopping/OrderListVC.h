@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "core/ui/PagedList.h"
-#include "core/ui/RootVC.h"
+#include "screenparts/PagedList.h"
+#include "screenparts/RootVC.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
-#include "shopping/OrderListRows.h"
+#include "logic/shopping/OrderListRows.h"
 
 namespace ui {
 class Button;

@@ -1,7 +1,7 @@
 #include "shopping/PayWebView.h"
 
-#include "core/Config.h"
-#include "core/ui/Toast.h"
+#include "logic/core/Config.h"
+#include "screenparts/Toast.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/NavigationController.h"

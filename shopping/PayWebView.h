@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "core/net/Call.h"
-#include "core/ui/RootVC.h"
+#include "logic/core/net/Call.h"
+#include "screenparts/RootVC.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/WebView.h"
 

@@ -9,8 +9,8 @@
 #include <memory>
 #include <optional>
 
-#include "core/region/RegionChain.h"
-#include "core/ui/RootVC.h"
+#include "logic/core/region/RegionChain.h"
+#include "screenparts/RootVC.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"

@@ -1,10 +1,10 @@
 #include "shopping/ShoppingCartCell.h"
 
-#include "core/ui/ViewParts.h"
+#include "screenparts/ViewParts.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/Screen.h"
-#include "shopping/CartState.h"
-#include "shopping/ShoppingCartModel.h"
+#include "logic/shopping/CartState.h"
+#include "logic/shopping/ShoppingCartModel.h"
 
 namespace shopping {
 

@@ -1,14 +1,14 @@
 #include "shopping/ShoppingCartVC.h"
 
 #include "catalogue/ShopingDetailsVC.h"
-#include "core/net/Call.h"
-#include "core/net/CallFailure.h"
-#include "core/paging/RefreshSettle.h"
-#include "core/signin/SaveInfo.h"
-#include "core/ui/GHControl.h"
-#include "core/ui/TablePullRefresh.h"
-#include "core/ui/Toast.h"
-#include "core/ui/ViewParts.h"
+#include "logic/core/net/Call.h"
+#include "logic/core/net/CallFailure.h"
+#include "logic/core/paging/RefreshSettle.h"
+#include "logic/core/signin/SaveInfo.h"
+#include "screenparts/GHControl.h"
+#include "screenparts/TablePullRefresh.h"
+#include "screenparts/Toast.h"
+#include "screenparts/ViewParts.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/Alert.h"
@@ -19,7 +19,7 @@
 #include "shopping/ConfirmorderVC.h"
 #include "shopping/ShoppingCartBackView.h"
 #include "shopping/ShoppingCartCell.h"
-#include "shopping/ShoppingCartModel.h"
+#include "logic/shopping/ShoppingCartModel.h"
 
 namespace shopping {
 

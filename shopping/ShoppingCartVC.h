@@ -15,7 +15,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
-#include "shopping/CartState.h"
+#include "logic/shopping/CartState.h"
 
 namespace core {
 class RefreshSettle;

@@ -2,7 +2,7 @@
 // Screens that nothing opens: each shows its title only.
 #include <string>
 
-#include "core/ui/RootVC.h"
+#include "screenparts/RootVC.h"
 
 namespace shopping {
 

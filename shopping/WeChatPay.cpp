@@ -2,10 +2,10 @@
 
 #include <limits>
 
-#include "core/Config.h"
+#include "logic/core/Config.h"
 #include "platform/foundation/Log.h"
 #include "platform/net/SyncGet.h"
-#include "shopping/DataSigner.h"
+#include "logic/shopping/DataSigner.h"
 
 namespace shopping {
 

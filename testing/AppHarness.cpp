@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "core/AppDelegate.h"
-#include "core/Config.h"
-#include "core/net/NetworkPresence.h"
-#include "core/signin/SaveInfo.h"
+#include "shell/AppDelegate.h"
+#include "logic/core/Config.h"
+#include "logic/core/net/NetworkPresence.h"
+#include "logic/core/signin/SaveInfo.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/GlobalQueue.h"

@@ -10,8 +10,8 @@
 #include <cctype>
 #include <chrono>
 
-#include "core/Config.h"
-#include "core/net/Encryption.h"
+#include "logic/core/Config.h"
+#include "logic/core/net/Encryption.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"

@@ -1,6 +1,6 @@
 #include "testing/ScreenSteps.h"
 
-#include "core/signin/SaveInfo.h"
+#include "logic/core/signin/SaveInfo.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/NavigationController.h"

@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "core/money/Money.h"
+#include "logic/core/money/Money.h"
 #include "testing/demo/AddressDemo.h"
 #include "testing/demo/CartDemo.h"
 #include "testing/demo/CatalogueData.h"

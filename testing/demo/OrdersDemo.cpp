@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/money/Money.h"
+#include "logic/core/money/Money.h"
 #include "testing/demo/AddressDemo.h"
 #include "testing/demo/CatalogueData.h"
 #include "testing/demo/DemoBackend.h"

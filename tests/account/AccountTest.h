@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/LoginVC.h"
-#include "core/net/NetworkPresence.h"
-#include "core/signin/SaveInfo.h"
+#include "shell/LoginVC.h"
+#include "logic/core/net/NetworkPresence.h"
+#include "logic/core/signin/SaveInfo.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"

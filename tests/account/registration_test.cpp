@@ -4,7 +4,7 @@
 #include "AccountTest.h"
 #include "account/RegisterShopMessageVC.h"
 #include "account/RegisterVC.h"
-#include "core/ChooseCityVC.h"
+#include "regionpicker/ChooseCityVC.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TestApi.h"

@@ -3,10 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "core/GuiteVC.h"
-#include "core/LoginVC.h"
-#include "core/signin/SaveInfo.h"
-#include "core/ui/Toast.h"
+#include "shell/GuiteVC.h"
+#include "shell/LoginVC.h"
+#include "logic/core/signin/SaveInfo.h"
+#include "screenparts/Toast.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"

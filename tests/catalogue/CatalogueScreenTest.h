@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/signin/SaveInfo.h"
+#include "logic/core/signin/SaveInfo.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/UserDefaults.h"
 #include "testing/AppHarness.h"

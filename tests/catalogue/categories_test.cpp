@@ -11,7 +11,7 @@
 #include "catalogue/HeadCollectionReusableView.h"
 #include "catalogue/HomeClassifyVC.h"
 #include "catalogue/ShopingDetailsVC.h"
-#include "core/LoginVC.h"
+#include "shell/LoginVC.h"
 #include "platform/ui/NavigationController.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "shopping/AllShopVC.h"
 #include "shopping/DeatilAddressView.h"
 #include "shopping/DetailAddressVC.h"
-#include "shopping/ShoppingCartModel.h"
+#include "logic/shopping/ShoppingCartModel.h"
 #include "shopping/ShoppingCartVC.h"
 
 namespace {

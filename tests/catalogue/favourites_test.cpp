@@ -7,7 +7,7 @@
 #include "catalogue/CollectVC.h"
 #include "catalogue/CollectionCell.h"
 #include "catalogue/ShopingDetailsVC.h"
-#include "core/LoginVC.h"
+#include "shell/LoginVC.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/PullRefresh.h"
 

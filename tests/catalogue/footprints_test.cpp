@@ -5,7 +5,7 @@
 #include "GoodsScreenTest.h"
 #include "catalogue/MyfootprintVC.h"
 #include "catalogue/ShopingDetailsVC.h"
-#include "core/LoginVC.h"
+#include "shell/LoginVC.h"
 #include "platform/ui/PullRefresh.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include "GoodsScreenTest.h"
 #include "catalogue/ShopingDetailsVC.h"
-#include "core/LoginVC.h"
-#include "core/net/NetworkPresence.h"
+#include "shell/LoginVC.h"
+#include "logic/core/net/NetworkPresence.h"
 #include "shopping/ConfirmorderVC.h"
 #include "testing/demo/CatalogueData.h"
 

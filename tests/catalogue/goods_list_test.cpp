@@ -7,7 +7,7 @@
 #include "catalogue/CompositeCell.h"
 #include "catalogue/CompositeVC.h"
 #include "catalogue/ShopingDetailsVC.h"
-#include "core/LoginVC.h"
+#include "shell/LoginVC.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PullRefresh.h"

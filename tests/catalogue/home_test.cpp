@@ -9,7 +9,7 @@
 #include "catalogue/HomePageVC.h"
 #include "catalogue/ShopingDetailsVC.h"
 #include "catalogue/SpecitalViewTableViewCell.h"
-#include "core/LoginVC.h"
+#include "shell/LoginVC.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"

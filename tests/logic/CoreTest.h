@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "core/Config.h"
-#include "core/net/NetworkPresence.h"
-#include "core/signin/SaveInfo.h"
+#include "logic/core/Config.h"
+#include "logic/core/net/NetworkPresence.h"
+#include "logic/core/signin/SaveInfo.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"

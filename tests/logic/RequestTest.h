@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/net/RequestFeedback.h"
+#include "logic/core/net/RequestFeedback.h"
 #include "testing/FakeBackend.h"
 #include "tests/logic/CoreTest.h"
 

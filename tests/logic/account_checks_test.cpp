@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "account/AccountChecks.h"
-#include "account/FeedBackModel.h"
-#include "core/TextRules.h"
+#include "logic/account/AccountChecks.h"
+#include "logic/account/FeedBackModel.h"
+#include "logic/core/TextRules.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "shopping/AlipayOrder.h"
-#include "shopping/DataSigner.h"
+#include "logic/shopping/AlipayOrder.h"
+#include "logic/shopping/DataSigner.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "core/net/Call.h"
-#include "core/net/NetworkPresence.h"
-#include "core/signin/SaveInfo.h"
+#include "logic/core/net/Call.h"
+#include "logic/core/net/NetworkPresence.h"
+#include "logic/core/signin/SaveInfo.h"
 #include "tests/logic/RequestTest.h"
 
 namespace {

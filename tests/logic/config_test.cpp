@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/Config.h"
+#include "logic/core/Config.h"
 #include "platform/foundation/Bundle.h"
 #include "tests/logic/CoreTest.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "catalogue/GoodsOrdering.h"
+#include "logic/catalogue/GoodsOrdering.h"
 
 namespace {
 

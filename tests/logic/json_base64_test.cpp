@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "core/DataBase64.h"
-#include "core/JsonTool.h"
+#include "logic/core/DataBase64.h"
+#include "logic/core/JsonTool.h"
 
 namespace {
 

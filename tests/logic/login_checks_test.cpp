@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "core/signin/LoginChecks.h"
+#include "logic/core/signin/LoginChecks.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/money/Money.h"
+#include "logic/core/money/Money.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shopping/AllGoodsOrders.h"
+#include "logic/shopping/AllGoodsOrders.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/paging/AnswerList.h"
-#include "core/paging/PagingState.h"
+#include "logic/core/paging/AnswerList.h"
+#include "logic/core/paging/PagingState.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <cctype>
 #include <optional>
 
-#include "core/Config.h"
-#include "core/net/RequestCenter.h"
-#include "core/signin/SaveInfo.h"
-#include "core/net/RequestFeedback.h"
+#include "logic/core/Config.h"
+#include "logic/core/net/RequestCenter.h"
+#include "logic/core/signin/SaveInfo.h"
+#include "logic/core/net/RequestFeedback.h"
 #include "platform/foundation/Log.h"
 #include "tests/logic/RequestTest.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/model/RootModel.h"
+#include "logic/core/model/RootModel.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <sqlite3.h>
 #include <iterator>
 
-#include "core/signin/SaveInfo.h"
+#include "logic/core/signin/SaveInfo.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/UserDefaults.h"
 #include "tests/logic/CoreTest.h"

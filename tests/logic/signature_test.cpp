@@ -2,10 +2,10 @@
 
 #include <regex>
 
-#include "core/Config.h"
-#include "core/net/Encryption.h"
-#include "core/net/RequestCenter.h"
-#include "core/signin/SaveInfo.h"
+#include "logic/core/Config.h"
+#include "logic/core/net/Encryption.h"
+#include "logic/core/net/RequestCenter.h"
+#include "logic/core/signin/SaveInfo.h"
 #include "tests/logic/CoreTest.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "../catalogue/CatalogueScreenTest.h"
-#include "CartAnswers.h"
+#include "../logic/CartAnswers.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TestApi.h"

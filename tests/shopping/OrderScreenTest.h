@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/signin/SaveInfo.h"
+#include "logic/core/signin/SaveInfo.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Label.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "core/ChooseCityVC.h"
-#include "core/LoginVC.h"
-#include "core/region/RegionChain.h"
-#include "core/signin/SaveInfo.h"
+#include "regionpicker/ChooseCityVC.h"
+#include "shell/LoginVC.h"
+#include "logic/core/region/RegionChain.h"
+#include "logic/core/signin/SaveInfo.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"

@@ -8,7 +8,7 @@
 #include "catalogue/CompositeCell.h"
 #include "catalogue/CompositeVC.h"
 #include "catalogue/ShopingDetailsVC.h"
-#include "core/LoginVC.h"
+#include "shell/LoginVC.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/NavigationController.h"
@@ -16,7 +16,7 @@
 #include "platform/ui/TextField.h"
 #include "shopping/ConfirmorderVC.h"
 #include "shopping/ShoppingCartBackView.h"
-#include "shopping/ShoppingCartModel.h"
+#include "logic/shopping/ShoppingCartModel.h"
 #include "testing/ViewLookup.h"
 
 namespace cart_screen_test {

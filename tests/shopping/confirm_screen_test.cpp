@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "OrderRoadScreenTest.h"
-#include "core/LoginVC.h"
-#include "core/net/NetworkPresence.h"
-#include "core/signin/SaveInfo.h"
+#include "shell/LoginVC.h"
+#include "logic/core/net/NetworkPresence.h"
+#include "logic/core/signin/SaveInfo.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ImageView.h"
@@ -17,7 +17,7 @@
 #include "shopping/ConfirmViews.h"
 #include "shopping/ConfirmorderVC.h"
 #include "shopping/OrderIsOverVC.h"
-#include "shopping/OrderOverModel.h"
+#include "logic/shopping/OrderOverModel.h"
 #include "testing/ViewLookup.h"
 
 namespace {

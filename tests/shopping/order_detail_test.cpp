@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "OrderScreenTest.h"
-#include "core/LoginVC.h"
+#include "shell/LoginVC.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/TextView.h"
 #include "shopping/OrderDetailViews.h"
 #include "shopping/OrderDetailsVC.h"
-#include "shopping/OrderModel.h"
+#include "logic/shopping/OrderModel.h"
 
 namespace {
 

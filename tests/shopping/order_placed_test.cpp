@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "OrderRoadScreenTest.h"
-#include "core/LoginVC.h"
-#include "core/ui/RootVC.h"
+#include "shell/LoginVC.h"
+#include "screenparts/RootVC.h"
 #include "shopping/OrderIsOverVC.h"
-#include "shopping/OrderOverModel.h"
+#include "logic/shopping/OrderOverModel.h"
 #include "shopping/PayWebView.h"
 #include "shopping/SpareOrderScreens.h"
 

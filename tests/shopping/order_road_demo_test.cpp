@@ -4,7 +4,7 @@
 #include "OrderRoadScreenTest.h"
 #include "catalogue/ShopingDetailsVC.h"
 #include "platform/ui/WebView.h"
-#include "shopping/AllGoodsOrders.h"
+#include "logic/shopping/AllGoodsOrders.h"
 #include "shopping/ConfirmViews.h"
 #include "shopping/ConfirmorderVC.h"
 #include "shopping/OrderIsOverVC.h"

@@ -2,8 +2,8 @@
 // placed order, the countdown, the amount and the payment page's address rules.
 #include <gtest/gtest.h>
 
-#include "shopping/AllGoodsOrders.h"
-#include "shopping/OrderConfirmation.h"
+#include "logic/shopping/AllGoodsOrders.h"
+#include "logic/shopping/OrderConfirmation.h"
 #include "shopping/OrderIsOverVC.h"
 #include "shopping/PayWebView.h"
 

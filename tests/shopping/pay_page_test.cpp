@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "OrderRoadScreenTest.h"
-#include "core/Config.h"
+#include "logic/core/Config.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/WebView.h"
 #include "shopping/PayWebView.h"

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/Config.h"
+#include "logic/core/Config.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
@@ -16,7 +16,7 @@
 #include "platform/ui/Alert.h"
 #include "platform/ui/Window.h"
 #include "shopping/ConfirmorderVC.h"
-#include "shopping/DataSigner.h"
+#include "logic/shopping/DataSigner.h"
 #include "shopping/WeChatPay.h"
 #include "testing/AppHarness.h"
 #include "testing/ScreenSteps.h"

@@ -1,9 +1,0 @@
-#pragma once
-// A step of the region picker family that no opener creates; it adds nothing to the first step.
-#include "core/ChooseCityVC.h"
-
-namespace core {
-
-class ProvinceVC : public ChooseCityVC {};
-
-}  // namespace core

@@ -1,0 +1,30 @@
+#include "regionpicker/ChooseCityVC.h"
+
+#include "regionpicker/ProvincialCityVC.h"
+#include "logic/core/region/CityNameModel.h"
+
+namespace core {
+
+std::shared_ptr<ui::TableView> ChooseCityVC::buildLayout() { return addTable("chooseCitytableView"); }
+
+void ChooseCityVC::viewDidLoad() {
+  RootVC::viewDidLoad();
+  auto table = buildLayout();
+  setTitle("选择城市");
+  loadStep(table);
+}
+
+void ChooseCityVC::viewWillAppear(bool animated) {
+  RootVC::viewWillAppear(animated);
+  recordOpenerIfNone();
+}
+
+void ChooseCityVC::didPick(const CityNameModel& entry) {
+  auto next = std::make_shared<ProvincialCityVC>();
+  next->setProvinceStr(entry.province_name());
+  next->setProvinceId(entry.province_id());
+  next->setReceiveAddressClick(isReceiveAddressClick());
+  pushStep(next);
+}
+
+}  // namespace core

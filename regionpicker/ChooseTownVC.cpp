@@ -1,0 +1,23 @@
+#include "regionpicker/ChooseTownVC.h"
+
+#include "regionpicker/ChooseVillageVC.h"
+#include "logic/core/region/CityNameModel.h"
+
+namespace core {
+
+void ChooseTownVC::viewDidLoad() {
+  RootVC::viewDidLoad();
+  setTitle("乡/镇");
+  createTableView();
+  loadStep(stepTable());
+}
+
+void ChooseTownVC::didPick(const CityNameModel& entry) {
+  auto next = std::make_shared<ChooseVillageVC>();
+  next->setVillageStr(townStr() + entry.town_name());
+  next->setVillageId(entry.town_id());
+  next->setReceiveAddressClick(receiveAddressClick());
+  pushStep(next);
+}
+
+}  // namespace core

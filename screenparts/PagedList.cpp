@@ -1,0 +1,107 @@
+#include "screenparts/PagedList.h"
+
+#include "logic/core/paging/RefreshSettle.h"
+#include "screenparts/TablePullRefresh.h"
+#include "platform/ui/ViewController.h"
+
+namespace core {
+
+PagedList::PagedList(std::weak_ptr<ui::ViewController> screen, std::weak_ptr<ui::ScrollView> table, std::string path,
+                     Value params)
+    : screen_(std::move(screen)), table_(std::move(table)), path_(std::move(path)), params_(std::move(params)) {
+  if (!params_.is_object()) params_ = Value::object();
+}
+
+void PagedList::addRefreshHeaderAndFooter(bool headerOnly) {
+  auto table = table_.lock();
+  if (!table) return;
+  std::weak_ptr<PagedList> weak = weak_from_this();
+  headerAddRefresh(*table, [weak] {
+    if (auto self = weak.lock()) self->load();
+  });
+  if (!headerOnly) {
+    footerAddRefresh(*table, [weak] {
+      if (auto self = weak.lock()) self->loadMore();
+    });
+  }
+}
+
+void PagedList::beginRefresh() {
+  if (auto table = table_.lock()) headerBeginRefresh(*table);
+}
+
+void PagedList::endHeader() {
+  if (auto table = table_.lock()) headerEndRefresh(*table);
+}
+
+void PagedList::endFooter(bool noMoreData) {
+  auto table = table_.lock();
+  if (!table) return;
+  if (noMoreData)
+    footerEndRefreshNoMoreData(*table);
+  else
+    footerEndRefresh(*table);
+}
+
+void PagedList::load() {
+  if (auto table = table_.lock()) footerResetNoMoreData(*table);
+  params_["page"] = PagingState::loadPageParam();
+  auto current = currentFor(state_.beginLoad());
+  auto settle = std::make_shared<RefreshSettle>([current] {
+    if (auto self = current()) self->endHeader();
+  });
+  bool sent = Call(screen_.lock(), path_, params_)
+                  .onSuccess([current, settle](const Value& answer) {
+                    (*settle)();
+                    if (auto self = current(); self && self->onLoad_) self->onLoad_(answer);
+                  })
+                  .onRefused([settle](const Value&) { (*settle)(); })
+                  .onFailure([settle](const CallFailure&) { (*settle)(); })
+                  .send();
+  if (!sent) (*settle)();
+}
+
+void PagedList::loadMore() {
+  params_["page"] = state_.morePageParam();
+  PagingState::Ticket ticket = state_.beginMore();
+  // Weak: the settle may run after the call has let go (posted), and the list is not the asker.
+  std::weak_ptr<PagedList> weak = weak_from_this();
+  // Outcome of the answer: normal end unless decided otherwise.
+  auto noMore = std::make_shared<bool>(false);
+  auto settle = std::make_shared<RefreshSettle>([weak, noMore] {
+    if (auto self = weak.lock()) self->endFooter(*noMore);
+  });
+  auto current = currentFor(ticket);
+  bool sent = Call(screen_.lock(), path_, params_)
+                  .onSuccess([current, ticket, settle, noMore](const Value& answer) {
+                    if (auto self = current()) {
+                      if (self->gate_ && self->gate_(answer)) {
+                        *noMore = self->state_.finishMore(ticket, More::NoMoreData);
+                      } else if (self->onMore_) {
+                        More more = self->onMore_(answer);
+                        *noMore = self->state_.finishMore(ticket, more);
+                      }
+                    }
+                    (*settle)();
+                  })
+                  .onRefused([current, ticket, settle, noMore](const Value& answer) {
+                    auto self = current();
+                    if (self && self->gate_ && self->gate_(answer))
+                      *noMore = self->state_.finishMore(ticket, More::NoMoreData);
+                    (*settle)();
+                  })
+                  .onFailure([settle](const CallFailure&) { (*settle)(); })
+                  .send();
+  if (!sent) (*settle)();
+}
+
+std::function<std::shared_ptr<PagedList>()> PagedList::currentFor(PagingState::Ticket ticket) {
+  // Weak: the call holds the screen, not its list, which the screen may replace meanwhile.
+  std::weak_ptr<PagedList> weak = weak_from_this();
+  return [weak, ticket]() -> std::shared_ptr<PagedList> {
+    auto self = weak.lock();
+    return self && self->state_.isCurrent(ticket) ? self : nullptr;
+  };
+}
+
+}  // namespace core

@@ -1,0 +1,61 @@
+#include "screenparts/RootVC.h"
+
+#include "screenparts/GHControl.h"
+#include "platform/foundation/Log.h"
+#include "platform/ui/NavigationController.h"
+
+namespace core {
+
+void RootVC::viewDidLoad() {
+  ui::ViewController::viewDidLoad();
+  std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
+  auto swipe = std::make_shared<ui::SwipeGestureRecognizer>();
+  swipe->addTarget(this, "swipeClick:", [weakSelf](ui::GestureRecognizer& g) {
+    if (auto self = std::dynamic_pointer_cast<RootVC>(weakSelf.lock())) self->swipeClick(g);
+  });
+  swipe->setDirection(ui::SwipeDirection::Left);
+  view()->addGestureRecognizer(swipe);
+  createNavController();
+}
+
+void RootVC::swipeClick(ui::GestureRecognizer&) { sys::log("swipeClick:"); }
+
+void RootVC::createNavController() {
+  std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
+  auto barButton = [&](const char* image, const char* action, void (RootVC::*method)(ui::Button&),
+                       const char* outlet) {
+    auto button = GHControl::createButtonWithFrame(
+        {0, 0, 20, 20}, image, this, action,
+        [weakSelf, method](ui::Control& sender) {
+          auto self = std::dynamic_pointer_cast<RootVC>(weakSelf.lock());
+          if (auto* b = dynamic_cast<ui::Button*>(&sender); self && b) ((*self).*method)(*b);
+        },
+        "");
+    button->setOutletName(outlet);
+    return button;
+  };
+  auto left = barButton("返回", "leftNavBtnClick:", &RootVC::leftNavBtnClick, "leftNavBtn");
+  navigationItem().setLeftBarButtonItem(ui::BarButtonItem::withCustomView(left));
+  leftNavBtn_ = left;
+  auto right = barButton("rightBarBtnBg.png", "rightNavBtnClick:", &RootVC::rightNavBtnClick, "rightNavBtn");
+  navigationItem().setRightBarButtonItem(ui::BarButtonItem::withCustomView(right));
+  rightNavBtn_ = right;
+
+  if (auto nav = navigationController()) {
+    auto bar = nav->navigationBar();
+    bar->setBackgroundImage(ui::Image::named("tabBarBgImage.png"), ui::BarMetrics::Default);
+    ui::TextAttributes attributes;
+    attributes.font = ui::Font::boldSystemFont(14);
+    attributes.color = ui::Color::black();
+    bar->setTitleTextAttributes(attributes);
+  }
+}
+
+void RootVC::leftNavBtnClick(ui::Button&) {
+  if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+  sys::log("LeftBarClick");
+}
+
+void RootVC::rightNavBtnClick(ui::Button&) { sys::log("rightNavBtnClick:"); }
+
+}  // namespace core

@@ -1,0 +1,18 @@
+#include "screenparts/WindowFeedback.h"
+
+#include "screenparts/Toast.h"
+#include "platform/ui/Application.h"
+
+namespace core {
+
+void WindowFeedback::showBusy(const std::string& caption) { showBusyOverlay(caption); }
+
+void WindowFeedback::endBusy() { hideAllOverlays(); }
+
+void WindowFeedback::showToast(const std::string& text) { core::showToast(text); }
+
+void WindowFeedback::setNetworkIndicator(bool on) {
+  ui::Application::shared().setNetworkActivityIndicatorVisible(on);
+}
+
+}  // namespace core
