@@ -38,7 +38,9 @@ void AboutUsVC::webViewDidStartLoad(ui::WebView&) { sys::log("webViewDidStartLoa
 
 void AboutUsVC::webViewDidFinishLoad(ui::WebView&) { sys::log("webViewDidFinishLoad"); }
 
-void AboutUsVC::didFailLoadWithError(ui::WebView&, const std::string& error) { sys::log("didFailLoadWithError: " + error); }
+void AboutUsVC::didFailLoadWithError(ui::WebView&, const std::string& error) {
+  sys::log("didFailLoadWithError: " + error);
+}
 
 void AboutUsVC::leftNavBtnClick(ui::Button& sender) {
   auto web = aboutWebView();

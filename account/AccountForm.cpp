@@ -1,9 +1,9 @@
 #include "account/AccountForm.h"
 
 #include "logic/core/net/Call.h"
+#include "platform/foundation/Text.h"
 #include "screenparts/GHControl.h"
 #include "screenparts/Toast.h"
-#include "platform/foundation/Text.h"
 
 namespace account {
 
@@ -101,8 +101,8 @@ bool isHackerAnswer(const Value& answer) {
   return sys::intValue(sys::member(answer, "code")) != 1 && sys::member(answer, "msg") == "Hacker!";
 }
 
-void sendShowingEveryAnswerTo(const std::shared_ptr<ui::ViewController>& screen, const std::string& path,
-                              Value params, std::function<void(ui::ViewController&, const Value&)> handle) {
+void sendShowingEveryAnswerTo(const std::shared_ptr<ui::ViewController>& screen, const std::string& path, Value params,
+                              std::function<void(ui::ViewController&, const Value&)> handle) {
   core::Call(screen, path, std::move(params))
       .test(core::SuccessTest::None)
       .hackerRule(false)

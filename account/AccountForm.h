@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "logic/account/AccountChecks.h"
-#include "screenparts/ButtonBlock.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
+#include "screenparts/ButtonBlock.h"
 
 namespace core {
 enum class SuccessTest;
@@ -26,8 +26,7 @@ namespace account {
 
 std::shared_ptr<ui::TextField> addField(ui::View& root, const char* outlet, const ui::Rect& frame,
                                         const char* placeholder, std::weak_ptr<ui::TextFieldDelegate> delegate);
-std::shared_ptr<ui::Label> addLabel(ui::View& root, const char* outlet, const ui::Rect& frame,
-                                    const std::string& text);
+std::shared_ptr<ui::Label> addLabel(ui::View& root, const char* outlet, const ui::Rect& frame, const std::string& text);
 
 // A button sending `action` ("nextButtonClick:") to screen.*method on touch-up-inside; the
 // screen is held weakly.
@@ -121,8 +120,8 @@ bool isHackerAnswer(const Value& answer);
 
 // Sends `params` to `path` with no success test and no "Hacker!" rule: every answer shows its
 // "msg" first, then `handle(screen, answer)` runs while the screen is still there.
-void sendShowingEveryAnswerTo(const std::shared_ptr<ui::ViewController>& screen, const std::string& path,
-                              Value params, std::function<void(ui::ViewController&, const Value&)> handle);
+void sendShowingEveryAnswerTo(const std::shared_ptr<ui::ViewController>& screen, const std::string& path, Value params,
+                              std::function<void(ui::ViewController&, const Value&)> handle);
 template <class Screen, class Handle>
 void sendShowingEveryAnswer(const std::shared_ptr<Screen>& screen, const std::string& path, Value params,
                             Handle handle) {

@@ -3,10 +3,10 @@
 #include "account/AccountForm.h"
 #include "logic/core/net/Call.h"
 #include "logic/core/signin/SaveInfo.h"
-#include "screenparts/Toast.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "screenparts/Toast.h"
 
 namespace account {
 
@@ -25,8 +25,8 @@ void ChangePasswordVC::viewDidLoad() {
   oldPasswordTextField_ = old;
   newsPasswordTexyField_ = fresh;
   againTextField_ = again;
-  auto submit = addButton(*root, *this, "submitBtn", {20, 244, w - 40, 44}, "确认修改", "keepChangePassword:",
-                          &ChangePasswordVC::keepChangePassword);
+  auto submit = addButton(*root, *this, "submitBtn", {20, 244, w - 40, 44}, "确认修改",
+                          "keepChangePassword:", &ChangePasswordVC::keepChangePassword);
   submit->setTitleColor(ui::Color::white());
   submit->setBackgroundImage(ui::Image::named("下一步_默认"));
   submit->setEnabled(false);

@@ -2,16 +2,16 @@
 
 #include "account/AccountForm.h"
 #include "account/ChangePhoneSuccessVC.h"
-#include "screenparts/SmsCountdown.h"
 #include "logic/core/net/Call.h"
 #include "logic/core/signin/SaveInfo.h"
-#include "screenparts/ButtonBlock.h"
-#include "screenparts/GHControl.h"
-#include "screenparts/Toast.h"
-#include "screenparts/ViewParts.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "screenparts/ButtonBlock.h"
+#include "screenparts/GHControl.h"
+#include "screenparts/SmsCountdown.h"
+#include "screenparts/Toast.h"
+#include "screenparts/ViewParts.h"
 
 namespace account {
 
@@ -30,8 +30,8 @@ void ChangePhoneAndGetCodeVC::viewDidLoad() {
   authTextField_ = code;
   auto authCode = core::addPart<ui::Button>(*root, AuthCodeButton_, "AuthCodeButton", ui::Rect{w - 120, 134, 100, 40});
   setCodeButtonForPhone(*authCode, false);
-  auto next = addSubmitButton(*root, *this, {20, 194, w - 40, 44}, "确认修改", "nestBtnClick:",
-                              &ChangePhoneAndGetCodeVC::nestBtnClick);
+  auto next = addSubmitButton(*root, *this, {20, 194, w - 40, 44}, "确认修改",
+                              "nestBtnClick:", &ChangePhoneAndGetCodeVC::nestBtnClick);
   nextButton_ = next;
   // The background takes the keyboard away.
   addButton(*root, *this, "backgroundButton", {0, 250, w, 200}, "", "takeKeyBoard",

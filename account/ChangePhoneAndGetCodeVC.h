@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "screenparts/RootVC.h"
 #include "platform/ui/TextField.h"
+#include "screenparts/RootVC.h"
 
 namespace account {
 

@@ -3,13 +3,13 @@
 #include "account/AccountForm.h"
 #include "account/ChangePhoneAndGetCodeVC.h"
 #include "logic/core/net/Call.h"
-#include "screenparts/GHControl.h"
-#include "screenparts/Toast.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/WebView.h"
+#include "screenparts/GHControl.h"
+#include "screenparts/Toast.h"
 
 namespace account {
 
@@ -25,8 +25,8 @@ void ChangePhoneNumVC::viewDidLoad() {
                           "changePhoneClick:", &ChangePhoneNumVC::changePhoneClick);
   change->setTitleColor(ui::Color::white());
   change->setBackgroundImage(ui::Image::named("下一步_默认"));
-  addButton(*root, *this, nullptr, {20, 220, w - 40, 30}, "联系客服", "customerServicePhone:",
-            &ChangePhoneNumVC::customerServicePhone)
+  addButton(*root, *this, nullptr, {20, 220, w - 40, 30}, "联系客服",
+            "customerServicePhone:", &ChangePhoneNumVC::customerServicePhone)
       ->setTitleColor(ui::Color::darkGrey());
 }
 

@@ -1,10 +1,10 @@
 #include "account/ChangePhoneSuccessVC.h"
 
 #include "account/AccountForm.h"
-#include "screenparts/ButtonBlock.h"
-#include "screenparts/ViewParts.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "screenparts/ButtonBlock.h"
+#include "screenparts/ViewParts.h"
 
 namespace account {
 

@@ -2,11 +2,11 @@
 
 #include "account/AccountForm.h"
 #include "account/ResetPassword.h"
-#include "screenparts/GHControl.h"
-#include "screenparts/Toast.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/WebView.h"
+#include "screenparts/GHControl.h"
+#include "screenparts/Toast.h"
 
 namespace account {
 
@@ -20,12 +20,12 @@ void CheckTelPhoneNumVC::viewDidLoad() {
                         selfAs<ui::TextFieldDelegate>());
   phone->setKeyboardType(ui::KeyboardType::NumberPad);
   phoneNumTextfield_ = phone;
-  auto next = addButton(*root, *this, "nextButton", {20, 144, w - 40, 44}, "下一步", "nextButtonClick:",
-                        &CheckTelPhoneNumVC::nextButtonClick);
+  auto next = addButton(*root, *this, "nextButton", {20, 144, w - 40, 44}, "下一步",
+                        "nextButtonClick:", &CheckTelPhoneNumVC::nextButtonClick);
   next->setTitleColor(ui::Color::white());
   next->setBackgroundImage(ui::Image::named("下一步_默认"));
-  addButton(*root, *this, nullptr, {20, 200, w - 40, 30}, "联系客服", "customerService:",
-            &CheckTelPhoneNumVC::customerService)
+  addButton(*root, *this, nullptr, {20, 200, w - 40, 30}, "联系客服",
+            "customerService:", &CheckTelPhoneNumVC::customerService)
       ->setTitleColor(ui::Color::darkGrey());
 }
 

@@ -6,14 +6,14 @@
 #include "logic/account/FeedBackModel.h"
 #include "logic/core/net/Call.h"
 #include "logic/core/signin/SaveInfo.h"
-#include "screenparts/GHControl.h"
-#include "screenparts/Toast.h"
-#include "screenparts/ViewParts.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/WebView.h"
+#include "screenparts/GHControl.h"
+#include "screenparts/Toast.h"
+#include "screenparts/ViewParts.h"
 
 namespace account {
 
@@ -57,9 +57,12 @@ void FeedBackVC::viewDidLoad() {
   dataArray_.clear();
   if (auto submit = submitFeedbackBtn()) {
     std::weak_ptr<FeedBackVC> weak = selfAs<FeedBackVC>();
-    submit->addTarget(this, "submitFeedbackBtnClick", [weak](ui::Control&) {
-      if (auto s = weak.lock()) s->submitFeedbackBtnClick();
-    }, ui::ControlEvent::TouchUpInside);
+    submit->addTarget(
+        this, "submitFeedbackBtnClick",
+        [weak](ui::Control&) {
+          if (auto s = weak.lock()) s->submitFeedbackBtnClick();
+        },
+        ui::ControlEvent::TouchUpInside);
     submit->setBackgroundImage(ui::Image::named("下一步_置灰"), ui::ControlState::Highlighted);
   }
 }

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "screenparts/RootVC.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextView.h"
+#include "screenparts/RootVC.h"
 
 namespace account {
 

@@ -5,13 +5,13 @@
 #include "account/ChangePhoneNumVC.h"
 #include "logic/core/net/Call.h"
 #include "logic/core/signin/SaveInfo.h"
-#include "screenparts/Toast.h"
-#include "screenparts/ViewParts.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "screenparts/Toast.h"
+#include "screenparts/ViewParts.h"
 
 namespace account {
 
@@ -38,11 +38,11 @@ void MineAccountVC::buildLayout() {
   accountName_ = addLabel(*root, "accountName", {100, 150, w - 120, 40}, "");
   addLabel(*root, nullptr, {20, 190, 80, 40}, "店铺名称");
   shopName_ = addLabel(*root, "shopName", {100, 190, w - 120, 40}, "");
-  addButton(*root, *this, "loginPasswordRow", {0, 240, w, 44}, "修改登录密码", "loginPasswordClick:",
-            &MineAccountVC::loginPasswordClick)
+  addButton(*root, *this, "loginPasswordRow", {0, 240, w, 44}, "修改登录密码",
+            "loginPasswordClick:", &MineAccountVC::loginPasswordClick)
       ->setTitleColor(ui::Color::darkGrey());
-  addButton(*root, *this, "bindPhoneRow", {0, 290, w / 2, 44}, "绑定手机", "bindPhoneClick:",
-            &MineAccountVC::bindPhoneClick)
+  addButton(*root, *this, "bindPhoneRow", {0, 290, w / 2, 44}, "绑定手机",
+            "bindPhoneClick:", &MineAccountVC::bindPhoneClick)
       ->setTitleColor(ui::Color::darkGrey());
   bindPhoneNum_ = addLabel(*root, "bindPhoneNum", {w / 2, 290, w / 2 - 20, 44}, "");
 }

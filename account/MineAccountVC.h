@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "screenparts/RootVC.h"
-#include "platform/ui/Alert.h"
 #include "platform/graphics/Image.h"
+#include "platform/ui/Alert.h"
 #include "platform/ui/ImagePicker.h"
+#include "screenparts/RootVC.h"
 
 namespace ui {
 class ImageView;

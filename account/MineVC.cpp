@@ -1,19 +1,19 @@
 #include "account/MineVC.h"
 
 #include "account/MineAccountVC.h"
-#include "logic/account/PhoneMask.h"
 #include "account/SettingVC.h"
 #include "catalogue/CollectVC.h"
 #include "catalogue/MyfootprintVC.h"
+#include "logic/account/PhoneMask.h"
 #include "logic/core/net/Call.h"
 #include "logic/core/signin/SaveInfo.h"
-#include "screenparts/GHControl.h"
-#include "screenparts/ViewParts.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "screenparts/GHControl.h"
+#include "screenparts/ViewParts.h"
 #include "shopping/AllShopViewController.h"
 #include "shopping/DetailAddressVC.h"
 #include "shopping/WaitGetVC.h"
@@ -110,8 +110,8 @@ void MineVC::buildLayout() {
       {"待收货", "待收货", "getCargoClick:", &MineVC::getCargoClick},
   };
   for (size_t i = 0; i < std::size(states); ++i) {
-    auto button = std::make_shared<ui::Button>(ui::Rect(static_cast<double>(i) * w / 3, 44, w / 3, 60),
-                                               ui::ButtonType::Custom);
+    auto button =
+        std::make_shared<ui::Button>(ui::Rect(static_cast<double>(i) * w / 3, 44, w / 3, 60), ui::ButtonType::Custom);
     button->setTitle(states[i].title);
     button->setTitleColor(kMineText);
     button->setImage(ui::Image::named(states[i].image));
@@ -126,8 +126,8 @@ void MineVC::buildLayout() {
       {"收货地址管理", "收货地址", "ManagementAccountClick:", &MineVC::ManagementAccountClick},
   };
   for (size_t i = 0; i < std::size(rows); ++i) {
-    auto button = std::make_shared<ui::Button>(ui::Rect(0, 314 + static_cast<double>(i) * 45, w, 44),
-                                               ui::ButtonType::Custom);
+    auto button =
+        std::make_shared<ui::Button>(ui::Rect(0, 314 + static_cast<double>(i) * 45, w, 44), ui::ButtonType::Custom);
     button->setBackgroundColor(ui::Color::white());
     button->setTitle(rows[i].title);
     button->setTitleColor(ui::Color::black());
@@ -152,18 +152,21 @@ void MineVC::viewWillAppear(bool) {
 void MineVC::sendRequestData() {
   auto& info = core::SaveInfo::shareSaveInfo();
   std::weak_ptr<MineVC> weak = selfAs<MineVC>();
-  core::Call(shared_from_this(), "app/user/my_account", Value{{"token", sys::textValue(info.token())}, {"user_id", info.userIdText()}})
+  core::Call(shared_from_this(), "app/user/my_account",
+             Value{{"token", sys::textValue(info.token())}, {"user_id", info.userIdText()}})
       .onSuccess([weak](const Value& answer) {
         if (auto self = weak.lock()) self->applyAccount(sys::member(answer, "data"));
       })
       .onFailure([weak](const core::CallFailure& failure) {
         // Without a network nothing was sent, and an empty answer is the request layer's alone:
         // their toasts are all.
-        if (failure.kind == core::CallFailure::Kind::NoNetwork || failure.kind == core::CallFailure::Kind::EmptyAnswer) {
+        if (failure.kind == core::CallFailure::Kind::NoNetwork ||
+            failure.kind == core::CallFailure::Kind::EmptyAnswer) {
           return;
         }
         auto self = weak.lock();
-        if (auto background = self ? self->mineImageView() : nullptr) background->setImage(ui::Image::named("产品图片"));
+        if (auto background = self ? self->mineImageView() : nullptr)
+          background->setImage(ui::Image::named("产品图片"));
       })
       .send();
 }

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "screenparts/RootVC.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "screenparts/RootVC.h"
 
 namespace ui {
 class Label;

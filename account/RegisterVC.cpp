@@ -2,17 +2,17 @@
 
 #include "account/AccountForm.h"
 #include "account/RegisterShopMessageVC.h"
-#include "screenparts/SmsCountdown.h"
 #include "logic/core/net/Call.h"
-#include "screenparts/ButtonBlock.h"
-#include "screenparts/GHControl.h"
-#include "screenparts/Toast.h"
-#include "screenparts/ViewParts.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/WebView.h"
+#include "screenparts/ButtonBlock.h"
+#include "screenparts/GHControl.h"
+#include "screenparts/SmsCountdown.h"
+#include "screenparts/Toast.h"
+#include "screenparts/ViewParts.h"
 
 namespace account {
 
@@ -33,11 +33,11 @@ void RegisterVC::buildLayout() {
   auto authCode = core::addPart<ui::Button>(*root, AuthCodeButton_, "AuthCodeButton", ui::Rect{w - 120, 134, 100, 40});
   setCodeButtonForPhone(*authCode, false);
 
-  auto next = addSubmitButton(*root, *this, {20, 244, w - 40, 44}, "下一步", "nextButtonClick:",
-                              &RegisterVC::nextButtonClick);
+  auto next =
+      addSubmitButton(*root, *this, {20, 244, w - 40, 44}, "下一步", "nextButtonClick:", &RegisterVC::nextButtonClick);
   nextButton_ = next;
-  auto service = addButton(*root, *this, nullptr, {20, 300, w - 40, 30}, "联系客服", "customerService:",
-                           &RegisterVC::customerService);
+  auto service = addButton(*root, *this, nullptr, {20, 300, w - 40, 30}, "联系客服",
+                           "customerService:", &RegisterVC::customerService);
   service->setTitleColor(ui::Color::darkGrey());
 }
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "screenparts/RootVC.h"
 #include "platform/ui/TextField.h"
+#include "screenparts/RootVC.h"
 
 namespace account {
 

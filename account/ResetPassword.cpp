@@ -1,16 +1,16 @@
 #include "account/ResetPassword.h"
 
 #include "account/AccountForm.h"
-#include "screenparts/SmsCountdown.h"
 #include "logic/core/net/Call.h"
-#include "screenparts/ButtonBlock.h"
-#include "screenparts/GHControl.h"
-#include "screenparts/Toast.h"
-#include "screenparts/ViewParts.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/WebView.h"
+#include "screenparts/ButtonBlock.h"
+#include "screenparts/GHControl.h"
+#include "screenparts/SmsCountdown.h"
+#include "screenparts/Toast.h"
+#include "screenparts/ViewParts.h"
 
 namespace account {
 
@@ -29,11 +29,11 @@ void ResetPassword::buildLayout() {
   againPasswordTextField_ = addField(*root, "againPasswordTextField", {20, 234, w - 40, 40}, "请再次输入新密码", none);
   core::SmsCountdown::setResting(
       *core::addPart<ui::Button>(*root, AuthCodeButton_, "AuthCodeButton", ui::Rect{w - 120, 134, 100, 40}));
-  auto next = addSubmitButton(*root, *this, {20, 294, w - 40, 44}, "确定", "nextButtonClick:",
-                              &ResetPassword::nextButtonClick);
+  auto next =
+      addSubmitButton(*root, *this, {20, 294, w - 40, 44}, "确定", "nextButtonClick:", &ResetPassword::nextButtonClick);
   nextButton_ = next;
-  addButton(*root, *this, nullptr, {20, 350, w - 40, 30}, "联系客服", "customerService:",
-            &ResetPassword::customerService)
+  addButton(*root, *this, nullptr, {20, 350, w - 40, 30}, "联系客服",
+            "customerService:", &ResetPassword::customerService)
       ->setTitleColor(ui::Color::darkGrey());
 }
 
@@ -64,8 +64,7 @@ bool ResetPassword::shouldChangeCharactersInRange(ui::TextField& field, size_t l
 }
 
 void ResetPassword::getVerificationCode() {
-  requestSmsCodeAndCount(selfAs<ResetPassword>(), fieldText(phoneNumTextField()), "2",
-                         core::SuccessTest::NonZero);
+  requestSmsCodeAndCount(selfAs<ResetPassword>(), fieldText(phoneNumTextField()), "2", core::SuccessTest::NonZero);
 }
 
 void ResetPassword::getIdentifyingCodeBtnClick() {

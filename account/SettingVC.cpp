@@ -3,15 +3,15 @@
 #include "account/AboutUsVC.h"
 #include "account/AccountForm.h"
 #include "account/FeedBackVC.h"
-#include "shell/LoginVC.h"
 #include "logic/core/net/Call.h"
 #include "logic/core/signin/SaveInfo.h"
-#include "screenparts/Toast.h"
-#include "screenparts/ViewParts.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Switch.h"
+#include "screenparts/Toast.h"
+#include "screenparts/ViewParts.h"
+#include "shell/LoginVC.h"
 
 namespace account {
 
@@ -26,15 +26,18 @@ void SettingVC::viewDidLoad() {
   auto push = core::addPart<ui::Switch>(*root, handSwitch_, "handSwitch", ui::Rect{w - 71, 81, 51, 31});
   push->setOn(true);
   std::weak_ptr<SettingVC> weak = selfAs<SettingVC>();
-  push->addTarget(this, "switchPush:", [weak](ui::Control& sender) {
-    if (auto s = weak.lock()) s->switchPush(sender);
-  }, ui::ControlEvent::ValueChanged);
+  push->addTarget(
+      this, "switchPush:",
+      [weak](ui::Control& sender) {
+        if (auto s = weak.lock()) s->switchPush(sender);
+      },
+      ui::ControlEvent::ValueChanged);
   addButton(*root, *this, "opinionRow", {0, 124, w, 44}, "意见反馈", "opinionClick:", &SettingVC::opinionClick)
       ->setTitleColor(ui::Color::darkGrey());
   addButton(*root, *this, "aboutRow", {0, 174, w, 44}, "关于我们", "aboutUs:", &SettingVC::aboutUs)
       ->setTitleColor(ui::Color::darkGrey());
-  auto logout = addButton(*root, *this, "loginButton", {20, 250, w - 40, 44}, "退出登录", "loginOut:",
-                          &SettingVC::loginOut);
+  auto logout =
+      addButton(*root, *this, "loginButton", {20, 250, w - 40, 44}, "退出登录", "loginOut:", &SettingVC::loginOut);
   logout->setTitleColor(ui::Color::white());
   logout->setBackgroundImage(ui::Image::named("下一步_默认"));
   loginButton_ = logout;
@@ -47,10 +50,8 @@ void SettingVC::viewDidLoad() {
 void SettingVC::switchPush(ui::Control&) {
   auto push = handSwitch();
   if (!push) return;
-  if (push->isOn())
-    openPush();
-  else
-    closePush();
+  if (push->isOn()) openPush();
+  else closePush();
   core::SaveInfo::shareSaveInfo().setPushFlag(push->isOn() ? "1" : "0");
 }
 

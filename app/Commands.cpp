@@ -57,16 +57,12 @@ ParseResult parseCommand(const std::string& line) {
   c.word = word;
   bool understood = true;
   switch (spec->arguments) {
-    case Arguments::None:
-      understood = trim(rest).empty();
-      break;
+    case Arguments::None: understood = trim(rest).empty(); break;
     case Arguments::Name:
       c.target = wholeName(rest);
       understood = !c.target.empty();
       break;
-    case Arguments::OptionalName:
-      c.target = wholeName(rest);
-      break;
+    case Arguments::OptionalName: c.target = wholeName(rest); break;
     case Arguments::FieldAndText: {
       std::string text;
       c.target = firstWord(rest, text);
@@ -76,9 +72,8 @@ ParseResult parseCommand(const std::string& line) {
     }
     case Arguments::SwipeTarget: {
       c.target = trim(rest);
-      const bool number = !c.target.empty() && std::all_of(c.target.begin(), c.target.end(), [](char ch) {
-        return ch >= '0' && ch <= '9';
-      });
+      const bool number = !c.target.empty() &&
+                          std::all_of(c.target.begin(), c.target.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
       understood = c.target == "left" || c.target == "right" || number;
       break;
     }

@@ -8,14 +8,14 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Outline.h"
 #include "platform/ui/ProgressHUD.h"
-#include "platform/ui/TestApi.h"
-#include "platform/ui/ViewController.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TestApi.h"
 #include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 #include "testing/AppHarness.h"
@@ -111,7 +111,7 @@ std::string screenText(const ui::Window& window, size_t& toastsShown, double sec
   out << ui::outlineText(items);
   const auto& history = ui::ProgressHUD::history();
   if (toastsShown > history.size()) toastsShown = 0;  // the history was cleared
-  std::vector<std::pair<std::string, int>> toasts;  // each text once for a run of the same
+  std::vector<std::pair<std::string, int>> toasts;    // each text once for a run of the same
   for (size_t i = toastsShown; i < history.size(); ++i) {
     if (history[i]->mode() != ui::ProgressHUD::Mode::Text) continue;
     std::string text = toastText(*history[i]);

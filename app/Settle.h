@@ -12,7 +12,7 @@ class Window;
 namespace app {
 
 struct SettleTimes {
-  static constexpr double kIdleHorizon = 0.5;   // one-shot work due sooner holds the screen
+  static constexpr double kIdleHorizon = 0.5;  // one-shot work due sooner holds the screen
   // Idle must last this long: work handed over from other threads (a countdown's first tick)
   // reaches the main queue within it.
   static constexpr double kConfirm = 0.015;

@@ -9,7 +9,6 @@
 #include "app/ScreenText.h"
 #include "app/Touch.h"
 
-#include "shell/AppDelegate.h"
 #include "logic/core/Config.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
@@ -22,6 +21,7 @@
 #include "platform/ui/TestApi.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
+#include "shell/AppDelegate.h"
 #include "testing/FakeBackend.h"
 #include "testing/demo/DemoBackend.h"
 
@@ -82,7 +82,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
       }
       auto inRange = [](double side) { return side >= kSmallestSide && side <= kLargestSide; };
       if (!inRange(o.screenWidth) || !inRange(o.screenHeight)) {
-        error = "--screen " + ui::escapeControls(*v) + " is out of range: width and height are each from 100 to 4096 points";
+        error = "--screen " + ui::escapeControls(*v) +
+                " is out of range: width and height are each from 100 to 4096 points";
         return std::nullopt;
       }
     } else if (arg == "--backend") {
@@ -162,8 +163,8 @@ void Terminal::start() {
   }
   if (backend_) {
     const demo::DemoAccount& account = demo::demoAccount();
-    out_ << "\nDemo back end on " << backend_->host() << ". Demo account: phone " << account.phone
-         << ", password " << account.password << ", SMS code " << account.smsCode << ".\n";
+    out_ << "\nDemo back end on " << backend_->host() << ". Demo account: phone " << account.phone << ", password "
+         << account.password << ", SMS code " << account.smsCode << ".\n";
   }
   out_ << "Type \"help\" for the commands.\n";
   out_.flush();
@@ -232,32 +233,55 @@ const std::vector<CommandSpec>& commandTable() {
   using A = Arguments;
   using T = Terminal;
   static const std::vector<CommandSpec> table = {
-      {"tap", A::Name, {{"tap X", "tap a button, field, row, tab or bar button"}}, &T::tap,
+      {"tap",
+       A::Name,
+       {{"tap X", "tap a button, field, row, tab or bar button"}},
+       &T::tap,
        "\"tap\" needs an element, e.g. \"tap 3\"."},
-      {"type", A::FieldAndText, {{"type X TEXT", "empty the field X, then type TEXT into it one character at a time"}},
-       &T::type, "\"type\" needs a field and a text, e.g. \"type userNameTextField 13800138000\"."},
-      {"return", A::Name, {{"return X", "press the return key in the field X"}}, &T::pressReturn,
+      {"type",
+       A::FieldAndText,
+       {{"type X TEXT", "empty the field X, then type TEXT into it one character at a time"}},
+       &T::type,
+       "\"type\" needs a field and a text, e.g. \"type userNameTextField 13800138000\"."},
+      {"return",
+       A::Name,
+       {{"return X", "press the return key in the field X"}},
+       &T::pressReturn,
        "\"return\" needs an element, e.g. \"return 3\"."},
-      {"swipe", A::SwipeTarget,
+      {"swipe",
+       A::SwipeTarget,
        {{"swipe left|right", "flick the screen's scroll view (left shows what is to the right)"},
         {"swipe N", "swipe the row numbered N to delete it, as its delete button does (the cart's rows)"}},
-       &T::swipe, "\"swipe\" takes \"left\", \"right\" or a row's number, e.g. \"swipe 4\"."},
-      {"scroll", A::OptionalName,
+       &T::swipe,
+       "\"swipe\" takes \"left\", \"right\" or a row's number, e.g. \"swipe 4\"."},
+      {"scroll",
+       A::OptionalName,
        {{"scroll", "scroll the screen's list or page down by about one screen"},
         {"scroll up", "scroll it up by about one screen"},
         {"scroll X", "scroll until the row or element X is in view (its text, as for tap)"}},
        &T::scroll},
       {"back", A::None, {{"back", "go back one screen"}}, &T::back},
-      {"tab", A::Name, {{"tab N", "switch to tab N (1 to 4) or to the tab with that title"}}, &T::tab,
+      {"tab",
+       A::Name,
+       {{"tab N", "switch to tab N (1 to 4) or to the tab with that title"}},
+       &T::tab,
        "\"tab\" needs a tab number (1 to 4) or a tab title."},
       {"pull", A::None, {{"pull", "pull the list down to refresh it"}}, &T::pull},
       {"more", A::None, {{"more", "scroll the list to its end and pull it up to load more"}}, &T::more},
-      {"alert", A::Name, {{"alert TITLE", "tap the button TITLE of the dialog on screen"}}, &T::alert,
+      {"alert",
+       A::Name,
+       {{"alert TITLE", "tap the button TITLE of the dialog on screen"}},
+       &T::alert,
        "\"alert\" needs the title of a dialog button, e.g. \"alert 确定\"."},
-      {"pick", A::Name,
+      {"pick",
+       A::Name,
        {{"pick FILE", "give the image picker on screen the picture FILE (a PNG or JPEG file; ~/ is your home folder)"}},
-       &T::pick, "\"pick\" needs a picture file (PNG or JPEG), e.g. \"pick /tmp/me.jpg\"."},
-      {"wait", A::Seconds, {{"wait S", "let S seconds pass"}}, &T::nothingToDo,
+       &T::pick,
+       "\"pick\" needs a picture file (PNG or JPEG), e.g. \"pick /tmp/me.jpg\"."},
+      {"wait",
+       A::Seconds,
+       {{"wait S", "let S seconds pass"}},
+       &T::nothingToDo,
        "\"wait\" needs a number of seconds, e.g. \"wait 2\"."},
       {"outline", A::None, {{"outline", "print the screen again"}}, &T::nothingToDo},
       {"help", A::None, {{"help", "this list"}}, &T::help},
@@ -268,17 +292,14 @@ const std::vector<CommandSpec>& commandTable() {
 
 bool Terminal::execute(const Command& c) {
   // Every command but help and quit acts on the window.
-  if (c.spec->handler != &Terminal::help && c.spec->handler != &Terminal::quit &&
-      !ui::Application::shared().window()) {
+  if (c.spec->handler != &Terminal::help && c.spec->handler != &Terminal::quit && !ui::Application::shared().window()) {
     error("The app has no window.");
     return false;
   }
   return (this->*(c.spec->handler))(c);
 }
 
-bool Terminal::tap(const Command& c) {
-  return succeeded(tapElement(*ui::Application::shared().window(), c.target));
-}
+bool Terminal::tap(const Command& c) { return succeeded(tapElement(*ui::Application::shared().window(), c.target)); }
 
 bool Terminal::type(const Command& c) {
   return succeeded(typeInto(*ui::Application::shared().window(), c.target, c.text));
@@ -301,13 +322,9 @@ bool Terminal::scroll(const Command& c) {
   return succeeded(scrollToElement(window, c.target));
 }
 
-bool Terminal::back(const Command&) {
-  return succeeded(goBack(*ui::Application::shared().window()));
-}
+bool Terminal::back(const Command&) { return succeeded(goBack(*ui::Application::shared().window())); }
 
-bool Terminal::tab(const Command& c) {
-  return succeeded(selectTab(*ui::Application::shared().window(), c.target));
-}
+bool Terminal::tab(const Command& c) { return succeeded(selectTab(*ui::Application::shared().window(), c.target)); }
 
 bool Terminal::pull(const Command&) { return pullList(true); }
 
@@ -324,9 +341,7 @@ bool Terminal::alert(const Command& c) {
   return succeeded(answerDialog(*ui::Application::shared().window(), c.target));
 }
 
-bool Terminal::pick(const Command& c) {
-  return succeeded(pickPicture(*ui::Application::shared().window(), c.target));
-}
+bool Terminal::pick(const Command& c) { return succeeded(pickPicture(*ui::Application::shared().window(), c.target)); }
 
 bool Terminal::nothingToDo(const Command&) { return true; }
 

@@ -28,7 +28,7 @@ class AppDelegate;
 namespace app {
 
 struct Options {
-  std::string script;   // --script FILE
+  std::string script;      // --script FILE
   double screenWidth = 0;  // --screen WxH (0: the platform's default)
   double screenHeight = 0;
   std::string backend;  // --backend URL; empty: the demo back end in this process

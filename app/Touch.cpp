@@ -7,16 +7,15 @@
 #include <memory>
 #include <vector>
 
-#include "screenparts/ButtonBlock.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/ImagePicker.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Outline.h"
 #include "platform/ui/PullRefresh.h"
 #include "platform/ui/ScrollView.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TestApi.h"
@@ -25,6 +24,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "screenparts/ButtonBlock.h"
 #include "testing/AppHarness.h"
 
 namespace app {
@@ -105,8 +105,8 @@ const ui::OutlineItem* coveringItem(const ui::Window& window, const std::vector<
     if (auto at = std::find(path.begin(), path.end(), v.get()); at != path.end()) {
       const auto depth = static_cast<size_t>(at - path.begin());
       if (!around || depth > aroundDepth) around = &item, aroundDepth = depth;
-    } else if (auto sib = std::find(siblings.begin(), siblings.end(), v); sib != siblings.end() &&
-                                                                        v->frame().contains(centre)) {
+    } else if (auto sib = std::find(siblings.begin(), siblings.end(), v);
+               sib != siblings.end() && v->frame().contains(centre)) {
       const auto index = static_cast<size_t>(sib - siblings.begin());
       if (!over || index > overIndex) over = &item, overIndex = index;
     }
@@ -189,8 +189,7 @@ std::shared_ptr<ui::TabBarController> visibleTabBar(const ui::Window& window) {
 
 // A screen's scroll view that a finger moves up and down: in view and taller inside than outside.
 bool scrollsUpAndDown(const ui::ScrollView& s) {
-  return !s.isPagingEnabled() && s.isScrollEnabled() &&
-         s.maximumContentOffset().y - s.minimumContentOffset().y >= 1;
+  return !s.isPagingEnabled() && s.isScrollEnabled() && s.maximumContentOffset().y - s.minimumContentOffset().y >= 1;
 }
 
 // The scroll views of the top screen that scroll up and down, outermost first.
@@ -201,7 +200,8 @@ std::vector<std::shared_ptr<ui::ScrollView>> upAndDownScrollViews(const ui::Wind
   // findScrollView passes over hidden views and pages out of view; collect every match.
   shoptest::findScrollView(*screen->view(), [&](const ui::ScrollView& s) {
     if (scrollsUpAndDown(s))
-      found.push_back(std::static_pointer_cast<ui::ScrollView>(std::const_pointer_cast<ui::View>(s.shared_from_this())));
+      found.push_back(
+          std::static_pointer_cast<ui::ScrollView>(std::const_pointer_cast<ui::View>(s.shared_from_this())));
     return false;
   });
   return found;
@@ -347,9 +347,8 @@ std::string swipeScreen(const ui::Window& window, bool fingerMovesLeft) {
   auto screen = shoptest::topScreen(window);
   std::shared_ptr<ui::ScrollView> scroll;
   if (screen) {
-    scroll = shoptest::findScrollView(*screen->view(), [](const ui::ScrollView& s) {
-      return s.contentSize().width > s.bounds().width();
-    });
+    scroll = shoptest::findScrollView(
+        *screen->view(), [](const ui::ScrollView& s) { return s.contentSize().width > s.bounds().width(); });
     if (!scroll) scroll = shoptest::findScrollView(*screen->view(), [](const ui::ScrollView&) { return true; });
   }
   if (!scroll) return "Nothing on this screen can be swiped.";
@@ -414,7 +413,8 @@ std::string pullList(const ui::Window& window, bool down, std::string& note) {
   if (before.first > 0 && after.first > before.last + 1) {
     const int from = before.last + 1, to = after.first - 1;
     if (!note.empty()) note += "\n";
-    note += "(passed row" + (from == to ? " " + std::to_string(from) : "s " + std::to_string(from) + "-" + std::to_string(to)) +
+    note += "(passed row" +
+            (from == to ? " " + std::to_string(from) : "s " + std::to_string(from) + "-" + std::to_string(to)) +
             " of " + std::to_string(before.total) + " on the way to the end: \"scroll up\" shows them)";
   }
   return "";

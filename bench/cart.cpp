@@ -6,8 +6,8 @@
 #include <string>
 
 #include "PerItem.h"
-#include "platform/foundation/Value.h"
 #include "logic/shopping/CartState.h"
+#include "platform/foundation/Value.h"
 
 namespace {
 

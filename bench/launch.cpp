@@ -5,9 +5,9 @@
 //   commands  a script of ten commands that start no request on the login screen, from the
 //             first screen to the end of the script; target: under 0.5 s.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>

@@ -16,7 +16,6 @@
 #include "logic/core/net/Encryption.h"
 #include "logic/core/net/RequestCenter.h"
 #include "logic/core/signin/SaveInfo.h"
-#include "screenparts/WindowFeedback.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
@@ -26,12 +25,13 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Window.h"
+#include "screenparts/WindowFeedback.h"
 #include "testing/FakeBackend.h"
 
 namespace {
 
-const Value kParams = {{"gc_id", "12"},    {"goods_name", "化肥"}, {"order", "desc"},
-                       {"page", "1"},      {"page_num", "20"},    {"sort", "price"}};
+const Value kParams = {{"gc_id", "12"}, {"goods_name", "化肥"}, {"order", "desc"},
+                       {"page", "1"},   {"page_num", "20"},     {"sort", "price"}};
 const char* kPath = "app/goods/more";
 
 Value goodsAnswer() {
@@ -257,7 +257,8 @@ void sideBySide(const std::string& baseUrl, bool reuse, const char* bareName, do
     return sum / static_cast<double>(v.size());
   };
   double b = median(bareTimes), l = median(layerTimes);
-  std::printf("\nloopback POST, %s, %d calls each, taken in turn:\n", reuse ? "kept-alive connection" : "fresh connection per call", calls);
+  std::printf("\nloopback POST, %s, %d calls each, taken in turn:\n",
+              reuse ? "kept-alive connection" : "fresh connection per call", calls);
   std::printf("  bare libcurl (%s): median %8.1f us/call, mean %8.1f\n", bareName, b, mean(bareTimes));
   std::printf("  RequestCenter (run loop driven): median %8.1f us/call, mean %8.1f\n", l, mean(layerTimes));
   std::printf("ratio RequestCenter / bare libcurl, %s (medians): %.3fx (target <= %.2fx)\n",

@@ -1,17 +1,13 @@
 #include "catalogue/AddCartTip.h"
 
-#include "screenparts/GHControl.h"
 #include "platform/ui/Screen.h"
+#include "screenparts/GHControl.h"
 
 namespace catalogue {
 
-AddCartTipStyle AddCartTipStyle::goodsList() {
-  return {90, 5, ui::Color::black(), 45, 50, 25, 0.8};
-}
+AddCartTipStyle AddCartTipStyle::goodsList() { return {90, 5, ui::Color::black(), 45, 50, 25, 0.8}; }
 
-AddCartTipStyle AddCartTipStyle::favourites() {
-  return {30, 4, ui::Color::fromRGB255(80, 81, 82), 60, 59, 30, 1.5};
-}
+AddCartTipStyle AddCartTipStyle::favourites() { return {30, 4, ui::Color::fromRGB255(80, 81, 82), 60, 59, 30, 1.5}; }
 
 std::shared_ptr<ui::View> AddCartTip::createTipView(ui::View& parent) {
   const ui::Rect screen = ui::Screen::mainBounds();

@@ -13,13 +13,13 @@
 namespace catalogue {
 
 struct AddCartTipStyle {
-  double x;               // left edge; the width is W - 2x
-  double heightDivisor;   // height H / heightDivisor
-  ui::Color background;   // before the 0.8 alpha
-  double labelBottom;     // label y = tip height - labelBottom
-  double imageSize;       // square image at y 10
-  double imageHalf;       // image x = tip width / 2 - imageHalf
-  double seconds;         // how long the tip shows
+  double x;              // left edge; the width is W - 2x
+  double heightDivisor;  // height H / heightDivisor
+  ui::Color background;  // before the 0.8 alpha
+  double labelBottom;    // label y = tip height - labelBottom
+  double imageSize;      // square image at y 10
+  double imageHalf;      // image x = tip width / 2 - imageHalf
+  double seconds;        // how long the tip shows
 
   static AddCartTipStyle goodsList();
   static AddCartTipStyle favourites();

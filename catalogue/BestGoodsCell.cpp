@@ -1,7 +1,7 @@
 #include "catalogue/BestGoodsCell.h"
 
-#include "screenparts/ViewParts.h"
 #include <vector>
+#include "screenparts/ViewParts.h"
 
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/Screen.h"

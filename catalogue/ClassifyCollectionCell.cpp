@@ -1,7 +1,7 @@
 #include "catalogue/ClassifyCollectionCell.h"
 
-#include "screenparts/ViewParts.h"
 #include "platform/ui/ImageLoader.h"
+#include "screenparts/ViewParts.h"
 
 namespace catalogue {
 

@@ -8,9 +8,9 @@
 #include "catalogue/HeadCollectionReusableView.h"
 #include "catalogue/ShopingDetailsVC.h"
 #include "logic/core/net/Call.h"
-#include "screenparts/RootVC.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "screenparts/RootVC.h"
 
 namespace catalogue {
 
@@ -114,7 +114,7 @@ int ClassifyPage<Base>::numberOfRowsInSection(ui::TableView&, int) {
 
 template <class Base>
 std::shared_ptr<ui::TableViewCell> ClassifyPage<Base>::cellForRowAtIndexPath(ui::TableView& table,
-                                                                            const ui::IndexPath& ip) {
+                                                                             const ui::IndexPath& ip) {
   auto cell = table.dequeueReusableCell<ClassifyTabCell>(ClassifyTabCell::kReuseIdentifier);
   if (!cell) {
     table.registerNib(ClassifyTabCell::kReuseIdentifier, [](const std::string& id) {
@@ -160,7 +160,7 @@ int ClassifyPage<Base>::numberOfItemsInSection(ui::CollectionView&, int section)
 
 template <class Base>
 std::shared_ptr<ui::CollectionViewCell> ClassifyPage<Base>::cellForItemAtIndexPath(ui::CollectionView& view,
-                                                                                  const ui::IndexPath& ip) {
+                                                                                   const ui::IndexPath& ip) {
   auto cell = view.dequeueReusableCell<ClassifyCollectionCell>(ClassifyCollectionCell::kReuseIdentifier, ip);
   if (cell && numberOfItemsInSection(view, ip.section) > ip.item()) {
     cell->configWithGoodsModel(*defMtArray_[ip.section][ip.item()]);
@@ -169,8 +169,9 @@ std::shared_ptr<ui::CollectionViewCell> ClassifyPage<Base>::cellForItemAtIndexPa
 }
 
 template <class Base>
-std::shared_ptr<ui::CollectionReusableView> ClassifyPage<Base>::viewForSupplementaryElement(
-    ui::CollectionView& view, const std::string& kind, const ui::IndexPath& ip) {
+std::shared_ptr<ui::CollectionReusableView> ClassifyPage<Base>::viewForSupplementaryElement(ui::CollectionView& view,
+                                                                                            const std::string& kind,
+                                                                                            const ui::IndexPath& ip) {
   if (kind != ui::kCollectionElementKindSectionHeader) return nullptr;
   auto head = std::dynamic_pointer_cast<HeadCollectionReusableView>(
       view.dequeueReusableSupplementaryView(kind, HeadCollectionReusableView::kReuseIdentifier, ip));
@@ -180,8 +181,8 @@ std::shared_ptr<ui::CollectionReusableView> ClassifyPage<Base>::viewForSupplemen
   }
   if (auto control = head->control()) {
     control->setTag(ip.section);
-    core::onTap(*control, std::dynamic_pointer_cast<ClassifyPage>(this->shared_from_this()), "headclick:",
-                &ClassifyPage::headclick);
+    core::onTap(*control, std::dynamic_pointer_cast<ClassifyPage>(this->shared_from_this()),
+                "headclick:", &ClassifyPage::headclick);
   }
   return head;
 }

@@ -1,7 +1,7 @@
 #include "catalogue/ClassifyTabCell.h"
 
-#include "screenparts/ViewParts.h"
 #include "platform/ui/Outline.h"
+#include "screenparts/ViewParts.h"
 
 namespace catalogue {
 

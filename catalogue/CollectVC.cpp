@@ -20,8 +20,8 @@ void CollectVC::viewDidLoad() {
   core::GHControl::setExtraCellLineHidden(*table);
   tip_.createTipView(*root);
 
-  label_ = core::GHControl::createLabelWithFrame(ui::Rect(30, h / 2 - 20, w - 60, 40), 15,
-                                                 "暂时还没有收藏哦、赶紧去逛逛");
+  label_ =
+      core::GHControl::createLabelWithFrame(ui::Rect(30, h / 2 - 20, w - 60, 40), 15, "暂时还没有收藏哦、赶紧去逛逛");
   label_->setOutletName("label");
   label_->setTextColor(ui::Color::fromRGB255(99, 100, 101));
   label_->setTextAlignment(ui::TextAlignment::Center);

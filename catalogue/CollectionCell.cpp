@@ -1,7 +1,7 @@
 #include "catalogue/CollectionCell.h"
 
-#include "screenparts/ViewParts.h"
 #include "platform/ui/Screen.h"
+#include "screenparts/ViewParts.h"
 
 namespace catalogue {
 

@@ -5,11 +5,11 @@
 #include "catalogue/CompositeCell.h"
 #include "catalogue/ShopingDetailsVC.h"
 #include "logic/core/net/Call.h"
-#include "screenparts/GHControl.h"
-#include "screenparts/Toast.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "screenparts/GHControl.h"
+#include "screenparts/Toast.h"
 
 namespace catalogue {
 
@@ -165,7 +165,8 @@ void CompositeVC::changePostValue(GoodsOrder order) {
   if (auto all = allLabel()) all->setTextColor(colour(GoodsOrder::Composite));
   if (auto sales = salesLabel()) sales->setTextColor(colour(GoodsOrder::Sales));
   if (order == GoodsOrder::Price) {
-    if (auto mark = priceImageView()) mark->setImage(ui::Image::named(GoodsOrdering::priceMarkImage(ordering_.priceDescending())));
+    if (auto mark = priceImageView())
+      mark->setImage(ui::Image::named(GoodsOrdering::priceMarkImage(ordering_.priceDescending())));
   }
   goods_.list()->beginRefresh();
 }

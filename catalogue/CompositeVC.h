@@ -9,14 +9,14 @@
 #include "catalogue/AddCartTip.h"
 #include "logic/catalogue/GoodsModel.h"
 #include "logic/catalogue/GoodsOrdering.h"
-#include "screenparts/PagedList.h"
-#include "screenparts/PagedRows.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
+#include "screenparts/PagedList.h"
+#include "screenparts/PagedRows.h"
 
 namespace catalogue {
 

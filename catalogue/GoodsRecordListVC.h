@@ -9,14 +9,14 @@
 #include "catalogue/ShopingDetailsVC.h"
 #include "logic/core/net/Call.h"
 #include "logic/core/signin/SaveInfo.h"
-#include "screenparts/PagedList.h"
-#include "screenparts/PagedRows.h"
-#include "screenparts/RootVC.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
+#include "screenparts/PagedList.h"
+#include "screenparts/PagedRows.h"
+#include "screenparts/RootVC.h"
 
 namespace catalogue {
 

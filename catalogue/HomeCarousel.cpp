@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/ui/ImageLoader.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/ImageLoader.h"
 #include "platform/ui/Screen.h"
 
 namespace catalogue {
@@ -32,8 +32,9 @@ std::shared_ptr<ui::ImageView> HomeCarousel::newImageView(const std::string& url
   return view;
 }
 
-void HomeCarousel::setUp(const std::shared_ptr<ui::ScrollView>& sv, const std::shared_ptr<ui::ScrollViewDelegate>& delegate,
-                         std::function<void()> tick, std::function<void(ui::GestureRecognizer&)> tap) {
+void HomeCarousel::setUp(const std::shared_ptr<ui::ScrollView>& sv,
+                         const std::shared_ptr<ui::ScrollViewDelegate>& delegate, std::function<void()> tick,
+                         std::function<void(ui::GestureRecognizer&)> tap) {
   scrollView_ = sv;
   const double w = slotWidth();
   sv->setContentSize({3 * w, sv->frame().height()});

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "catalogue/ClassifyPage.h"
-#include "screenparts/RootVC.h"
 #include "platform/ui/Button.h"
+#include "screenparts/RootVC.h"
 
 namespace catalogue {
 

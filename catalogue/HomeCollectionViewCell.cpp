@@ -1,8 +1,8 @@
 #include "catalogue/HomeCollectionViewCell.h"
 
-#include "screenparts/ViewParts.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/Screen.h"
+#include "screenparts/ViewParts.h"
 
 namespace catalogue {
 

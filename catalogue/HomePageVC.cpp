@@ -8,15 +8,15 @@
 #include "catalogue/BestGoodsCell.h"
 #include "catalogue/CompositeVC.h"
 #include "catalogue/HomeCollectionViewCell.h"
-#include "platform/ui/ImageLoader.h"
 #include "catalogue/ShopingDetailsVC.h"
 #include "catalogue/SpecitalViewTableViewCell.h"
 #include "logic/core/net/Call.h"
 #include "logic/core/signin/SaveInfo.h"
-#include "screenparts/GHControl.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/ImageLoader.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "screenparts/GHControl.h"
 
 namespace catalogue {
 
@@ -89,7 +89,8 @@ void HomePageVC::buildLayout() {
   button->setTitleColor(ui::Color::white());
   core::onTap(*button, page, "searchButClick:", &HomePageVC::searchButClick);
 
-  auto tiles = core::addPart<ui::View>(*top, goods_classView_, "goods_classView", ui::Rect{0, kTilesTop, w, kTilesHeight});
+  auto tiles =
+      core::addPart<ui::View>(*top, goods_classView_, "goods_classView", ui::Rect{0, kTilesTop, w, kTilesHeight});
   tiles->setBackgroundColor(ui::Color::white());
   buildTiles(*tiles);
 
@@ -116,8 +117,9 @@ void HomePageVC::buildLayout() {
 
   gridHeightConstraint_ = std::make_shared<LayoutConstraint>();
   collectionViewHeight_ = gridHeightConstraint_;
-  auto grid = core::addPart<ui::CollectionView>(*top, collectionView_, "_collectionView", ui::Rect{0, kBestGoodsTop, w, 0},
-                                                std::make_shared<ui::CollectionViewFlowLayout>());
+  auto grid =
+      core::addPart<ui::CollectionView>(*top, collectionView_, "_collectionView", ui::Rect{0, kBestGoodsTop, w, 0},
+                                        std::make_shared<ui::CollectionViewFlowLayout>());
   grid->setScrollEnabled(false);
   grid->setDataSource(page);
   grid->setDelegate(page);
@@ -248,9 +250,7 @@ void HomePageVC::loadHomeData() {
 
 void HomePageVC::loadRecommend_goods() {
   auto page = self();
-  Value params{{"buyer_id", core::SaveInfo::shareSaveInfo().userIdText()},
-               {"page", "1"},
-               {"page_num", "10"}};
+  Value params{{"buyer_id", core::SaveInfo::shareSaveInfo().userIdText()}, {"page", "1"}, {"page_num", "10"}};
   core::Call(page, "app/index/recommend_goods", std::move(params))
       .onSuccess([page](const Value& answer) {
         if (!fill(page->recommend_goods_, sys::member(answer, "data"), "recommend_goods")) return;
@@ -441,12 +441,10 @@ void HomePageVC::didSelectRow(ui::TableView& table, const ui::IndexPath& ip) {
 
 // ---- grid
 
-int HomePageVC::numberOfItemsInSection(ui::CollectionView&, int) {
-  return static_cast<int>(recommend_goods_.size());
-}
+int HomePageVC::numberOfItemsInSection(ui::CollectionView&, int) { return static_cast<int>(recommend_goods_.size()); }
 
 std::shared_ptr<ui::CollectionViewCell> HomePageVC::cellForItemAtIndexPath(ui::CollectionView& view,
-                                                                          const ui::IndexPath& ip) {
+                                                                           const ui::IndexPath& ip) {
   auto cell = view.dequeueReusableCell<HomeCollectionViewCell>(HomeCollectionViewCell::kReuseIdentifier, ip);
   if (cell && ip.item() < static_cast<int>(recommend_goods_.size())) {
     cell->configWithHomemodel(*recommend_goods_[ip.item()]);

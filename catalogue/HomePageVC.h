@@ -33,9 +33,9 @@ class HomePageVC : public ui::ViewController,
   using List = std::vector<std::shared_ptr<HomeModel>>;
 
   // Tags the page finds its views by.
-  static constexpr int kTileButtonTag = 1000;   // + i, action gotoController:
-  static constexpr int kTileLabelTag = 1100;    // + i
-  static constexpr int kTileImageTag = 1200;    // + i
+  static constexpr int kTileButtonTag = 1000;      // + i, action gotoController:
+  static constexpr int kTileLabelTag = 1100;       // + i
+  static constexpr int kTileImageTag = 1200;       // + i
   static constexpr int kDiscountButtonTag = 3000;  // + i, action gotoGoodsDetails:
   static constexpr int kDiscountImageTag = 3100;   // + i
   static constexpr int kDiscountNameTag = 3200;    // + i

@@ -1,9 +1,9 @@
 #include "catalogue/MyfootprintVC.h"
 
 #include "catalogue/FootPointCell.h"
+#include "platform/foundation/Log.h"
 #include "screenparts/GHControl.h"
 #include "screenparts/Toast.h"
-#include "platform/foundation/Log.h"
 
 namespace catalogue {
 
@@ -70,8 +70,7 @@ void MyfootprintVC::addButtonClick(ui::Control& sender) { sys::logf("%d", sender
 
 double MyfootprintVC::heightForRow(ui::TableView&, const ui::IndexPath&) { return FootPointCell::kRowHeight; }
 
-std::shared_ptr<ui::TableViewCell> MyfootprintVC::cellForRowAtIndexPath(ui::TableView& table,
-                                                                        const ui::IndexPath& ip) {
+std::shared_ptr<ui::TableViewCell> MyfootprintVC::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
   auto cell = table.dequeueReusableCell<FootPointCell>(FootPointCell::kReuseIdentifier);
   if (!cell) cell = std::make_shared<FootPointCell>();
   const MyFooterModel* found = modelAt(ip.row);

@@ -2,14 +2,14 @@
 
 #include <vector>
 
-#include "shell/LoginVC.h"
 #include "logic/core/net/Call.h"
-#include "screenparts/Toast.h"
-#include "screenparts/ViewParts.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/WebView.h"
+#include "screenparts/Toast.h"
+#include "screenparts/ViewParts.h"
+#include "shell/LoginVC.h"
 #include "shopping/ConfirmorderVC.h"
 
 namespace catalogue {
@@ -149,13 +149,9 @@ bool ShopingDetailsVC::shouldStartLoadWithRequest(ui::WebView&, const ui::URLReq
                                                   ui::WebViewNavigationType) {
   BuyNow buyNow;
   switch (decideLink(request.relativeString(), &buyNow)) {
-    case LinkDecision::Load:
-      return true;
-    case LinkDecision::Refused:
-      sys::log("link refused: " + request.relativeString());
-      return false;
-    case LinkDecision::BuyNow:
-      break;
+    case LinkDecision::Load: return true;
+    case LinkDecision::Refused: sys::log("link refused: " + request.relativeString()); return false;
+    case LinkDecision::BuyNow: break;
   }
   shopping::ConfirmorderVC::pushFrom(*this, {.goodsIds = buyNow.goodsIds, .goodsNum = buyNow.goodsNum});
   return false;

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "screenparts/RootVC.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/WebView.h"
+#include "screenparts/RootVC.h"
 
 namespace catalogue {
 

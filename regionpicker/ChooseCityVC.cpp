@@ -1,7 +1,7 @@
 #include "regionpicker/ChooseCityVC.h"
 
-#include "regionpicker/ProvincialCityVC.h"
 #include "logic/core/region/CityNameModel.h"
+#include "regionpicker/ProvincialCityVC.h"
 
 namespace core {
 

@@ -1,7 +1,7 @@
 #include "regionpicker/ChooseTownVC.h"
 
-#include "regionpicker/ChooseVillageVC.h"
 #include "logic/core/region/CityNameModel.h"
+#include "regionpicker/ChooseVillageVC.h"
 
 namespace core {
 

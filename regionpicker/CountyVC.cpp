@@ -1,8 +1,8 @@
 #include "regionpicker/CountyVC.h"
 
-#include "regionpicker/ChooseTownVC.h"
 #include "logic/core/region/CityNameModel.h"
 #include "platform/ui/Screen.h"
+#include "regionpicker/ChooseTownVC.h"
 
 namespace core {
 

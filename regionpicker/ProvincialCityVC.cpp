@@ -1,7 +1,7 @@
 #include "regionpicker/ProvincialCityVC.h"
 
-#include "regionpicker/CountyVC.h"
 #include "logic/core/region/CityNameModel.h"
+#include "regionpicker/CountyVC.h"
 
 namespace core {
 

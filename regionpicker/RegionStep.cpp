@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "regionpicker/ChooseCityTableViewCell.h"
 #include "logic/core/net/Call.h"
 #include "logic/core/region/CityNameModel.h"
-#include "screenparts/GHControl.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "regionpicker/ChooseCityTableViewCell.h"
+#include "screenparts/GHControl.h"
 
 namespace core {
 

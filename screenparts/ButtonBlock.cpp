@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "screenparts/GHControl.h"
 #include "platform/foundation/RunLoop.h"
+#include "screenparts/GHControl.h"
 
 namespace core {
 
@@ -39,11 +39,12 @@ void setLastPressedTime(ui::Button& button, int64_t ms) { button.associated(kLas
 void setOnButtonPressedHandler(ui::Button& button, ButtonAction handler) {
   setAction(button, std::move(handler));
   setLastPressedTime(button, 0);
-  button.addTarget(&button, "doTouchUpInside:",
-                   [](ui::Control& sender) {
-                     if (auto* b = dynamic_cast<ui::Button*>(&sender)) doTouchUpInside(*b);
-                   },
-                   ui::ControlEvent::TouchUpInside);
+  button.addTarget(
+      &button, "doTouchUpInside:",
+      [](ui::Control& sender) {
+        if (auto* b = dynamic_cast<ui::Button*>(&sender)) doTouchUpInside(*b);
+      },
+      ui::ControlEvent::TouchUpInside);
 }
 
 void doTouchUpInside(ui::Button& button) {

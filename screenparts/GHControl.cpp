@@ -79,7 +79,7 @@ void GHControl::setExtraCellLineHidden(ui::TableView& table) {
 }
 
 void GHControl::defultsForEmpty() {
-  static const char* const keys[] = {"province_name", "province_id", "city_name", "city_id", "county_name",
+  static const char* const keys[] = {"province_name", "province_id", "city_name", "city_id",      "county_name",
                                      "county_id",     "town_name",   "town_id",   "village_name", "village_id"};
   auto& defaults = sys::UserDefaults::standard();
   for (const char* k : keys) defaults.setObject(k, "");
@@ -124,7 +124,8 @@ std::shared_ptr<ui::TextField> GHControl::createTextFieldWithFrame(const ui::Rec
                                                                    const std::string& placeholder, bool passWord,
                                                                    const std::shared_ptr<ui::View>& leftImageView,
                                                                    const std::shared_ptr<ui::View>& rightImageView,
-                                                                   int fontSize, const std::string& backgRoundImageName) {
+                                                                   int fontSize,
+                                                                   const std::string& backgRoundImageName) {
   auto field = createTextFieldWithFrame(frame, placeholder, passWord, leftImageView, rightImageView, fontSize);
   field->setBackground(ui::Image::named(backgRoundImageName));
   return field;
@@ -163,7 +164,9 @@ std::string GHControl::stringFromDateWithHourAndMinute(double secondsSince1970) 
   return formatLocal(secondsSince1970, "%H:%M");
 }
 
-double GHControl::isIOS7() { return sys::compareVersions(sys::Device::current().systemVersion, "7.0") >= 0 ? 64.0 : 44.0; }
+double GHControl::isIOS7() {
+  return sys::compareVersions(sys::Device::current().systemVersion, "7.0") >= 0 ? 64.0 : 44.0;
+}
 
 std::string GHControl::stringDateWithTimeInterval(const std::string& seconds) {
   return formatLocal(static_cast<double>(sys::intValueOfText(seconds)), "%Y-%m-%d %H:%M:%S");

@@ -1,8 +1,8 @@
 #include "screenparts/PagedList.h"
 
 #include "logic/core/paging/RefreshSettle.h"
-#include "screenparts/TablePullRefresh.h"
 #include "platform/ui/ViewController.h"
+#include "screenparts/TablePullRefresh.h"
 
 namespace core {
 
@@ -37,10 +37,8 @@ void PagedList::endHeader() {
 void PagedList::endFooter(bool noMoreData) {
   auto table = table_.lock();
   if (!table) return;
-  if (noMoreData)
-    footerEndRefreshNoMoreData(*table);
-  else
-    footerEndRefresh(*table);
+  if (noMoreData) footerEndRefreshNoMoreData(*table);
+  else footerEndRefresh(*table);
 }
 
 void PagedList::load() {

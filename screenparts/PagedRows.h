@@ -16,8 +16,8 @@
 
 #include "logic/core/net/Call.h"
 #include "logic/core/paging/AnswerList.h"
-#include "screenparts/PagedList.h"
 #include "platform/ui/TableView.h"
+#include "screenparts/PagedList.h"
 
 namespace core {
 

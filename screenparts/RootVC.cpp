@@ -1,8 +1,8 @@
 #include "screenparts/RootVC.h"
 
-#include "screenparts/GHControl.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/NavigationController.h"
+#include "screenparts/GHControl.h"
 
 namespace core {
 
@@ -22,8 +22,7 @@ void RootVC::swipeClick(ui::GestureRecognizer&) { sys::log("swipeClick:"); }
 
 void RootVC::createNavController() {
   std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
-  auto barButton = [&](const char* image, const char* action, void (RootVC::*method)(ui::Button&),
-                       const char* outlet) {
+  auto barButton = [&](const char* image, const char* action, void (RootVC::*method)(ui::Button&), const char* outlet) {
     auto button = GHControl::createButtonWithFrame(
         {0, 0, 20, 20}, image, this, action,
         [weakSelf, method](ui::Control& sender) {

@@ -18,8 +18,7 @@ std::string SmsCountdown::countingTitle(long value) {
 }
 
 std::shared_ptr<sys::TimerSource> SmsCountdown::run(long seconds, std::function<void(long)> update,
-                                                    std::function<void()> finished,
-                                                    std::shared_ptr<void> holder) {
+                                                    std::function<void()> finished, std::shared_ptr<void> holder) {
   auto timer = sys::GlobalQueue::shared().makeTimerSource();
   std::weak_ptr<sys::TimerSource> weakTimer = timer;
   // The handler (and with it the counter) lives on the timer's queue until cancel.

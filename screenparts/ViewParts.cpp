@@ -19,9 +19,8 @@ std::shared_ptr<ui::Label> addLabel(ui::View& parent, const std::string& outlet,
   return label;
 }
 
-std::shared_ptr<ui::Button> addImageButton(ui::View& parent, std::weak_ptr<ui::Button>& keep,
-                                           const std::string& outlet, const ui::Rect& frame,
-                                           const std::string& imageName) {
+std::shared_ptr<ui::Button> addImageButton(ui::View& parent, std::weak_ptr<ui::Button>& keep, const std::string& outlet,
+                                           const ui::Rect& frame, const std::string& imageName) {
   auto button = addPart<ui::Button>(parent, keep, outlet, frame, ui::ButtonType::Custom);
   button->setImage(ui::Image::named(imageName));
   return button;

@@ -53,9 +53,8 @@ std::shared_ptr<ui::Label> addLabel(ui::View& parent, const std::string& outlet,
                                     const LabelLook& look);
 
 // A custom button showing the named image.
-std::shared_ptr<ui::Button> addImageButton(ui::View& parent, std::weak_ptr<ui::Button>& keep,
-                                           const std::string& outlet, const ui::Rect& frame,
-                                           const std::string& imageName);
+std::shared_ptr<ui::Button> addImageButton(ui::View& parent, std::weak_ptr<ui::Button>& keep, const std::string& outlet,
+                                           const ui::Rect& frame, const std::string& imageName);
 
 // A control action that calls the screen's member while the screen lives (the control never keeps
 // its screen alive). The member takes the control as the kind of control it is (ui::Control&,

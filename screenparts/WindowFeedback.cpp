@@ -1,7 +1,7 @@
 #include "screenparts/WindowFeedback.h"
 
-#include "screenparts/Toast.h"
 #include "platform/ui/Application.h"
+#include "screenparts/Toast.h"
 
 namespace core {
 
@@ -11,8 +11,6 @@ void WindowFeedback::endBusy() { hideAllOverlays(); }
 
 void WindowFeedback::showToast(const std::string& text) { core::showToast(text); }
 
-void WindowFeedback::setNetworkIndicator(bool on) {
-  ui::Application::shared().setNetworkActivityIndicatorVisible(on);
-}
+void WindowFeedback::setNetworkIndicator(bool on) { ui::Application::shared().setNetworkActivityIndicatorVisible(on); }
 
 }  // namespace core

@@ -6,21 +6,21 @@
 #include <sstream>
 
 #include "logic/core/Config.h"
-#include "shell/GuiteVC.h"
-#include "shell/LoginVC.h"
-#include "shell/MainTabBar.h"
 #include "logic/core/net/Call.h"
 #include "logic/core/net/NetworkPresence.h"
 #include "logic/core/signin/SaveInfo.h"
-#include "screenparts/GHControl.h"
-#include "screenparts/Toast.h"
-#include "screenparts/WindowFeedback.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 #include "platform/services/AnalyticsClient.h"
 #include "platform/services/UnionPayClient.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/TextField.h"
+#include "screenparts/GHControl.h"
+#include "screenparts/Toast.h"
+#include "screenparts/WindowFeedback.h"
+#include "shell/GuiteVC.h"
+#include "shell/LoginVC.h"
+#include "shell/MainTabBar.h"
 
 namespace core {
 
@@ -91,10 +91,11 @@ bool AppDelegate::didFinishLaunchingWithOptions(ui::Application&, const Value& l
     ui::TextField::setAppearanceTintColor(ui::Color::rgba(1.0, 115.0 / 255.0, 0, 1.0));
 
   std::weak_ptr<AppDelegate> weak = weak_from_this();
-  reachabilityObserver_ = sys::NotificationCenter::defaultCenter().addObserver(
-      sys::kReachabilityChangedNotification, [weak](const sys::Notification&) {
-        if (auto self = weak.lock()) self->networkStateChange();
-      });
+  reachabilityObserver_ = sys::NotificationCenter::defaultCenter().addObserver(sys::kReachabilityChangedNotification,
+                                                                               [weak](const sys::Notification&) {
+                                                                                 if (auto self = weak.lock())
+                                                                                   self->networkStateChange();
+                                                                               });
   conn_ = sys::Reachability::reachabilityForInternetConnection();
   conn_ = sys::Reachability::reachabilityWithHostName(config.webHost());
   conn_->startNotifier();
@@ -103,10 +104,8 @@ bool AppDelegate::didFinishLaunchingWithOptions(ui::Application&, const Value& l
   login->setNot_loginOut(true);
   window_->setRootViewController(login);
 
-  if (SaveInfo::shareSaveInfo().isFistStart())
-    changeToken();
-  else
-    intoGuite();
+  if (SaveInfo::shareSaveInfo().isFistStart()) changeToken();
+  else intoGuite();
 
   window_->setBackgroundColor(ui::Color::black());
   window_->makeKeyAndVisible();
@@ -186,9 +185,7 @@ void AppDelegate::changeToken() {
       .send();
 }
 
-bool AppDelegate::handleOpenURL(const std::string& url) {
-  return svc::WeChatClient::shared().handleOpenURL(url, this);
-}
+bool AppDelegate::handleOpenURL(const std::string& url) { return svc::WeChatClient::shared().handleOpenURL(url, this); }
 
 bool AppDelegate::openURL(const std::string& url, const std::string&, const Value&) {
   svc::UnionPayClient::shared().handlePaymentResult(url, [](const std::string& code, const Value& data) {

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "shell/LoginVC.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
+#include "shell/LoginVC.h"
 
 namespace core {
 

@@ -2,13 +2,9 @@
 
 #include "account/CheckTelPhoneNumVC.h"
 #include "account/RegisterVC.h"
-#include "shell/MainTabBar.h"
-#include "screenparts/SmsCountdown.h"
 #include "logic/core/net/Call.h"
 #include "logic/core/signin/LoginChecks.h"
 #include "logic/core/signin/SaveInfo.h"
-#include "screenparts/ButtonBlock.h"
-#include "screenparts/Toast.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/UserDefaults.h"
@@ -16,6 +12,10 @@
 #include "platform/ui/Gesture.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "screenparts/ButtonBlock.h"
+#include "screenparts/SmsCountdown.h"
+#include "screenparts/Toast.h"
+#include "shell/MainTabBar.h"
 
 namespace core {
 
@@ -57,11 +57,12 @@ void LoginVC::buildLayout() {
     auto button = std::make_shared<ui::Button>(frame);
     button->setOutletName(outlet);
     button->setTitle(title);
-    button->addTarget(this, action,
-                      [weak, method](ui::Control& sender) {
-                        if (auto s = weak.lock()) ((*s).*method)(dynamic_cast<ui::Button*>(&sender));
-                      },
-                      ui::ControlEvent::TouchUpInside);
+    button->addTarget(
+        this, action,
+        [weak, method](ui::Control& sender) {
+          if (auto s = weak.lock()) ((*s).*method)(dynamic_cast<ui::Button*>(&sender));
+        },
+        ui::ControlEvent::TouchUpInside);
     root->addSubview(button);
     return button;
   };
@@ -69,11 +70,11 @@ void LoginVC::buildLayout() {
   login->setBackgroundImage(ui::Image::named("下一步_默认"));
   login->setTitleColor(ui::Color::white());
   loginBtn_ = login;
-  auto reg = makeButton("phoneRegisteredBtn", {30, 370, 100, 30}, "手机注册", "phoneRegisteredClick:",
-                        &LoginVC::phoneRegisteredClick);
+  auto reg = makeButton("phoneRegisteredBtn", {30, 370, 100, 30}, "手机注册",
+                        "phoneRegisteredClick:", &LoginVC::phoneRegisteredClick);
   reg->setTitleColor(ui::Color::darkGrey());
-  auto forgot = makeButton("forgotPasswordBtn", {w - 130, 370, 100, 30}, "忘记密码", "forgotPasswordClick:",
-                           &LoginVC::forgotPasswordClick);
+  auto forgot = makeButton("forgotPasswordBtn", {w - 130, 370, 100, 30}, "忘记密码",
+                           "forgotPasswordClick:", &LoginVC::forgotPasswordClick);
   forgot->setTitleColor(ui::Color::darkGrey());
 }
 
@@ -103,12 +104,9 @@ void LoginVC::viewDidLoad() {
 bool LoginVC::shouldChangeCharactersInRange(ui::TextField& field, size_t location, size_t length,
                                             const std::string& replacement) {
   size_t limit = 0;
-  if (&field == userNameTextField().get())
-    limit = kPhoneLimit;
-  else if (&field == passwordTextField().get())
-    limit = kPasswordLimit;
-  else if (&field == messageCodeTextField().get())
-    limit = kCodeLimit;
+  if (&field == userNameTextField().get()) limit = kPhoneLimit;
+  else if (&field == passwordTextField().get()) limit = kPasswordLimit;
+  else if (&field == messageCodeTextField().get()) limit = kCodeLimit;
   if (limit == 0) return true;
   std::string changed = sys::replaceRange(field.text(), location, length, replacement);
   if (sys::textLength(changed) < limit) return true;
@@ -209,8 +207,8 @@ void LoginVC::showInput() {
   auto alert = ui::AlertController::create("", "验证码已发送请查收", ui::AlertControllerStyle::Alert);
   std::weak_ptr<LoginVC> weak = selfAs<LoginVC>();
   std::weak_ptr<ui::AlertController> weakAlert = alert;
-  alert->addAction(ui::AlertAction::create("取消", ui::AlertActionStyle::Cancel,
-                                           [](ui::AlertAction&) { sys::log("取消"); }));
+  alert->addAction(
+      ui::AlertAction::create("取消", ui::AlertActionStyle::Cancel, [](ui::AlertAction&) { sys::log("取消"); }));
   auto confirm = ui::AlertAction::create("确定", ui::AlertActionStyle::Default, [weak, weakAlert](ui::AlertAction&) {
     auto s = weak.lock();
     if (!s) return;

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/GlobalQueue.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Button.h"

@@ -46,9 +46,10 @@ void MainTabBar::viewDidLoad() {
     }
   }
   std::weak_ptr<ui::ViewController> weak = weak_from_this();
-  referredObserver_ = sys::NotificationCenter::defaultCenter().addObserver("isReferred", [weak](const sys::Notification&) {
-    if (auto self = std::dynamic_pointer_cast<MainTabBar>(weak.lock())) self->isReferredClick();
-  });
+  referredObserver_ =
+      sys::NotificationCenter::defaultCenter().addObserver("isReferred", [weak](const sys::Notification&) {
+        if (auto self = std::dynamic_pointer_cast<MainTabBar>(weak.lock())) self->isReferredClick();
+      });
 }
 
 void MainTabBar::createViewControllers() {

@@ -102,8 +102,7 @@ void TipDialog::showTipWithTitle(const std::string& title, const std::string& co
   if (auto b = confirmButton()) b->setTitle(confirmTitle);
 }
 
-void TipDialog::showTipWithTitle(const std::string& title, const std::string& content,
-                                 const std::string& buttonTitle) {
+void TipDialog::showTipWithTitle(const std::string& title, const std::string& content, const std::string& buttonTitle) {
   showMessage(title, content);
   if (auto b = cancelButton()) b->setTitle(buttonTitle);
   cancelBtn_ = std::make_shared<ui::Button>(ui::Rect(90, 13, 96, 30));

@@ -1,8 +1,8 @@
 #include "shell/TopRootVC.h"
 
-#include "screenparts/GHControl.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
+#include "screenparts/GHControl.h"
 
 namespace core {
 

@@ -13,14 +13,10 @@ AllShopVC::AllShopVC()
 
 std::string AllShopVC::statusTextFor(int state) {
   switch (state) {
-    case kOrderCancelled:
-      return "已取消订单";
-    case kOrderAwaitingPayment:
-      return "等待付款";
-    case kOrderCompleted:
-      return "交易完成";
-    default:
-      return "";
+    case kOrderCancelled: return "已取消订单";
+    case kOrderAwaitingPayment: return "等待付款";
+    case kOrderCompleted: return "交易完成";
+    default: return "";
   }
 }
 
@@ -28,7 +24,8 @@ std::shared_ptr<ui::View> AllShopVC::createHeadView(int section) {
   const double w = screenWidth();
   const AllGoodsOrders* order = orderAt(section);
   const int state = order ? orderStateOf(*order) : 0;
-  const ui::Color colour = state == kOrderCompleted ? ui::Color::fromRGB255(240, 30, 40) : ui::Color::fromRGB255(249, 147, 73);
+  const ui::Color colour =
+      state == kOrderCompleted ? ui::Color::fromRGB255(240, 30, 40) : ui::Color::fromRGB255(249, 147, 73);
   return makeHeader(section, "订单号：", ui::Rect(85, 11, w - 90, 30), statusTextFor(state),
                     ui::Rect(w - 90, 11, 75, 30), colour, ui::TextAlignment::Right);
 }
@@ -49,15 +46,14 @@ std::shared_ptr<ui::View> AllShopVC::createFootView(int section) {
     case kOrderAwaitingPayment:
       caption->setText("付款:");
       addFooterButton(*foot, section, "去支付", right, "payBtnClick:", &OrderListVC::payBtnClick);
-      addFooterButton(*foot, section, "取消订单", ui::Rect(w - 170, 5, 75, 30), "cancelBtnClick:",
-                      &OrderListVC::cancelBtnClick);
+      addFooterButton(*foot, section, "取消订单", ui::Rect(w - 170, 5, 75, 30),
+                      "cancelBtnClick:", &OrderListVC::cancelBtnClick);
       break;
     case kOrderCompleted:
       caption->setText("共计付款:");
       addFooterButton(*foot, section, "再次购买", right, "againPayBtnClick:", &OrderListVC::againPayBtnClick);
       break;
-    default:
-      break;
+    default: break;
   }
   return foot;
 }

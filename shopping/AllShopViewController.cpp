@@ -1,8 +1,8 @@
 #include "shopping/AllShopViewController.h"
 
-#include "screenparts/ViewParts.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Screen.h"
+#include "screenparts/ViewParts.h"
 #include "shopping/AllShopVC.h"
 #include "shopping/WaitGetVC.h"
 #include "shopping/WaitPayFirstViewController.h"
@@ -45,9 +45,12 @@ void AllShopViewController::createHeadView() {
     button->setTitleColor(ui::Color::black(), ui::ControlState::Normal);
     button->setTitleColor(kPagerOrange, ui::ControlState::Selected);
     if (auto label = button->titleLabel()) label->setFont(ui::Font::systemFont(13));
-    button->addTarget(this, "chooseLianZiType:", [weak](ui::Control& sender) {
-      if (auto self = weak.lock()) self->chooseLianZiType(sender);
-    }, ui::ControlEvent::TouchUpInside);
+    button->addTarget(
+        this, "chooseLianZiType:",
+        [weak](ui::Control& sender) {
+          if (auto self = weak.lock()) self->chooseLianZiType(sender);
+        },
+        ui::ControlEvent::TouchUpInside);
     strip->addSubview(button);
     if (i == 0) {
       button->setSelected(true);

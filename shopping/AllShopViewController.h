@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "screenparts/RootVC.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollView.h"
+#include "screenparts/RootVC.h"
 
 namespace shopping {
 

@@ -1,7 +1,7 @@
 #include "shopping/ConfirmViews.h"
 
-#include "screenparts/ViewParts.h"
 #include "platform/ui/Screen.h"
+#include "screenparts/ViewParts.h"
 
 namespace shopping {
 
@@ -48,7 +48,8 @@ std::shared_ptr<FooterTableView> FooterTableView::loadFromNib() { return std::ma
 FooterTableView::FooterTableView() : View(ui::Rect(0, 0, ui::Screen::mainBounds().width(), kHeight)) {
   const double w = ui::Screen::mainBounds().width();
   setBackgroundColor(ui::Color::white());
-  auto pay = core::addPart<ui::Button>(*this, payType_, "payType", ui::Rect(15, 10, w - 30, 30), ui::ButtonType::Custom);
+  auto pay =
+      core::addPart<ui::Button>(*this, payType_, "payType", ui::Rect(15, 10, w - 30, 30), ui::ButtonType::Custom);
   pay->setTitle("银联支付");
   pay->setTitleColor(kConfirmGreyText);
   pay->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);

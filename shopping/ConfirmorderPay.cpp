@@ -4,14 +4,14 @@
 
 #include "logic/core/Config.h"
 #include "logic/core/money/Money.h"
+#include "logic/shopping/AlipayOrder.h"
+#include "logic/shopping/DataSigner.h"
 #include "platform/foundation/Log.h"
 #include "platform/net/HttpClient.h"
 #include "platform/services/AlipayClient.h"
 #include "platform/services/UnionPayClient.h"
 #include "platform/ui/ActivityIndicatorView.h"
-#include "logic/shopping/AlipayOrder.h"
 #include "shopping/ConfirmorderVC.h"
-#include "logic/shopping/DataSigner.h"
 #include "shopping/WeChatPay.h"
 
 namespace shopping {
@@ -84,7 +84,8 @@ void ConfirmorderVC::startNetWithURL(const std::string& url) {
   client->GET(
       url, Value::object(),
       [weakSelf](const Value& body) {
-        if (auto self = weakSelf.lock()) self->transactionNumberArrived(body.is_string() ? body.get<std::string>() : "");
+        if (auto self = weakSelf.lock())
+          self->transactionNumberArrived(body.is_string() ? body.get<std::string>() : "");
       },
       [weakSelf](const sys::HttpError&) {
         if (auto self = weakSelf.lock()) self->showAlertMessage("网络错误");

@@ -2,19 +2,19 @@
 
 #include "logic/core/net/Call.h"
 #include "logic/core/signin/SaveInfo.h"
-#include "screenparts/GHControl.h"
-#include "screenparts/Toast.h"
-#include "screenparts/ViewParts.h"
+#include "logic/shopping/AllGoodsOrders.h"
+#include "logic/shopping/OrderOverModel.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "screenparts/GHControl.h"
+#include "screenparts/Toast.h"
+#include "screenparts/ViewParts.h"
 #include "shopping/AddressForm.h"
-#include "logic/shopping/AllGoodsOrders.h"
 #include "shopping/ConfirmViews.h"
 #include "shopping/OrderIsOverVC.h"
-#include "logic/shopping/OrderOverModel.h"
 #include "shopping/ReceiveAddressVC.h"
 
 namespace shopping {
@@ -47,16 +47,15 @@ void ConfirmorderVC::viewDidLoad() {
 // The screen's own interface file: the bottom bar with the total and the submit control.
 void ConfirmorderVC::buildBottomBar() {
   const ui::Rect screen = ui::Screen::mainBounds();
-  auto bar = core::addPart<ui::View>(
-      *view(), "", ui::Rect(0, screen.height() - kBottomBarHeight, screen.width(), kBottomBarHeight));
+  auto bar = core::addPart<ui::View>(*view(), "",
+                                     ui::Rect(0, screen.height() - kBottomBarHeight, screen.width(), kBottomBarHeight));
   bar->setBackgroundColor(ui::Color::white());
 
   core::addLabel(*bar, bootmMoney_, "bootmMoney", ui::Rect(15, 10, screen.width() - 135, 30),
                  {.font = ui::Font::systemFont(16), .color = ui::Color::fromRGB255(255, 80, 0)});
 
-  auto submit = core::addPart<ui::Button>(*bar, subMitBtn_, "subMitBtn",
-                                          ui::Rect(screen.width() - 110, 0, 110, kBottomBarHeight),
-                                          ui::ButtonType::Custom);
+  auto submit = core::addPart<ui::Button>(
+      *bar, subMitBtn_, "subMitBtn", ui::Rect(screen.width() - 110, 0, 110, kBottomBarHeight), ui::ButtonType::Custom);
   submit->setTitle("提交订单");
   submit->setTitleColor(ui::Color::white());
   submit->setBackgroundColor(ui::Color::fromRGB255(255, 80, 0));
@@ -65,8 +64,8 @@ void ConfirmorderVC::buildBottomBar() {
 
 void ConfirmorderVC::buildTable() {
   const ui::Rect screen = ui::Screen::mainBounds();
-  auto table = std::make_shared<ui::TableView>(
-      ui::Rect(0, 64, screen.width(), screen.height() - 64 - kBottomBarHeight), ui::TableViewStyle::Grouped);
+  auto table = std::make_shared<ui::TableView>(ui::Rect(0, 64, screen.width(), screen.height() - 64 - kBottomBarHeight),
+                                               ui::TableViewStyle::Grouped);
   table->setOutletName("confirmTableView");
   table->setBackgroundColor(ui::Color::white());
   table->setDelegate(std::shared_ptr<ui::TableViewDelegate>(shared_from_this(), this));
@@ -90,12 +89,9 @@ void ConfirmorderVC::buildTable() {
 }
 
 Value ConfirmorderVC::requestParams() const {
-  return Value{{"pay_sn", pay_sn_},
-               {"user_id", core::SaveInfo::shareSaveInfo().userIdText()},
-               {"cart_ids", cartIds_},
-               {"order_ids", orderIds_},
-               {"goods_id", goodsIds_},
-               {"goods_num", goodsNum_}};
+  return Value{{"pay_sn", pay_sn_},     {"user_id", core::SaveInfo::shareSaveInfo().userIdText()},
+               {"cart_ids", cartIds_},  {"order_ids", orderIds_},
+               {"goods_id", goodsIds_}, {"goods_num", goodsNum_}};
 }
 
 void ConfirmorderVC::sendRequestData() {
@@ -134,9 +130,7 @@ void ConfirmorderVC::paryMoneyClick() { sys::log("银联支付"); }
 
 void ConfirmorderVC::subMitClick(ui::Control&) {
   auto self = selfAs<ConfirmorderVC>();
-  core::Call(self, "app/order/index", requestParams())
-      .onSuccess(self, &ConfirmorderVC::showPlacedOrder)
-      .send();
+  core::Call(self, "app/order/index", requestParams()).onSuccess(self, &ConfirmorderVC::showPlacedOrder).send();
 }
 
 void ConfirmorderVC::showPlacedOrder(const Value& answer) {
@@ -165,9 +159,7 @@ void ConfirmorderVC::showPlacedOrder(const Value& answer) {
 
 int ConfirmorderVC::numberOfSections(ui::TableView&) { return confirmation_.numberOfSections(); }
 
-int ConfirmorderVC::numberOfRowsInSection(ui::TableView&, int section) {
-  return confirmation_.numberOfRows(section);
-}
+int ConfirmorderVC::numberOfRowsInSection(ui::TableView&, int section) { return confirmation_.numberOfRows(section); }
 
 double ConfirmorderVC::heightForRow(ui::TableView&, const ui::IndexPath&) { return ConfirmTableViewCell::kRowHeight; }
 

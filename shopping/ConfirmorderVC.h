@@ -5,12 +5,12 @@
 #include <memory>
 #include <string>
 
-#include "screenparts/RootVC.h"
+#include "logic/shopping/OrderConfirmation.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
-#include "logic/shopping/OrderConfirmation.h"
+#include "screenparts/RootVC.h"
 
 namespace shopping {
 

@@ -2,11 +2,11 @@
 
 #include "logic/core/net/Call.h"
 #include "logic/core/signin/SaveInfo.h"
-#include "screenparts/ButtonBlock.h"
-#include "screenparts/Toast.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "screenparts/ButtonBlock.h"
+#include "screenparts/Toast.h"
 #include "shopping/AddressForm.h"
 #include "shopping/DeatilAddressView.h"
 #include "shopping/ReceiveAddressVC.h"

@@ -4,8 +4,8 @@
 // ignores touches, so it opens no editor.
 #include <memory>
 
-#include "screenparts/RootVC.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "screenparts/RootVC.h"
 
 namespace shopping {
 

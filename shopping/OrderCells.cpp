@@ -3,13 +3,13 @@
 #include <numbers>
 
 #include "catalogue/ShopingDetailsVC.h"
-#include "screenparts/GHControl.h"
-#include "screenparts/ViewParts.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "screenparts/GHControl.h"
+#include "screenparts/ViewParts.h"
 
 namespace shopping {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "logic/shopping/OrderListRows.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
-#include "logic/shopping/OrderListRows.h"
 
 namespace ui {
 class ViewController;

@@ -1,12 +1,12 @@
 #include "shopping/OrderDetailViews.h"
 
 #include "logic/catalogue/GoodsModel.h"
-#include "screenparts/ViewParts.h"
+#include "logic/shopping/AddressModel.h"
+#include "logic/shopping/OrderModel.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/Screen.h"
-#include "logic/shopping/AddressModel.h"
-#include "logic/shopping/OrderModel.h"
+#include "screenparts/ViewParts.h"
 
 namespace shopping {
 

@@ -3,11 +3,11 @@
 #include "logic/catalogue/GoodsModel.h"
 #include "logic/core/net/Call.h"
 #include "logic/core/paging/AnswerList.h"
-#include "screenparts/ViewParts.h"
-#include "platform/ui/Screen.h"
 #include "logic/shopping/AddressModel.h"
-#include "shopping/OrderDetailViews.h"
 #include "logic/shopping/OrderModel.h"
+#include "platform/ui/Screen.h"
+#include "screenparts/ViewParts.h"
+#include "shopping/OrderDetailViews.h"
 
 namespace shopping {
 
@@ -61,7 +61,8 @@ void OrderDetailsVC::fill(const Value& data) {
   if (auto table = table_.lock()) table->reloadData();
 }
 
-std::shared_ptr<ui::TableViewCell> OrderDetailsVC::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
+std::shared_ptr<ui::TableViewCell> OrderDetailsVC::cellForRowAtIndexPath(ui::TableView& table,
+                                                                         const ui::IndexPath& ip) {
   auto cell = table.dequeueReusableCell<OrderDetailCell>(OrderDetailCell::kReuseIdentifier);
   if (!cell) cell = std::make_shared<OrderDetailCell>();
   if (ip.row >= 0 && ip.row < static_cast<int>(goods_Mutlist_.size())) {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "screenparts/RootVC.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
+#include "screenparts/RootVC.h"
 
 namespace catalogue {
 class GoodsModel;

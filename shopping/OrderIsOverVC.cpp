@@ -4,12 +4,12 @@
 
 #include "logic/core/money/Money.h"
 #include "logic/core/net/Call.h"
-#include "screenparts/ViewParts.h"
+#include "logic/shopping/OrderOverModel.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "screenparts/ViewParts.h"
 #include "shopping/ConfirmViews.h"
-#include "logic/shopping/OrderOverModel.h"
 #include "shopping/PayWebView.h"
 
 namespace shopping {

@@ -5,11 +5,11 @@
 #include <optional>
 #include <string>
 
-#include "screenparts/RootVC.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextView.h"
+#include "screenparts/RootVC.h"
 
 namespace shopping {
 

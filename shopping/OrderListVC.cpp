@@ -1,13 +1,8 @@
 #include "shopping/OrderListVC.h"
 
-
 #include "catalogue/ShopingDetailsVC.h"
-#include "shell/LoginVC.h"
 #include "logic/core/net/Call.h"
 #include "logic/core/signin/SaveInfo.h"
-#include "screenparts/GHControl.h"
-#include "screenparts/Toast.h"
-#include "screenparts/ViewParts.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
@@ -15,6 +10,10 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/WebView.h"
+#include "screenparts/GHControl.h"
+#include "screenparts/Toast.h"
+#include "screenparts/ViewParts.h"
+#include "shell/LoginVC.h"
 #include "shopping/ConfirmorderVC.h"
 #include "shopping/OrderCells.h"
 #include "shopping/OrderDetailsVC.h"
@@ -68,9 +67,10 @@ void OrderListVC::viewDidLoad() {
 
   // The user id is read once, here.
   std::weak_ptr<OrderListVC> weak = selfAs<OrderListVC>();
-  list_ = std::make_shared<core::PagedList>(
-      weak, table_, "app/User/my_order",
-      Value{{"page", "0"}, {"user_id", core::SaveInfo::shareSaveInfo().userIdText()}, {"order_state", settings_.orderState}});
+  list_ = std::make_shared<core::PagedList>(weak, table_, "app/User/my_order",
+                                            Value{{"page", "0"},
+                                                  {"user_id", core::SaveInfo::shareSaveInfo().userIdText()},
+                                                  {"order_state", settings_.orderState}});
   list_->setHandlers(weak, &OrderListVC::handleLoad, &OrderListVC::handleMore);
   // Past the last page there is no more data; a refused answer is judged by its code instead.
   list_->setMoreGate([weak](const Value& answer) {
@@ -221,9 +221,12 @@ std::shared_ptr<ui::Control> OrderListVC::makeHeader(int section, const std::str
   head->addSubview(statusLabel);
 
   std::weak_ptr<OrderListVC> weak = selfAs<OrderListVC>();
-  head->addTarget(this, "headerClick:", [weak](ui::Control& sender) {
-    if (auto self = weak.lock()) self->headerClick(sender);
-  }, ui::ControlEvent::TouchUpInside);
+  head->addTarget(
+      this, "headerClick:",
+      [weak](ui::Control& sender) {
+        if (auto self = weak.lock()) self->headerClick(sender);
+      },
+      ui::ControlEvent::TouchUpInside);
   return head;
 }
 

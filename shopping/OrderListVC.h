@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "screenparts/PagedList.h"
-#include "screenparts/RootVC.h"
+#include "logic/shopping/OrderListRows.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
-#include "logic/shopping/OrderListRows.h"
+#include "screenparts/PagedList.h"
+#include "screenparts/RootVC.h"
 
 namespace ui {
 class Button;
@@ -119,7 +119,6 @@ class OrderListVC : public core::RootVC, public ui::TableViewDataSource, public 
   std::weak_ptr<ui::View> footView_;
 
  private:
-
   Settings settings_;
   std::vector<std::shared_ptr<AllGoodsOrders>> dataArray_;
   std::vector<OrderGoods> subMutArray_;

@@ -1,11 +1,11 @@
 #include "shopping/PayWebView.h"
 
 #include "logic/core/Config.h"
-#include "screenparts/Toast.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "screenparts/Toast.h"
 
 namespace shopping {
 

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "logic/core/net/Call.h"
-#include "screenparts/RootVC.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/WebView.h"
+#include "screenparts/RootVC.h"
 
 namespace shopping {
 

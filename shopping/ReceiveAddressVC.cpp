@@ -1,14 +1,14 @@
 #include "shopping/ReceiveAddressVC.h"
 
-#include "regionpicker/ChooseCityVC.h"
 #include "logic/core/net/Call.h"
 #include "logic/core/signin/SaveInfo.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "regionpicker/ChooseCityVC.h"
 #include "screenparts/ButtonBlock.h"
 #include "screenparts/GHControl.h"
 #include "screenparts/Toast.h"
 #include "screenparts/ViewParts.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/Screen.h"
 #include "shopping/AddressForm.h"
 
 namespace shopping {

@@ -10,11 +10,11 @@
 #include <optional>
 
 #include "logic/core/region/RegionChain.h"
-#include "screenparts/RootVC.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
+#include "screenparts/RootVC.h"
 
 namespace shopping {
 

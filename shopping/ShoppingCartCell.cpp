@@ -1,10 +1,10 @@
 #include "shopping/ShoppingCartCell.h"
 
-#include "screenparts/ViewParts.h"
-#include "platform/ui/ImageLoader.h"
-#include "platform/ui/Screen.h"
 #include "logic/shopping/CartState.h"
 #include "logic/shopping/ShoppingCartModel.h"
+#include "platform/ui/ImageLoader.h"
+#include "platform/ui/Screen.h"
+#include "screenparts/ViewParts.h"
 
 namespace shopping {
 
@@ -21,7 +21,8 @@ ShoppingCartCell::ShoppingCartCell(ui::TableViewCellStyle style, const std::stri
   auto content = contentView();
   // Frames come from layoutSubviews.
   core::addPart<ui::Button>(*content, rightButton_, "rightButton", ui::ButtonType::Custom);
-  core::addPart<ui::ImageView>(*content, goodsImageView_, "goodsImageView")->setContentMode(ui::ContentMode::ScaleAspectFit);
+  core::addPart<ui::ImageView>(*content, goodsImageView_, "goodsImageView")
+      ->setContentMode(ui::ContentMode::ScaleAspectFit);
   core::addLabel(*content, contentLabel_, "contentLabel", ui::Rect(), {.font = ui::Font::systemFont(14), .lines = 2});
   core::addLabel(*content, shopDetailContent_, "shopDetailContent", ui::Rect(),
                  {.font = ui::Font::systemFont(12), .color = ui::Color::grey()});

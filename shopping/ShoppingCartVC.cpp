@@ -5,10 +5,7 @@
 #include "logic/core/net/CallFailure.h"
 #include "logic/core/paging/RefreshSettle.h"
 #include "logic/core/signin/SaveInfo.h"
-#include "screenparts/GHControl.h"
-#include "screenparts/TablePullRefresh.h"
-#include "screenparts/Toast.h"
-#include "screenparts/ViewParts.h"
+#include "logic/shopping/ShoppingCartModel.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/Alert.h"
@@ -16,10 +13,13 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
+#include "screenparts/GHControl.h"
+#include "screenparts/TablePullRefresh.h"
+#include "screenparts/Toast.h"
+#include "screenparts/ViewParts.h"
 #include "shopping/ConfirmorderVC.h"
 #include "shopping/ShoppingCartBackView.h"
 #include "shopping/ShoppingCartCell.h"
-#include "logic/shopping/ShoppingCartModel.h"
 
 namespace shopping {
 
@@ -38,9 +38,9 @@ void ShoppingCartVC::viewDidLoad() {
   shopNum_ = 0;
   createTableView();
 
-  auto edit = core::GHControl::createButtonWithFrame(ui::Rect(0, 0, 50, 30), "", this, "rightNavBtnClick",
-                                                     core::tapHandler(selfAs<ShoppingCartVC>(), &ShoppingCartVC::rightNavBtnClick),
-                                                     "编辑");
+  auto edit = core::GHControl::createButtonWithFrame(
+      ui::Rect(0, 0, 50, 30), "", this, "rightNavBtnClick",
+      core::tapHandler(selfAs<ShoppingCartVC>(), &ShoppingCartVC::rightNavBtnClick), "编辑");
   edit->setOutletName("rightNarBtn");
   rightNarBtn_ = edit;
   navigationItem().setRightBarButtonItem(ui::BarButtonItem::withCustomView(edit));
@@ -286,14 +286,9 @@ void ShoppingCartVC::addButtonClickOrReductionButtonClick(bool plus, ui::Control
   const QuantityChange change = stepQuantity(goods, plus);
   shopNum_ = static_cast<int>(change.quantity);
   switch (change.verdict) {
-    case QuantityVerdict::Send:
-      sendAddShopGoodsCartId(goods.cart_id, std::to_string(change.quantity), false);
-      break;
-    case QuantityVerdict::AboveStock:
-      core::showToast(kAboveStockText);
-      break;
-    case QuantityVerdict::NotAllowed:
-      break;
+    case QuantityVerdict::Send: sendAddShopGoodsCartId(goods.cart_id, std::to_string(change.quantity), false); break;
+    case QuantityVerdict::AboveStock: core::showToast(kAboveStockText); break;
+    case QuantityVerdict::NotAllowed: break;
   }
 }
 
@@ -320,12 +315,8 @@ void ShoppingCartVC::showInputBidNum(const std::string& stock) {
       case QuantityVerdict::Send:
         self->sendAddShopGoodsCartId(self->cart_ids_, std::to_string(change.quantity), true);
         break;
-      case QuantityVerdict::AboveStock:
-        core::showToast(kAboveStockText);
-        break;
-      case QuantityVerdict::NotAllowed:
-        core::showToast(kBadQuantityText);
-        break;
+      case QuantityVerdict::AboveStock: core::showToast(kAboveStockText); break;
+      case QuantityVerdict::NotAllowed: core::showToast(kBadQuantityText); break;
     }
   }));
   alert->addTextField([stock](ui::TextField& field) {
@@ -374,7 +365,8 @@ void ShoppingCartVC::deleteClick(ui::Control&) {
 
 void ShoppingCartVC::commitEditingStyle(ui::TableView&, ui::TableViewCellEditingStyle style, const ui::IndexPath& ip) {
   if (style != ui::TableViewCellEditingStyle::Delete || ip.section < 0 || ip.row < 0) return;
-  const ShoppingCartModel* goods = cart_.goodsAt(static_cast<std::size_t>(ip.section), static_cast<std::size_t>(ip.row));
+  const ShoppingCartModel* goods =
+      cart_.goodsAt(static_cast<std::size_t>(ip.section), static_cast<std::size_t>(ip.row));
   if (!goods) return;
   isOnly_ = true;
   deleteShopDoods(ip, goods->cart_id, false);
@@ -419,7 +411,8 @@ int ShoppingCartVC::numberOfRowsInSection(ui::TableView&, int section) {
   return section < 0 ? 0 : static_cast<int>(cart_.rowCount(static_cast<std::size_t>(section)));
 }
 
-std::shared_ptr<ui::TableViewCell> ShoppingCartVC::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
+std::shared_ptr<ui::TableViewCell> ShoppingCartVC::cellForRowAtIndexPath(ui::TableView& table,
+                                                                         const ui::IndexPath& ip) {
   auto cell = table.dequeueReusableCell<ShoppingCartCell>(ShoppingCartCell::kReuseIdentifier);
   if (!cell) cell = ShoppingCartCell::loadFromNib();
   if (ip.section < 0 || ip.row < 0) return cell;
@@ -467,8 +460,9 @@ std::shared_ptr<ui::View> ShoppingCartVC::createHeadView(int section) {
   head->addSubview(icon);
 
   const auto s = static_cast<std::size_t>(std::max(section, 0));
-  auto circle = core::GHControl::createButtonWithFrame(ui::Rect(0, 8, 40, 35), "", this, "rightBtnClick:",
-                                                       core::tapHandler(selfAs<ShoppingCartVC>(), &ShoppingCartVC::rightBtnClick), "");
+  auto circle = core::GHControl::createButtonWithFrame(
+      ui::Rect(0, 8, 40, 35), "", this,
+      "rightBtnClick:", core::tapHandler(selfAs<ShoppingCartVC>(), &ShoppingCartVC::rightBtnClick), "");
   circle->setImage(cartCircle(cart_.storeCircleSelected(s)));
   circle->setTag(section);
   head->addSubview(circle);
@@ -484,8 +478,8 @@ std::shared_ptr<ui::View> ShoppingCartVC::createFootView(int section) {
   auto foot = std::make_shared<ui::View>(ui::Rect(0, 0, w, 12));
   foot->setBackgroundColor(cartGrey());
   footView_ = foot;
-  auto label = core::GHControl::createLabelWithFrame(ui::Rect(0, 3, w - 5, 10), 10,
-                                                     cart_.storeFooterText(static_cast<std::size_t>(std::max(section, 0))));
+  auto label = core::GHControl::createLabelWithFrame(
+      ui::Rect(0, 3, w - 5, 10), 10, cart_.storeFooterText(static_cast<std::size_t>(std::max(section, 0))));
   label->setTextColor(storeFooterColor());
   label->setTextAlignment(ui::TextAlignment::Right);
   foot->addSubview(label);
@@ -500,7 +494,8 @@ void ShoppingCartVC::didSelectRow(ui::TableView& table, const ui::IndexPath& ip)
   ui::animate(0.3, [&] { table.deselectRowAtIndexPath(ip, true); });
   table.deselectRowAtIndexPath(ip, true);
   if (ip.section < 0 || ip.row < 0) return;
-  const ShoppingCartModel* goods = cart_.goodsAt(static_cast<std::size_t>(ip.section), static_cast<std::size_t>(ip.row));
+  const ShoppingCartModel* goods =
+      cart_.goodsAt(static_cast<std::size_t>(ip.section), static_cast<std::size_t>(ip.row));
   if (!goods) return;
   catalogue::ShopingDetailsVC::pushFrom(*this, goods->goods_id);
 }

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "logic/shopping/CartState.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
-#include "logic/shopping/CartState.h"
 
 namespace core {
 class RefreshSettle;

@@ -12,8 +12,8 @@ WaitGetVC::WaitGetVC()
 
 std::shared_ptr<ui::View> WaitGetVC::createFootView(int section) {
   auto foot = OrderListVC::createFootView(section);
-  addFooterButton(*foot, section, "确认收货", ui::Rect(screenWidth() - 90, 5, 75, 30), "btnClick:",
-                  &OrderListVC::confirmReceiptClick, false);
+  addFooterButton(*foot, section, "确认收货", ui::Rect(screenWidth() - 90, 5, 75, 30),
+                  "btnClick:", &OrderListVC::confirmReceiptClick, false);
   return foot;
 }
 

@@ -18,9 +18,12 @@ void WaitSendVC::configureMultiGoodsRow(ui::TableViewCell& cell, int section) {
     control->setOutletName("cellClick");
     control->setBackgroundColor(ui::Color::clear());
     std::weak_ptr<WaitSendVC> weak = selfAs<WaitSendVC>();
-    control->addTarget(this, "cellClick:", [weak](ui::Control& sender) {
-      if (auto self = weak.lock()) self->cellClick(sender);
-    }, ui::ControlEvent::TouchUpInside);
+    control->addTarget(
+        this, "cellClick:",
+        [weak](ui::Control& sender) {
+          if (auto self = weak.lock()) self->cellClick(sender);
+        },
+        ui::ControlEvent::TouchUpInside);
   }
   control->setFrame(ui::Rect(0, 0, cell.frame().width(), cell.frame().height()));
   control->setTag(section);

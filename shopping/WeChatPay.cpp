@@ -3,9 +3,9 @@
 #include <limits>
 
 #include "logic/core/Config.h"
+#include "logic/shopping/DataSigner.h"
 #include "platform/foundation/Log.h"
 #include "platform/net/SyncGet.h"
-#include "logic/shopping/DataSigner.h"
 
 namespace shopping {
 
@@ -85,8 +85,7 @@ bool WeChatRequestHandler::sendLinkURL(const std::string& url, const std::string
 bool WeChatRequestHandler::sendMusicURL(const std::string& musicURL, const std::string& dataURL,
                                         const std::string& title, const std::string& description,
                                         const std::string& thumbImage, int scene) {
-  return sendMedia(messageWithTitle(title, description, musicObject(musicURL, dataURL), "", "", thumbImage, ""),
-                   scene);
+  return sendMedia(messageWithTitle(title, description, musicObject(musicURL, dataURL), "", "", thumbImage, ""), scene);
 }
 
 bool WeChatRequestHandler::sendVideoURL(const std::string& videoURL, const std::string& title,
@@ -122,8 +121,8 @@ bool WeChatRequestHandler::addCardsToCardPackage(const Value& cards) {
 bool WeChatRequestHandler::sendAuthRequestScope(const std::string& scope, const std::string& state,
                                                 const std::string& openID,
                                                 const std::shared_ptr<ui::ViewController>& viewController) {
-  return client().sendAuthReq({"SendAuthReq", {{"scope", scope}, {"state", state}, {"openID", openID}}},
-                              viewController, WeChatManager::sharedManager().get());
+  return client().sendAuthReq({"SendAuthReq", {{"scope", scope}, {"state", state}, {"openID", openID}}}, viewController,
+                              WeChatManager::sharedManager().get());
 }
 
 bool WeChatRequestHandler::jumpToBizWebviewWithAppID(const std::string& appID, const std::string& description,

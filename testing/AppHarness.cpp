@@ -4,7 +4,6 @@
 
 #include <filesystem>
 
-#include "shell/AppDelegate.h"
 #include "logic/core/Config.h"
 #include "logic/core/net/NetworkPresence.h"
 #include "logic/core/signin/SaveInfo.h"
@@ -24,21 +23,22 @@
 #include "platform/ui/Alert.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/ImagePicker.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Outline.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/PullRefresh.h"
-#include "platform/ui/ScrollView.h"
-#include "platform/ui/ImagePicker.h"
-#include "platform/ui/TableView.h"
-#include "platform/ui/CollectionView.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TestApi.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "shell/AppDelegate.h"
 
 namespace shoptest {
 

@@ -163,8 +163,7 @@ FakeBackend::FakeBackend(Options options) : impl_(std::make_unique<Impl>()), kee
     if (response.status < 0) {
       // Reset: the headers go out, then the connection is dropped before the body.
       res.status = 200;
-      res.set_content_provider(
-          1, "application/json", [](size_t, size_t, httplib::DataSink&) { return false; });
+      res.set_content_provider(1, "application/json", [](size_t, size_t, httplib::DataSink&) { return false; });
       return;
     }
     applyResponse(response, res);
@@ -395,25 +394,15 @@ FakeBackend::Response FakeBackend::handle(Request& request) {
   const Value envelope = {{"code", 0}, {"msg", "server error"}, {"data", Value::object()}};
   if (delay > 0 && waitOrStop(delay)) return Response::raw(503, "", "text/plain");
   switch (fault) {
-    case Fault::None:
-      break;
-    case Fault::Hang:
-      waitOrStop(-1);
-      return Response::raw(503, "", "text/plain");
-    case Fault::Reset:
-      return Response::raw(-1, "", "");
-    case Fault::ServerError:
-      return Response::raw(500, envelope.dump(), "application/json");
-    case Fault::EmptyBody:
-      return Response::raw(200, "", "application/json");
-    case Fault::WrongContentType:
-      return Response::raw(200, envelope.dump(), "text/xml");
-    case Fault::BrokenJson:
-      return Response::raw(200, "{\"code\":1,\"msg\":", "application/json");
-    case Fault::JsonList:
-      return Response::raw(200, "[1,2,3]", "application/json");
-    case Fault::BareNumber:
-      return Response::raw(200, "1", "application/json");
+    case Fault::None: break;
+    case Fault::Hang: waitOrStop(-1); return Response::raw(503, "", "text/plain");
+    case Fault::Reset: return Response::raw(-1, "", "");
+    case Fault::ServerError: return Response::raw(500, envelope.dump(), "application/json");
+    case Fault::EmptyBody: return Response::raw(200, "", "application/json");
+    case Fault::WrongContentType: return Response::raw(200, envelope.dump(), "text/xml");
+    case Fault::BrokenJson: return Response::raw(200, "{\"code\":1,\"msg\":", "application/json");
+    case Fault::JsonList: return Response::raw(200, "[1,2,3]", "application/json");
+    case Fault::BareNumber: return Response::raw(200, "1", "application/json");
   }
   if (check && !request.signatureValid) return Value{{"code", 0}, {"msg", "Hacker!"}};
   if (!handler) return Response::raw(404, Value{{"code", 0}, {"msg", "no such call"}}.dump(), "application/json");

@@ -156,8 +156,8 @@ class FakeBackend {
   std::vector<std::pair<std::string, Handler>> getHandlers_;
   std::map<std::string, Fault> faults_;
   std::map<std::string, double> delays_;
-  std::map<std::string, int> toHold_;    // requests still to be held, by path
-  std::map<std::string, int> held_;      // requests waiting, by path
+  std::map<std::string, int> toHold_;         // requests still to be held, by path
+  std::map<std::string, int> held_;           // requests waiting, by path
   std::map<std::string, uint64_t> releases_;  // release count, by path
   bool checkSignature_ = true;
   std::map<std::string, std::string> tokens_;

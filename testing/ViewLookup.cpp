@@ -31,7 +31,8 @@ std::shared_ptr<ui::ImageView> findImage(const ui::View& root, const std::string
 }
 
 std::shared_ptr<ui::View> findFill(const ui::View& root, const ui::Color& colour) {
-  return findView(root, [&](const ui::View& v) { return typeid(v) == typeid(ui::View) && v.backgroundColor() == colour; });
+  return findView(root,
+                  [&](const ui::View& v) { return typeid(v) == typeid(ui::View) && v.backgroundColor() == colour; });
 }
 
 }  // namespace shoptest

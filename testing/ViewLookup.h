@@ -19,7 +19,8 @@ std::shared_ptr<ui::View> findView(const ui::View& root, const std::function<boo
 // The first view of kind T.
 template <class T>
 std::shared_ptr<T> findKind(const ui::View& root) {
-  return std::dynamic_pointer_cast<T>(findView(root, [](const ui::View& v) { return dynamic_cast<const T*>(&v) != nullptr; }));
+  return std::dynamic_pointer_cast<T>(
+      findView(root, [](const ui::View& v) { return dynamic_cast<const T*>(&v) != nullptr; }));
 }
 // A label showing exactly this text.
 std::shared_ptr<ui::Label> findLabel(const ui::View& root, const std::string& text);

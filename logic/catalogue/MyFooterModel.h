@@ -8,9 +8,7 @@ namespace catalogue {
 
 class MyFooterModel : public GoodsRecordModel {
  public:
-  static std::shared_ptr<MyFooterModel> modelWithDic(const Value& dic) {
-    return std::make_shared<MyFooterModel>(dic);
-  }
+  static std::shared_ptr<MyFooterModel> modelWithDic(const Value& dic) { return std::make_shared<MyFooterModel>(dic); }
   MyFooterModel() = default;
   explicit MyFooterModel(const Value& dic) { initWithDic(dic); }
 };

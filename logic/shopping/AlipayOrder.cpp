@@ -8,11 +8,13 @@ namespace shopping {
 
 std::optional<std::string> Order::description() const {
   const std::pair<const char*, const std::optional<std::string>*> pairs[] = {
-      {"partner", &partner_},     {"seller_id", &seller_},         {"out_trade_no", &tradeNO_},
-      {"subject", &productName_}, {"body", &productDescription_},  {"total_fee", &amount_},
-      {"notify_url", &notifyURL_}, {"service", &service_},         {"payment_type", &paymentType_},
-      {"_input_charset", &inputCharset_}, {"it_b_pay", &itBPay_},  {"show_url", &showUrl_},
-      {"sign_date", &rsaDate_},   {"app_id", &appID_},
+      {"partner", &partner_},          {"seller_id", &seller_},
+      {"out_trade_no", &tradeNO_},     {"subject", &productName_},
+      {"body", &productDescription_},  {"total_fee", &amount_},
+      {"notify_url", &notifyURL_},     {"service", &service_},
+      {"payment_type", &paymentType_}, {"_input_charset", &inputCharset_},
+      {"it_b_pay", &itBPay_},          {"show_url", &showUrl_},
+      {"sign_date", &rsaDate_},        {"app_id", &appID_},
   };
   std::string out;
   for (const auto& [key, value] : pairs) {

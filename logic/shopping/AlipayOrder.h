@@ -12,7 +12,7 @@ class Order {
   // pair early and could add pairs to the signed text.
   std::optional<std::string> description() const;
 
-#define SHOP_ORDER_PROPERTY(name, setter) \
+#define SHOP_ORDER_PROPERTY(name, setter)                            \
   const std::optional<std::string>& name() const { return name##_; } \
   void setter(const std::string& v) { name##_ = v; }
   SHOP_ORDER_PROPERTY(partner, setPartner)

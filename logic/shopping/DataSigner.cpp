@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "logic/core/DataBase64.h"
-#include "platform/net/HttpClient.h"
 #include "platform/foundation/Log.h"
+#include "platform/net/HttpClient.h"
 
 namespace shopping {
 
@@ -145,15 +145,16 @@ int rsaVerifyWithKeyText(const unsigned char* message, std::size_t length, const
 
 std::string base64StringOfData(const Bytes& data) {
   std::string out(4 * ((data.size() + 2) / 3) + 1, '\0');
-  const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data.data(), static_cast<int>(data.size()));
+  const int n =
+      EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data.data(), static_cast<int>(data.size()));
   out.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
   return out;
 }
 
 Bytes dataFromBase64String(const std::string& text) {
   Bytes out(3 * (text.size() / 4) + 3);
-  const int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
-                                static_cast<int>(text.size()));
+  const int n =
+      EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
   if (n < 0) return {};
   std::size_t size = static_cast<std::size_t>(n);
   for (std::size_t i = text.size(); i > 0 && text[i - 1] == '=' && size > 0; --i) --size;

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/foundation/Value.h"
 #include "logic/shopping/AllGoodsOrders.h"
+#include "platform/foundation/Value.h"
 
 namespace shopping {
 

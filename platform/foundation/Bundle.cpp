@@ -58,10 +58,8 @@ Bundle::Bundle() { resetToDefaults(); }
 Value Bundle::infoValue(const std::string& key) const { return member(info_, key); }
 
 void Bundle::setInfoValue(const std::string& key, const Value& value) {
-  if (value.is_null())
-    info_.erase(key);
-  else
-    info_[key] = value;
+  if (value.is_null()) info_.erase(key);
+  else info_[key] = value;
 }
 
 std::string Bundle::appName() const { return memberText(info_, "CFBundleName"); }

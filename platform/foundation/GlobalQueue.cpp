@@ -153,10 +153,8 @@ class Source : public TimerSource, public std::enable_shared_from_this<Source> {
   void scheduleLocked(double delay, uint64_t generation) {
     auto self = shared_from_this();  // a running source stays alive until cancelled
     auto fireFn = [self, generation] { self->fire(generation); };
-    if (virtual_)
-      virtualTask_ = RunLoop::main().postDelayed(delay, fireFn);
-    else
-      worker().schedule(delay, fireFn);
+    if (virtual_) virtualTask_ = RunLoop::main().postDelayed(delay, fireFn);
+    else worker().schedule(delay, fireFn);
   }
 
   void fire(uint64_t generation) {
@@ -202,10 +200,8 @@ GlobalQueue& GlobalQueue::shared() {
 void GlobalQueue::async(std::function<void()> block) { after(0, std::move(block)); }
 
 void GlobalQueue::after(double seconds, std::function<void()> block) {
-  if (RunLoop::main().isVirtual())
-    RunLoop::main().postDelayed(seconds, std::move(block));
-  else
-    worker().schedule(seconds, std::move(block));
+  if (RunLoop::main().isVirtual()) RunLoop::main().postDelayed(seconds, std::move(block));
+  else worker().schedule(seconds, std::move(block));
 }
 
 std::shared_ptr<TimerSource> GlobalQueue::makeTimerSource() { return std::make_shared<Source>(); }

@@ -30,10 +30,8 @@ void log(const std::string& line) {
     lines.push_back(line);
     sink = sinkRef();
   }
-  if (sink)
-    sink(line);
-  else
-    std::fprintf(stderr, "%s\n", line.c_str());
+  if (sink) sink(line);
+  else std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 void logf(const char* format, ...) {

@@ -51,7 +51,9 @@ size_t textLength(std::string_view s) {
   return u;
 }
 
-std::string textPrefix(std::string_view s, size_t units) { return std::string(s.substr(0, byteOffset(s, units, false))); }
+std::string textPrefix(std::string_view s, size_t units) {
+  return std::string(s.substr(0, byteOffset(s, units, false)));
+}
 
 std::string replaceRange(std::string_view s, size_t location, size_t length, std::string_view replacement) {
   size_t begin = byteOffset(s, location, false);
@@ -78,8 +80,7 @@ std::string upperCased(std::string_view s) {
     }
     size_t end = i;
     while (end < s.size() && static_cast<unsigned char>(s[end]) >= 0x80) ++end;
-    icu::UnicodeString u =
-        icu::UnicodeString::fromUTF8(icu::StringPiece(s.data() + i, static_cast<int32_t>(end - i)));
+    icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(s.data() + i, static_cast<int32_t>(end - i)));
     u.toUpper(icu::Locale::getRoot());
     u.toUTF8String(out);
     i = end;
@@ -89,7 +90,8 @@ std::string upperCased(std::string_view s) {
 
 bool matchesWhole(std::string_view s, std::string_view pattern) {
   UErrorCode status = U_ZERO_ERROR;
-  icu::UnicodeString p = icu::UnicodeString::fromUTF8(icu::StringPiece(pattern.data(), static_cast<int32_t>(pattern.size())));
+  icu::UnicodeString p =
+      icu::UnicodeString::fromUTF8(icu::StringPiece(pattern.data(), static_cast<int32_t>(pattern.size())));
   std::unique_ptr<icu::RegexPattern> re(icu::RegexPattern::compile(p, 0, status));
   if (U_FAILURE(status) || !re) return false;
   icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));

@@ -120,10 +120,8 @@ struct UserDefaults::Impl {
         std::string name = text(1), type = text(2);
         int pk = sqlite3_column_int(st, 5);
         bool isText = type == "TEXT" || type == "text";
-        if (name == "key")
-          keyOk = isText && pk == 1;
-        else if (name == "value")
-          valueOk = isText && pk == 0;
+        if (name == "key") keyOk = isText && pk == 1;
+        else if (name == "value") valueOk = isText && pk == 0;
         if (pk != 0 && name != "key") otherKey = true;
       }
     }
@@ -131,8 +129,9 @@ struct UserDefaults::Impl {
     if (columns != 2 || !keyOk || !valueOk || otherKey) return false;
     // A view or a virtual table of that name passes table_info but is no table of ours.
     bool isTable = false;
-    if (sqlite3_prepare_v2(db, "SELECT type = 'table' AND sql NOT LIKE 'CREATE VIRTUAL%' FROM sqlite_master WHERE name = 'defaults'",
-                           -1, &st, nullptr) == SQLITE_OK &&
+    if (sqlite3_prepare_v2(
+            db, "SELECT type = 'table' AND sql NOT LIKE 'CREATE VIRTUAL%' FROM sqlite_master WHERE name = 'defaults'",
+            -1, &st, nullptr) == SQLITE_OK &&
         sqlite3_step(st) == SQLITE_ROW)
       isTable = sqlite3_column_int(st, 0) == 1;
     sqlite3_finalize(st);
@@ -192,10 +191,8 @@ struct UserDefaults::Impl {
   // The committed writes, as reads see them from now on.
   void remember(std::vector<Write>& writes) {
     for (auto& w : writes) {
-      if (w.value)
-        values[w.key] = std::move(w.decoded);
-      else
-        values.erase(w.key);
+      if (w.value) values[w.key] = std::move(w.decoded);
+      else values.erase(w.key);
     }
   }
 
@@ -245,10 +242,8 @@ struct UserDefaults::Impl {
       moveAside();
       healthy = false;
       open();
-      if (write(writes) == SQLITE_OK)
-        remember(writes);
-      else
-        logf("user defaults: write of %s failed again", keysOf(writes).c_str());
+      if (write(writes) == SQLITE_OK) remember(writes);
+      else logf("user defaults: write of %s failed again", keysOf(writes).c_str());
     }
   }
 };
@@ -300,9 +295,7 @@ std::string UserDefaults::stringForKey(const std::string& key) const {
   return "";
 }
 
-void UserDefaults::setObject(const std::string& key, const Value& value) {
-  setObjects({{key, value}});
-}
+void UserDefaults::setObject(const std::string& key, const Value& value) { setObjects({{key, value}}); }
 
 void UserDefaults::removeObjectForKey(const std::string& key) { setObjects({{key, nullptr}}); }
 

@@ -1,9 +1,9 @@
 #include "platform/foundation/Value.h"
 
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <cstdio>
-#include <climits>
 #include <cstdlib>
 #include <string>
 
@@ -58,10 +58,8 @@ int nestingDepth(std::string_view text, int limit) {
   for (size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
     if (inText) {
-      if (c == '\\')
-        ++i;
-      else if (c == '"')
-        inText = false;
+      if (c == '\\') ++i;
+      else if (c == '"') inText = false;
     } else if (c == '"') {
       inText = true;
     } else if (c == '{' || c == '[') {

@@ -12,7 +12,8 @@ std::string numberText(double v) {
 }
 
 std::string describe(const Rect& r) {
-  return "(" + numberText(r.x()) + "," + numberText(r.y()) + "," + numberText(r.width()) + "," + numberText(r.height()) + ")";
+  return "(" + numberText(r.x()) + "," + numberText(r.y()) + "," + numberText(r.width()) + "," +
+         numberText(r.height()) + ")";
 }
 
 }  // namespace ui

@@ -173,7 +173,8 @@ Image Image::scaledTo(Size size) const {
       int syy = std::min(sh - 1, static_cast<int>((y + 0.5) * sh / h));
       for (int x = 0; x < w; ++x) {
         int sxx = std::min(sw - 1, static_cast<int>((x + 0.5) * sw / w));
-        std::copy_n(&data_->rgba[(static_cast<size_t>(syy) * sw + sxx) * 4], 4, &out[(static_cast<size_t>(y) * w + x) * 4]);
+        std::copy_n(&data_->rgba[(static_cast<size_t>(syy) * sw + sxx) * 4], 4,
+                    &out[(static_cast<size_t>(y) * w + x) * 4]);
       }
     }
   }

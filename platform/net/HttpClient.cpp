@@ -7,8 +7,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <deque>
 #include <cstdio>
+#include <deque>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -131,14 +131,30 @@ std::string headerSafe(std::string s) {
 
 std::string statusText(long status) {
   static const std::unordered_map<long, const char*> names = {
-      {400, "bad request"},           {401, "unauthorized"},        {402, "payment required"},
-      {403, "forbidden"},             {404, "not found"},           {405, "method not allowed"},
-      {406, "unacceptable"},          {408, "request timed out"},   {409, "conflict"},
-      {410, "no longer exists"},      {413, "request too large"},   {414, "requested URL too long"},
-      {415, "unsupported media type"}, {429, "too many requests"},  {500, "internal server error"},
-      {501, "unimplemented"},         {502, "bad gateway"},         {503, "service unavailable"},
-      {504, "gateway timed out"},     {505, "HTTP version not supported"}, {204, "no data"},
-      {301, "moved permanently"},     {302, "found"},               {304, "not modified"},
+      {400, "bad request"},
+      {401, "unauthorized"},
+      {402, "payment required"},
+      {403, "forbidden"},
+      {404, "not found"},
+      {405, "method not allowed"},
+      {406, "unacceptable"},
+      {408, "request timed out"},
+      {409, "conflict"},
+      {410, "no longer exists"},
+      {413, "request too large"},
+      {414, "requested URL too long"},
+      {415, "unsupported media type"},
+      {429, "too many requests"},
+      {500, "internal server error"},
+      {501, "unimplemented"},
+      {502, "bad gateway"},
+      {503, "service unavailable"},
+      {504, "gateway timed out"},
+      {505, "HTTP version not supported"},
+      {204, "no data"},
+      {301, "moved permanently"},
+      {302, "found"},
+      {304, "not modified"},
   };
   auto it = names.find(status);
   if (it != names.end()) return it->second;
@@ -151,31 +167,24 @@ std::string statusText(long status) {
 
 std::string curlErrorText(CURLcode code) {
   switch (code) {
-    case CURLE_COULDNT_CONNECT:
-      return "Could not connect to the server.";
+    case CURLE_COULDNT_CONNECT: return "Could not connect to the server.";
     case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY:
-      return "A server with the specified hostname could not be found.";
-    case CURLE_OPERATION_TIMEDOUT:
-      return kTimedOut;
+    case CURLE_COULDNT_RESOLVE_PROXY: return "A server with the specified hostname could not be found.";
+    case CURLE_OPERATION_TIMEDOUT: return kTimedOut;
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:
     case CURLE_GOT_NOTHING:
-    case CURLE_PARTIAL_FILE:
-      return "The network connection was lost.";
+    case CURLE_PARTIAL_FILE: return "The network connection was lost.";
     case CURLE_UNSUPPORTED_PROTOCOL:
-    case CURLE_URL_MALFORMAT:
-      return "unsupported URL";
-    case CURLE_TOO_MANY_REDIRECTS:
-      return "too many HTTP redirects";
+    case CURLE_URL_MALFORMAT: return "unsupported URL";
+    case CURLE_TOO_MANY_REDIRECTS: return "too many HTTP redirects";
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_SSL_CERTPROBLEM:
     case CURLE_SSL_CIPHER:
     case CURLE_SSL_CACERT_BADFILE:
       return "An SSL error has occurred and a secure connection to the server cannot be made.";
-    default:
-      return std::string("The operation couldn't be completed. (") + curl_easy_strerror(code) + ")";
+    default: return std::string("The operation couldn't be completed. (") + curl_easy_strerror(code) + ")";
   }
 }
 
@@ -424,10 +433,8 @@ class Engine : public RunLoopSource {
       drive(CURL_SOCKET_TIMEOUT, 0);
       look = workerMustLook();
     }
-    if (look)
-      signal();
-    else
-      nudge();
+    if (look) signal();
+    else nudge();
   }
 
   void cancel(uint64_t id) {
@@ -485,10 +492,8 @@ class Engine : public RunLoopSource {
       driveReady(fds, mainWatched_.data(), std::min(count, mainWatched_.size()));
       look = workerMustLook();
     }
-    if (look)
-      signal();
-    else
-      nudge();
+    if (look) signal();
+    else nudge();
   }
 
  private:
@@ -497,8 +502,8 @@ class Engine : public RunLoopSource {
   static constexpr int kTakeOverMs = 10;
 
   Engine() {
-    RunLoop::main();      // outlives the engine, which posts to it
-    Decoders::shared();   // outlives the engine, which hands it bodies
+    RunLoop::main();     // outlives the engine, which posts to it
+    Decoders::shared();  // outlives the engine, which hands it bodies
     initCurlOnce();
     newMulti();
     thread_ = std::thread([this] { loop(); });
@@ -675,8 +680,8 @@ class Engine : public RunLoopSource {
       workerAsleep_ = false;
       if (ready > 0) wake_.drain();
       if (stop_) return;
-      watching = ready == 0 && waitMs > 0 && !mainWaiting_.load() && mainWaits_.load() == seen &&
-                 activeCount_.load() > 0;
+      watching =
+          ready == 0 && waitMs > 0 && !mainWaiting_.load() && mainWaits_.load() == seen && activeCount_.load() > 0;
       if (watching) {
         fds.assign(1, {wake_.fd(), POLLIN, 0});
         watched.clear();
@@ -753,8 +758,12 @@ std::shared_ptr<const HeaderList> headerList(const std::string& contentType,
   static HeaderInputs* lastInputs = new HeaderInputs();
   static auto* last = new std::shared_ptr<const HeaderList>();
   const Bundle& bundle = Bundle::main();
-  HeaderInputs inputs{Device::current(), bundle.infoValue("CFBundleShortVersionString"),
-                      bundle.infoValue("CFBundleVersion"), bundle.appName(), contentType, extra};
+  HeaderInputs inputs{Device::current(),
+                      bundle.infoValue("CFBundleShortVersionString"),
+                      bundle.infoValue("CFBundleVersion"),
+                      bundle.appName(),
+                      contentType,
+                      extra};
   {
     std::lock_guard<std::mutex> lock(mutex);
     if (*last && inputs == *lastInputs) return *last;
@@ -785,10 +794,8 @@ uint32_t random32() {
 std::string dispositionSafe(const std::string& s) {
   std::string out;
   for (char c : s) {
-    if (c == '"')
-      out += "%22";
-    else if (c != '\r' && c != '\n')
-      out += c;
+    if (c == '"') out += "%22";
+    else if (c != '\r' && c != '\n') out += c;
   }
   return out;
 }

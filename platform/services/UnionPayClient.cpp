@@ -32,7 +32,8 @@ std::map<std::string, std::string> queryOf(const std::string& url) {
     if (amp == std::string::npos) amp = query.size();
     std::string pair = query.substr(pos, amp - pos);
     auto eq = pair.find('=');
-    if (!pair.empty()) out[percentDecoded(pair.substr(0, eq))] = eq == std::string::npos ? "" : percentDecoded(pair.substr(eq + 1));
+    if (!pair.empty())
+      out[percentDecoded(pair.substr(0, eq))] = eq == std::string::npos ? "" : percentDecoded(pair.substr(eq + 1));
     pos = amp + 1;
   }
   return out;

@@ -175,7 +175,8 @@ void AlertView::setAlertViewStyle(AlertViewStyle s) {
   int count = s == AlertViewStyle::Default ? 0 : s == AlertViewStyle::LoginAndPasswordInput ? 2 : 1;
   for (int i = 0; i < count; ++i) {
     auto f = std::make_shared<TextField>(Rect{0, 0, 240, 24});
-    f->setSecureTextEntry(s == AlertViewStyle::SecureTextInput || (s == AlertViewStyle::LoginAndPasswordInput && i == 1));
+    f->setSecureTextEntry(s == AlertViewStyle::SecureTextInput ||
+                          (s == AlertViewStyle::LoginAndPasswordInput && i == 1));
     fields_.push_back(f);
     addSubview(f);
   }
@@ -201,9 +202,12 @@ void AlertView::describeOutline(OutlineItem& item) const {
 void AlertView::outlineChildren(OutlineBuilder& builder) const {
   View::outlineChildren(builder);
   std::weak_ptr<View> weak = const_cast<AlertView*>(this)->weak_from_this();
-  addButtons(builder, buttons_, cancelIndex_, [weak](int i) {
-    if (auto a = std::static_pointer_cast<AlertView>(weak.lock())) a->tapButton(i);
-  }, "AlertButton");
+  addButtons(
+      builder, buttons_, cancelIndex_,
+      [weak](int i) {
+        if (auto a = std::static_pointer_cast<AlertView>(weak.lock())) a->tapButton(i);
+      },
+      "AlertButton");
 }
 
 ActionSheet::ActionSheet(const std::string& title, std::weak_ptr<ActionSheetDelegate> delegate,
@@ -243,9 +247,12 @@ void ActionSheet::describeOutline(OutlineItem& item) const {
 
 void ActionSheet::outlineChildren(OutlineBuilder& builder) const {
   std::weak_ptr<View> weak = const_cast<ActionSheet*>(this)->weak_from_this();
-  addButtons(builder, buttons_, cancelIndex_, [weak](int i) {
-    if (auto a = std::static_pointer_cast<ActionSheet>(weak.lock())) a->tapButton(i);
-  }, "SheetButton");
+  addButtons(
+      builder, buttons_, cancelIndex_,
+      [weak](int i) {
+        if (auto a = std::static_pointer_cast<ActionSheet>(weak.lock())) a->tapButton(i);
+      },
+      "SheetButton");
 }
 
 }  // namespace ui

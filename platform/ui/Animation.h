@@ -16,8 +16,8 @@ struct RecordedAnimation {
   double startedAt = 0;  // clock time when it was started
 };
 
-void animate(double duration, const std::function<void()>& changes,
-             std::function<void(bool finished)> completion = {}, AnimationCurve curve = AnimationCurve::EaseInOut);
+void animate(double duration, const std::function<void()>& changes, std::function<void(bool finished)> completion = {},
+             AnimationCurve curve = AnimationCurve::EaseInOut);
 void animate(double duration, double delay, AnimationCurve curve, const std::function<void()>& changes,
              std::function<void(bool finished)> completion = {});
 

@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/graphics/Image.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Font.h"
-#include "platform/graphics/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
@@ -23,9 +23,7 @@ class Button : public Control {
  public:
   explicit Button(ButtonType type = ButtonType::Custom);
   explicit Button(const Rect& frame, ButtonType type = ButtonType::Custom);
-  static std::shared_ptr<Button> create(ButtonType type = ButtonType::Custom) {
-    return std::make_shared<Button>(type);
-  }
+  static std::shared_ptr<Button> create(ButtonType type = ButtonType::Custom) { return std::make_shared<Button>(type); }
 
   ButtonType buttonType() const { return type_; }
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/ScrollView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Outline.h"
+#include "platform/ui/ScrollView.h"
 
 namespace ui::reuse {
 

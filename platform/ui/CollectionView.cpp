@@ -51,7 +51,8 @@ CollectionView::CollectionView(const Rect& frame, std::shared_ptr<CollectionView
   setBackgroundColor(Color::black());
 }
 
-CollectionView::CollectionView(std::shared_ptr<CollectionViewFlowLayout> layout) : CollectionView(Rect{}, std::move(layout)) {}
+CollectionView::CollectionView(std::shared_ptr<CollectionViewFlowLayout> layout)
+    : CollectionView(Rect{}, std::move(layout)) {}
 
 CollectionView::~CollectionView() = default;
 

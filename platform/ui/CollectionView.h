@@ -96,7 +96,8 @@ class CollectionViewDataSource {
   virtual int numberOfItemsInSection(CollectionView&, int section) = 0;
   virtual std::shared_ptr<CollectionViewCell> cellForItemAtIndexPath(CollectionView&, const IndexPath&) = 0;
   // Headers ("UICollectionElementKindSectionHeader") and footers; null for none.
-  virtual std::shared_ptr<CollectionReusableView> viewForSupplementaryElement(CollectionView&, const std::string& /*kind*/,
+  virtual std::shared_ptr<CollectionReusableView> viewForSupplementaryElement(CollectionView&,
+                                                                              const std::string& /*kind*/,
                                                                               const IndexPath&) {
     return nullptr;
   }
@@ -162,7 +163,9 @@ class CollectionView : public ScrollView {
   void registerClass(const std::string& identifier) {
     registerClass(identifier, [] { return std::make_shared<Cell>(); });
   }
-  void registerNib(const std::string& identifier, CellFactory factory) { registerClass(identifier, std::move(factory)); }
+  void registerNib(const std::string& identifier, CellFactory factory) {
+    registerClass(identifier, std::move(factory));
+  }
   void registerSupplementaryClass(const std::string& kind, const std::string& identifier, SupplementaryFactory factory);
   template <class V>
   void registerSupplementaryClass(const std::string& kind, const std::string& identifier) {

@@ -12,10 +12,9 @@ bool Color::operator==(const Color& o) const {
 
 std::string Color::text() const {
   static const std::pair<const char*, Color> named[] = {
-      {"clear", clear()}, {"white", white()},   {"black", black()},   {"grey", grey()},
-      {"lightGrey", lightGrey()}, {"darkGrey", darkGrey()}, {"red", red()}, {"green", green()},
-      {"blue", blue()},   {"orange", orange()}, {"yellow", yellow()}, {"purple", purple()},
-      {"brown", brown()},
+      {"clear", clear()},       {"white", white()},   {"black", black()}, {"grey", grey()}, {"lightGrey", lightGrey()},
+      {"darkGrey", darkGrey()}, {"red", red()},       {"green", green()}, {"blue", blue()}, {"orange", orange()},
+      {"yellow", yellow()},     {"purple", purple()}, {"brown", brown()},
   };
   for (auto& [name, c] : named)
     if (*this == c) return name;

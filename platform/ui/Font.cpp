@@ -17,7 +17,9 @@ struct Unit {
   bool newline;
 };
 
-size_t utf8Length(unsigned char c) { return c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1; }
+size_t utf8Length(unsigned char c) {
+  return c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+}
 
 std::vector<Unit> units(const std::string& s, double size) {
   std::vector<Unit> out;
@@ -32,7 +34,8 @@ std::vector<Unit> units(const std::string& s, double size) {
       ++i;
     } else if (c < 0x80) {
       size_t j = i;
-      while (j < s.size() && static_cast<unsigned char>(s[j]) < 0x80 && s[j] != ' ' && s[j] != '\t' && s[j] != '\n') ++j;
+      while (j < s.size() && static_cast<unsigned char>(s[j]) < 0x80 && s[j] != ' ' && s[j] != '\t' && s[j] != '\n')
+        ++j;
       out.push_back({s.substr(i, j - i), (j - i) * size * 0.5, false, false});
       i = j;
     } else {
@@ -65,7 +68,7 @@ Size textSize(const std::string& text, const Font& font, double maxWidth, double
   const double charW = font.size * 0.5;
   std::vector<double> lines{0};
   std::vector<double> trailing{0};  // width of the spaces ending each line (not counted)
-  bool wrapped = false;  // the current line began by wrapping, not by a newline
+  bool wrapped = false;             // the current line began by wrapping, not by a newline
   auto newLine = [&](bool wrap) {
     lines.push_back(0);
     trailing.push_back(0);

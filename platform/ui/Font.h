@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/ui/Color.h"
 #include "platform/graphics/Geometry.h"
+#include "platform/ui/Color.h"
 
 namespace ui {
 

@@ -16,9 +16,10 @@ void GestureRecognizer::addTarget(const void* target, const std::string& action,
 }
 
 void GestureRecognizer::removeTarget(const void* target, const std::string& action) {
-  targets_.erase(std::remove_if(targets_.begin(), targets_.end(),
-                                [&](const Target& t) { return t.target == target && (action.empty() || t.action == action); }),
-                 targets_.end());
+  targets_.erase(
+      std::remove_if(targets_.begin(), targets_.end(),
+                     [&](const Target& t) { return t.target == target && (action.empty() || t.action == action); }),
+      targets_.end());
 }
 
 std::vector<std::string> GestureRecognizer::actionNames() const {

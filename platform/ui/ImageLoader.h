@@ -18,8 +18,7 @@ namespace ui {
 class ImageLoader {
  public:
   // Fetches the bytes of an address; calls `done` on the main run loop with (ok, bytes).
-  using Fetcher = std::function<void(const std::string& url,
-                                     std::function<void(bool ok, std::string bytes)> done)>;
+  using Fetcher = std::function<void(const std::string& url, std::function<void(bool ok, std::string bytes)> done)>;
 
   static ImageLoader& shared();
 

@@ -30,7 +30,8 @@ ImagePickerController::ImagePickerController() = default;
 
 bool ImagePickerController::isSourceTypeAvailable(ImagePickerSourceType t) {
   if (t == ImagePickerSourceType::Camera)
-    return isCameraDeviceAvailable(ImagePickerCameraDevice::Rear) || isCameraDeviceAvailable(ImagePickerCameraDevice::Front);
+    return isCameraDeviceAvailable(ImagePickerCameraDevice::Rear) ||
+           isCameraDeviceAvailable(ImagePickerCameraDevice::Front);
   return true;
 }
 

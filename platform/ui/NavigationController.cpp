@@ -10,9 +10,7 @@
 
 namespace ui {
 
-NavigationBar::NavigationBar() {
-  setFrame({0, 20, Screen::mainBounds().width(), 44});
-}
+NavigationBar::NavigationBar() { setFrame({0, 20, Screen::mainBounds().width(), 44}); }
 
 Image NavigationBar::backgroundImage(BarMetrics metrics) const {
   auto it = backgrounds_.find(metrics);

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/Font.h"
 #include "platform/graphics/Image.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 
@@ -23,7 +23,9 @@ class NavigationBar : public View {
  public:
   NavigationBar();
 
-  void setBackgroundImage(const Image& image, BarMetrics metrics = BarMetrics::Default) { backgrounds_[metrics] = image; }
+  void setBackgroundImage(const Image& image, BarMetrics metrics = BarMetrics::Default) {
+    backgrounds_[metrics] = image;
+  }
   Image backgroundImage(BarMetrics metrics = BarMetrics::Default) const;
   const Image& shadowImage() const { return shadow_; }
   void setShadowImage(const Image& i) { shadow_ = i; }

@@ -3,8 +3,8 @@
 #include <map>
 #include <optional>
 
-#include "platform/ui/Control.h"
 #include "platform/graphics/Image.h"
+#include "platform/ui/Control.h"
 
 namespace ui {
 
@@ -25,9 +25,13 @@ class Slider : public Control {
 
   void setThumbImage(const Image& image, ControlState state = ControlState::Normal) { thumbs_[state] = image; }
   Image thumbImage(ControlState state = ControlState::Normal) const;
-  void setMinimumTrackImage(const Image& image, ControlState state = ControlState::Normal) { minTracks_[state] = image; }
+  void setMinimumTrackImage(const Image& image, ControlState state = ControlState::Normal) {
+    minTracks_[state] = image;
+  }
   Image minimumTrackImage(ControlState state = ControlState::Normal) const;
-  void setMaximumTrackImage(const Image& image, ControlState state = ControlState::Normal) { maxTracks_[state] = image; }
+  void setMaximumTrackImage(const Image& image, ControlState state = ControlState::Normal) {
+    maxTracks_[state] = image;
+  }
   Image maximumTrackImage(ControlState state = ControlState::Normal) const;
   std::optional<Color> minimumTrackTintColor() const { return minTint_; }
   void setMinimumTrackTintColor(const Color& c) { minTint_ = c; }

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics/Image.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Font.h"
-#include "platform/graphics/Image.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 

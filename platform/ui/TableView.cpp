@@ -188,9 +188,7 @@ std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(cons
   return cell;
 }
 
-size_t TableView::reuseQueueSize(const std::string& identifier) const {
-  return reuse::queued(reuseQueue_, identifier);
-}
+size_t TableView::reuseQueueSize(const std::string& identifier) const { return reuse::queued(reuseQueue_, identifier); }
 
 void TableView::enqueue(const std::shared_ptr<TableViewCell>& cell) {
   cell->setHighlighted(false);
@@ -231,10 +229,13 @@ void TableView::measureSection(int s, bool askRows) {
   sec.headerTitle = ds ? ds->titleForHeader(*this, s) : "";
   sec.footerTitle = ds ? ds->titleForFooter(*this, s) : "";
   double h = dl ? dl->heightForHeader(*this, s) : kTableViewAutomaticDimension;
-  if (h < 0) h = sectionHeaderHeight_ >= 0 ? sectionHeaderHeight_ : (!sec.headerTitle.empty() ? (grouped ? 38 : 22) : (grouped ? 18 : 0));
+  if (h < 0)
+    h = sectionHeaderHeight_ >= 0 ? sectionHeaderHeight_
+                                  : (!sec.headerTitle.empty() ? (grouped ? 38 : 22) : (grouped ? 18 : 0));
   sec.headerHeight = h;
   h = dl ? dl->heightForFooter(*this, s) : kTableViewAutomaticDimension;
-  if (h < 0) h = sectionFooterHeight_ >= 0 ? sectionFooterHeight_ : (!sec.footerTitle.empty() ? 22 : (grouped ? 18 : 0));
+  if (h < 0)
+    h = sectionFooterHeight_ >= 0 ? sectionFooterHeight_ : (!sec.footerTitle.empty() ? 22 : (grouped ? 18 : 0));
   sec.footerHeight = h;
   if (!askRows) return;
   int rows = sec.rows();
@@ -305,9 +306,8 @@ std::pair<IndexPath, IndexPath> TableView::visibleRange() const {
   double top = b.y(), bottom = b.y() + b.height();
   if (b.height() <= 0 || sections_.empty()) return {none, none};
   // First section whose rows end below the top.
-  auto sit = std::upper_bound(sections_.begin(), sections_.end(), top, [](double t, const Section& s) {
-    return t < s.y + s.headerHeight + s.rowsHeight();
-  });
+  auto sit = std::upper_bound(sections_.begin(), sections_.end(), top,
+                              [](double t, const Section& s) { return t < s.y + s.headerHeight + s.rowsHeight(); });
   IndexPath first = none, last = none;
   for (auto it = sit; it != sections_.end(); ++it) {
     int s = static_cast<int>(it - sections_.begin());
@@ -596,8 +596,7 @@ std::optional<std::map<int, std::vector<int>>> TableView::rowsToChange(const std
     int now = s >= 0 && s < sectionCount ? ds->numberOfRowsInSection(*this, s) : -1;
     // Inserted rows are numbered in the new section, deleted ones in the old.
     if (old < 0 || now != expected || rows.front() < 0 || rows.back() >= (insertion ? now : old)) {
-      sys::logf("table view: invalid row %s in section %d (%d rows, expected %d); reloading", what, s, now,
-                expected);
+      sys::logf("table view: invalid row %s in section %d (%d rows, expected %d); reloading", what, s, now, expected);
       reloadData();
       return std::nullopt;
     }

@@ -31,7 +31,8 @@ enum class TableViewScrollPosition { None, Top, Middle, Bottom };
 
 class TableViewCell : public View {
  public:
-  explicit TableViewCell(TableViewCellStyle style = TableViewCellStyle::Default, const std::string& reuseIdentifier = "");
+  explicit TableViewCell(TableViewCellStyle style = TableViewCellStyle::Default,
+                         const std::string& reuseIdentifier = "");
 
   TableViewCellStyle style() const { return style_; }
   const std::string& reuseIdentifier() const { return reuseIdentifier_; }
@@ -182,12 +183,13 @@ class TableView : public ScrollView {
   void registerClass(const std::string& identifier, CellFactory factory);
   template <class Cell>
   void registerClass(const std::string& identifier) {
-    registerClass(identifier, [](const std::string& id) {
-      return std::make_shared<Cell>(TableViewCellStyle::Default, id);
-    });
+    registerClass(identifier,
+                  [](const std::string& id) { return std::make_shared<Cell>(TableViewCellStyle::Default, id); });
   }
   // The interface-file form: same as a class factory.
-  void registerNib(const std::string& identifier, CellFactory factory) { registerClass(identifier, std::move(factory)); }
+  void registerNib(const std::string& identifier, CellFactory factory) {
+    registerClass(identifier, std::move(factory));
+  }
   bool isRegistered(const std::string& identifier) const { return factories_.count(identifier) > 0; }
   // A free cell with the identifier, else a new one from its factory, else null.
   std::shared_ptr<TableViewCell> dequeueReusableCellWithIdentifier(const std::string& identifier);

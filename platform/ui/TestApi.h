@@ -7,12 +7,12 @@
 
 #include "platform/ui/Alert.h"
 #include "platform/ui/Gesture.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TabBarController.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/View.h"

@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
+#include "platform/graphics/Image.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Font.h"
-#include "platform/graphics/Image.h"
 #include "platform/ui/Label.h"
 
 namespace ui {

@@ -25,7 +25,8 @@ View::~View() {
 
 Rect View::frame() const {
   if (transform_.isIdentity())
-    return {center_.x - boundsSize_.width / 2, center_.y - boundsSize_.height / 2, boundsSize_.width, boundsSize_.height};
+    return {center_.x - boundsSize_.width / 2, center_.y - boundsSize_.height / 2, boundsSize_.width,
+            boundsSize_.height};
   const double hw = boundsSize_.width / 2, hh = boundsSize_.height / 2;
   double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
   for (Point corner : {Point{-hw, -hh}, Point{hw, -hh}, Point{-hw, hh}, Point{hw, hh}}) {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/Color.h"
 #include "platform/graphics/Geometry.h"
+#include "platform/ui/Color.h"
 
 namespace ui {
 

@@ -211,9 +211,8 @@ void ViewController::dismissChain(bool animated, std::function<void()> completio
   auto self = shared_from_this();
   auto chain = presentedChain(self);  // kept alive until the end
   if (chain.empty()) return;
-  bool anyFullScreen = std::any_of(chain.begin(), chain.end(), [](auto& c) {
-    return c->presentationStyle_ == ModalPresentationStyle::FullScreen;
-  });
+  bool anyFullScreen = std::any_of(chain.begin(), chain.end(),
+                                   [](auto& c) { return c->presentationStyle_ == ModalPresentationStyle::FullScreen; });
   std::vector<std::shared_ptr<ViewController>> leaving;
   for (auto it = chain.rbegin(); it != chain.rend(); ++it)
     if ((*it)->isOnScreen()) leaving.push_back(*it);

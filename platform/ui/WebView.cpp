@@ -130,7 +130,8 @@ bool URLRequest::isWebAddress() const { return sys::isWebAddress(url); }
 
 std::string resolveURL(const std::string& href, const std::string& base) {
   if (base.empty()) return href;
-  xmlChar* r = xmlBuildURI(reinterpret_cast<const xmlChar*>(href.c_str()), reinterpret_cast<const xmlChar*>(base.c_str()));
+  xmlChar* r =
+      xmlBuildURI(reinterpret_cast<const xmlChar*>(href.c_str()), reinterpret_cast<const xmlChar*>(base.c_str()));
   if (!r) return "";
   std::string s(reinterpret_cast<const char*>(r));
   xmlFree(r);
@@ -141,8 +142,9 @@ WebPage parseHTML(const std::string& html, const std::string& baseURL) {
   Walker w;
   w.base = baseURL;
   if (html.empty()) return w.page;
-  htmlDocPtr doc = htmlReadMemory(html.data(), static_cast<int>(html.size()), baseURL.empty() ? nullptr : baseURL.c_str(),
-                                  "UTF-8", HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
+  htmlDocPtr doc =
+      htmlReadMemory(html.data(), static_cast<int>(html.size()), baseURL.empty() ? nullptr : baseURL.c_str(), "UTF-8",
+                     HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
   if (!doc) return w.page;
   xmlNode* root = xmlDocGetRootElement(doc);
   w.walk(root);
@@ -270,7 +272,8 @@ void WebView::start(const Entry& entry) {
     client->GET(
         url, Value(),
         [weak, generation, url](const Value& answer) {
-          if (auto self = weak.lock()) self->finish(generation, answer.is_string() ? answer.get<std::string>() : "", url);
+          if (auto self = weak.lock())
+            self->finish(generation, answer.is_string() ? answer.get<std::string>() : "", url);
         },
         [weak, generation](const sys::HttpError& error) {
           if (auto self = weak.lock()) self->fail(generation, error.text);

@@ -70,8 +70,8 @@ void Window::syncContent() {
   std::vector<std::shared_ptr<View>> desired;
   for (auto& vc : shownChain(root_)) desired.push_back(vc->view());
   for (auto& weak : content_)
-    if (auto v = weak.lock(); v && v->superview().get() == this &&
-                              std::find(desired.begin(), desired.end(), v) == desired.end())
+    if (auto v = weak.lock();
+        v && v->superview().get() == this && std::find(desired.begin(), desired.end(), v) == desired.end())
       v->removeFromSuperview();
   content_.clear();
   for (size_t i = 0; i < desired.size(); ++i) {

@@ -31,23 +31,26 @@ bool isAccountPassword(const std::string& password) {
 Value demoFeedbackTypes() {
   return Value::array({Value{{"type_id", 1}, {"type_name", "功能建议"}},
                        Value{{"type_id", 2}, {"type_name", "商品问题"}},
-                       Value{{"type_id", 3}, {"type_name", "物流配送"}},
-                       Value{{"type_id", 4}, {"type_name", "其他"}}});
+                       Value{{"type_id", 3}, {"type_name", "物流配送"}}, Value{{"type_id", 4}, {"type_name", "其他"}}});
 }
 
 std::string aboutUsPage(const std::string& origin) {
   return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>关于我们</title></head><body>"
          "<h1>惠农商城</h1><p>我们为乡村小店提供品质商品与便捷配送。</p>"
-         "<p><a href=\"" + origin + "/public/mypage_contact.html\">联系我们</a></p></body></html>\n";
+         "<p><a href=\"" +
+         origin + "/public/mypage_contact.html\">联系我们</a></p></body></html>\n";
 }
 
 std::string aboutContactPage(const std::string& origin) {
   return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>联系我们</title></head><body>"
          "<p>客服热线：400-000-0000（9:00-18:00）</p>"
-         "<p><a href=\"" + origin + "/public/mypage.html\">返回关于我们</a></p></body></html>\n";
+         "<p><a href=\"" +
+         origin + "/public/mypage.html\">返回关于我们</a></p></body></html>\n";
 }
 
-DemoBackend::Response aboutHtml(std::string body) { return DemoBackend::Response::raw(200, std::move(body), "text/html; charset=utf-8"); }
+DemoBackend::Response aboutHtml(std::string body) {
+  return DemoBackend::Response::raw(200, std::move(body), "text/html; charset=utf-8");
+}
 
 DemoBackend::Response checkSms(const AccountBook& accounts, const DemoBackend::Request& r) {
   const std::string type = requestField(r, "type");
@@ -145,17 +148,18 @@ void installRegistration(DemoBackend& demo) {
   AccountBook& accounts = demo.accounts();  // outlives the handlers, as the DemoBackend does
   demo.on("app/Register/check_sms", [&accounts](const DemoBackend::Request& r) { return checkSms(accounts, r); });
   demo.on("app/Register/register", [&demo](const DemoBackend::Request& r) { return registerAccount(demo, r); });
-  demo.on("app/Register/back_password", [&accounts](const DemoBackend::Request& r) { return resetPassword(accounts, r); });
+  demo.on("app/Register/back_password",
+          [&accounts](const DemoBackend::Request& r) { return resetPassword(accounts, r); });
 }
 
 void installAccountChanges(DemoBackend& demo) {
   AccountBook& accounts = demo.accounts();
   demo.on("app/User/edit_pwd", [&accounts](const DemoBackend::Request& r) { return changePassword(accounts, r); });
-  demo.on("app/User/edit_bind_phone", [&accounts](const DemoBackend::Request& r) { return changeBoundPhone(accounts, r); });
+  demo.on("app/User/edit_bind_phone",
+          [&accounts](const DemoBackend::Request& r) { return changeBoundPhone(accounts, r); });
   auto uploads = std::make_shared<std::atomic<int>>(0);
-  demo.on("app/image/upload_avatar", [&demo, uploads](const DemoBackend::Request& r) {
-    return uploadAvatar(demo, r, ++*uploads);
-  });
+  demo.on("app/image/upload_avatar",
+          [&demo, uploads](const DemoBackend::Request& r) { return uploadAvatar(demo, r, ++*uploads); });
   demo.backend().onGet(kUploadedAvatarPath, [&accounts](const DemoBackend::Request& r) -> DemoBackend::Response {
     auto bytes = accounts.picture(r.path);
     if (!bytes) return DemoBackend::Response::raw(404, "", "text/plain");
@@ -165,10 +169,14 @@ void installAccountChanges(DemoBackend& demo) {
 
 void installSettingsPages(DemoBackend& demo) {
   demo.onSignedIn("app/Feedback/get_opiniontype", feedback);
-  demo.on("app/user/logout", [](const DemoBackend::Request&) -> DemoBackend::Response { return DemoBackend::ok(Value::array(), "退出成功"); });
+  demo.on("app/user/logout", [](const DemoBackend::Request&) -> DemoBackend::Response {
+    return DemoBackend::ok(Value::array(), "退出成功");
+  });
   const std::string origin = demo.origin();
-  demo.backend().onGet("/public/mypage.html", [origin](const DemoBackend::Request&) { return aboutHtml(aboutUsPage(origin)); });
-  demo.backend().onGet("/public/mypage_contact.html", [origin](const DemoBackend::Request&) { return aboutHtml(aboutContactPage(origin)); });
+  demo.backend().onGet("/public/mypage.html",
+                       [origin](const DemoBackend::Request&) { return aboutHtml(aboutUsPage(origin)); });
+  demo.backend().onGet("/public/mypage_contact.html",
+                       [origin](const DemoBackend::Request&) { return aboutHtml(aboutContactPage(origin)); });
 }
 
 }  // namespace demo

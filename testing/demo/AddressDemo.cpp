@@ -14,8 +14,11 @@ namespace {
 using shoptest::FakeBackend;
 
 // The save's region keys, province to village: id key, name key.
-constexpr const char* kDemoAddressRegionKeys[5][2] = {
-    {"province_id", "province"}, {"city_id", "city"}, {"area_id", "area"}, {"town_id", "town"}, {"village_id", "village"}};
+constexpr const char* kDemoAddressRegionKeys[5][2] = {{"province_id", "province"},
+                                                      {"city_id", "city"},
+                                                      {"area_id", "area"},
+                                                      {"town_id", "town"},
+                                                      {"village_id", "village"}};
 
 // The names with a blank after each: screens put the street address right after this text.
 std::string joinedRegionNames(const std::vector<std::string>& names) {

@@ -117,11 +117,14 @@ Value cartIndexData(const ShopState& shop) {
 
 namespace {
 
-FakeBackend::Response cartIndex(const FakeBackend::Request&, ShopState& shop) { return DemoBackend::ok(cartIndexData(shop)); }
+FakeBackend::Response cartIndex(const FakeBackend::Request&, ShopState& shop) {
+  return DemoBackend::ok(cartIndexData(shop));
+}
 
 FakeBackend::Response editCartNum(const FakeBackend::Request& r, ShopState& shop) {
   const std::string text = requestField(r, "goods_num");
-  const bool whole = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  const bool whole =
+      !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
   const long long num = whole && text.size() < 10 ? sys::intValueOfText(text) : -1;
   Value* line = cartDemoLineWithId(shop, requestField(r, "cart_id"));
   if (!line) return DemoBackend::failure("购物车中没有该商品");

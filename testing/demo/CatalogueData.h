@@ -34,7 +34,7 @@ struct CatalogueGoods {
   std::string goods_storage;
   std::string store_id;
   std::string store_name;
-  std::string image;  // picture file name
+  std::string image;             // picture file name
   int evaluation_good_star = 5;  // 0..5
 };
 

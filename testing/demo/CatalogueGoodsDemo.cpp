@@ -15,7 +15,9 @@ using shoptest::FakeBackend;
 Value ok(const Value& data, const std::string& msg = "成功") { return DemoBackend::ok(data, msg); }
 Value fail(const std::string& msg) { return DemoBackend::failure(msg); }
 
-FakeBackend::Response html(const std::string& body) { return FakeBackend::Response::raw(200, body, "text/html; charset=utf-8"); }
+FakeBackend::Response html(const std::string& body) {
+  return FakeBackend::Response::raw(200, body, "text/html; charset=utf-8");
+}
 
 Value goodsMore(const FakeBackend::Request& r, const std::string& origin) {
   std::vector<const CatalogueGoods*> found;
@@ -33,7 +35,8 @@ Value goodsMore(const FakeBackend::Request& r, const std::string& origin) {
     });
   }
   Value list = Value::array();
-  for (const auto* g : pageOf(found, sys::intValueOfText(requestField(r, "page")), sys::intValueOfText(requestField(r, "page_num")))) {
+  for (const auto* g :
+       pageOf(found, sys::intValueOfText(requestField(r, "page")), sys::intValueOfText(requestField(r, "page_num")))) {
     list.push_back(goodsEntry(*g, origin));
   }
   return ok(Value{{"goods_list", list}});
@@ -42,7 +45,9 @@ Value goodsMore(const FakeBackend::Request& r, const std::string& origin) {
 FakeBackend::Response notFound() { return FakeBackend::Response::raw(404, "", "text/plain"); }
 
 FakeBackend::Response signInPage() {
-  return html("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>请先登录</title></head><body><p>请先登录</p></body></html>\n");
+  return html(
+      "<!DOCTYPE html><html><head><meta "
+      "charset=\"utf-8\"><title>请先登录</title></head><body><p>请先登录</p></body></html>\n");
 }
 
 // The goods page; shown to an account, it records the footprint and offers the add links.
@@ -104,10 +109,10 @@ void installCatalogueGoods(DemoBackend& demo) {
     const CatalogueGoods* g = findCatalogueGoods(requestField(r, "goods_id"));
     return g ? goodsPage(*g, shop, origin) : notFound();
   });
-  demo.onPage(kCartAddPath, [origin](const FakeBackend::Request& r, ShopState* shop) { return cartAddPage(r, shop, origin); });
-  demo.onPage(kFavouriteAddPath, [origin](const FakeBackend::Request& r, ShopState* shop) {
-    return favouriteAddPage(r, shop, origin);
-  });
+  demo.onPage(kCartAddPath,
+              [origin](const FakeBackend::Request& r, ShopState* shop) { return cartAddPage(r, shop, origin); });
+  demo.onPage(kFavouriteAddPath,
+              [origin](const FakeBackend::Request& r, ShopState* shop) { return favouriteAddPage(r, shop, origin); });
   FakeBackend& backend = demo.backend();
   backend.onGet(kCataloguePicturePath, picture);
   backend.onGet(kParamsPagePath, [origin](const FakeBackend::Request& r) -> FakeBackend::Response {

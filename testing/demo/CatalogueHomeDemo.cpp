@@ -83,11 +83,12 @@ Value secondClassData(const std::string& gcId, const std::string& origin) {
 
 void installCatalogueHome(DemoBackend& demo) {
   const std::string origin = demo.origin();
-  demo.onSignedIn("app/index/index", [origin](const FakeBackend::Request&) { return DemoBackend::ok(homeData(origin)); });
-  demo.onSignedIn("app/index/recommend_goods", [origin](const FakeBackend::Request& r) {
-    return DemoBackend::ok(recommendData(r, origin));
-  });
-  demo.onSignedIn("app/goods/g_class", [origin](const FakeBackend::Request&) { return DemoBackend::ok(classData(origin)); });
+  demo.onSignedIn("app/index/index",
+                  [origin](const FakeBackend::Request&) { return DemoBackend::ok(homeData(origin)); });
+  demo.onSignedIn("app/index/recommend_goods",
+                  [origin](const FakeBackend::Request& r) { return DemoBackend::ok(recommendData(r, origin)); });
+  demo.onSignedIn("app/goods/g_class",
+                  [origin](const FakeBackend::Request&) { return DemoBackend::ok(classData(origin)); });
   demo.onSignedIn("app/goods/second_class", [origin](const FakeBackend::Request& r) -> FakeBackend::Response {
     const std::string gcId = requestField(r, "gc_id");
     const CatalogueClass* cls = findCatalogueClass(gcId);

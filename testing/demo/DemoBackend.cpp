@@ -83,8 +83,10 @@ bool looksLikeMobile(const std::string& phone) {
 }
 
 Value signInData(const DemoUser& user) {
-  return Value{{"member_id", user.userId},     {"token", user.token},
-               {"member_phone", user.phone},   {"shop_name", user.shopName},
+  return Value{{"member_id", user.userId},
+               {"token", user.token},
+               {"member_phone", user.phone},
+               {"shop_name", user.shopName},
                {"member_name", user.memberName}};
 }
 

@@ -57,11 +57,12 @@ void installFavourites(DemoBackend& demo) {
     demo.shop().favourites = demoFavouriteGoodsIds();
   }
   const std::string origin = demo.origin();
-  demo.onShop("app/User/my_ollection", [origin](const FakeBackend::Request& r, ShopState& shop) -> FakeBackend::Response {
-    const long long page = requestedPage(r);
-    const Value list = entriesOf(pageOf(shop.favourites, page, kFavouritesPageSize), origin, true);
-    return DemoBackend::ok(Value{{"page", std::to_string(page)}, {"list", list}});
-  });
+  demo.onShop("app/User/my_ollection",
+              [origin](const FakeBackend::Request& r, ShopState& shop) -> FakeBackend::Response {
+                const long long page = requestedPage(r);
+                const Value list = entriesOf(pageOf(shop.favourites, page, kFavouritesPageSize), origin, true);
+                return DemoBackend::ok(Value{{"page", std::to_string(page)}, {"list", list}});
+              });
   demo.onShop("app/User/del_ollection", deleteFavourite);
 }
 
@@ -71,12 +72,14 @@ void installFootprints(DemoBackend& demo) {
     demo.shop().footprints = demoFootprintGoodsIds();
   }
   const std::string origin = demo.origin();
-  demo.onShop("app/User/my_footprint", [origin](const FakeBackend::Request& r, ShopState& shop) -> FakeBackend::Response {
-    const long long page = requestedPage(r);
-    return DemoBackend::ok(Value{{"page", std::to_string(page)},
-                                 {"pageamount", std::to_string(pageAmount(shop.footprints.size(), kFootprintsPageSize))},
-                                 {"list", entriesOf(pageOf(shop.footprints, page, kFootprintsPageSize), origin, false)}});
-  });
+  demo.onShop("app/User/my_footprint",
+              [origin](const FakeBackend::Request& r, ShopState& shop) -> FakeBackend::Response {
+                const long long page = requestedPage(r);
+                return DemoBackend::ok(
+                    Value{{"page", std::to_string(page)},
+                          {"pageamount", std::to_string(pageAmount(shop.footprints.size(), kFootprintsPageSize))},
+                          {"list", entriesOf(pageOf(shop.footprints, page, kFootprintsPageSize), origin, false)}});
+              });
   demo.onShop("app/User/del_footprint", clearFootprints);
 }
 

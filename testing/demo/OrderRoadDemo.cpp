@@ -42,18 +42,16 @@ struct RoadGoods {
 
 Value roadGoodsOfLine(const Value& source) {
   const Value& spec = sys::member(source, "goods_spec");
-  return Value{{"goods_id", sys::memberText(source, "goods_id")},
-               {"goods_name", sys::memberText(source, "goods_name")},
-               {"goods_image", sys::memberText(source, "goods_image")},
-               {"goods_price", sys::memberText(source, "goods_price")},
-               {"goods_num", sys::memberText(source, "goods_num")},
-               {"goods_spec", spec.is_array() ? spec : Value::array()}};
+  return Value{
+      {"goods_id", sys::memberText(source, "goods_id")},       {"goods_name", sys::memberText(source, "goods_name")},
+      {"goods_image", sys::memberText(source, "goods_image")}, {"goods_price", sys::memberText(source, "goods_price")},
+      {"goods_num", sys::memberText(source, "goods_num")},     {"goods_spec", spec.is_array() ? spec : Value::array()}};
 }
 
 // The lines a request names; the error text when it names none or something unknown.
 // Called with the demo's mutex held.
 std::vector<RoadLine> roadLinesOf(const FakeBackend::Request& r, const ShopState& shop, const std::string& origin,
-                              std::string* error) {
+                                  std::string* error) {
   std::vector<RoadLine> lines;
   const std::string cartIds = requestField(r, "cart_ids");
   const std::string goodsId = requestField(r, "goods_id");
@@ -68,8 +66,8 @@ std::vector<RoadLine> roadLinesOf(const FakeBackend::Request& r, const ShopState
         *error = "购物车中没有该商品";
         return {};
       }
-      lines.push_back({roadGoodsOfLine(*found), sys::memberText(*found, "store_id"),
-                       sys::memberText(*found, "store_name"), id});
+      lines.push_back(
+          {roadGoodsOfLine(*found), sys::memberText(*found, "store_id"), sys::memberText(*found, "store_name"), id});
     }
   } else if (!goodsId.empty()) {
     const CatalogueGoods* g = findCatalogueGoods(goodsId);
@@ -91,8 +89,8 @@ std::vector<RoadLine> roadLinesOf(const FakeBackend::Request& r, const ShopState
       const Value& goods = sys::member(order, "order_goods");
       if (!goods.is_array()) continue;
       for (const Value& g : goods) {
-        lines.push_back({roadGoodsOfLine(g), sys::memberText(order, "store_id"),
-                         sys::memberText(order, "store_name"), ""});
+        lines.push_back(
+            {roadGoodsOfLine(g), sys::memberText(order, "store_id"), sys::memberText(order, "store_name"), ""});
       }
     }
     if (lines.empty()) *error = "订单不存在";
@@ -175,9 +173,8 @@ FakeBackend::Response confirmOrder(const FakeBackend::Request& r, ShopState& sho
                          {"goods_price_total", s.total.text()},
                          {"goods", s.goods}});
   }
-  return DemoBackend::ok(Value{{"address", roadConfirmAddress(shop)},
-                               {"cart", cart},
-                               {"order_goods_price_total", goods.total.text()}});
+  return DemoBackend::ok(
+      Value{{"address", roadConfirmAddress(shop)}, {"cart", cart}, {"order_goods_price_total", goods.total.text()}});
 }
 
 // The orders of one store of a placing, awaiting payment, with one pay serial number.
@@ -254,17 +251,16 @@ FakeBackend::Response payDone(const std::vector<Value*>& orders, const std::stri
 
 void installOrderRoad(DemoBackend& demo) {
   const std::string origin = demo.origin();
-  demo.onShop("app/goods/confirm", [origin](const FakeBackend::Request& r, ShopState& shop) {
-    return confirmOrder(r, shop, origin);
-  });
-  demo.onShop("app/order/index", [origin](const FakeBackend::Request& r, ShopState& shop) {
-    return placeOrder(r, shop, origin);
-  });
+  demo.onShop("app/goods/confirm",
+              [origin](const FakeBackend::Request& r, ShopState& shop) { return confirmOrder(r, shop, origin); });
+  demo.onShop("app/order/index",
+              [origin](const FakeBackend::Request& r, ShopState& shop) { return placeOrder(r, shop, origin); });
 }
 
 void installPayment(DemoBackend& demo) {
   const std::string origin = demo.origin();
-  demo.onShop("app/pay", [origin](const FakeBackend::Request& r, ShopState& shop) { return payAddress(r, shop, origin); });
+  demo.onShop("app/pay",
+              [origin](const FakeBackend::Request& r, ShopState& shop) { return payAddress(r, shop, origin); });
   // The payment pages: the orders of the page's pay serial number, of the page's account.
   using Page = FakeBackend::Response (*)(const std::vector<Value*>&, const std::string&, const std::string&);
   auto pages = [origin](Page page) {

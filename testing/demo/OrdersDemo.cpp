@@ -124,8 +124,7 @@ DemoBackend::Response orderList(const DemoBackend::Request& r, ShopState& shop) 
     ++count;
   }
   const long long amount = (count + kOrdersPageSize - 1) / kOrdersPageSize;
-  return DemoBackend::ok(
-      Value{{"page", std::to_string(page)}, {"pageamount", std::to_string(amount)}, {"list", list}});
+  return DemoBackend::ok(Value{{"page", std::to_string(page)}, {"pageamount", std::to_string(amount)}, {"list", list}});
 }
 
 DemoBackend::Response orderDetails(const DemoBackend::Request& r, ShopState& shop) {
@@ -137,7 +136,8 @@ DemoBackend::Response orderDetails(const DemoBackend::Request& r, ShopState& sho
   for (const Value& order : shop.orders) {
     if (paySn.empty() || sys::memberText(order, "pay_sn") != paySn) continue;
     if (orders.empty()) {
-      for (const char* key : {"add_time", "order_amount", "order_id", "order_sn", "pay_sn", "order_state", "store_name"}) {
+      for (const char* key :
+           {"add_time", "order_amount", "order_id", "order_sn", "pay_sn", "order_state", "store_name"}) {
         data[key] = sys::member(order, key);
       }
     }
@@ -190,7 +190,8 @@ void installOrders(DemoBackend& demo) {
     std::lock_guard<std::mutex> lock(demo.mutex());
     Value seeded = seededOrders(demo.origin());
     for (Value& order : seeded) demo.shop().orders.push_back(std::move(order));
-    demo.shop().nextOrderId = std::max<long long>(demo.shop().nextOrderId, static_cast<long long>(seedOrders().size()) + 1);
+    demo.shop().nextOrderId =
+        std::max<long long>(demo.shop().nextOrderId, static_cast<long long>(seedOrders().size()) + 1);
   }
   demo.onShop("app/User/my_order", orderList);
   demo.onShop("app/User/my_order_details", orderDetails);

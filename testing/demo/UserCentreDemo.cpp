@@ -45,10 +45,11 @@ void installUserCentre(DemoBackend& demo) {
     const auto user = d->accounts().signedIn(r);
     if (!user) return DemoBackend::hacker();
     // An uploaded avatar replaces the drawn one.
-    return DemoBackend::ok(Value{{"shop_name", user->shopName},
-                                 {"member_name", user->memberName},
-                                 {"member_phone", user->phone},
-                                 {"member_avatar", user->avatarPath.empty() ? avatar : d->origin() + user->avatarPath}});
+    return DemoBackend::ok(
+        Value{{"shop_name", user->shopName},
+              {"member_name", user->memberName},
+              {"member_phone", user->phone},
+              {"member_avatar", user->avatarPath.empty() ? avatar : d->origin() + user->avatarPath}});
   });
   demo.backend().onGet(kAvatarPath, [](const DemoBackend::Request&) {
     static const std::string png = avatarPng();

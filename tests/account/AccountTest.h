@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "shell/LoginVC.h"
 #include "logic/core/net/NetworkPresence.h"
 #include "logic/core/signin/SaveInfo.h"
 #include "platform/foundation/Bundle.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
+#include "shell/LoginVC.h"
 #include "testing/AppHarness.h"
 #include "testing/ScreenSteps.h"
 #include "testing/demo/DemoBackend.h"

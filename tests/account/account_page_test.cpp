@@ -48,8 +48,8 @@ class AccountPageTest : public AccountTest {
   std::string pictureFile() {
     const std::string path = app.dataDir() + "/picked.jpg";
     auto bytes = ui::Image::fromPixels(300, 200, std::vector<uint8_t>(300 * 200 * 4, 180)).jpegData(0.9);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path;
   }
   // Chooses the library in the sheet and picks the picture; the upload's answer arrives.
@@ -129,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
     Choices, AccountSheetTest,
     ::testing::Values(SheetCase{"Cancel", "取消", true, false, ui::ImagePickerSourceType::PhotoLibrary},
                       SheetCase{"CameraWithFrontCamera", "相机", true, true, ui::ImagePickerSourceType::Camera},
-                      SheetCase{"CameraWithoutFrontCamera", "相机", false, true, ui::ImagePickerSourceType::PhotoLibrary},
+                      SheetCase{"CameraWithoutFrontCamera", "相机", false, true,
+                                ui::ImagePickerSourceType::PhotoLibrary},
                       SheetCase{"Library", "相册", true, true, ui::ImagePickerSourceType::PhotoLibrary}),
     [](const auto& info) { return std::string(info.param.name); });
 

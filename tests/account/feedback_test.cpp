@@ -108,18 +108,19 @@ TEST_P(FeedbackSubmitTest, ChecksInOrder) {
   EXPECT_NE(app.screen(), screen);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, FeedbackSubmitTest,
-    ::testing::Values(SubmitCase{"NoType", nullptr, repeated("好", 40), true, "请选择反馈类型"},
-                      SubmitCase{"NoText", "物流配送", "", true, "请填写反馈信息"},
-                      SubmitCase{"TwentyNine", "物流配送", repeated("好", 29), true, "至少30个字"},
-                      SubmitCase{"NoNetwork", "物流配送", repeated("好", 30), false, "服务器无响应，请稍后重试"},
-                      SubmitCase{"Thirty", "物流配送", repeated("好", 30), true, nullptr},
-                      SubmitCase{"TwoHundred", "物流配送", repeated("a", 200), true, nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rules, FeedbackSubmitTest,
+                         ::testing::Values(SubmitCase{"NoType", nullptr, repeated("好", 40), true, "请选择反馈类型"},
+                                           SubmitCase{"NoText", "物流配送", "", true, "请填写反馈信息"},
+                                           SubmitCase{"TwentyNine", "物流配送", repeated("好", 29), true, "至少30个字"},
+                                           SubmitCase{"NoNetwork", "物流配送", repeated("好", 30), false,
+                                                      "服务器无响应，请稍后重试"},
+                                           SubmitCase{"Thirty", "物流配送", repeated("好", 30), true, nullptr},
+                                           SubmitCase{"TwoHundred", "物流配送", repeated("a", 200), true, nullptr}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FeedbackTest, ARefusedSubmissionKeepsTextAndType) {
-  app.backend().answer("app/Feedback/get_opiniontype", answer(1, "", Value::array({Value{{"type_id", 5}, {"type_name", "其他"}}})));
+  app.backend().answer("app/Feedback/get_opiniontype",
+                       answer(1, "", Value::array({Value{{"type_id", 5}, {"type_name", "其他"}}})));
   chooseType("其他");
   app.backend().answer("app/Feedback/get_opiniontype", answer(0, "提交失败"));
   app.paste("funationTextView", repeated("好", 30));

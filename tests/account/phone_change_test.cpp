@@ -51,7 +51,8 @@ TEST_F(PhoneChangeTest, TheCodeRequestGoesToTheCurrentNumberAndOpensTheDialog) {
   openStepOne();
   EXPECT_EQ(app.screen()->title(), "修改绑定手机");
   tapAndWait("changePhoneClick:");
-  EXPECT_EQ(sent("app/Register/send_sms"), (std::vector<Fields>{{{"phone", demo::demoAccount().phone}, {"type", "5"}}}));
+  EXPECT_EQ(sent("app/Register/send_sms"),
+            (std::vector<Fields>{{{"phone", demo::demoAccount().phone}, {"type", "5"}}}));
   EXPECT_EQ(app.toastTexts(), std::vector<std::string>{"验证码已发送"});
   auto shown = dialogs();
   ASSERT_EQ(shown.size(), 1u);

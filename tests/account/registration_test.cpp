@@ -4,10 +4,10 @@
 #include "AccountTest.h"
 #include "account/RegisterShopMessageVC.h"
 #include "account/RegisterVC.h"
-#include "regionpicker/ChooseCityVC.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TestApi.h"
+#include "regionpicker/ChooseCityVC.h"
 
 namespace {
 
@@ -99,7 +99,8 @@ TEST_P(RegistrationStepOneTest, ChecksInOrder) {
     EXPECT_TRUE(app.screenAs<RegisterVC>());
     return;
   }
-  EXPECT_EQ(sent("app/Register/check_sms"), (std::vector<Fields>{{{"phone", c.phone}, {"type", "1"}, {"code", c.code}}}));
+  EXPECT_EQ(sent("app/Register/check_sms"),
+            (std::vector<Fields>{{{"phone", c.phone}, {"type", "1"}, {"code", c.code}}}));
   EXPECT_EQ(app.toastTexts(), std::vector<std::string>{"验证成功"});
   auto form = app.screenAs<RegisterShopMessageVC>();
   ASSERT_TRUE(form);
@@ -111,7 +112,8 @@ TEST_P(RegistrationStepOneTest, ChecksInOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Rules, RegistrationStepOneTest,
     ::testing::Values(StepOneCase{"PhoneInvalid", nullptr, "18112345678", "1234", true, "请输入正确的手机号"},
-                      StepOneCase{"NoCodeAsked", nullptr, kNewPhone, "1234", true, "输入的手机号与获取验证码的手机号不一致"},
+                      StepOneCase{"NoCodeAsked", nullptr, kNewPhone, "1234", true,
+                                  "输入的手机号与获取验证码的手机号不一致"},
                       StepOneCase{"PhoneChangedAfterCode", kNewPhone, "13912345679", "1234", true,
                                   "输入的手机号与获取验证码的手机号不一致"},
                       StepOneCase{"CodeEmpty", kNewPhone, kNewPhone, "", true, "请输入验证码"},
@@ -293,7 +295,10 @@ TEST_F(RegistrationTest, TheRegionPickedInThePickerIsSent) {
   ASSERT_EQ(requests.size(), 1u);
   Fields region;
   for (const char* key : {"province", "city", "area", "town", "village"}) region[key] = requests[0][key];
-  EXPECT_EQ(region, (Fields{{"province", "河南省"}, {"city", "郑州市"}, {"area", "中牟县"}, {"town", "官渡镇"},
+  EXPECT_EQ(region, (Fields{{"province", "河南省"},
+                            {"city", "郑州市"},
+                            {"area", "中牟县"},
+                            {"town", "官渡镇"},
                             {"village", "官渡村"}}));
   for (const char* key : {"province_id", "city_id", "area_id", "town_id", "village_id"})
     EXPECT_FALSE(requests[0][key].empty()) << key;

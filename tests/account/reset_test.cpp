@@ -53,7 +53,8 @@ TEST_F(ResetTest, OpeningTheResetScreenAsksForTheCodeAtOnce) {
   ASSERT_TRUE(reset);
   EXPECT_EQ(reset->title(), "重置密码");
   EXPECT_EQ(text("phoneNumTextField"), demo::demoAccount().phone);
-  EXPECT_EQ(sent("app/Register/send_sms"), (std::vector<Fields>{{{"phone", demo::demoAccount().phone}, {"type", "2"}}}));
+  EXPECT_EQ(sent("app/Register/send_sms"),
+            (std::vector<Fields>{{{"phone", demo::demoAccount().phone}, {"type", "2"}}}));
   EXPECT_EQ(app.toastTexts(), std::vector<std::string>{"短信发送成功,请注意查收"});
   EXPECT_EQ(button("AuthCodeButton")->title(), "重新获取(59)");
   EXPECT_TRUE(reset->passwordTextField()->isSecureTextEntry());
@@ -154,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
         ResetCase{"CodeEmpty", "13800138000", "", "abc123", "abc123", true, "请输入验证码"},
         ResetCase{"NewEmpty", "13800138000", "1234", "", "abc123", true, "请输入新密码"},
         ResetCase{"RepeatEmpty", "13800138000", "1234", "abc123", "", true, "请再次输入新密码"},
-        ResetCase{"SameLengthOtherLetters", "13800138000", "1234", "abc123", "abd123", true, "两次的密码不一样，请重新输入"},
+        ResetCase{"SameLengthOtherLetters", "13800138000", "1234", "abc123", "abd123", true,
+                  "两次的密码不一样，请重新输入"},
         ResetCase{"NewLongerThanTheCutRepeat", "13800138000", "1234", "abcdefghijklm", "abcdefghijklm", true,
                   "两次的密码不一样，请重新输入"},
         ResetCase{"NoNetwork", "13800138000", "1234", "abc123", "abc123", false, "服务器无响应，请稍后重试"},

@@ -6,11 +6,10 @@
 
 #include "account/MineAccountVC.h"
 #include "account/MineVC.h"
-#include "logic/account/PhoneMask.h"
 #include "account/SettingVC.h"
 #include "catalogue/CollectVC.h"
 #include "catalogue/MyfootprintVC.h"
-#include "shell/LoginVC.h"
+#include "logic/account/PhoneMask.h"
 #include "logic/core/signin/SaveInfo.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/UserDefaults.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
+#include "shell/LoginVC.h"
 #include "shopping/AllShopViewController.h"
 #include "shopping/DetailAddressVC.h"
 #include "shopping/WaitGetVC.h"
@@ -38,8 +38,8 @@ TEST(PhoneMaskTest, MasksTheFourthToTheSeventhCharacterOfLongEnoughTexts) {
     const char* shown;
   };
   const Case cases[] = {
-      {"13800138000", "138****8000"}, {"1380013", "138****"}, {"138001", "138001"},
-      {"", ""},                       {"电话号码一二三四", "电话号****四"},
+      {"13800138000", "138****8000"},       {"1380013", "138****"}, {"138001", "138001"}, {"", ""},
+      {"电话号码一二三四", "电话号****四"},
   };
   for (const auto& c : cases) EXPECT_EQ(account::maskedPhone(c.phone), c.shown) << c.phone;
 }

@@ -3,15 +3,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "shell/GuiteVC.h"
-#include "shell/LoginVC.h"
 #include "logic/core/signin/SaveInfo.h"
-#include "screenparts/Toast.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/HttpClient.h"
 #include "platform/ui/TextField.h"
+#include "screenparts/Toast.h"
+#include "shell/GuiteVC.h"
+#include "shell/LoginVC.h"
 #include "testing/AppHarness.h"
 #include "testing/demo/DemoBackend.h"
 
@@ -140,11 +140,14 @@ TEST(DemoBackend, AnswersTheLoginRoad) {
       {"app/Register/send_sms", {{"phone", "13900139000"}, {"type", "1"}}, 1, ""},
       {"app/Register/send_sms", {{"phone", account.phone}, {"type", "1"}}, 0, "该手机号已注册"},
       {"app/Register/login",
-       {{"phone", account.phone}, {"pwd", account.password}, {"code", account.smsCode}}, 1, "登录成功"},
-      {"app/Register/login", {{"phone", account.phone}, {"pwd", "wrong1"}, {"code", account.smsCode}}, 0,
+       {{"phone", account.phone}, {"pwd", account.password}, {"code", account.smsCode}},
+       1,
+       "登录成功"},
+      {"app/Register/login",
+       {{"phone", account.phone}, {"pwd", "wrong1"}, {"code", account.smsCode}},
+       0,
        "手机号或密码错误"},
-      {"app/Register/login", {{"phone", account.phone}, {"pwd", account.password}, {"code", "9999"}}, 0,
-       "验证码错误"},
+      {"app/Register/login", {{"phone", account.phone}, {"pwd", account.password}, {"code", "9999"}}, 0, "验证码错误"},
       {"app/User/edit_user_token", {{"user_id", account.userId}, {"token", "stale"}}, 0, "Hacker!"},
   };
   for (const Case& c : cases) {
@@ -156,8 +159,8 @@ TEST(DemoBackend, AnswersTheLoginRoad) {
     }
   }
 
-  Value refreshed = post(app, "app/User/edit_user_token", {{"user_id", account.userId}, {"token", account.token}},
-                         account.token);
+  Value refreshed =
+      post(app, "app/User/edit_user_token", {{"user_id", account.userId}, {"token", account.token}}, account.token);
   ASSERT_EQ(sys::intValue(refreshed["code"]), 1) << refreshed.dump();
   EXPECT_EQ(sys::textValue(refreshed["data"]["member_id"]), account.userId);
   EXPECT_EQ(sys::textValue(refreshed["data"]["token"]), account.token);

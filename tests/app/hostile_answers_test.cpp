@@ -31,9 +31,6 @@
 #include "logic/core/Config.h"
 #include "logic/core/signin/SaveInfo.h"
 #include "platform/foundation/Bundle.h"
-#include "shopping/AllShopVC.h"
-#include "shopping/ConfirmorderVC.h"
-#include "shopping/OrderDetailsVC.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
@@ -41,6 +38,9 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TestApi.h"
 #include "platform/ui/Window.h"
+#include "shopping/AllShopVC.h"
+#include "shopping/ConfirmorderVC.h"
+#include "shopping/OrderDetailsVC.h"
 #include "testing/AppHarness.h"
 #include "testing/ScreenSteps.h"
 #include "testing/demo/DemoBackend.h"
@@ -267,8 +267,11 @@ struct HostileAnswer {
 std::vector<HostileAnswer> hostileAnswers() {
   std::vector<HostileAnswer> out;
   const std::vector<std::pair<const char*, Value>> wrongTypes = {
-      {"an object", Value{{"hostile", 1}}}, {"a list", Value{1, 2}}, {"a text", "x"},
-      {"1e308", 1e308},               {"null", nullptr},
+      {"an object", Value{{"hostile", 1}}},
+      {"a list", Value{1, 2}},
+      {"a text", "x"},
+      {"1e308", 1e308},
+      {"null", nullptr},
   };
   for (int depth = 0; depth <= 4; ++depth)
     for (const auto& [typeName, with] : wrongTypes)
@@ -290,8 +293,8 @@ std::vector<HostileAnswer> hostileAnswers() {
   out.push_back({"control characters in every text", [](const Value& real) {
                    return Response(changedContent(real, [](const Value& v) -> std::optional<Value> {
                      if (!v.is_string()) return std::nullopt;
-                     return Value(insertedInMiddle(v.get_ref<const std::string&>(),
-                                                   "\x1b[2J\x1b]0;x\x07\r\n\t\x7f\xc2\x85"));
+                     return Value(
+                         insertedInMiddle(v.get_ref<const std::string&>(), "\x1b[2J\x1b]0;x\x07\r\n\t\x7f\xc2\x85"));
                    }));
                  }});
   out.push_back({"data nested 100000 levels", [](const Value& real) {

@@ -23,21 +23,21 @@
 #include "catalogue/CompositeVC.h"
 #include "logic/core/Config.h"
 #include "logic/core/signin/SaveInfo.h"
-#include "screenparts/ButtonBlock.h"
-#include "screenparts/GHControl.h"
-#include "screenparts/Toast.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/WebView.h"
 #include "platform/ui/ImagePicker.h"
 #include "platform/ui/Outline.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TestApi.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/WebView.h"
+#include "screenparts/ButtonBlock.h"
+#include "screenparts/GHControl.h"
+#include "screenparts/Toast.h"
 #include "shopping/AllShopVC.h"
 #include "shopping/AllShopViewController.h"
 #include "shopping/ShoppingCartVC.h"
@@ -58,10 +58,10 @@ constexpr double kLate = 1e-6;  // a look just after a limit, clear of rounding
 // ---- when a screen is printed
 
 struct Look {
-  double at;          // seconds after the command
-  int calls;          // back-end calls in flight
-  int outside;        // outside work in flight (calls and pictures)
-  double nextOneShot; // seconds after the command; kNever for none
+  double at;                       // seconds after the command
+  int calls;                       // back-end calls in flight
+  int outside;                     // outside work in flight (calls and pictures)
+  double nextOneShot;              // seconds after the command; kNever for none
   std::optional<double> expected;  // nothing: print now; else the wait before the next look
 };
 
@@ -88,14 +88,18 @@ TEST(TerminalSettle, PrintsOnceIdleAndHoldsOnlyForCallsAndSoonWork) {
         {0.45 + T::kConfirm + kLate, 0, 0, kNever, std::nullopt}}},
       {"work posted while idle starts the confirmation again",
        0,
-       {{0, 0, 0, kNever, T::kPoll}, {0.01, 0, 0, 0.01, T::kPoll}, {0.012, 0, 0, kNever, T::kPoll},
-        {0.012 + T::kConfirm / 2, 0, 0, kNever, T::kPoll}, {0.012 + T::kConfirm + kLate, 0, 0, kNever, std::nullopt}}},
+       {{0, 0, 0, kNever, T::kPoll},
+        {0.01, 0, 0, 0.01, T::kPoll},
+        {0.012, 0, 0, kNever, T::kPoll},
+        {0.012 + T::kConfirm / 2, 0, 0, kNever, T::kPoll},
+        {0.012 + T::kConfirm + kLate, 0, 0, kNever, std::nullopt}}},
       {"wait S waits S seconds first",
        2,
        {{0, 0, 0, kNever, 2.0}, {2, 0, 0, kNever, T::kPoll}, {2 + T::kConfirm + kLate, 0, 0, kNever, std::nullopt}}},
       {"pictures hold the screen only briefly",
        0,
-       {{0, 0, 3, kNever, T::kPoll}, {T::kPictureGrace / 2, 0, 2, kNever, T::kPoll},
+       {{0, 0, 3, kNever, T::kPoll},
+        {T::kPictureGrace / 2, 0, 2, kNever, T::kPoll},
         {T::kPictureGrace + kLate, 0, 2, kNever, std::nullopt}}},
       {"a call never answered is cut at the cap",
        0,
@@ -160,7 +164,8 @@ TEST_F(TerminalScreenTest, ATextTapsTheElementOverItOrSaysWhatToTapInstead) {
   launchSignedIn();
   // A label with no element over it: the answer names the numbered element beside it.
   std::string why = tap("非转基因 健康烹饪");
-  EXPECT_TRUE(std::regex_search(why, std::regex(R"(^"非转基因 健康烹饪" is a label; tap the button beside it: \[\d+\]$)")))
+  EXPECT_TRUE(
+      std::regex_search(why, std::regex(R"(^"非转基因 健康烹饪" is a label; tap the button beside it: \[\d+\]$)")))
       << why;
   EXPECT_THAT(why, Not(HasSubstr("disabled")));
   EXPECT_THAT(tap("没有这个"), HasSubstr("There is no element \"没有这个\""));
@@ -308,7 +313,8 @@ TEST_F(TerminalScreenTest, SwipeDeletesTheRowNumbered) {
   };
   const Case refused[] = {
       {"999", "There is no element \"999\""},
-      {std::to_string(ui::findItem(ui::outlineItems(app.window()), "settlementButton:")->number), "is not a row of a list"},
+      {std::to_string(ui::findItem(ui::outlineItems(app.window()), "settlementButton:")->number),
+       "is not a row of a list"},
   };
   for (const auto& c : refused) {
     SCOPED_TRACE(c.number);
@@ -564,7 +570,8 @@ TEST_F(TerminalScreenTest, ScrollAndMoreShowEveryOrderOfTheOrderCentre) {
   const std::regex orderNumber(R"(71000000\d\d)");
   auto seen = [&](std::set<std::string>& numbers) {
     const std::string text = app.outline();
-    for (std::sregex_iterator it(text.begin(), text.end(), orderNumber), end; it != end; ++it) numbers.insert(it->str());
+    for (std::sregex_iterator it(text.begin(), text.end(), orderNumber), end; it != end; ++it)
+      numbers.insert(it->str());
   };
 
   // A second "more" passes the rows below those in view on its way to the end, and says so.
@@ -572,7 +579,8 @@ TEST_F(TerminalScreenTest, ScrollAndMoreShowEveryOrderOfTheOrderCentre) {
   ASSERT_EQ(app::pullList(app.window(), false, note), "");
   settle();
   ASSERT_EQ(app::pullList(app.window(), false, note), "");
-  EXPECT_TRUE(std::regex_search(note, std::regex(R"(^\(passed rows? [\d-]+ of 10 on the way to the end: "scroll up" shows them\)$)")))
+  EXPECT_TRUE(std::regex_search(
+      note, std::regex(R"(^\(passed rows? [\d-]+ of 10 on the way to the end: "scroll up" shows them\)$)")))
       << note;
   settle();
   ASSERT_EQ(app::pullList(app.window(), true, note), "");
@@ -741,7 +749,9 @@ TEST(TerminalCommands, ScreenSizeOutOfRangeSaysTheRange) {
 }
 
 TEST(TerminalCommands, ScrollTakesADirectionOrAName) {
-  expectTargetParses({{"scroll down", "down"}, {"scroll up", "up"}, {"scroll 7100000003", "7100000003"},
+  expectTargetParses({{"scroll down", "down"},
+                      {"scroll up", "up"},
+                      {"scroll 7100000003", "7100000003"},
                       {"scroll \"大米 5kg\"", "大米 5kg"}},
                      "scroll", "");
   app::ParseResult bare = app::parseCommand("scroll");

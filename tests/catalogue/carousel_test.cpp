@@ -19,7 +19,8 @@ constexpr double W = 375;
 Value banners(int count) {
   Value list = Value::array();
   for (int i = 0; i < count; ++i) {
-    list.push_back({{"adv_id", std::to_string(i)}, {"adv_image", "http://127.0.0.1:1/banner" + std::to_string(i) + ".png"}});
+    list.push_back(
+        {{"adv_id", std::to_string(i)}, {"adv_image", "http://127.0.0.1:1/banner" + std::to_string(i) + ".png"}});
   }
   return list;
 }

@@ -11,8 +11,8 @@
 #include "catalogue/HeadCollectionReusableView.h"
 #include "catalogue/HomeClassifyVC.h"
 #include "catalogue/ShopingDetailsVC.h"
-#include "shell/LoginVC.h"
 #include "platform/ui/NavigationController.h"
+#include "shell/LoginVC.h"
 
 namespace {
 

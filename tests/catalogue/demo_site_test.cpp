@@ -9,11 +9,11 @@
 #include "catalogue/CollectVC.h"
 #include "catalogue/MyfootprintVC.h"
 #include "catalogue/ShopingDetailsVC.h"
+#include "logic/shopping/ShoppingCartModel.h"
 #include "platform/ui/NavigationController.h"
 #include "shopping/AllShopVC.h"
 #include "shopping/DeatilAddressView.h"
 #include "shopping/DetailAddressVC.h"
-#include "logic/shopping/ShoppingCartModel.h"
 #include "shopping/ShoppingCartVC.h"
 
 namespace {
@@ -78,12 +78,11 @@ class DemoSiteTest : public CatalogueScreenTest {
     shoptest::FakeBackend::Request r;
     r.method = "POST";
     r.path = "app/Register/register";
-    r.fields = {{"phone", phone},        {"pwd", "abc12345"},        {"shop_name", "新开小店"},
-                {"true_name", "李四"},    {"tel_phone", phone},      {"areainfo", "村口第三家"},
-                {"province_id", "41"},   {"province", "河南省"},     {"city_id", "4101"},
-                {"city", "郑州市"},       {"area_id", "410122"},     {"area", "中牟县"},
-                {"town_id", "410122104"}, {"town", "官渡镇"},       {"village_id", "410122104201"},
-                {"village", "官渡村"}};
+    r.fields = {
+        {"phone", phone},         {"pwd", "abc12345"},        {"shop_name", "新开小店"},      {"true_name", "李四"},
+        {"tel_phone", phone},     {"areainfo", "村口第三家"}, {"province_id", "41"},          {"province", "河南省"},
+        {"city_id", "4101"},      {"city", "郑州市"},         {"area_id", "410122"},          {"area", "中牟县"},
+        {"town_id", "410122104"}, {"town", "官渡镇"},         {"village_id", "410122104201"}, {"village", "官渡村"}};
     app.backend().handlerFor(r.path)(r);
     auto user = demo_->accounts().byPhone(phone);
     ASSERT_TRUE(user);

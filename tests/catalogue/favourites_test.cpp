@@ -2,14 +2,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-
 #include "GoodsScreenTest.h"
 #include "catalogue/CollectVC.h"
 #include "catalogue/CollectionCell.h"
 #include "catalogue/ShopingDetailsVC.h"
-#include "shell/LoginVC.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/PullRefresh.h"
+#include "shell/LoginVC.h"
 
 namespace {
 
@@ -126,10 +125,10 @@ TEST_P(DeleteTest, AnswerDecidesRowsToastsAndLogin) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, DeleteTest,
-    ::testing::Values(DeleteCase{"Deleted", {{"code", 1}, {"msg", ""}}, {"1", "3"}, {"删除数据成功"}, false},
-                      DeleteCase{"Refused", {{"code", 0}, {"msg", "不行"}}, {"1", "2", "3"}, {"删除数据失败，请稍后再试"},
-                                 false},
-                      DeleteCase{"Hacker", {{"code", 0}, {"msg", "Hacker!"}}, {"1", "2", "3"}, {}, true}),
+    ::testing::Values(
+        DeleteCase{"Deleted", {{"code", 1}, {"msg", ""}}, {"1", "3"}, {"删除数据成功"}, false},
+        DeleteCase{"Refused", {{"code", 0}, {"msg", "不行"}}, {"1", "2", "3"}, {"删除数据失败，请稍后再试"}, false},
+        DeleteCase{"Hacker", {{"code", 0}, {"msg", "Hacker!"}}, {"1", "2", "3"}, {}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FavouritesTest, DeleteRemovesTheFavouriteByGoodsIdAfterTheListChanged) {

@@ -5,8 +5,8 @@
 #include "GoodsScreenTest.h"
 #include "catalogue/MyfootprintVC.h"
 #include "catalogue/ShopingDetailsVC.h"
-#include "shell/LoginVC.h"
 #include "platform/ui/PullRefresh.h"
+#include "shell/LoginVC.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "GoodsScreenTest.h"
 #include "catalogue/ShopingDetailsVC.h"
-#include "shell/LoginVC.h"
 #include "logic/core/net/NetworkPresence.h"
+#include "shell/LoginVC.h"
 #include "shopping/ConfirmorderVC.h"
 #include "testing/demo/CatalogueData.h"
 
@@ -149,16 +149,28 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DetailAnswerCase{"Hacker", {{"code", 0}, {"msg", "Hacker"}}, DetailFault::None, {}, true, true},
         DetailAnswerCase{"HackerMark", {{"code", 0}, {"msg", "Hacker!"}}, DetailFault::None, {"Hacker!"}, false, false},
-        DetailAnswerCase{"CodeZero", {{"code", 0}, {"msg", "商品已下架"}}, DetailFault::None, {"商品已下架"}, false, false},
+        DetailAnswerCase{
+            "CodeZero", {{"code", 0}, {"msg", "商品已下架"}}, DetailFault::None, {"商品已下架"}, false, false},
         DetailAnswerCase{"CodeOneAsText",
                          {{"code", "1"}, {"msg", "文本"}, {"data", {{"goods_detail_url", "a/b?super_key=1"}}}},
-                         DetailFault::None, {"文本"}, false, false},
-        DetailAnswerCase{"CodeOneWithoutAddress", {{"code", 1}, {"msg", "没有地址"}, {"data", Value::array()}},
-                         DetailFault::None, {"没有地址"}, false, false},
-        DetailAnswerCase{"CodeOneWithAnEmptyAddress", {{"code", 1}, {"msg", "空"}, {"data", {{"goods_detail_url", ""}}}},
-                         DetailFault::None, {"空"}, false, false},
-        DetailAnswerCase{"ServerError", nullptr, DetailFault::ServerError, {"请求失败", "服务器无响应，请稍后再试"}, false,
-                         false}),
+                         DetailFault::None,
+                         {"文本"},
+                         false,
+                         false},
+        DetailAnswerCase{"CodeOneWithoutAddress",
+                         {{"code", 1}, {"msg", "没有地址"}, {"data", Value::array()}},
+                         DetailFault::None,
+                         {"没有地址"},
+                         false,
+                         false},
+        DetailAnswerCase{"CodeOneWithAnEmptyAddress",
+                         {{"code", 1}, {"msg", "空"}, {"data", {{"goods_detail_url", ""}}}},
+                         DetailFault::None,
+                         {"空"},
+                         false,
+                         false},
+        DetailAnswerCase{
+            "ServerError", nullptr, DetailFault::ServerError, {"请求失败", "服务器无响应，请稍后再试"}, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GoodsDetailTest, WithoutANetworkThePageStaysEmpty) {

@@ -2,15 +2,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-
 #include "GoodsScreenTest.h"
 #include "catalogue/CompositeCell.h"
 #include "catalogue/CompositeVC.h"
 #include "catalogue/ShopingDetailsVC.h"
-#include "shell/LoginVC.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PullRefresh.h"
+#include "shell/LoginVC.h"
 
 namespace {
 
@@ -115,12 +114,9 @@ TEST_F(GoodsListTest, OrderingTapsAlternateThePriceDirection) {
   };
   const ui::Color orange = ui::Color::orange(), black = ui::Color::black();
   const Step steps[] = {
-      {"orderByPrice:", "2", "筛选2.png", black, black},
-      {"orderByPrice:", "1", "筛选.png", black, black},
-      {"orderByZonghe:", nullptr, "筛选.png", orange, black},
-      {"orderByPrice:", "2", "筛选2.png", black, black},
-      {"orderByxiaoliang:", nullptr, "筛选2.png", black, orange},
-      {"orderByPrice:", "1", "筛选.png", black, black},
+      {"orderByPrice:", "2", "筛选2.png", black, black},          {"orderByPrice:", "1", "筛选.png", black, black},
+      {"orderByZonghe:", nullptr, "筛选.png", orange, black},     {"orderByPrice:", "2", "筛选2.png", black, black},
+      {"orderByxiaoliang:", nullptr, "筛选2.png", black, orange}, {"orderByPrice:", "1", "筛选.png", black, black},
   };
   for (const auto& s : steps) {
     SCOPED_TRACE(s.action);
@@ -163,9 +159,12 @@ TEST_F(GoodsListTest, PullUpsAskPagesTwoThreeFourAndAPullDownStartsOver) {
 }
 
 TEST_F(GoodsListTest, RowShowsNamePriceWithHalfWidthYenAndSales) {
-  app.backend().answer("app/goods/more",
-                       ok({{"goods_list", {{{"goods_id", 7}, {"goods_name", "东北大米"}, {"goods_price", "59.90"},
-                                            {"goods_salenum", 512}, {"unknown", nullptr}}}}}));
+  app.backend().answer("app/goods/more", ok({{"goods_list",
+                                              {{{"goods_id", 7},
+                                                {"goods_name", "东北大米"},
+                                                {"goods_price", "59.90"},
+                                                {"goods_salenum", 512},
+                                                {"unknown", nullptr}}}}}));
   auto list = openList("", "");
   EXPECT_THAT(rowTexts(*list->compositeTab(), 0), ::testing::ElementsAre("东北大米", "\u00A559.90", "销量:512"));
 

@@ -9,12 +9,12 @@
 #include "catalogue/HomePageVC.h"
 #include "catalogue/ShopingDetailsVC.h"
 #include "catalogue/SpecitalViewTableViewCell.h"
-#include "shell/LoginVC.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "shell/LoginVC.h"
 #include "testing/ViewLookup.h"
 
 namespace {
@@ -40,7 +40,9 @@ Value homeAnswer(int classCount, int discountCount, Value superior) {
                              {"superior", std::move(superior)}});
 }
 
-Value recommendAnswer(int count) { return HomeScreenTest::ok({{"recommend_goods", HomeScreenTest::goodsList(60, count)}}); }
+Value recommendAnswer(int count) {
+  return HomeScreenTest::ok({{"recommend_goods", HomeScreenTest::goodsList(60, count)}});
+}
 
 class HomeTest : public HomeScreenTest {
  protected:
@@ -108,7 +110,10 @@ TEST_F(HomeTest, TilesAndDiscountBlocksWithFewerEntriesThanSlotsKeepTheirContent
     }
   }
   EXPECT_EQ(tagged<ui::Label>(HomePageVC::kDiscountSloganTag)->text(), "特价1");
-  const std::vector<std::pair<std::string, std::string>> blocks = {{"商品1", "1.80"}, {"商品2", "2.80"}, {"", ""}, {"", ""}};
+  const std::vector<std::pair<std::string, std::string>> blocks = {{"商品1", "1.80"},
+                                                                   {"商品2", "2.80"},
+                                                                   {"", ""},
+                                                                   {"", ""}};
   for (int i = 0; i < HomePageVC::kDiscountCount; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(tagged<ui::Label>(HomePageVC::kDiscountNameTag + i)->text(), blocks[i].first);
@@ -196,7 +201,8 @@ TEST_F(HomeTest, StripAndGridShowTheirGoodsAndOpenTheGoodsIdNotTheCommonId) {
   EXPECT_EQ(strip->tag(), HomePageVC::kSpecialTableTag);
   EXPECT_EQ(strip->bounds().size, (ui::Size{107, 375}));
   EXPECT_NEAR(strip->transform().rotationAngle(), -M_PI / 2, 1e-9);
-  auto stripCell = std::dynamic_pointer_cast<catalogue::SpecitalViewTableViewCell>(strip->cellForRowAtIndexPath({0, 1}));
+  auto stripCell =
+      std::dynamic_pointer_cast<catalogue::SpecitalViewTableViewCell>(strip->cellForRowAtIndexPath({0, 1}));
   ASSERT_TRUE(stripCell);
   EXPECT_EQ(strip->rectForRowAtIndexPath({0, 1}).height(), 187.5);
   EXPECT_NEAR(stripCell->contentView()->transform().rotationAngle(), M_PI / 2, 1e-9);

@@ -30,7 +30,8 @@ class RunLoopTest : public ::testing::Test {
 TEST_F(RunLoopTest, DelayedBlocksAndTimersFireInTimeOrder) {
   std::vector<std::string> seen;
   loop.postDelayed(1.0, [&] { seen.push_back("d1@" + std::to_string(int(loop.now() - 1000))); });
-  auto timer = loop.scheduleTimer(0.4, true, [&](sys::Timer&) { seen.push_back("t@" + std::to_string(std::lround((loop.now() - 1000) * 10))); });
+  auto timer = loop.scheduleTimer(
+      0.4, true, [&](sys::Timer&) { seen.push_back("t@" + std::to_string(std::lround((loop.now() - 1000) * 10))); });
   loop.post([&] { seen.push_back("posted"); });
   loop.advance(1.3);
   EXPECT_EQ(seen, (std::vector<std::string>{"posted", "t@4", "t@8", "d1@1", "t@12"}));
@@ -155,20 +156,34 @@ TEST_F(RunLoopTest, RunUntilStopsOnceTheConditionHoldsWhileOtherWorkStaysInFligh
 }
 
 TEST(ValueTest, IntegerAndTextForms) {
-  struct Case { Value v; long long i; std::string text; };
+  struct Case {
+    Value v;
+    long long i;
+    std::string text;
+  };
   std::vector<Case> cases = {
-      {Value("  -12abc"), -12, "  -12abc"}, {Value("abc"), 0, "abc"}, {Value(5), 5, "5"},
-      {Value(1.0), 1, "1"},                 {Value(2.5), 2, "2.5"},   {Value(), 0, ""},
-      {Value("+7"), 7, "+7"},               {Value(true), 1, "1"},
+      {Value("  -12abc"), -12, "  -12abc"},
+      {Value("abc"), 0, "abc"},
+      {Value(5), 5, "5"},
+      {Value(1.0), 1, "1"},
+      {Value(2.5), 2, "2.5"},
+      {Value(), 0, ""},
+      {Value("+7"), 7, "+7"},
+      {Value(true), 1, "1"},
       // Out-of-range numbers saturate; objects and lists have no integer value and no text form.
-      {Value(1e308), LLONG_MAX, "1e+308"},  {Value(-1e308), LLONG_MIN, "-1e+308"},
+      {Value(1e308), LLONG_MAX, "1e+308"},
+      {Value(-1e308), LLONG_MIN, "-1e+308"},
       {Value(9223372036854775808.0), LLONG_MAX, "9.22337203685478e+18"},
       {Value(-9223372036854775808.0), LLONG_MIN, "-9.22337203685478e+18"},
       {Value(18446744073709551615ull), LLONG_MAX, "18446744073709551615"},
-      {Value(-9.9), -9, "-9.9"},            {Value("99999999999999999999"), LLONG_MAX, "99999999999999999999"},
-      {Value(std::nan("")), 0, "nan"},      {Value(-HUGE_VAL), LLONG_MIN, "-inf"},
-      {Value{{"o", 1}}, 0, ""},             {Value{1, 2}, 0, ""},
-      {Value::object(), 0, ""},             {Value::array(), 0, ""},
+      {Value(-9.9), -9, "-9.9"},
+      {Value("99999999999999999999"), LLONG_MAX, "99999999999999999999"},
+      {Value(std::nan("")), 0, "nan"},
+      {Value(-HUGE_VAL), LLONG_MIN, "-inf"},
+      {Value{{"o", 1}}, 0, ""},
+      {Value{1, 2}, 0, ""},
+      {Value::object(), 0, ""},
+      {Value::array(), 0, ""},
   };
   for (auto& c : cases) {
     EXPECT_EQ(sys::intValue(c.v), c.i) << c.v.dump();

@@ -18,7 +18,10 @@ TEST(UpperCasedTest, MapsEveryScriptAsTheRootLocaleDoes) {
       {"éa\xCC\x81z", "ÉA\xCC\x81Z"},
       {"ǆemal ﬁn", "ǄEMAL FIN"},
       {"σας", "ΣΑΣ"},
-      {"a\xFF" "b", "A\xEF\xBF\xBD" "B"},
+      {"a\xFF"
+       "b",
+       "A\xEF\xBF\xBD"
+       "B"},
   };
   for (const auto& c : cases) EXPECT_EQ(sys::upperCased(c.in), c.out) << c.in;
 }

@@ -4,10 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sqlite3.h>
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
@@ -183,8 +183,7 @@ TEST_F(UserDefaultsTest, ForeignDefaultsTableIsMovedAside) {
       {"value as the key", "CREATE TABLE defaults (key TEXT, value TEXT PRIMARY KEY);", true},
       {"integer keys", "CREATE TABLE defaults (key INTEGER PRIMARY KEY, value TEXT);", true},
       {"binary values", "CREATE TABLE defaults (key TEXT PRIMARY KEY, value BLOB);", true},
-      {"a view", "CREATE TABLE t (key TEXT PRIMARY KEY, value TEXT); CREATE VIEW defaults AS SELECT * FROM t;",
-       true},
+      {"a view", "CREATE TABLE t (key TEXT PRIMARY KEY, value TEXT); CREATE VIEW defaults AS SELECT * FROM t;", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -232,8 +231,10 @@ TEST_F(UserDefaultsTest, SetObjectsKeepsAllOrNone) {
 // A value stored by an older build, nested too deep to copy safely, reads as absent.
 TEST_F(UserDefaultsTest, StoredValueNestedTooDeepReadsAsAbsent) {
   std::string deep = std::string(10000, '[') + std::string(10000, ']');
-  execOn(path, "CREATE TABLE defaults (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);"
-               "INSERT INTO defaults VALUES ('token', '" + deep + "'), ('user_id', '7');");
+  execOn(path,
+         "CREATE TABLE defaults (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);"
+         "INSERT INTO defaults VALUES ('token', '" +
+             deep + "'), ('user_id', '7');");
   sys::UserDefaults store(path);
   EXPECT_TRUE(store.objectForKey("token").is_null());
   EXPECT_EQ(store.objectForKey("user_id"), 7);

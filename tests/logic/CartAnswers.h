@@ -18,9 +18,14 @@ struct Goods {
 
 // A goods entry of a store; goods id "9" + cart id, name "商品" + cart id.
 inline Value goodsEntry(const Goods& g, const std::string& storeName) {
-  Value e = {{"cart_id", g.cartId},         {"goods_id", "9" + g.cartId}, {"goods_name", "商品" + g.cartId},
-             {"goods_price", g.price},      {"goods_num", g.num},         {"goods_storage", g.storage},
-             {"store_name", storeName},     {"goods_image", "http://127.0.0.1:1/" + g.cartId + ".png"}};
+  Value e = {{"cart_id", g.cartId},
+             {"goods_id", "9" + g.cartId},
+             {"goods_name", "商品" + g.cartId},
+             {"goods_price", g.price},
+             {"goods_num", g.num},
+             {"goods_storage", g.storage},
+             {"store_name", storeName},
+             {"goods_image", "http://127.0.0.1:1/" + g.cartId + ".png"}};
   if (!g.specs.empty()) {
     Value specs = Value::array();
     for (const auto& [name, value] : g.specs) specs.push_back(Value{{"sp_name", name}, {"sp_value_name", value}});

@@ -122,8 +122,7 @@ TEST(AccountChecksTest, FeedbackCountsUtf16UnitsFrom30To200) {
       {"3", repeatedText("a", 201), "之多200字评论,您已超限"},
       {"3", repeatedText("😀", 101), "之多200字评论,您已超限"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(told(account::checkFeedback(c.type, c.text)), c.toast) << c.text.size();
+  for (const Case& c : cases) EXPECT_EQ(told(account::checkFeedback(c.type, c.text)), c.toast) << c.text.size();
 }
 
 TEST(AccountChecksTest, NamesAndNumbers) {

@@ -224,10 +224,9 @@ TEST(Base64DecodingTest, RulesOfTheStrictDecoder) {
     std::string decoded;  // empty: invalid or empty input
   };
   const Case cases[] = {
-      {"TWFu", "Man"},       {"TWE=", "Ma"},          {"TQ==", "M"},         {"TW\nFu", "Man"},
-      {"TW\r\nFu\n", "Man"}, {"TW\rFu", ""},          {"TQ==TQ==", ""},      {"TQ===", ""},
-      {"TW Fu", ""},         {"TW\xC3\xA9u", ""},     {"", ""},              {"\n\r\n", ""},
-      {"TWFuTWFu", "ManMan"},
+      {"TWFu", "Man"}, {"TWE=", "Ma"},   {"TQ==", "M"},          {"TW\nFu", "Man"}, {"TW\r\nFu\n", "Man"},
+      {"TW\rFu", ""},  {"TQ==TQ==", ""}, {"TQ===", ""},          {"TW Fu", ""},     {"TW\xC3\xA9u", ""},
+      {"", ""},        {"\n\r\n", ""},   {"TWFuTWFu", "ManMan"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(bytesText(Base64::decodeString(c.text)), c.decoded) << c.text;

@@ -97,20 +97,20 @@ TEST_P(SuccessTestTable, AnswerGoesWhereItsTestSays) {
 using T = SuccessTest;
 INSTANTIATE_TEST_SUITE_P(
     Cases, SuccessTestTable,
-    ::testing::Values(
-        TestCase{"StandardOne", {{"code", 1}}, T::Standard, true, Went::Success},
-        TestCase{"StandardTextOne", {{"code", "1"}}, T::Standard, true, Went::Success},
-        TestCase{"StandardTwo", {{"code", 2}, {"msg", "m"}}, T::Standard, true, Went::Refused},
-        TestCase{"StandardAbsentCode", {{"msg", "m"}}, T::Standard, true, Went::Refused},
-        TestCase{"NonZeroTwo", {{"code", 2}}, T::NonZero, true, Went::Success},
-        TestCase{"NonZeroZero", {{"code", 0}, {"msg", "m"}}, T::NonZero, true, Went::Refused},
-        TestCase{"TextNumberOne", {{"code", 1}}, T::Text, true, Went::Success},
-        TestCase{"TextNeedsANumber", {{"code", "1"}}, T::Text, true, Went::Refused},
-        TestCase{"NoTestTakesAnything", {{"code", 0}, {"msg", "Hacker!"}}, T::None, true, Went::Success},
-        TestCase{"Hacker", {{"code", 0}, {"msg", "Hacker!"}}, T::Standard, true, Went::Hacker},
-        TestCase{"HackerRuleOff", {{"code", 0}, {"msg", "Hacker!"}}, T::Standard, false, Went::Refused},
-        TestCase{"HackerWithoutMark", {{"code", 0}, {"msg", "Hacker"}}, T::Standard, true, Went::Refused},
-        TestCase{"HackerOnNonZeroFailure", {{"code", 0}, {"msg", "Hacker!"}}, T::NonZero, true, Went::Hacker}),
+    ::testing::Values(TestCase{"StandardOne", {{"code", 1}}, T::Standard, true, Went::Success},
+                      TestCase{"StandardTextOne", {{"code", "1"}}, T::Standard, true, Went::Success},
+                      TestCase{"StandardTwo", {{"code", 2}, {"msg", "m"}}, T::Standard, true, Went::Refused},
+                      TestCase{"StandardAbsentCode", {{"msg", "m"}}, T::Standard, true, Went::Refused},
+                      TestCase{"NonZeroTwo", {{"code", 2}}, T::NonZero, true, Went::Success},
+                      TestCase{"NonZeroZero", {{"code", 0}, {"msg", "m"}}, T::NonZero, true, Went::Refused},
+                      TestCase{"TextNumberOne", {{"code", 1}}, T::Text, true, Went::Success},
+                      TestCase{"TextNeedsANumber", {{"code", "1"}}, T::Text, true, Went::Refused},
+                      TestCase{"NoTestTakesAnything", {{"code", 0}, {"msg", "Hacker!"}}, T::None, true, Went::Success},
+                      TestCase{"Hacker", {{"code", 0}, {"msg", "Hacker!"}}, T::Standard, true, Went::Hacker},
+                      TestCase{"HackerRuleOff", {{"code", 0}, {"msg", "Hacker!"}}, T::Standard, false, Went::Refused},
+                      TestCase{"HackerWithoutMark", {{"code", 0}, {"msg", "Hacker"}}, T::Standard, true, Went::Refused},
+                      TestCase{
+                          "HackerOnNonZeroFailure", {{"code", 0}, {"msg", "Hacker!"}}, T::NonZero, true, Went::Hacker}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CallTest, StaleTokenMeetsTheHackerRuleEndToEnd) {

@@ -219,14 +219,10 @@ TEST(CartModelTest, PlusIsCheckedAgainstStockMinusNeverIs) {
     QuantityChange change;
   };
   const Case cases[] = {
-      {"4", "5", true, {QuantityVerdict::Send, 5}},
-      {"5", "5", true, {QuantityVerdict::AboveStock, 6}},
-      {"9", "5", true, {QuantityVerdict::AboveStock, 10}},
-      {"9", "5", false, {QuantityVerdict::Send, 8}},
-      {"2", "0", false, {QuantityVerdict::Send, 1}},
-      {"1", "5", false, {QuantityVerdict::NotAllowed, 0}},
-      {"0", "5", true, {QuantityVerdict::Send, 1}},
-      {"-3", "5", true, {QuantityVerdict::NotAllowed, -2}},
+      {"4", "5", true, {QuantityVerdict::Send, 5}},        {"5", "5", true, {QuantityVerdict::AboveStock, 6}},
+      {"9", "5", true, {QuantityVerdict::AboveStock, 10}}, {"9", "5", false, {QuantityVerdict::Send, 8}},
+      {"2", "0", false, {QuantityVerdict::Send, 1}},       {"1", "5", false, {QuantityVerdict::NotAllowed, 0}},
+      {"0", "5", true, {QuantityVerdict::Send, 1}},        {"-3", "5", true, {QuantityVerdict::NotAllowed, -2}},
   };
   for (const Case& c : cases) {
     shopping::ShoppingCartModel goods;
@@ -247,13 +243,13 @@ TEST(CartModelTest, DialogTakesOnlyAWholeNumberFromOneToTheStock) {
     long long quantity;
   };
   const Case cases[] = {
-      {"3", QuantityVerdict::Send, 3},          {" 5 ", QuantityVerdict::Send, 5},
-      {"005", QuantityVerdict::Send, 5},        {"1", QuantityVerdict::Send, 1},
-      {"6", QuantityVerdict::AboveStock, 6},    {"99999999999999999999999", QuantityVerdict::AboveStock, 0},
-      {"0", QuantityVerdict::NotAllowed, 0},    {"-1", QuantityVerdict::NotAllowed, 0},
-      {"", QuantityVerdict::NotAllowed, 0},     {"  ", QuantityVerdict::NotAllowed, 0},
-      {"abc", QuantityVerdict::NotAllowed, 0},  {"2.5", QuantityVerdict::NotAllowed, 0},
-      {"3件", QuantityVerdict::NotAllowed, 0},  {"+3", QuantityVerdict::NotAllowed, 0},
+      {"3", QuantityVerdict::Send, 3},         {" 5 ", QuantityVerdict::Send, 5},
+      {"005", QuantityVerdict::Send, 5},       {"1", QuantityVerdict::Send, 1},
+      {"6", QuantityVerdict::AboveStock, 6},   {"99999999999999999999999", QuantityVerdict::AboveStock, 0},
+      {"0", QuantityVerdict::NotAllowed, 0},   {"-1", QuantityVerdict::NotAllowed, 0},
+      {"", QuantityVerdict::NotAllowed, 0},    {"  ", QuantityVerdict::NotAllowed, 0},
+      {"abc", QuantityVerdict::NotAllowed, 0}, {"2.5", QuantityVerdict::NotAllowed, 0},
+      {"3件", QuantityVerdict::NotAllowed, 0}, {"+3", QuantityVerdict::NotAllowed, 0},
   };
   for (const Case& c : cases) {
     const QuantityChange got = shopping::dialogQuantity(c.text, "5");

@@ -15,9 +15,9 @@ TEST(GoodsOrderingTest, PriceAlternatesItsDirectionAcrossOtherChoices) {
     bool nextDescending;
   };
   const Step steps[] = {
-      {GoodsOrder::Price, "2", "筛选2.png", false},     {GoodsOrder::Price, "1", "筛选.png", true},
+      {GoodsOrder::Price, "2", "筛选2.png", false},       {GoodsOrder::Price, "1", "筛选.png", true},
       {GoodsOrder::Composite, nullptr, "筛选.png", true}, {GoodsOrder::Price, "2", "筛选2.png", false},
-      {GoodsOrder::Sales, nullptr, "筛选2.png", false},  {GoodsOrder::Price, "1", "筛选.png", true},
+      {GoodsOrder::Sales, nullptr, "筛选2.png", false},   {GoodsOrder::Price, "1", "筛选.png", true},
   };
   GoodsOrdering ordering;
   Value params{{"page", "1"}, {"page_num", "20"}};

@@ -62,9 +62,8 @@ TEST(DataBase64Test, EncodingPadsAndBreaksLines) {
 
 TEST(DataBase64Test, DecodingSkipsNoiseAndStopsAtTheFirstFill) {
   const std::pair<std::optional<std::string>, std::string> cases[] = {
-      {"TWFu", "Man"},        {"TW Fu\r\n", "Man"}, {"TWE=", "Ma"},  {"TQ==TWFu", "M"},
-      {"TQ", "M"},            {"TWE", "Ma"},        {"T", std::string(1, 'L')},
-      {"TWFu\xE5\x85\x83", ""}, {std::nullopt, ""},  {"", ""},
+      {"TWFu", "Man"}, {"TW Fu\r\n", "Man"},       {"TWE=", "Ma"},           {"TQ==TWFu", "M"},  {"TQ", "M"},
+      {"TWE", "Ma"},   {"T", std::string(1, 'L')}, {"TWFu\xE5\x85\x83", ""}, {std::nullopt, ""}, {"", ""},
   };
   for (const auto& [text, data] : cases) {
     EXPECT_EQ(core::dataWithBase64EncodedString(text), data) << text.value_or("(none)");

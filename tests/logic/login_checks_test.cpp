@@ -11,9 +11,7 @@ namespace {
 using core::LoginRefusal;
 
 // The toast of a check's answer; "" when the form is accepted.
-std::string told(const std::optional<LoginRefusal>& refusal) {
-  return refusal ? core::loginRefusalText(*refusal) : "";
-}
+std::string told(const std::optional<LoginRefusal>& refusal) { return refusal ? core::loginRefusalText(*refusal) : ""; }
 
 TEST(LoginChecksTest, LoginChecksInOrder) {
   struct Case {

@@ -6,8 +6,8 @@
 
 #include "logic/core/Config.h"
 #include "logic/core/net/RequestCenter.h"
-#include "logic/core/signin/SaveInfo.h"
 #include "logic/core/net/RequestFeedback.h"
+#include "logic/core/signin/SaveInfo.h"
 #include "platform/foundation/Log.h"
 #include "tests/logic/RequestTest.h"
 
@@ -110,13 +110,16 @@ TEST_P(SignInTest, StoredSignInIsAddedOnlyWhenComplete) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SignInTest,
-    ::testing::Values(
-        SignInCase{"SignedOut", nullptr, nullptr, {{"page", "1"}}, {{"page", "1"}}},
-        SignInCase{"SignedIn", "tk1", 7, {{"page", "1"}}, {{"page", "1"}, {"token", "tk1"}, {"user_id", "7"}}},
-        SignInCase{"CallerValuesReplaced", "tk1", "7", {{"token", "mine"}, {"user_id", "99"}},
-                   {{"token", "tk1"}, {"user_id", "7"}}},
-        SignInCase{"TokenWithoutUserId", "tk1", nullptr, {{"page", "1"}}, {{"page", "1"}}},
-        SignInCase{"UserIdWithoutToken", nullptr, "7", {{"user_id", "99"}}, {{"user_id", "99"}}}),
+    ::testing::Values(SignInCase{"SignedOut", nullptr, nullptr, {{"page", "1"}}, {{"page", "1"}}},
+                      SignInCase{
+                          "SignedIn", "tk1", 7, {{"page", "1"}}, {{"page", "1"}, {"token", "tk1"}, {"user_id", "7"}}},
+                      SignInCase{"CallerValuesReplaced",
+                                 "tk1",
+                                 "7",
+                                 {{"token", "mine"}, {"user_id", "99"}},
+                                 {{"token", "tk1"}, {"user_id", "7"}}},
+                      SignInCase{"TokenWithoutUserId", "tk1", nullptr, {{"page", "1"}}, {{"page", "1"}}},
+                      SignInCase{"UserIdWithoutToken", nullptr, "7", {{"user_id", "99"}}, {{"user_id", "99"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RequestCenterTest, BusyOverlayAndIndicatorCoverTheCall) {
@@ -333,7 +336,7 @@ TEST_F(RequestCenterTest, ImageIsStretchedToExactlyTheSize) {
   EXPECT_EQ(scaled.pixelWidth(), 3);
   EXPECT_EQ(scaled.pixelHeight(), 9);
   EXPECT_EQ(scaled.scale(), 1.0);
-  EXPECT_LT(scaled.rgba()[0], 64);                    // top-left stays dark
+  EXPECT_LT(scaled.rgba()[0], 64);                     // top-left stays dark
   EXPECT_GT(scaled.rgba()[(8 * 3 + 2) * 4 + 0], 192);  // bottom-right is red
 }
 
@@ -367,8 +370,7 @@ TEST_F(RequestCenterTest, UnusedOperationsSendWhatTheySay) {
 
   backend().on("app/get", [](const FakeBackend::Request&) { return kOk; });
   std::optional<Value> got;
-  RequestCenter::shareRequestCenter().sendRequestGetUrl("app/get", {{"page", "2"}},
-                                                        [&](const Value& a) { got = a; });
+  RequestCenter::shareRequestCenter().sendRequestGetUrl("app/get", {{"page", "2"}}, [&](const Value& a) { got = a; });
   runUntilIdle();
   auto get = backend().lastRequest();
   ASSERT_TRUE(get);

@@ -4,8 +4,8 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <sqlite3.h>
+#include <fstream>
 #include <iterator>
 
 #include "logic/core/signin/SaveInfo.h"
@@ -25,7 +25,7 @@ class SaveInfoTest : public CoreTest {
   void relaunch() { sys::UserDefaults::resetStandard(); }
 
   std::vector<Value> all() const {
-    return {info.loginName(), info.passWord(), info.token(),     info.user_id(),
+    return {info.loginName(), info.passWord(),  info.token(),        info.user_id(),
             info.userInfo(),  info.shop_name(), info.userImageUrl(), info.pushFlag()};
   }
 
@@ -142,9 +142,13 @@ TEST_F(SaveInfoTest, SetterIsDurableAcrossSigkill) {
 // either the whole sign-in or none, never a part that still reads as signed in. The child signs
 // in (all at once) and logs out over and over; each round kills it at another moment.
 TEST_F(SaveInfoTest, LogoutKilledAtAnyMomentLeavesTheWholeSignInOrNone) {
-  const std::vector<std::pair<std::string, Value>> whole = {
-      {"loginName", "13800000000"}, {"token", "tok"},          {"user_id", 42},     {"userInfo", {{"member_id", 42}}},
-      {"shop_name", "农家小店"},    {"userImage_url", "http://img/a.png"}, {"push_flag", "1"}};
+  const std::vector<std::pair<std::string, Value>> whole = {{"loginName", "13800000000"},
+                                                            {"token", "tok"},
+                                                            {"user_id", 42},
+                                                            {"userInfo", {{"member_id", 42}}},
+                                                            {"shop_name", "农家小店"},
+                                                            {"userImage_url", "http://img/a.png"},
+                                                            {"push_flag", "1"}};
   int none = 0, kept7 = 0;
   for (int round = 0; round < 40; ++round) {
     SCOPED_TRACE(round);

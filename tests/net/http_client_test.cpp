@@ -89,7 +89,7 @@ class HttpClientTest : public ::testing::Test {
     sys::Device::current() = sys::Device();
     // Reads the body itself; a multipart body is kept as its parts, in the order they came.
     server.http().Post(R"(/echo.*)", [this](const httplib::Request& req, httplib::Response& res,
-                                             const httplib::ContentReader& reader) {
+                                            const httplib::ContentReader& reader) {
       std::string body;
       std::vector<httplib::MultipartFormData> parts;
       if (req.is_multipart_form_data()) {
@@ -241,8 +241,10 @@ TEST_F(HttpClientTest, MultipartSendsFieldsFirstThenTheFile) {
     std::lock_guard<std::mutex> lock(server.mutex_);
     for (auto& p : server.parts) seen.push_back({p.name, p.filename, p.content_type, p.content});
   }
-  std::vector<std::vector<std::string>> expected = {
-      {"mk", "", "", "abc"}, {"token", "", "", "t"}, {"user_id", "", "", "7"}, {"img", ".png", "image/jpeg", jpeg}};
+  std::vector<std::vector<std::string>> expected = {{"mk", "", "", "abc"},
+                                                    {"token", "", "", "t"},
+                                                    {"user_id", "", "", "7"},
+                                                    {"img", ".png", "image/jpeg", jpeg}};
   EXPECT_EQ(seen, expected);
 }
 
@@ -278,8 +280,8 @@ TEST_F(HttpClientTest, AnswersAreJudgedByStatusContentTypeAndBody) {
       {"/empty", 200, "application/json", "", true, nullptr, "", {}, 0},
       {"/server-error", 500, "application/json", R"({"code":1})", false, nullptr,
        "Request failed: internal server error (500)", Kind::HttpStatus, 500},
-      {"/missing", 404, "text/html", "<p>no</p>", false, nullptr, "Request failed: not found (404)",
-       Kind::HttpStatus, 404},
+      {"/missing", 404, "text/html", "<p>no</p>", false, nullptr, "Request failed: not found (404)", Kind::HttpStatus,
+       404},
       {"/teapot", 418, "text/plain", "(418)", false, nullptr, "Request failed: client error (418)", Kind::HttpStatus,
        418},
       {"/xml", 200, "text/xml", "<a/>", false, nullptr, "Request failed: unacceptable content-type: text/xml",
@@ -399,10 +401,10 @@ TEST_F(HttpClientTest, SequentialCallsOverFreshConnectionsAllSucceed) {
 // Nesting past the limit is refused when decoded: the caller gets a discarded value, never the
 // value itself, and can refuse it as an answer it cannot use.
 TEST_F(HttpClientTest, AnswerNestedPastTheLimitArrivesDiscarded) {
-  const std::string deep = "{\"code\":1,\"data\":{\"token\":" + std::string(10000, '[') + std::string(10000, ']') + "}}";
-  server.http().Post("/deep", [&deep](const httplib::Request&, httplib::Response& res) {
-    res.set_content(deep, "application/json");
-  });
+  const std::string deep =
+      "{\"code\":1,\"data\":{\"token\":" + std::string(10000, '[') + std::string(10000, ']') + "}}";
+  server.http().Post(
+      "/deep", [&deep](const httplib::Request&, httplib::Response& res) { res.set_content(deep, "application/json"); });
   Result r;
   client()->POST(server.url("/deep"), Value::object(), onSuccess(r), onFailure(r));
   ASSERT_TRUE(loop.runUntilIdle());
@@ -435,7 +437,7 @@ TEST_F(HttpClientTest, BodyOverTheCapFails) {
     bool succeeds;
   };
   const std::vector<Case> cases = {
-      {"/declared", 4096, false}, {"/declared", 5003, true},   {"/declared", 5002, false},
+      {"/declared", 4096, false}, {"/declared", 5003, true},    {"/declared", 5002, false},
       {"/streamed", 4096, false}, {"/streamed", 1 << 20, true},
   };
   for (const auto& c : cases) {
@@ -481,25 +483,27 @@ TEST_F(HttpClientTest, DecodingOneAnswerHoldsUpNoOtherCall) {
   });
   std::vector<int> order;
   Result first, second;
-  client()->POST(server.url("/slow-decode"), Value::object(),
-                 [&](const Value& v) {
-                   order.push_back(1);
-                   first.answer = v;
-                 },
-                 onFailure(first));
+  client()->POST(
+      server.url("/slow-decode"), Value::object(),
+      [&](const Value& v) {
+        order.push_back(1);
+        first.answer = v;
+      },
+      onFailure(first));
   {
     std::unique_lock<std::mutex> lock(m);
     ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(5), [&] { return held; }));
   }
-  client()->POST(server.url("/other"), Value::object(),
-                 [&](const Value& v) {
-                   order.push_back(2);
-                   second.answer = v;
-                   std::lock_guard<std::mutex> lock(m);
-                   released = true;
-                   cv.notify_all();
-                 },
-                 onFailure(second));
+  client()->POST(
+      server.url("/other"), Value::object(),
+      [&](const Value& v) {
+        order.push_back(2);
+        second.answer = v;
+        std::lock_guard<std::mutex> lock(m);
+        released = true;
+        cv.notify_all();
+      },
+      onFailure(second));
   EXPECT_TRUE(loop.runUntilIdle());
   sys::HttpClient::setDecodeGateForTesting(nullptr);
   EXPECT_EQ(order, (std::vector<int>{2, 1}));

@@ -3,18 +3,18 @@
 #include <vector>
 
 #include "AppTest.h"
-#include "tests/logic/CoreTest.h"
 #include "logic/core/net/NetworkPresence.h"
-#include "screenparts/ButtonBlock.h"
-#include "screenparts/GHControl.h"
-#include "screenparts/PagedList.h"
-#include "screenparts/RootVC.h"
-#include "screenparts/ViewParts.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PullRefresh.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TestApi.h"
+#include "screenparts/ButtonBlock.h"
+#include "screenparts/GHControl.h"
+#include "screenparts/PagedList.h"
+#include "screenparts/RootVC.h"
+#include "screenparts/ViewParts.h"
+#include "tests/logic/CoreTest.h"
 
 namespace {
 
@@ -23,9 +23,7 @@ struct PhoneCase {
   bool valid;
 };
 
-void PrintTo(const PhoneCase& c, std::ostream* os) {
-  *os << '"' << c.text << '"' << (c.valid ? " valid" : " invalid");
-}
+void PrintTo(const PhoneCase& c, std::ostream* os) { *os << '"' << c.text << '"' << (c.valid ? " valid" : " invalid"); }
 
 class PhoneTest : public ::testing::TestWithParam<PhoneCase> {};
 

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "AppTest.h"
-#include "shell/LoginVC.h"
-#include "shell/MainTabBar.h"
 #include "logic/core/net/Call.h"
 #include "logic/core/net/NetworkPresence.h"
 #include "platform/ui/Button.h"
@@ -10,6 +8,8 @@
 #include "platform/ui/TestApi.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
+#include "shell/LoginVC.h"
+#include "shell/MainTabBar.h"
 
 namespace {
 
@@ -80,14 +80,14 @@ TEST_P(LoginValidationTest, ChecksInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, LoginValidationTest,
-    ::testing::Values(
-        ValidationCase{"PhoneEmpty", "", "", "", true, "手机号不可以为空"},
-        ValidationCase{"PhoneInvalid", "18112345678", "123456", "1234", true, "请输入正确的手机号"},
-        ValidationCase{"PasswordOfFive", "13412345678", "12345", "1234", true, "密码由6-12位字母或数字组成，请重新输入"},
-        ValidationCase{"CodeEmpty", "13412345678", "!@#$%^", "", true, "请输入验证码"},
-        ValidationCase{"CodeOfThree", "13412345678", "123456", "123", true, "请输入正确的验证码"},
-        ValidationCase{"NoNetwork", "13412345678", "123456", "1234", false, "服务器无响应，请稍后重试"},
-        ValidationCase{"Sent", "13412345678", "!@#$%^", "1234", true, nullptr}),
+    ::testing::Values(ValidationCase{"PhoneEmpty", "", "", "", true, "手机号不可以为空"},
+                      ValidationCase{"PhoneInvalid", "18112345678", "123456", "1234", true, "请输入正确的手机号"},
+                      ValidationCase{"PasswordOfFive", "13412345678", "12345", "1234", true,
+                                     "密码由6-12位字母或数字组成，请重新输入"},
+                      ValidationCase{"CodeEmpty", "13412345678", "!@#$%^", "", true, "请输入验证码"},
+                      ValidationCase{"CodeOfThree", "13412345678", "123456", "123", true, "请输入正确的验证码"},
+                      ValidationCase{"NoNetwork", "13412345678", "123456", "1234", false, "服务器无响应，请稍后重试"},
+                      ValidationCase{"Sent", "13412345678", "!@#$%^", "1234", true, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LoginTest, FieldsAreCutToTheirLimitsWhenTypingAndPasting) {
@@ -220,7 +220,8 @@ TEST_P(LoginAnswerTest, NonZeroCodeSignsInAndPresentsTheShell) {
   app.tap("login:");
   app.runUntilIdle();
   auto& info = core::SaveInfo::shareSaveInfo();
-  auto shell = std::dynamic_pointer_cast<core::MainTabBar>(app.window().rootViewController()->presentedViewController());
+  auto shell =
+      std::dynamic_pointer_cast<core::MainTabBar>(app.window().rootViewController()->presentedViewController());
   if (GetParam().accepted) {
     EXPECT_EQ(firstToasts(1), std::vector<std::string>{"登录成功"});
     EXPECT_EQ(info.token(), "t1");

@@ -8,19 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "regionpicker/ChooseCityTableViewCell.h"
-#include "regionpicker/ChooseCityVC.h"
-#include "regionpicker/ChooseTownVC.h"
-#include "regionpicker/ChooseVillageVC.h"
-#include "regionpicker/CountyVC.h"
-#include "regionpicker/DistrictVC.h"
-#include "shell/LoginVC.h"
-#include "regionpicker/ProvincialCityVC.h"
 #include "logic/core/region/CityNameModel.h"
 #include "logic/core/region/RegionChain.h"
 #include "logic/core/signin/SaveInfo.h"
-#include "screenparts/GHControl.h"
-#include "screenparts/RootVC.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Text.h"
@@ -28,6 +18,16 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
+#include "regionpicker/ChooseCityTableViewCell.h"
+#include "regionpicker/ChooseCityVC.h"
+#include "regionpicker/ChooseTownVC.h"
+#include "regionpicker/ChooseVillageVC.h"
+#include "regionpicker/CountyVC.h"
+#include "regionpicker/DistrictVC.h"
+#include "regionpicker/ProvincialCityVC.h"
+#include "screenparts/GHControl.h"
+#include "screenparts/RootVC.h"
+#include "shell/LoginVC.h"
 #include "testing/AppHarness.h"
 #include "testing/ScreenSteps.h"
 #include "testing/demo/DemoBackend.h"
@@ -38,12 +38,12 @@ using Fields = shoptest::SentFields;
 using Request = shoptest::FakeBackend::Request;
 using Response = shoptest::FakeBackend::Response;
 
-const char* const kRegionKeys[] = {"province_name", "province_id", "city_name", "city_id", "county_name",
+const char* const kRegionKeys[] = {"province_name", "province_id", "city_name", "city_id",      "county_name",
                                    "county_id",     "town_name",   "town_id",   "village_name", "village_id"};
 
 // Two entries per parent: ids are the parent's id followed by 1 or 2 ("0" has "1" and "2").
 const std::map<std::string, std::vector<std::string>> kNamesByRegion = {
-    {"province", {"河南省", "河北省"}}, {"city", {"郑州市", "开封市"}},   {"county", {"中牟县", "新郑市"}},
+    {"province", {"河南省", "河北省"}}, {"city", {"郑州市", "开封市"}},    {"county", {"中牟县", "新郑市"}},
     {"town", {"官渡镇", "韩寺镇"}},     {"village", {"大孟村", "西营村"}},
 };
 
@@ -247,13 +247,12 @@ TEST_P(PickerReturnTest, TheLastStepReturnsToTheOpenerWhereverItStands) {
   EXPECT_EQ(opener->received.size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stacks, PickerReturnTest,
-    ::testing::Values(PickerReturnCase{"opener at index 1, no isNewPhone", 0, nullptr},
-                      PickerReturnCase{"opener at index 2 with isNewPhone 1", 1, "1"},
-                      PickerReturnCase{"opener at index 2 with isNewPhone 0", 1, "0"},
-                      PickerReturnCase{"opener at index 1 with isNewPhone 1", 0, "1"},
-                      PickerReturnCase{"opener at index 4", 3, nullptr}));
+INSTANTIATE_TEST_SUITE_P(Stacks, PickerReturnTest,
+                         ::testing::Values(PickerReturnCase{"opener at index 1, no isNewPhone", 0, nullptr},
+                                           PickerReturnCase{"opener at index 2 with isNewPhone 1", 1, "1"},
+                                           PickerReturnCase{"opener at index 2 with isNewPhone 0", 1, "0"},
+                                           PickerReturnCase{"opener at index 1 with isNewPhone 1", 0, "1"},
+                                           PickerReturnCase{"opener at index 4", 3, nullptr}));
 
 TEST_F(RegionPickerTest, OpeningBlanksTheKeysAndLeavingMidwayKeepsThePickedLevelsAndPostsNothing) {
   for (const char* key : kRegionKeys) sys::UserDefaults::standard().setObject(key, std::string("旧") + key);
@@ -264,7 +263,7 @@ TEST_F(RegionPickerTest, OpeningBlanksTheKeysAndLeavingMidwayKeepsThePickedLevel
   auto cities = app.screenAs<core::ProvincialCityVC>();
   ASSERT_TRUE(cities) << app.outline();
   EXPECT_FALSE(cities->provinceTableView()->indexPathForSelectedRow().has_value());  // deselected on the tap
-  pickRows({0});          // another city
+  pickRows({0});                                                                     // another city
   app.tap("leftNavBtn");
   app.tap("leftNavBtn");
   app.tap("leftNavBtn");
@@ -301,9 +300,9 @@ TEST_P(PickerHackerTest, AHackerAnswerClearsTheSignInAndPresentsTheLoginOverThat
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, PickerHackerTest,
-                         ::testing::Values(PickerHackerCase{"province", "选择城市", 0}, PickerHackerCase{"city", "市", 1},
-                                           PickerHackerCase{"county", "县/区", 2}, PickerHackerCase{"town", "乡/镇", 3},
-                                           PickerHackerCase{"village", "村", 4}));
+                         ::testing::Values(PickerHackerCase{"province", "选择城市", 0},
+                                           PickerHackerCase{"city", "市", 1}, PickerHackerCase{"county", "县/区", 2},
+                                           PickerHackerCase{"town", "乡/镇", 3}, PickerHackerCase{"village", "村", 4}));
 
 TEST_F(RegionPickerTest, AnswersThatFillNothingLeaveAnEmptyQuietStep) {
   struct Case {
@@ -318,9 +317,12 @@ TEST_F(RegionPickerTest, AnswersThatFillNothingLeaveAnEmptyQuietStep) {
       {"no data", Value{{"code", 1}, {"msg", ""}}, {}, ""},
       {"null name and id",
        Value{{"code", 1}, {"data", Value::array({Value{{"province_name", nullptr}, {"province_id", nullptr}}})}},
-       {""}, ""},
-      {"number id", Value{{"code", 1}, {"data", Value::array({Value{{"province_name", "河南省"}, {"province_id", 41}}})}},
-       {"河南省"}, "41"},
+       {""},
+       ""},
+      {"number id",
+       Value{{"code", 1}, {"data", Value::array({Value{{"province_name", "河南省"}, {"province_id", 41}}})}},
+       {"河南省"},
+       "41"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

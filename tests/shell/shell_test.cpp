@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "AppTest.h"
-#include "shell/GuiteVC.h"
-#include "shell/LoginVC.h"
-#include "shell/MainTabBar.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
+#include "shell/GuiteVC.h"
+#include "shell/LoginVC.h"
+#include "shell/MainTabBar.h"
 #include "testing/ViewLookup.h"
 
 namespace {

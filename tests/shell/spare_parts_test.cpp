@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "shell/TopRootVC.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TestApi.h"
+#include "shell/TopRootVC.h"
 #include "testing/AppHarness.h"
 
 namespace {

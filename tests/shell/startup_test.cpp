@@ -1,12 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "AppTest.h"
-#include "shell/AppDelegate.h"
-#include "shell/GuiteVC.h"
-#include "shell/LoginVC.h"
-#include "shell/MainTabBar.h"
 #include "logic/core/net/NetworkPresence.h"
-#include "screenparts/GHControl.h"
 #include "platform/foundation/Log.h"
 #include "platform/services/AnalyticsClient.h"
 #include "platform/services/PushClient.h"
@@ -15,6 +10,11 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
+#include "screenparts/GHControl.h"
+#include "shell/AppDelegate.h"
+#include "shell/GuiteVC.h"
+#include "shell/LoginVC.h"
+#include "shell/MainTabBar.h"
 
 namespace {
 
@@ -43,9 +43,9 @@ struct RefreshCase {
   const char* name;
   FakeBackend::Fault fault;
   Value answer;
-  bool tabShell;             // else a login screen is the root
-  bool startupLogin;         // the root is still the start-up login screen
-  const char* token;         // the stored token afterwards (null: cleared)
+  bool tabShell;      // else a login screen is the root
+  bool startupLogin;  // the root is still the start-up login screen
+  const char* token;  // the stored token afterwards (null: cleared)
   std::vector<std::string> toasts;
 };
 
@@ -105,13 +105,27 @@ INSTANTIATE_TEST_SUITE_P(
     Answers, RefreshTest,
     ::testing::Values(
         RefreshCase{"Accepted", FakeBackend::Fault::None, kAccepted, true, false, "new-token", {}},
-        RefreshCase{"RefusedWithHacker", FakeBackend::Fault::None, Value{{"code", 0}, {"msg", "Hacker!"}}, false,
-                    false, nullptr, {"请重新登录"}},
-        RefreshCase{"RefusedWithOtherMsg", FakeBackend::Fault::None, Value{{"code", 0}, {"msg", "其他"}}, false, false,
-                    nullptr, {"请重新登录"}},
-        RefreshCase{"AcceptedWithUnusableToken", FakeBackend::Fault::None,
-                    Value{{"code", 1}, {"msg", "ok"}, {"data", {{"token", {{"o", 1}}}, {"member_id", 8}}}}, false,
-                    false, nullptr, {"请重新登录"}},
+        RefreshCase{"RefusedWithHacker",
+                    FakeBackend::Fault::None,
+                    Value{{"code", 0}, {"msg", "Hacker!"}},
+                    false,
+                    false,
+                    nullptr,
+                    {"请重新登录"}},
+        RefreshCase{"RefusedWithOtherMsg",
+                    FakeBackend::Fault::None,
+                    Value{{"code", 0}, {"msg", "其他"}},
+                    false,
+                    false,
+                    nullptr,
+                    {"请重新登录"}},
+        RefreshCase{"AcceptedWithUnusableToken",
+                    FakeBackend::Fault::None,
+                    Value{{"code", 1}, {"msg", "ok"}, {"data", {{"token", {{"o", 1}}}, {"member_id", 8}}}},
+                    false,
+                    false,
+                    nullptr,
+                    {"请重新登录"}},
         RefreshCase{"TransportFailure", FakeBackend::Fault::Reset, kAccepted, true, false, "old-token", {"请求失败"}},
         RefreshCase{"EmptyBody", FakeBackend::Fault::EmptyBody, kAccepted, false, true, "old-token", {"服务器异常"}},
         RefreshCase{"NotAnEnvelope", FakeBackend::Fault::JsonList, kAccepted, false, true, "old-token", {"服务器异常"}},
@@ -193,18 +207,16 @@ TEST_P(RegistrationTest, RegistersWithTheOutsideServices) {
     ASSERT_EQ(settings["categories"].size(), 1u);
     const Value& category = settings["categories"][0];
     EXPECT_EQ(category["identifier"], "category1");
-    EXPECT_EQ(category["actions"][0],
-              (Value{{"identifier", "action1_identifier"},
-                     {"title", "Accept"},
-                     {"activationMode", "foreground"},
-                     {"authenticationRequired", false},
-                     {"destructive", false}}));
-    EXPECT_EQ(category["actions"][1],
-              (Value{{"identifier", "action2_identifier"},
-                     {"title", "Reject"},
-                     {"activationMode", "background"},
-                     {"authenticationRequired", true},
-                     {"destructive", true}}));
+    EXPECT_EQ(category["actions"][0], (Value{{"identifier", "action1_identifier"},
+                                             {"title", "Accept"},
+                                             {"activationMode", "foreground"},
+                                             {"authenticationRequired", false},
+                                             {"destructive", false}}));
+    EXPECT_EQ(category["actions"][1], (Value{{"identifier", "action2_identifier"},
+                                             {"title", "Reject"},
+                                             {"activationMode", "background"},
+                                             {"authenticationRequired", true},
+                                             {"destructive", true}}));
   } else {
     ASSERT_EQ(calls[1].name, "registerForRemoteNotificationTypes");
     EXPECT_EQ(calls[1].args["types"], types);

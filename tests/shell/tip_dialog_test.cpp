@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "shell/TipVC.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TestApi.h"
+#include "shell/TipVC.h"
 #include "testing/AppHarness.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "screenparts/WindowFeedback.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Window.h"
+#include "screenparts/WindowFeedback.h"
 #include "tests/logic/CoreTest.h"
 
 namespace {

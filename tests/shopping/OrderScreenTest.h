@@ -39,7 +39,6 @@ class OrderScreenTest : public ::testing::Test {
   static Fields own(const shoptest::FakeBackend::Request& r) { return shoptest::ownFields(r); }
   std::vector<Fields> sent(const std::string& path) const { return shoptest::sentFields(app, path); }
 
-
  public:
   // An order object of the list answer with `goods` goods, ids "1", "2", ... (demo catalogue goods,
   // so their pages open).
@@ -52,8 +51,12 @@ class OrderScreenTest : public ::testing::Test {
                             {"goods_image", "http://127.0.0.1:1/g" + std::to_string(i) + ".png"},
                             {"goods_price", "1.00"}});
     }
-    return Value{{"order_id", paySn},    {"pay_sn", paySn},           {"order_state", state},
-                 {"order_amount", amount}, {"add_time", "2026-12-01 08:00:00"}, {"order_goods", lines}};
+    return Value{{"order_id", paySn},
+                 {"pay_sn", paySn},
+                 {"order_state", state},
+                 {"order_amount", amount},
+                 {"add_time", "2026-12-01 08:00:00"},
+                 {"order_goods", lines}};
   }
   static Value page(const std::vector<Value>& orders, const std::string& pageText = "1",
                     const std::string& pageAmount = "1") {
@@ -61,7 +64,6 @@ class OrderScreenTest : public ::testing::Test {
     for (const auto& o : orders) list.push_back(o);
     return Value{{"code", 1}, {"msg", ""}, {"data", {{"page", pageText}, {"pageamount", pageAmount}, {"list", list}}}};
   }
-
 
  protected:
   static std::string labelText(const std::shared_ptr<ui::View>& root, const std::string& outlet) {

@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "regionpicker/ChooseCityVC.h"
-#include "shell/LoginVC.h"
 #include "logic/core/region/RegionChain.h"
 #include "logic/core/signin/SaveInfo.h"
 #include "platform/foundation/Bundle.h"
@@ -18,6 +16,8 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
+#include "regionpicker/ChooseCityVC.h"
+#include "shell/LoginVC.h"
 #include "shopping/AddressForm.h"
 #include "shopping/DeatilAddressView.h"
 #include "shopping/DetailAddressVC.h"
@@ -33,9 +33,9 @@ using shopping::DetailAddressVC;
 using shopping::ReceiveAddressVC;
 
 // The demo account's address as the demo back end starts with it.
-const Fields kDemoRegionFields = {{"province_id", "41"},         {"province", "河南省"}, {"city_id", "4101"},
-                                  {"city", "郑州市"},            {"area_id", "410122"},  {"area", "中牟县"},
-                                  {"town_id", "410122104"},      {"town", "官渡镇"},     {"village_id", "410122104201"},
+const Fields kDemoRegionFields = {{"province_id", "41"},    {"province", "河南省"}, {"city_id", "4101"},
+                                  {"city", "郑州市"},       {"area_id", "410122"},  {"area", "中牟县"},
+                                  {"town_id", "410122104"}, {"town", "官渡镇"},     {"village_id", "410122104201"},
                                   {"village", "大孟村"}};
 
 class AddressScreenTest : public ::testing::Test {
@@ -49,9 +49,7 @@ class AddressScreenTest : public ::testing::Test {
   }
 
   // The address page pushed as the user centre pushes it.
-  std::shared_ptr<DetailAddressVC> openPage() {
-    return shoptest::openScreen(app, std::make_shared<DetailAddressVC>());
-  }
+  std::shared_ptr<DetailAddressVC> openPage() { return shoptest::openScreen(app, std::make_shared<DetailAddressVC>()); }
   // The editor over the page, as the page's change callback pushes it.
   std::shared_ptr<ReceiveAddressVC> openEditor() {
     auto page = openPage();
@@ -132,9 +130,17 @@ TEST_F(AddressScreenTest, PageAnswers) {
     bool login;
   };
   const Case cases[] = {
-      {"address under ress", Value{{"code", 1}, {"data", {{"true_name", "李四"}, {"mob_phone", "13900000000"}, {"address", "x"}, {"ress", "全址"}}}},
-       {"李四", "13900000000", "全址"}, {}, false},
-      {"no ress", Value{{"code", 1}, {"data", {{"true_name", "李四"}, {"address", "x路"}}}}, {"李四", "", ""}, {}, false},
+      {"address under ress",
+       Value{{"code", 1},
+             {"data", {{"true_name", "李四"}, {"mob_phone", "13900000000"}, {"address", "x"}, {"ress", "全址"}}}},
+       {"李四", "13900000000", "全址"},
+       {},
+       false},
+      {"no ress",
+       Value{{"code", 1}, {"data", {{"true_name", "李四"}, {"address", "x路"}}}},
+       {"李四", "", ""},
+       {},
+       false},
       {"refused", Value{{"code", 0}, {"msg", "无地址"}}, {"", "", ""}, {"请求失败"}, false},
       {"hacker", Value{{"code", 0}, {"msg", "Hacker!"}}, {"", "", ""}, {}, true},
   };
@@ -181,17 +187,18 @@ TEST_P(AddressCheckTest, TheFirstFailingCheckSaysWhyAndNothingIsSent) {
 
 INSTANTIATE_TEST_SUITE_P(
     Checks, AddressCheckTest,
-    ::testing::Values(AddressCheckCase{"all empty", "", "", "", true, "请输入收货人姓名"},
-                      AddressCheckCase{"empty name with a bad phone", "", "abc", "", true, "请输入收货人姓名"},
-                      AddressCheckCase{"empty phone", "王五", "", "", true, "请输入联系电话"},
-                      AddressCheckCase{"empty address", "王五", "13800138000", "", true, "请输入详细地址"},
-                      AddressCheckCase{"Latin letter in the name", "王五a", "1380013800", "东街1号", true, "请输入正确的姓名"},
-                      AddressCheckCase{"blank in the name", "王 五", "13800138000", "东街1号", true, "请输入正确的姓名"},
-                      AddressCheckCase{"ten-digit phone", "王五", "1340013800", "东街1号", true, "请输入正确的手机号"},
-                      AddressCheckCase{"prefix 181", "王五", "18100138000", "东街1号", true, "请输入正确的手机号"},
-                      AddressCheckCase{"no network", "王五", "13800138000", "东街1号", false, "服务器无响应，请稍后重试"},
-                      AddressCheckCase{"the input is checked before the network", "王五", "138", "东街1号", false,
-                                       "请输入正确的手机号"}));
+    ::testing::Values(
+        AddressCheckCase{"all empty", "", "", "", true, "请输入收货人姓名"},
+        AddressCheckCase{"empty name with a bad phone", "", "abc", "", true, "请输入收货人姓名"},
+        AddressCheckCase{"empty phone", "王五", "", "", true, "请输入联系电话"},
+        AddressCheckCase{"empty address", "王五", "13800138000", "", true, "请输入详细地址"},
+        AddressCheckCase{"Latin letter in the name", "王五a", "1380013800", "东街1号", true, "请输入正确的姓名"},
+        AddressCheckCase{"blank in the name", "王 五", "13800138000", "东街1号", true, "请输入正确的姓名"},
+        AddressCheckCase{"ten-digit phone", "王五", "1340013800", "东街1号", true, "请输入正确的手机号"},
+        AddressCheckCase{"prefix 181", "王五", "18100138000", "东街1号", true, "请输入正确的手机号"},
+        AddressCheckCase{"no network", "王五", "13800138000", "东街1号", false, "服务器无响应，请稍后重试"},
+        AddressCheckCase{"the input is checked before the network", "王五", "138", "东街1号", false,
+                         "请输入正确的手机号"}));
 
 TEST_F(AddressScreenTest, SaveSendsFourteenTextsWithTheLoadedRegionThenAnnouncesClosesAndThePageFetchesAgain) {
   // Another screen's pick (the registration's) left region keys behind.
@@ -264,14 +271,14 @@ TEST_F(AddressScreenTest, ARegionPickedBeforeTheLoadAnswersStaysShownAndIsSent) 
   page->changeAddressBtnClick();  // the editor's load is in flight
   auto editor = app.screenAs<ReceiveAddressVC>();
   ASSERT_TRUE(editor);
-  const std::pair<const char*, const char*> picked[] = {{"province_name", "山东省"}, {"province_id", "37"},
-                                                        {"city_name", "潍坊市"},     {"city_id", "3707"},
-                                                        {"county_name", "寿光市"},   {"county_id", "370783"},
-                                                        {"town_name", "孙家集街道"}, {"town_id", "370783004"},
+  const std::pair<const char*, const char*> picked[] = {{"province_name", "山东省"},  {"province_id", "37"},
+                                                        {"city_name", "潍坊市"},      {"city_id", "3707"},
+                                                        {"county_name", "寿光市"},    {"county_id", "370783"},
+                                                        {"town_name", "孙家集街道"},  {"town_id", "370783004"},
                                                         {"village_name", "三元朱村"}, {"village_id", "370783004201"}};
   for (const auto& [key, value] : picked) sys::UserDefaults::standard().setObject(key, value);
-  sys::NotificationCenter::defaultCenter().post("receiveAddressCityName", nullptr,
-                                                Value{{"receiveAddressCityName", "山东省潍坊市寿光市孙家集街道三元朱村"}});
+  sys::NotificationCenter::defaultCenter().post(
+      "receiveAddressCityName", nullptr, Value{{"receiveAddressCityName", "山东省潍坊市寿光市孙家集街道三元朱村"}});
   app.runUntilIdle();
   EXPECT_EQ(editor->getCargoNameTextField()->text(), "张晓明");
   EXPECT_EQ(editor->receiveAddressCityName()->text(), "山东省潍坊市寿光市孙家集街道三元朱村");

@@ -8,15 +8,15 @@
 #include "catalogue/CompositeCell.h"
 #include "catalogue/CompositeVC.h"
 #include "catalogue/ShopingDetailsVC.h"
-#include "shell/LoginVC.h"
+#include "logic/shopping/ShoppingCartModel.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PullRefresh.h"
 #include "platform/ui/TextField.h"
+#include "shell/LoginVC.h"
 #include "shopping/ConfirmorderVC.h"
 #include "shopping/ShoppingCartBackView.h"
-#include "logic/shopping/ShoppingCartModel.h"
 #include "testing/ViewLookup.h"
 
 namespace cart_screen_test {
@@ -30,7 +30,11 @@ const ui::Color kEditRed = ui::Color::fromRGB255(253, 80, 11);
 // Two stores: 甲店 with goods 11 (33333.33 × 3, two options) and 12 (2.00 × 1), 乙店 with 13.
 Value twoStores() {
   return CartScreenTest::cartAnswer(
-      {{"1", "甲店", {{"11", "33333.33", "3", "10", {{"N1", "V1"}, {"N2", "V2"}}}, {"12", "2.00", "1"}}, "4", "1234567.89"},
+      {{"1",
+        "甲店",
+        {{"11", "33333.33", "3", "10", {{"N1", "V1"}, {"N2", "V2"}}}, {"12", "2.00", "1"}},
+        "4",
+        "1234567.89"},
        {"2", "乙店", {{"13", "0.10", "3"}}, "3", "0.30"}});
 }
 
@@ -83,8 +87,11 @@ TEST_F(CartTest, OpeningTheTabFetchesTheCartAndShowsStoresRowsAndTexts) {
   EXPECT_EQ(row->rightButton()->imageEdgeInsets(), (ui::EdgeInsets{-15, -15, -15, -15}));
   EXPECT_EQ(cell(*screen, 0, 1)->shopDetailContent()->text(), "");
 
-  app.backend().answer("app/goods/detail_url",
-                       Value{{"code", 1}, {"msg", ""}, {"data", {{"goods_detail_url", app.backend().host() + "/demo/goods/detail?goods_id=1&super_key=1"}}}});
+  app.backend().answer(
+      "app/goods/detail_url",
+      Value{{"code", 1},
+            {"msg", ""},
+            {"data", {{"goods_detail_url", app.backend().host() + "/demo/goods/detail?goods_id=1&super_key=1"}}}});
   app.selectRow(0, 1);
   app.runUntilIdle();
   auto detail = app.screenAs<catalogue::ShopingDetailsVC>();
@@ -162,14 +169,10 @@ TEST_F(CartTest, TotalFollowsEverySelectionChangeExactly) {
     bool red;
   };
   const Step steps[] = {
-      {"goods", 0, 0, "合计:\uFFE599999.99元", true},
-      {"goods", 0, 1, "合计:\uFFE5100001.99元", true},
-      {"goods", 0, 0, "合计:\uFFE52.00元", true},
-      {"store", 1, 0, "合计:\uFFE52.30元", true},
-      {"goods", 0, 1, "合计:\uFFE50.30元", true},
-      {"store", 1, 0, "合计:\uFFE50.00元", false},
-      {"all", 0, 0, "合计:\uFFE5100002.29元", true},
-      {"all", 0, 0, "合计:\uFFE50.00元", false},
+      {"goods", 0, 0, "合计:\uFFE599999.99元", true}, {"goods", 0, 1, "合计:\uFFE5100001.99元", true},
+      {"goods", 0, 0, "合计:\uFFE52.00元", true},     {"store", 1, 0, "合计:\uFFE52.30元", true},
+      {"goods", 0, 1, "合计:\uFFE50.30元", true},     {"store", 1, 0, "合计:\uFFE50.00元", false},
+      {"all", 0, 0, "合计:\uFFE5100002.29元", true},  {"all", 0, 0, "合计:\uFFE50.00元", false},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(std::string(s.tap) + " " + std::to_string(s.section) + "." + std::to_string(s.row));
@@ -296,7 +299,9 @@ TEST_F(CartTest, DeleteButtonSendsTheSelectedIdsFormEncodedAndFetchesAgain) {
 TEST_F(CartTest, PlusAndMinusAgainstStock) {
   // 11: 5 of 5; 12: 2 of 9; 13: 1 of 9; 14: 7 of a stock of 3.
   auto screen = openCart(cartAnswer(
-      {{"1", "甲店", {{"11", "1.00", "5", "5"}, {"12", "1.00", "2", "9"}, {"13", "1.00", "1", "9"}, {"14", "1.00", "7", "3"}}}}));
+      {{"1",
+        "甲店",
+        {{"11", "1.00", "5", "5"}, {"12", "1.00", "2", "9"}, {"13", "1.00", "1", "9"}, {"14", "1.00", "7", "3"}}}}));
   app.backend().answer("app/cart/edit_cart_num", okAnswer());
   struct Case {
     int row;
@@ -305,12 +310,8 @@ TEST_F(CartTest, PlusAndMinusAgainstStock) {
     std::vector<std::string> toasts;
   };
   const Case cases[] = {
-      {0, true, "", {"抱歉哦、没那么多库存"}},
-      {1, true, "3", {}},
-      {1, false, "1", {}},
-      {3, false, "6", {}},
-      {3, true, "", {"抱歉哦、没那么多库存"}},
-      {2, false, "", {}},
+      {0, true, "", {"抱歉哦、没那么多库存"}}, {1, true, "3", {}}, {1, false, "1", {}}, {3, false, "6", {}},
+      {3, true, "", {"抱歉哦、没那么多库存"}}, {2, false, "", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.row) + (c.plus ? " plus" : " minus"));

@@ -5,19 +5,19 @@
 #include <algorithm>
 
 #include "OrderRoadScreenTest.h"
-#include "shell/LoginVC.h"
 #include "logic/core/net/NetworkPresence.h"
 #include "logic/core/signin/SaveInfo.h"
+#include "logic/shopping/OrderOverModel.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
+#include "shell/LoginVC.h"
 #include "shopping/AddressForm.h"
 #include "shopping/ConfirmViews.h"
 #include "shopping/ConfirmorderVC.h"
 #include "shopping/OrderIsOverVC.h"
-#include "logic/shopping/OrderOverModel.h"
 #include "testing/ViewLookup.h"
 
 namespace {
@@ -28,29 +28,37 @@ using Fields = std::map<std::string, std::string>;
 Value confirmSpec(const char* name, const char* value) { return Value{{"sp_name", name}, {"sp_value_name", value}}; }
 
 Value confirmGoods(const char* name, const char* num, const char* price, Value specs) {
-  return Value{{"goods_name", name}, {"goods_num", num}, {"goods_price", price},
-               {"goods_image", "http://127.0.0.1:1/none.png"}, {"goods_spec", std::move(specs)}};
+  return Value{{"goods_name", name},
+               {"goods_num", num},
+               {"goods_price", price},
+               {"goods_image", "http://127.0.0.1:1/none.png"},
+               {"goods_spec", std::move(specs)}};
 }
 
 // Two stores of two goods each.
 Value confirmData(bool withSpecs = true) {
   const Value none = Value::array();
-  return Value{
-      {"address", {{"area_info", "河南省 郑州市 中牟县 "}, {"tel_phone", "13800138000"}, {"true_name", "张三"}, {"address", "一号路8号"}}},
-      {"order_goods_price_total", "1234580.39"},
-      {"cart",
-       {{{"store_name", "甲店"},
-         {"goods_num_total", "3"},
-         {"goods_price_total", "12.5"},
-         {"goods",
-          {confirmGoods("大米", "1", "10.00", withSpecs ? Value{confirmSpec("重量", "5kg"), confirmSpec("产地", "东北")} : none),
-           confirmGoods("盐", "2", "1.25", none)}}},
-        {{"store_name", "乙店"},
-         {"goods_num_total", "2"},
-         {"goods_price_total", "1234567.89"},
-         {"goods",
-          {confirmGoods("菜籽油", "1", "1234567.00", withSpecs ? Value{confirmSpec("容量", "5L"), confirmSpec("", "x")} : none),
-           confirmGoods("花生", "1", "0.89", none)}}}}}};
+  return Value{{"address",
+                {{"area_info", "河南省 郑州市 中牟县 "},
+                 {"tel_phone", "13800138000"},
+                 {"true_name", "张三"},
+                 {"address", "一号路8号"}}},
+               {"order_goods_price_total", "1234580.39"},
+               {"cart",
+                {{{"store_name", "甲店"},
+                  {"goods_num_total", "3"},
+                  {"goods_price_total", "12.5"},
+                  {"goods",
+                   {confirmGoods("大米", "1", "10.00",
+                                 withSpecs ? Value{confirmSpec("重量", "5kg"), confirmSpec("产地", "东北")} : none),
+                    confirmGoods("盐", "2", "1.25", none)}}},
+                 {{"store_name", "乙店"},
+                  {"goods_num_total", "2"},
+                  {"goods_price_total", "1234567.89"},
+                  {"goods",
+                   {confirmGoods("菜籽油", "1", "1234567.00",
+                                 withSpecs ? Value{confirmSpec("容量", "5L"), confirmSpec("", "x")} : none),
+                    confirmGoods("花生", "1", "0.89", none)}}}}}};
 }
 
 Value placedAnswer(const Value& order) {
@@ -97,8 +105,11 @@ TEST_F(ConfirmScreenTest, EachOpenerSendsItsTextsToTheConfirmationAndThePlacing)
     app.backend().clearRequests();
     auto confirm = openConfirm(c.cartIds, c.goodsIds, c.goodsNum, c.paySn);
     EXPECT_EQ(confirm->title(), "确认订单");
-    const Fields expected{{"cart_ids", c.cartIds}, {"order_ids", ""}, {"goods_id", c.goodsIds},
-                          {"goods_num", c.goodsNum}, {"pay_sn", c.paySn}};
+    const Fields expected{{"cart_ids", c.cartIds},
+                          {"order_ids", ""},
+                          {"goods_id", c.goodsIds},
+                          {"goods_num", c.goodsNum},
+                          {"pay_sn", c.paySn}};
     EXPECT_EQ(sent("app/goods/confirm"), std::vector<Fields>{expected});
     ASSERT_EQ(app.requestsTo("app/goods/confirm").size(), 1u);
     EXPECT_EQ(app.requestsTo("app/goods/confirm")[0].fields.at("user_id"), demo::demoAccount().userId);
@@ -126,7 +137,8 @@ TEST_F(ConfirmScreenTest, ShowsReceiverStoresGoodsSpecsAndTotals) {
   EXPECT_EQ(table->numberOfRowsInSection(0), 2);
   EXPECT_EQ(table->numberOfRowsInSection(1), 2);
   const std::string ten(10, ' ');
-  EXPECT_EQ(rowTexts(*table, 0, 0), (std::vector<std::string>{"大米", "X1", "\uFFE510.00", "重量:5kg" + ten + "产地:东北" + ten}));
+  EXPECT_EQ(rowTexts(*table, 0, 0),
+            (std::vector<std::string>{"大米", "X1", "\uFFE510.00", "重量:5kg" + ten + "产地:东北" + ten}));
   EXPECT_EQ(rowTexts(*table, 0, 1), (std::vector<std::string>{"盐", "X2", "\uFFE51.25", ""}));
   EXPECT_EQ(rowTexts(*table, 1, 0), (std::vector<std::string>{"菜籽油", "X1", "\uFFE51234567.00", "容量:5L" + ten}));
   EXPECT_EQ(rowTexts(*table, 1, 1), (std::vector<std::string>{"花生", "X1", "\uFFE50.89", ""}));
@@ -136,7 +148,8 @@ TEST_F(ConfirmScreenTest, ShowsReceiverStoresGoodsSpecsAndTotals) {
     const char* count;
     const char* money;
   };
-  const Section sections[] = {{"甲店", "商品共3件，合计：", "\uFFE512.50"}, {"乙店", "商品共2件，合计：", "\uFFE51234567.89"}};
+  const Section sections[] = {{"甲店", "商品共3件，合计：", "\uFFE512.50"},
+                              {"乙店", "商品共2件，合计：", "\uFFE51234567.89"}};
   for (int s = 0; s < 2; ++s) {
     SCOPED_TRACE(s);
     auto header = confirm->viewForHeader(*table, s);
@@ -226,7 +239,8 @@ TEST_F(ConfirmScreenTest, ARefusedReloadKeepsTheTableAndAnEmptyAnswerShowsNone) 
   EXPECT_EQ(confirm->sectionStateArray().size(), 2u);
   EXPECT_EQ(rowTexts(*table, 1, 1)[0], "花生");
 
-  for (const Value& data : {Value::array(), Value{{"cart", Value::array()}}, Value{{"cart", {{{"store_name", "空"}}}}}}) {
+  for (const Value& data :
+       {Value::array(), Value{{"cart", Value::array()}}, Value{{"cart", {{{"store_name", "空"}}}}}}) {
     SCOPED_TRACE(data.dump());
     app.backend().answer("app/goods/confirm", ok(data));
     confirm->sendRequestData();
@@ -258,7 +272,8 @@ TEST_F(ConfirmScreenTest, TheChangeAddressButtonIsShownButIgnoresTouches) {
   auto confirm = openConfirm();
   auto button = confirm->headTabView()->changeAddressBtn();
   EXPECT_FALSE(button->isHidden());
-  EXPECT_EQ(button->actionsForEvents(ui::ControlEvent::TouchUpInside), std::vector<std::string>{"changeAddressBtnClick:"});
+  EXPECT_EQ(button->actionsForEvents(ui::ControlEvent::TouchUpInside),
+            std::vector<std::string>{"changeAddressBtnClick:"});
   app.tap(button);
   app.runUntilIdle();
   EXPECT_EQ(app.screen(), confirm);

@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "OrderScreenTest.h"
-#include "shell/LoginVC.h"
+#include "logic/shopping/OrderModel.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/TextView.h"
+#include "shell/LoginVC.h"
 #include "shopping/OrderDetailViews.h"
 #include "shopping/OrderDetailsVC.h"
-#include "logic/shopping/OrderModel.h"
 
 namespace {
 
@@ -15,7 +15,10 @@ using shopping::OrderDetailsVC;
 
 Value detailAnswer(const Value& code, const std::string& msg) {
   auto goods = [](const std::string& id, const std::string& num) {
-    return Value{{"goods_id", id}, {"goods_name", "商品" + id}, {"goods_num", num}, {"goods_image", "http://127.0.0.1:1/" + id + ".png"}};
+    return Value{{"goods_id", id},
+                 {"goods_name", "商品" + id},
+                 {"goods_num", num},
+                 {"goods_image", "http://127.0.0.1:1/" + id + ".png"}};
   };
   return Value{{"code", code},
                {"msg", msg},
@@ -26,7 +29,10 @@ Value detailAnswer(const Value& code, const std::string& msg) {
                  {"order_goods_price_total", "35.20"},
                  {"unknown", "x"},
                  {"address_info",
-                  {{"member_name", "王芳"}, {"mob_phone", "13900001111"}, {"area_info", "河南省 郑州市"}, {"address", "幸福路8号"}}},
+                  {{"member_name", "王芳"},
+                   {"mob_phone", "13900001111"},
+                   {"area_info", "河南省 郑州市"},
+                   {"address", "幸福路8号"}}},
                  {"order", {{{"goods", {goods("1", "2"), goods("2", "1")}}}, {{"goods", {goods("3", "5")}}}}}}}};
 }
 
@@ -41,7 +47,8 @@ class OrderDetailTest : public OrderScreenTest {
     std::vector<std::string> out;
     auto table = detail.orderDetalsTableView();
     for (int i = 0; i < table->numberOfRowsInSection(0); ++i) {
-      auto cell = std::dynamic_pointer_cast<shopping::OrderDetailCell>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(i, 0)));
+      auto cell = std::dynamic_pointer_cast<shopping::OrderDetailCell>(
+          table->cellForRowAtIndexPath(ui::IndexPath::forRow(i, 0)));
       out.push_back(cell ? cell->goodsName()->text() + " " + cell->goodsNum()->text() : "<none>");
     }
     return out;
@@ -68,7 +75,8 @@ TEST_F(OrderDetailTest, ShowsTheAddressTheGoodsOfEveryOrderAndTheTotals) {
   EXPECT_EQ(footer->orderLab()->text(), "PS7");
   EXPECT_EQ(footer->addTimeLab()->text(), "2026-12-01 08:00:00");
   EXPECT_EQ(detail->orderModel().textForKey("unknown"), "");
-  auto cell = std::dynamic_pointer_cast<shopping::OrderDetailCell>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
+  auto cell =
+      std::dynamic_pointer_cast<shopping::OrderDetailCell>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
   EXPECT_EQ(ui::ImageLoader::requestedURL(*cell->goodsIcon()), "http://127.0.0.1:1/1.png");
   EXPECT_EQ(cell->selectionStyle(), ui::TableViewCellSelectionStyle::None);
 }

@@ -5,13 +5,13 @@
 
 #include "OrderScreenTest.h"
 #include "catalogue/ShopingDetailsVC.h"
-#include "shell/LoginVC.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/PullRefresh.h"
+#include "shell/LoginVC.h"
 #include "shopping/AllShopVC.h"
 #include "shopping/ConfirmorderVC.h"
 #include "shopping/OrderCells.h"
@@ -138,8 +138,9 @@ TEST_F(OrderListsTest, AnEmptyFirstPageLeavesTheAllListAtTheAnswersPageAndTheOth
 Response pagedOrders(const Request& r) {
   const int n = std::stoi(r.fields.at("page"));
   std::vector<Value> orders;
-  if (n <= 3) orders = {OrderScreenTest::order("P" + std::to_string(n) + "a", 10, 1),
-                        OrderScreenTest::order("P" + std::to_string(n) + "b", 10, 2)};
+  if (n <= 3)
+    orders = {OrderScreenTest::order("P" + std::to_string(n) + "a", 10, 1),
+              OrderScreenTest::order("P" + std::to_string(n) + "b", 10, 2)};
   return OrderScreenTest::page(orders, r.fields.at("page"), "3");
 }
 
@@ -178,13 +179,22 @@ TEST_F(OrderListsTest, ARefusedLoadMoreIsJudgedByItsCodeBeforeThePageAmount) {
   };
   const Case cases[] = {
       // Past the page amount only an accepted answer means no more data.
-      {"refused past the amount", {{"code", 0}, {"msg", "忙"}, {"data", {{"pageamount", "1"}}}}, ui::RefreshState::Idle, false},
-      {"accepted past the amount", {{"code", 1}, {"msg", ""}, {"data", {{"pageamount", "1"}, {"list", {order("X", 10, 1)}}}}},
-       ui::RefreshState::NoMoreData, false},
-      {"accepted, code as text", {{"code", "1"}, {"msg", ""}, {"data", {{"pageamount", "5"}, {"list", {order("X", 10, 1)}}}}},
-       ui::RefreshState::Idle, false},
-      {"accepted, empty page", {{"code", 1}, {"msg", ""}, {"data", {{"pageamount", "5"}, {"list", Value::array()}}}},
-       ui::RefreshState::NoMoreData, false},
+      {"refused past the amount",
+       {{"code", 0}, {"msg", "忙"}, {"data", {{"pageamount", "1"}}}},
+       ui::RefreshState::Idle,
+       false},
+      {"accepted past the amount",
+       {{"code", 1}, {"msg", ""}, {"data", {{"pageamount", "1"}, {"list", {order("X", 10, 1)}}}}},
+       ui::RefreshState::NoMoreData,
+       false},
+      {"accepted, code as text",
+       {{"code", "1"}, {"msg", ""}, {"data", {{"pageamount", "5"}, {"list", {order("X", 10, 1)}}}}},
+       ui::RefreshState::Idle,
+       false},
+      {"accepted, empty page",
+       {{"code", 1}, {"msg", ""}, {"data", {{"pageamount", "5"}, {"list", Value::array()}}}},
+       ui::RefreshState::NoMoreData,
+       false},
       {"hacker", {{"code", 0}, {"msg", "Hacker!"}}, ui::RefreshState::Idle, true},
   };
   for (const auto& c : cases) {
@@ -287,14 +297,38 @@ TEST_F(OrderListsTest, HeadersAndFootersAreLaidOutAsEachListDraws) {
     bool highlightedLooks;
   };
   const Case cases[] = {
-      {kLists[0], {85, 11, W - 90, 30}, {W - 90, 11, 75, 30}, ui::TextAlignment::Right, {18, 5, 60, 30},
-       {70, 5, W - 150, 30}, {{"去支付", {W - 90, 5, 75, 30}}, {"取消订单", {W - 170, 5, 75, 30}}}, true},
-      {kLists[1], {83, 11, W - 110, 30}, {W - 70, 11, 70, 30}, ui::TextAlignment::Left, {18, 5, 40, 30},
-       {58, 5, W - 150, 30}, {{"去支付", {W - 90, 5, 75, 30}}, {"取消订单", {W - 170, 5, 75, 30}}}, true},
-      {kLists[2], {83, 11, W - 110, 30}, {W - 70, 11, 70, 30}, ui::TextAlignment::Left, {18, 5, 60, 30},
-       {78, 5, W - 150, 30}, {}, true},
-      {kLists[3], {83, 11, W - 110, 30}, {W - 70, 11, 70, 30}, ui::TextAlignment::Left, {18, 5, 60, 30},
-       {78, 5, W - 150, 30}, {{"确认收货", {W - 90, 5, 75, 30}}}, false},
+      {kLists[0],
+       {85, 11, W - 90, 30},
+       {W - 90, 11, 75, 30},
+       ui::TextAlignment::Right,
+       {18, 5, 60, 30},
+       {70, 5, W - 150, 30},
+       {{"去支付", {W - 90, 5, 75, 30}}, {"取消订单", {W - 170, 5, 75, 30}}},
+       true},
+      {kLists[1],
+       {83, 11, W - 110, 30},
+       {W - 70, 11, 70, 30},
+       ui::TextAlignment::Left,
+       {18, 5, 40, 30},
+       {58, 5, W - 150, 30},
+       {{"去支付", {W - 90, 5, 75, 30}}, {"取消订单", {W - 170, 5, 75, 30}}},
+       true},
+      {kLists[2],
+       {83, 11, W - 110, 30},
+       {W - 70, 11, 70, 30},
+       ui::TextAlignment::Left,
+       {18, 5, 60, 30},
+       {78, 5, W - 150, 30},
+       {},
+       true},
+      {kLists[3],
+       {83, 11, W - 110, 30},
+       {W - 70, 11, 70, 30},
+       ui::TextAlignment::Left,
+       {18, 5, 60, 30},
+       {78, 5, W - 150, 30},
+       {{"确认收货", {W - 90, 5, 75, 30}}},
+       false},
   };
   auto label = [](const std::shared_ptr<ui::View>& root, const std::string& outlet) {
     return std::dynamic_pointer_cast<ui::Label>(root->viewWithOutletName(outlet));
@@ -548,7 +582,8 @@ TEST_F(OrderListsTest, RowsHeadersAndTheShipmentOverlayOpenTheirPages) {
   app.backend().answer("app/User/my_order", page({order("S1", 20, 1), order("S2", 20, 3), order("S3", 20, 0)}));
   auto screen = open(std::make_shared<WaitSendVC>());
   auto table = screen->tableView();
-  auto one = std::dynamic_pointer_cast<shopping::WaiteSendCell>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
+  auto one =
+      std::dynamic_pointer_cast<shopping::WaiteSendCell>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
   ASSERT_TRUE(one);
   EXPECT_EQ(one->shopName()->text(), "商品1");
   EXPECT_EQ(one->shopNum()->text(), "X1");
@@ -556,8 +591,10 @@ TEST_F(OrderListsTest, RowsHeadersAndTheShipmentOverlayOpenTheirPages) {
   EXPECT_EQ(one->reuseIdentifier(), "WaiteSendCell");
   EXPECT_EQ(ui::ImageLoader::requestedURL(*one->shopImage()), "http://127.0.0.1:1/g1.png");
   EXPECT_EQ(ui::ImageLoader::placeholderName(*one->shopImage()), "商品默认图");
-  EXPECT_TRUE(std::dynamic_pointer_cast<shopping::MenyGoodsCell>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 1))));
-  auto empty = std::dynamic_pointer_cast<shopping::MenyGoodsCell>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 2)));
+  EXPECT_TRUE(
+      std::dynamic_pointer_cast<shopping::MenyGoodsCell>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 1))));
+  auto empty =
+      std::dynamic_pointer_cast<shopping::MenyGoodsCell>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 2)));
   ASSERT_TRUE(empty);
   EXPECT_EQ(empty->specialTableView()->numberOfRowsInSection(0), 0);
 

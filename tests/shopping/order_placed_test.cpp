@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "OrderRoadScreenTest.h"
-#include "shell/LoginVC.h"
-#include "screenparts/RootVC.h"
-#include "shopping/OrderIsOverVC.h"
 #include "logic/shopping/OrderOverModel.h"
+#include "screenparts/RootVC.h"
+#include "shell/LoginVC.h"
+#include "shopping/OrderIsOverVC.h"
 #include "shopping/PayWebView.h"
 #include "shopping/SpareOrderScreens.h"
 
@@ -95,17 +95,16 @@ TEST_F(OrderPlacedTest, RefusalsAndTransportFailures) {
   app.backend().clearFaults();
   app.clearToasts();
   // A refusal says why; a success without a web address opens no empty payment page.
-  for (const Value& answer : {Value{{"code", 0}, {"msg", "订单已支付"}}, ok(Value::array(), "操作成功"),
-                              ok({{"url", "alipays://platformapi/startapp"}}, "操作成功"),
-                              ok({{"url", "http://"}}, "操作成功")}) {
+  for (const Value& answer :
+       {Value{{"code", 0}, {"msg", "订单已支付"}}, ok(Value::array(), "操作成功"),
+        ok({{"url", "alipays://platformapi/startapp"}}, "操作成功"), ok({{"url", "http://"}}, "操作成功")}) {
     app.backend().answer("app/pay", answer);
     app.tap("gotoPay:");
     app.runUntilIdle();
     EXPECT_EQ(app.screen(), over);
   }
-  EXPECT_EQ(app.toastTexts(),
-            (std::vector<std::string>{"订单已支付", "支付地址无效，请稍后重试", "支付地址无效，请稍后重试",
-                                      "支付地址无效，请稍后重试"}));
+  EXPECT_EQ(app.toastTexts(), (std::vector<std::string>{"订单已支付", "支付地址无效，请稍后重试",
+                                                        "支付地址无效，请稍后重试", "支付地址无效，请稍后重试"}));
   EXPECT_FALSE(over->payUrl().has_value());
 
   // After a success, a transport failure opens the same address again.

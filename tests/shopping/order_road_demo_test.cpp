@@ -3,8 +3,8 @@
 
 #include "OrderRoadScreenTest.h"
 #include "catalogue/ShopingDetailsVC.h"
-#include "platform/ui/WebView.h"
 #include "logic/shopping/AllGoodsOrders.h"
+#include "platform/ui/WebView.h"
 #include "shopping/ConfirmViews.h"
 #include "shopping/ConfirmorderVC.h"
 #include "shopping/OrderIsOverVC.h"
@@ -37,7 +37,8 @@ TEST_F(OrderRoadDemoTest, BuyNowToAPaidOrder) {
   EXPECT_EQ(confirm->sectionStateArray()[0][0]->goods_name(), goods->goods_name);
   EXPECT_EQ(confirm->bootmMoney()->text(), "\uFFE5" + goods->goods_price + "元");
   EXPECT_EQ(confirm->headTabView()->phoneNumLabel()->text(), "张晓明13800138000");
-  EXPECT_EQ(confirm->headTabView()->addressTextView()->text(), "河南省 郑州市 中牟县 官渡镇 大孟村 村委会东100米惠农示范小店");
+  EXPECT_EQ(confirm->headTabView()->addressTextView()->text(),
+            "河南省 郑州市 中牟县 官渡镇 大孟村 村委会东100米惠农示范小店");
 
   app.tap("subMitClick:");
   app.runUntilIdle();
@@ -90,12 +91,19 @@ TEST_F(OrderRoadDemoTest, SettlingCartLinesPlacesOneOrderPerStoreAndEmptiesThem)
   {
     std::lock_guard<std::mutex> lock(demo_->mutex());
     auto line = [](const char* cartId, const char* store, const char* price, const char* num) {
-      return Value{{"cart_id", cartId}, {"goods_id", "1"}, {"goods_name", "货"}, {"goods_image", ""},
-                   {"goods_price", price}, {"goods_num", num}, {"goods_storage", "99"}, {"store_id", store},
+      return Value{{"cart_id", cartId},
+                   {"goods_id", "1"},
+                   {"goods_name", "货"},
+                   {"goods_image", ""},
+                   {"goods_price", price},
+                   {"goods_num", num},
+                   {"goods_storage", "99"},
+                   {"store_id", store},
                    {"store_name", std::string("店") + store},
                    {"goods_spec", {{{"sp_name", "规格"}, {"sp_value_name", "大"}}}}};
     };
-    demo_->shop().cart = Value{line("11", "1", "33333.33", "3"), line("12", "2", "0.10", "1"), line("13", "1", "1.00", "1")};
+    demo_->shop().cart =
+        Value{line("11", "1", "33333.33", "3"), line("12", "2", "0.10", "1"), line("13", "1", "1.00", "1")};
   }
   auto confirm = std::make_shared<shopping::ConfirmorderVC>();
   confirm->setCartIds("11,12,");

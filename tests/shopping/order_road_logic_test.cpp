@@ -15,7 +15,8 @@ Value roadSpec(const char* name, const char* value) { return Value{{"sp_name", n
 
 Value roadTwoStores() {
   return Value{
-      {"address", {{"area_info", "河南省 郑州市 "}, {"tel_phone", "13800138000"}, {"true_name", "张三"}, {"address", "一号路"}}},
+      {"address",
+       {{"area_info", "河南省 郑州市 "}, {"tel_phone", "13800138000"}, {"true_name", "张三"}, {"address", "一号路"}}},
       {"order_goods_price_total", "12.5"},
       {"cart",
        {{{"store_name", "甲店"},
@@ -28,7 +29,8 @@ Value roadTwoStores() {
          {"goods_num_total", 2},
          {"goods_price_total", "1234567.89"},
          {"goods",
-          {{{"goods_name", "菜籽油"}, {"goods_spec", {roadSpec("容量", "1L"), roadSpec("", "x"), roadSpec("产地", "河南")}}},
+          {{{"goods_name", "菜籽油"},
+            {"goods_spec", {roadSpec("容量", "1L"), roadSpec("", "x"), roadSpec("产地", "河南")}}},
            {{"goods_name", "花生"}}}}}}}};
 }
 
@@ -89,7 +91,9 @@ TEST(PlacedOrderTest, NeedsAPaySerialNumberAndATotal) {
     std::optional<std::string> paySn;
   };
   const Case cases[] = {
-      {"the last entry's", {{"order_goods_price_total", "9.90"}, {"order", {{{"pay_sn", "A"}}, {{"pay_sn", "B"}}}}}, "B"},
+      {"the last entry's",
+       {{"order_goods_price_total", "9.90"}, {"order", {{{"pay_sn", "A"}}, {{"pay_sn", "B"}}}}},
+       "B"},
       {"one entry", {{"order_goods_price_total", 9.9}, {"order", {{{"pay_sn", 77}}}}}, "77"},
       {"last without", {{"order_goods_price_total", "1"}, {"order", {{{"pay_sn", "A"}}, {{"order_id", "2"}}}}}, "A"},
       {"empty list", {{"order_goods_price_total", "1"}, {"order", Value::array()}}, std::nullopt},
@@ -106,9 +110,10 @@ TEST(PlacedOrderTest, NeedsAPaySerialNumberAndATotal) {
       EXPECT_EQ(placed->pay_sn, *c.paySn);
     }
   }
-  EXPECT_EQ(shopping::placedOrderFrom(Value{{"data", {{"order_goods_price_total", 9.9}, {"order", {{{"pay_sn", "A"}}}}}}})
-                ->order_goods_price_total,
-            "9.9");
+  EXPECT_EQ(
+      shopping::placedOrderFrom(Value{{"data", {{"order_goods_price_total", 9.9}, {"order", {{{"pay_sn", "A"}}}}}}})
+          ->order_goods_price_total,
+      "9.9");
 }
 
 TEST(OrderCountdownTest, TextsFromTheFirstTickToTheEnd) {

@@ -31,9 +31,8 @@ class PayPageTest : public OrderRoadScreenTest {
 
 TEST_F(PayPageTest, TheExactReturnAddressClosesToTheRootAndNearMissesLoad) {
   const std::string exact = returnAddress();
-  const std::string nearMisses[] = {exact + "?result=1", exact + "#done", exact + "/",
-                                    "https" + exact.substr(4), "http://" + core::Config::shared().webHost() +
-                                                                   "/index.php/app/return/success"};
+  const std::string nearMisses[] = {exact + "?result=1", exact + "#done", exact + "/", "https" + exact.substr(4),
+                                    "http://" + core::Config::shared().webHost() + "/index.php/app/return/success"};
   for (const std::string& url : nearMisses) {
     SCOPED_TRACE(url);
     auto pay = openPay(somePage());
@@ -62,7 +61,7 @@ TEST_F(PayPageTest, LoadsOnlyWebAddressesOfSixCharactersOrMore) {
   };
   const Case cases[] = {
       {"http://127.0.0.1:1", true},  // nothing listens there: refused at once, on the machine
-      {"http:x", false},  // six characters, but no host
+      {"http:x", false},             // six characters, but no host
       {"http://", false},
       {"http:", false},
       {"", false},

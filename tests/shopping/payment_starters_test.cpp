@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "logic/core/Config.h"
+#include "logic/shopping/DataSigner.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
@@ -16,7 +17,6 @@
 #include "platform/ui/Alert.h"
 #include "platform/ui/Window.h"
 #include "shopping/ConfirmorderVC.h"
-#include "logic/shopping/DataSigner.h"
 #include "shopping/WeChatPay.h"
 #include "testing/AppHarness.h"
 #include "testing/ScreenSteps.h"
@@ -63,9 +63,14 @@ class PaymentStartersTest : public ::testing::Test {
 };
 
 TEST_F(PaymentStartersTest, WeChatPaySendsThePrepayParametersOrShowsWhyNot) {
-  const Value good = {{"retcode", 0},          {"appid", "wx1"},    {"partnerid", "1900000109"},
-                      {"prepayid", "wx2016"},  {"noncestr", "5K8"}, {"timestamp", "1712345678"},
-                      {"package", "Sign=WXPay"}, {"sign", "C380BEC2"}};
+  const Value good = {{"retcode", 0},
+                      {"appid", "wx1"},
+                      {"partnerid", "1900000109"},
+                      {"prepayid", "wx2016"},
+                      {"noncestr", "5K8"},
+                      {"timestamp", "1712345678"},
+                      {"package", "Sign=WXPay"},
+                      {"sign", "C380BEC2"}};
   Value missingSign = good;
   missingSign.erase("sign");
   Value noCode = good;
@@ -162,12 +167,10 @@ TEST_F(PaymentStartersTest, UnionPayFetchesTheTransactionNumberBehindAWaitingAle
 }
 
 TEST_F(PaymentStartersTest, UnionPayStartsNothingOnAFailureOrAWrongNumber) {
-  app.backend().onGet("/missing", [](const FakeBackend::Request&) {
-    return FakeBackend::Response::raw(404, "no", "text/plain");
-  });
-  app.backend().onGet("/letters", [](const FakeBackend::Request&) {
-    return FakeBackend::Response::raw(200, "12ab", "text/plain");
-  });
+  app.backend().onGet("/missing",
+                      [](const FakeBackend::Request&) { return FakeBackend::Response::raw(404, "no", "text/plain"); });
+  app.backend().onGet(
+      "/letters", [](const FakeBackend::Request&) { return FakeBackend::Response::raw(200, "12ab", "text/plain"); });
   // Only a 200 carries the number: any other status is a network error, digits or not.
   for (int status : {404, 201, 203, 206, 500}) {
     SCOPED_TRACE(status);
@@ -221,10 +224,20 @@ TEST_F(PaymentStartersTest, AlipaySignsTheOrderWithTheKeyFromTheSettingsAndWrite
   }
   EXPECT_EQ(pays[0].args["scheme"], "alisdkdemo");
   const std::string order = pays[0].args["orderString"];
-  const std::string keys[] = {"partner=", "&seller_id=", "&out_trade_no=", "&subject=\"商品标题\"",
-                              "&body=\"商品描述\"", "&total_fee=\"10.01\"", "&notify_url=", "&service=",
-                              "&payment_type=\"1\"", "&_input_charset=\"utf-8\"", "&it_b_pay=\"30m\"",
-                              "&show_url=", "&sign=\"", "\"&sign_type=\"RSA\""};
+  const std::string keys[] = {"partner=",
+                              "&seller_id=",
+                              "&out_trade_no=",
+                              "&subject=\"商品标题\"",
+                              "&body=\"商品描述\"",
+                              "&total_fee=\"10.01\"",
+                              "&notify_url=",
+                              "&service=",
+                              "&payment_type=\"1\"",
+                              "&_input_charset=\"utf-8\"",
+                              "&it_b_pay=\"30m\"",
+                              "&show_url=",
+                              "&sign=\"",
+                              "\"&sign_type=\"RSA\""};
   std::size_t at = 0;
   for (const auto& key : keys) {
     const std::size_t found = order.find(key, at);

@@ -33,10 +33,13 @@ TEST_F(ControlTest, ATapReachesTheButtonOnlyWhenItTakesTouches) {
     button->setOutletName("loginBtn");
     parent->addSubview(button);
     int taps = 0;
-    button->addTarget(this, "login:", [&](ui::Control& sender) {
-      EXPECT_EQ(&sender, button.get());
-      ++taps;
-    }, ui::ControlEvent::TouchUpInside);
+    button->addTarget(
+        this, "login:",
+        [&](ui::Control& sender) {
+          EXPECT_EQ(&sender, button.get());
+          ++taps;
+        },
+        ui::ControlEvent::TouchUpInside);
     c.setUp(*button, *parent);
     EXPECT_EQ(ui::test::tap(*button), c.delivered);
     EXPECT_EQ(taps, c.delivered ? 1 : 0);
@@ -53,13 +56,18 @@ TEST_F(ControlTest, OneRegistrationPerTargetAndActionName) {
   auto button = ui::Button::create();
   std::vector<std::string> ran;
   int owner = 0, other = 0;
-  button->addTarget(&owner, "headclick:", [&](ui::Control&) { ran.push_back("old"); }, ui::ControlEvent::TouchUpInside);
-  button->addTarget(&owner, "headclick:", [&](ui::Control&) { ran.push_back("new"); }, ui::ControlEvent::TouchUpInside);
-  button->addTarget(&other, "headclick:", [&](ui::Control&) { ran.push_back("other"); }, ui::ControlEvent::TouchUpInside);
-  button->addTarget(&owner, "down:", [&](ui::Control&) { ran.push_back("down"); }, ui::ControlEvent::TouchDown);
+  button->addTarget(
+      &owner, "headclick:", [&](ui::Control&) { ran.push_back("old"); }, ui::ControlEvent::TouchUpInside);
+  button->addTarget(
+      &owner, "headclick:", [&](ui::Control&) { ran.push_back("new"); }, ui::ControlEvent::TouchUpInside);
+  button->addTarget(
+      &other, "headclick:", [&](ui::Control&) { ran.push_back("other"); }, ui::ControlEvent::TouchUpInside);
+  button->addTarget(
+      &owner, "down:", [&](ui::Control&) { ran.push_back("down"); }, ui::ControlEvent::TouchDown);
   ui::test::tap(*button);
   EXPECT_EQ(ran, (std::vector<std::string>{"down", "new", "other"}));
-  EXPECT_EQ(button->actionsForEvents(ui::ControlEvent::TouchUpInside), (std::vector<std::string>{"headclick:", "headclick:"}));
+  EXPECT_EQ(button->actionsForEvents(ui::ControlEvent::TouchUpInside),
+            (std::vector<std::string>{"headclick:", "headclick:"}));
 }
 
 TEST_F(ControlTest, PerStateValuesFallBackToNormal) {
@@ -80,8 +88,9 @@ TEST_F(ControlTest, PerStateValuesFallBackToNormal) {
 TEST_F(ControlTest, SwitchesFlipAndGesturesFireOnViewsThatTakeTouches) {
   auto sw = std::make_shared<ui::Switch>();
   bool seen = false;
-  sw->addTarget("pushSwitch:", [&](ui::Control& s) { seen = static_cast<ui::Switch&>(s).isOn(); },
-                ui::ControlEvent::ValueChanged);
+  sw->addTarget(
+      "pushSwitch:", [&](ui::Control& s) { seen = static_cast<ui::Switch&>(s).isOn(); },
+      ui::ControlEvent::ValueChanged);
   EXPECT_TRUE(ui::test::tap(*sw));
   EXPECT_TRUE(sw->isOn());
   EXPECT_TRUE(seen);

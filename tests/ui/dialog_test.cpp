@@ -69,11 +69,12 @@ TEST_F(DialogTest, AlertActionsRunAfterDismissalAndOnlyWhenEnabled) {
     f.setKeyboardType(ui::KeyboardType::NumberPad);
   });
   std::weak_ptr<ui::AlertController> weakAlert = alert;
-  auto token = sys::NotificationCenter::defaultCenter().addObserver(
-      ui::kTextFieldTextDidChangeNotification, [&](const sys::Notification& n) {
-        auto a = weakAlert.lock();
-        if (a && n.object == a->textFields().back().get()) a->actions().back()->setEnabled(true);
-      });
+  auto token = sys::NotificationCenter::defaultCenter().addObserver(ui::kTextFieldTextDidChangeNotification,
+                                                                    [&](const sys::Notification& n) {
+                                                                      auto a = weakAlert.lock();
+                                                                      if (a && n.object == a->textFields().back().get())
+                                                                        a->actions().back()->setEnabled(true);
+                                                                    });
   screen->presentViewController(alert, true);
   EXPECT_TRUE(alert->wasPresentedAnimated());
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/ui/Font.h"
 #include "platform/graphics/Image.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/View.h"
 #include "tests/ui/UiTestSupport.h"
 
@@ -24,9 +24,9 @@ TEST_F(DrawingTest, TextMeasuresWithTheMetricModel) {
       {"", 14, 100, {0, 0}},
       {"中国", 14, 100, {28, 16.8}},
       {"ab cd", 10, 100, {25, 12}},
-      {"乡村电商平台", 10, 30, {30, 24}},         // CJK wraps anywhere
-      {"hello world", 10, 40, {25, 24}},        // words wrap whole
-      {"abcdefghij", 10, 20, {20, 36}},         // a word wider than the line breaks
+      {"乡村电商平台", 10, 30, {30, 24}},  // CJK wraps anywhere
+      {"hello world", 10, 40, {25, 24}},   // words wrap whole
+      {"abcdefghij", 10, 20, {20, 36}},    // a word wider than the line breaks
       {"第一行\n第二行", 10, 100, {30, 24}},
   };
   for (const auto& c : cases) {

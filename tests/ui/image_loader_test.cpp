@@ -19,9 +19,8 @@ class ImageLoaderTest : public uitest::UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    dir = std::filesystem::temp_directory_path() /
-          ("image_loader_test_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = std::filesystem::temp_directory_path() / ("image_loader_test_" + std::to_string(::getpid()) + "_" +
+                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir);
     sys::Paths::setDataDir(dir.string());
     loader.reset();
@@ -62,7 +61,8 @@ TEST_F(ImageLoaderTest, ThePlaceholderShowsAtOnceAndStaysWhenTheLoadFails) {
 
 // Only web addresses go to the network: "x" would be looked up as a host name.
 TEST_F(ImageLoaderTest, AnAddressThatIsNotAWebAddressIsNeverFetched) {
-  for (const char* url : {"x", "/upload/a.jpg", "//img.test/a.jpg", "ftp://img.test/a.jpg", "http://", "file:///a.jpg"}) {
+  for (const char* url :
+       {"x", "/upload/a.jpg", "//img.test/a.jpg", "ftp://img.test/a.jpg", "http://", "file:///a.jpg"}) {
     loader.load(view, url, "商品默认图");
     EXPECT_EQ(view->image().name(), "商品默认图") << url;
     EXPECT_EQ(ui::ImageLoader::requestedURL(*view), url);

@@ -2,8 +2,8 @@
 
 #include "platform/ui/Alert.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Outline.h"
 #include "platform/ui/ScrollView.h"
@@ -33,7 +33,8 @@ class FormVC : public ui::ViewController {
     login = ui::Button::create();
     login->setOutletName("loginBtn");
     login->setTitle("登录");
-    login->addTarget(this, "login:", [this](ui::Control&) { ++logins; }, ui::ControlEvent::TouchUpInside);
+    login->addTarget(
+        this, "login:", [this](ui::Control&) { ++logins; }, ui::ControlEvent::TouchUpInside);
     view()->addSubview(login);
     auto sms = ui::Button::create();
     sms->setTag(7);
@@ -130,8 +131,14 @@ TEST(OutlineQuoting, EscapesEveryControlCharacter) {
       {"line breaks", "a\nb\rc\td", "\"a\\nb\\rc\\td\"", "a\\nb\\rc\\td"},
       {"escape sequence", "\x1b[2J\x1b]0;x\x07", "\"\\e[2J\\e]0;x\\u0007\"", "\\e[2J\\e]0;x\\u0007"},
       {"other C0 and DEL", std::string("a\0b\x7f", 4), "\"a\\u0000b\\u007f\"", "a\\u0000b\\u007f"},
-      {"C1 controls", "x\xc2\x9b" "31m\xc2\x85", "\"x\\u009b31m\\u0085\"", "x\\u009b31m\\u0085"},
-      {"line separators", "a\xe2\x80\xa8" "b\xe2\x80\xa9", "\"a\\u2028b\\u2029\"", "a\\u2028b\\u2029"},
+      {"C1 controls",
+       "x\xc2\x9b"
+       "31m\xc2\x85",
+       "\"x\\u009b31m\\u0085\"", "x\\u009b31m\\u0085"},
+      {"line separators",
+       "a\xe2\x80\xa8"
+       "b\xe2\x80\xa9",
+       "\"a\\u2028b\\u2029\"", "a\\u2028b\\u2029"},
       {"quotes and backslash", "say \"hi\" \\n", "\"say \\\"hi\\\" \\\\n\"", "say \"hi\" \\n"},
       {"other symbols stay", "¥12.50 – “好”", "\"¥12.50 – “好”\"", "¥12.50 – “好”"},
   };
@@ -186,7 +193,8 @@ TEST_F(OutlineTest, PagesWhollyOutOfViewAreOneLineAndNothingOnThemIsFound) {
     auto button = ui::Button::create();
     button->setOutletName("payBtn");
     button->setTitle(i == 0 ? "去支付" : "取消订单");
-    button->addTarget(this, "pay:", [&taps, i](ui::Control&) { ++taps[i]; }, ui::ControlEvent::TouchUpInside);
+    button->addTarget(
+        this, "pay:", [&taps, i](ui::Control&) { ++taps[i]; }, ui::ControlEvent::TouchUpInside);
     page->addSubview(button);
     pages->addSubview(page);
   }
@@ -196,22 +204,29 @@ TEST_F(OutlineTest, PagesWhollyOutOfViewAreOneLineAndNothingOnThemIsFound) {
 
   struct Case {
     double offset;
-    std::string listed;  // the lines below the scroll view's
+    std::string listed;   // the lines below the scroll view's
     const char* payText;  // what "payBtn" finds; null: nothing numbered
     std::vector<std::string> notFound;
   };
   const Case cases[] = {
       {0,
-       "  Label \"第一页\"\n  [1] Button payBtn \"去支付\" action=pay:\n  Page 1 out of view\n  Image picture image=none\n",
-       "去支付", {"取消订单", "第二页"}},
+       "  Label \"第一页\"\n  [1] Button payBtn \"去支付\" action=pay:\n  Page 1 out of view\n  Image picture "
+       "image=none\n",
+       "去支付",
+       {"取消订单", "第二页"}},
       {100,
-       "  Page 0 out of view\n  Label \"第二页\"\n  [1] Button payBtn \"取消订单\" action=pay:\n  Image picture image=none\n",
-       "取消订单", {"去支付", "第一页"}},
+       "  Page 0 out of view\n  Label \"第二页\"\n  [1] Button payBtn \"取消订单\" action=pay:\n  Image picture "
+       "image=none\n",
+       "取消订单",
+       {"去支付", "第一页"}},
       {50,  // between two pages: both are partly in view
        "  Label \"第一页\"\n  [1] Button payBtn \"去支付\" action=pay:\n  Label \"第二页\"\n"
        "  [2] Button payBtn \"取消订单\" action=pay:\n  Image picture image=none\n",
-       "去支付", {}},
-      {200, "  Page 0 out of view\n  Page 1 out of view\n  Image picture image=none front\n", nullptr,
+       "去支付",
+       {}},
+      {200,
+       "  Page 0 out of view\n  Page 1 out of view\n  Image picture image=none front\n",
+       nullptr,
        {"去支付", "取消订单", "第一页"}},
   };
   for (const auto& c : cases) {
@@ -247,7 +262,8 @@ TEST_F(OutlineTest, DigitsThatNumberNoElementAreMatchedAsAText) {
   vc->view()->addSubview(order);
   auto button = ui::Button::create();
   button->setTitle("1");
-  button->addTarget(this, "go:", [](ui::Control&) {}, ui::ControlEvent::TouchUpInside);
+  button->addTarget(
+      this, "go:", [](ui::Control&) {}, ui::ControlEvent::TouchUpInside);
   vc->view()->addSubview(button);
   auto items = ui::outlineItems(*window);
   struct Case {

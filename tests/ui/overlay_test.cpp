@@ -91,8 +91,12 @@ TEST_F(OverlayTest, EachToastIsItsOwnOverlayAndHideAllRemovesThemAtOnce) {
 TEST_F(OverlayTest, AnimationsApplyAtOnceAndCompleteOnTheClock) {
   auto v = std::make_shared<ui::View>(ui::Rect{0, 0, 10, 10});
   bool done = false;
-  ui::animate(0.3, [&] { v->setFrame({0, 100, 10, 10}); }, [&](bool) { done = true; },
-              ui::AnimationCurve::EaseInOut);
+  ui::animate(
+      0.3,
+      [&] {
+        v->setFrame({0, 100, 10, 10});
+      },
+      [&](bool) { done = true; }, ui::AnimationCurve::EaseInOut);
   EXPECT_EQ(v->frame(), (ui::Rect{0, 100, 10, 10}));
   sys::RunLoop::main().advance(0.29);
   EXPECT_FALSE(done);

@@ -121,7 +121,8 @@ TEST_F(TableViewTest, InsertedRowsAreMeasuredAndAskedOnlyWhenOnScreenWithoutARel
   table->insertRowsAtIndexPaths({{0, 10}, {0, 11}, {0, 12}, {0, 13}, {0, 14}}, ui::TableViewRowAnimation::Automatic);
   EXPECT_EQ(table->reloadCount(), reloads);
   EXPECT_EQ(only(source->log, "cell"), Log{});
-  EXPECT_EQ(only(source->log, "height"), (Log{"height 0.10", "height 0.11", "height 0.12", "height 0.13", "height 0.14"}));
+  EXPECT_EQ(only(source->log, "height"),
+            (Log{"height 0.10", "height 0.11", "height 0.12", "height 0.13", "height 0.14"}));
   EXPECT_EQ(table->contentSize().height, 750);
   EXPECT_EQ(table->lastRowAnimation(), ui::TableViewRowAnimation::Automatic);
 

@@ -40,10 +40,10 @@ class TextInputTest : public uitest::UiTest {
     field = std::make_shared<ui::TextField>(ui::Rect{0, 0, 200, 30});
     delegate = std::make_shared<CuttingDelegate>(6);
     field->setDelegate(delegate);
-    observer = sys::NotificationCenter::defaultCenter().addObserver(
-        ui::kTextFieldTextDidChangeNotification, [this](const sys::Notification& n) {
-          if (n.object == field.get()) ++changes;
-        });
+    observer = sys::NotificationCenter::defaultCenter().addObserver(ui::kTextFieldTextDidChangeNotification,
+                                                                    [this](const sys::Notification& n) {
+                                                                      if (n.object == field.get()) ++changes;
+                                                                    });
   }
   std::shared_ptr<ui::TextField> field;
   std::shared_ptr<CuttingDelegate> delegate;
@@ -68,8 +68,8 @@ TEST_F(TextInputTest, EditsGoThroughTheDelegateAndTheCutIdiomHolds) {
        false, "店主我们是乡", 0},
       {"a replacement in the middle", "乡村电商", [](auto& f) { return ui::test::replace(f, 1, 2, "镇"); }, true,
        "乡镇商", 1},
-      {"a range past the end is clamped", "ab", [](auto& f) { return ui::test::replace(f, 5, 3, "c"); }, true,
-       "abc", 1},
+      {"a range past the end is clamped", "ab", [](auto& f) { return ui::test::replace(f, 5, 3, "c"); }, true, "abc",
+       1},
       {"deleting", "乡村a", [](auto& f) { return ui::test::deleteBackward(f, 2); }, true, "乡", 2},
   };
   for (const auto& c : cases) {

@@ -65,12 +65,8 @@ std::string Money::text() const {
   return out;
 }
 
-Money Money::operator+(Money other) const {
-  return Money(saturated(static_cast<__int128>(cents_) + other.cents_));
-}
+Money Money::operator+(Money other) const { return Money(saturated(static_cast<__int128>(cents_) + other.cents_)); }
 
-Money Money::times(std::int64_t count) const {
-  return Money(saturated(static_cast<__int128>(cents_) * count));
-}
+Money Money::times(std::int64_t count) const { return Money(saturated(static_cast<__int128>(cents_) * count)); }
 
 }  // namespace core

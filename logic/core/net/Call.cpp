@@ -1,10 +1,9 @@
 #include "logic/core/net/Call.h"
 
-
 #include "logic/core/net/NetworkPresence.h"
 #include "logic/core/net/RequestCenter.h"
-#include "logic/core/signin/SaveInfo.h"
 #include "logic/core/net/RequestFeedback.h"
+#include "logic/core/signin/SaveInfo.h"
 #include "platform/foundation/Log.h"
 
 namespace core {
@@ -21,14 +20,10 @@ HackerHandler& hackerHandler() {
 bool passesSuccessTest(const Value& answer, SuccessTest test) {
   const Value& code = sys::member(answer, "code");
   switch (test) {
-    case SuccessTest::Standard:
-      return sys::intValue(code) == 1;
-    case SuccessTest::NonZero:
-      return sys::intValue(code) != 0;
-    case SuccessTest::Text:
-      return code.is_number() && sys::textValue(code) == "1";
-    case SuccessTest::None:
-      return true;
+    case SuccessTest::Standard: return sys::intValue(code) == 1;
+    case SuccessTest::NonZero: return sys::intValue(code) != 0;
+    case SuccessTest::Text: return code.is_number() && sys::textValue(code) == "1";
+    case SuccessTest::None: return true;
   }
   return false;
 }

@@ -20,9 +20,9 @@ struct CallFailure {
   };
 
   Kind kind = Kind::Transport;
-  int status = 0;        // the HTTP status of an HttpStatus failure, else 0
-  std::string text;      // the toast the user saw
-  std::string detail;    // the transport's own description, for logs
+  int status = 0;      // the HTTP status of an HttpStatus failure, else 0
+  std::string text;    // the toast the user saw
+  std::string detail;  // the transport's own description, for logs
 
   // The failure the HTTP client reported, shown as `text` (an answer over the size cap counts as
   // a transport failure: nothing usable arrived).

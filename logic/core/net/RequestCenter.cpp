@@ -5,8 +5,8 @@
 
 #include "logic/core/Config.h"
 #include "logic/core/net/Encryption.h"
-#include "logic/core/signin/SaveInfo.h"
 #include "logic/core/net/RequestFeedback.h"
+#include "logic/core/signin/SaveInfo.h"
 #include "platform/foundation/Log.h"
 #include "platform/net/HttpClient.h"
 
@@ -158,8 +158,8 @@ void RequestCenter::sendRequestImageUrl(const std::string& path, const ui::Image
 }
 
 void RequestCenter::sendRequestImageUrl(const std::string& path, const Value& infoDic,
-                                        const std::vector<std::pair<std::string, ui::Image>>& imageDic,
-                                        Success success, OnFailure failure) {
+                                        const std::vector<std::pair<std::string, ui::Image>>& imageDic, Success success,
+                                        OnFailure failure) {
   beginCall("图片正在上传 ...");
   Value fields = infoDic.is_object() ? infoDic : Value::object();
   std::vector<sys::FilePart> files;
@@ -194,9 +194,9 @@ std::string RequestCenter::jpegData(const ui::Image& image, double quality) {
   const auto& rgba = image.rgba();
   if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4) return bytes;
   int q = std::clamp(static_cast<int>(quality * 100 + 0.5), 1, 100);
-  stbi_write_jpg_to_func(
-      [](void* context, void* data, int size) { static_cast<std::string*>(context)->append(static_cast<char*>(data), size); },
-      &bytes, width, height, 4, rgba.data(), q);
+  stbi_write_jpg_to_func([](void* context, void* data,
+                            int size) { static_cast<std::string*>(context)->append(static_cast<char*>(data), size); },
+                         &bytes, width, height, 4, rgba.data(), q);
   return bytes;
 }
 

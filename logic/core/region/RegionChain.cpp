@@ -7,10 +7,8 @@ namespace core::region {
 
 namespace {
 constexpr LevelKeys kRegionLevels[kLevelCount] = {
-    {"province", "province_name", "province_id"},
-    {"city", "city_name", "city_id"},
-    {"county", "county_name", "county_id"},
-    {"town", "town_name", "town_id"},
+    {"province", "province_name", "province_id"}, {"city", "city_name", "city_id"},
+    {"county", "county_name", "county_id"},       {"town", "town_name", "town_id"},
     {"village", "village_name", "village_id"},
 };
 }  // namespace

@@ -22,8 +22,7 @@ std::optional<LoginRefusal> checkLoginPhone(const std::string& phone) {
   return std::nullopt;
 }
 
-std::optional<LoginRefusal> checkLogin(const std::string& phone, const std::string& password,
-                                       const std::string& code) {
+std::optional<LoginRefusal> checkLogin(const std::string& phone, const std::string& password, const std::string& code) {
   if (auto refusal = checkLoginPhone(phone)) return refusal;
   // Only the length counts.
   if (sys::textLength(password) < kLoginPasswordMin) return LoginRefusal::PasswordLength;

@@ -23,8 +23,7 @@ const char* loginRefusalText(LoginRefusal refusal);
 // The number a login code is sent to (the SMS button), and the first two checks of the login.
 std::optional<LoginRefusal> checkLoginPhone(const std::string& phone);
 // The login button: the phone, then the password's length, then the code.
-std::optional<LoginRefusal> checkLogin(const std::string& phone, const std::string& password,
-                                       const std::string& code);
+std::optional<LoginRefusal> checkLogin(const std::string& phone, const std::string& password, const std::string& code);
 
 // Shown when a login answered as accepted carries a sign-in that cannot be stored, whatever the
 // cause.

@@ -13,10 +13,10 @@ class SaveInfo {
  public:
   static SaveInfo& shareSaveInfo();
 
-  Value loginName() const;     // "loginName"
-  Value passWord() const;      // memory only
-  Value token() const;         // "token"
-  Value user_id() const;       // "user_id": a text or a number, as the back end gave it
+  Value loginName() const;  // "loginName"
+  Value passWord() const;   // memory only
+  Value token() const;      // "token"
+  Value user_id() const;    // "user_id": a text or a number, as the back end gave it
   // The user id as requests send it ("" when signed out).
   std::string userIdText() const { return sys::textValue(user_id()); }
   Value userInfo() const;      // "userInfo"
