@@ -88,16 +88,15 @@ void MineAccountVC::clickedButtonAtIndex(ui::ActionSheet&, int index) {
 void MineAccountVC::didFinishPickingMediaWithInfo(ui::ImagePickerController& picker, const ui::ImagePickerInfo& info) {
   const ui::Image picked = info.originalImage;
   picker.dismissViewControllerAnimated(true);
-  std::weak_ptr<MineAccountVC> weak = selfAs<MineAccountVC>();
   core::Call(shared_from_this(), "app/image/upload_avatar")
       .image(picked)
       .skipNetworkCheck()
-      .onSuccess([weak, picked](const Value& answer) {
+      .onSuccess([this, picked](const Value& answer) {
         core::showToast("头像上传成功");
         const Value& path = sys::member(sys::member(answer, "data"), "img_path");
         // No usable address (null, or anything but an http(s) address) removes the stored one.
         core::SaveInfo::shareSaveInfo().storeAnsweredAvatar(path);
-        if (auto s = weak.lock()) s->showUploaded(picked);
+        showUploaded(picked);
       })
       .onFailure([](const core::CallFailure& failure) {
         // After the request layer's own toast; an empty answer is not an upload failure.

@@ -151,22 +151,17 @@ void MineVC::viewWillAppear(bool) {
 
 void MineVC::sendRequestData() {
   auto& info = core::SaveInfo::shareSaveInfo();
-  std::weak_ptr<MineVC> weak = selfAs<MineVC>();
   core::Call(shared_from_this(), "app/user/my_account",
              Value{{"token", sys::textValue(info.token())}, {"user_id", info.userIdText()}})
-      .onSuccess([weak](const Value& answer) {
-        if (auto self = weak.lock()) self->applyAccount(sys::member(answer, "data"));
-      })
-      .onFailure([weak](const core::CallFailure& failure) {
+      .onSuccess([this](const Value& answer) { applyAccount(sys::member(answer, "data")); })
+      .onFailure([this](const core::CallFailure& failure) {
         // Without a network nothing was sent, and an empty answer is the request layer's alone:
         // their toasts are all.
         if (failure.kind == core::CallFailure::Kind::NoNetwork ||
             failure.kind == core::CallFailure::Kind::EmptyAnswer) {
           return;
         }
-        auto self = weak.lock();
-        if (auto background = self ? self->mineImageView() : nullptr)
-          background->setImage(ui::Image::named("产品图片"));
+        if (auto background = mineImageView()) background->setImage(ui::Image::named("产品图片"));
       })
       .send();
 }

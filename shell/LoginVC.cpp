@@ -149,13 +149,10 @@ void LoginVC::sendSMS() {
     showToast(loginRefusalText(*refusal));
     return;
   }
-  std::weak_ptr<LoginVC> weak = selfAs<LoginVC>();
   Call(shared_from_this(), "app/Register/send_sms", Value{{"phone", phone}, {"type", "9"}})
       .test(SuccessTest::NonZero)
       .hackerRule(false)
-      .onSuccess([weak](const Value&) {
-        if (auto s = weak.lock()) s->getIdentifyingCodeBtnClick();
-      })
+      .onSuccess([this](const Value&) { getIdentifyingCodeBtnClick(); })
       .onRefused(toastMsg)
       .send();
 }
@@ -175,11 +172,10 @@ void LoginVC::login(ui::Button*) {
 void LoginVC::login_httpAndCode(const std::string& code) {
   std::string phone = userNameTextField() ? userNameTextField()->text() : "";
   std::string password = passwordTextField() ? passwordTextField()->text() : "";
-  std::weak_ptr<LoginVC> weak = selfAs<LoginVC>();
   Call(shared_from_this(), "app/Register/login", Value{{"phone", phone}, {"pwd", password}, {"code", code}})
       .test(SuccessTest::NonZero)
       .hackerRule(false)
-      .onSuccess([weak, password](const Value& answer) {
+      .onSuccess([this, password](const Value& answer) {
         // A sign-in that cannot be stored counts as refused; the answer's own text may be the
         // success text, so ours is shown whatever the cause.
         if (!SaveInfo::shareSaveInfo().storeAnsweredSignIn(sys::member(answer, "data"))) {
@@ -188,7 +184,7 @@ void LoginVC::login_httpAndCode(const std::string& code) {
         }
         showToast("登录成功");
         SaveInfo::shareSaveInfo().setPassWord(password);
-        if (auto s = weak.lock()) s->presentViewController(std::make_shared<MainTabBar>(), true);
+        presentViewController(std::make_shared<MainTabBar>(), true);
       })
       .onRefused(toastMsg)
       .send();
