@@ -207,10 +207,13 @@ std::vector<std::shared_ptr<ui::ScrollView>> upAndDownScrollViews(const ui::Wind
   return found;
 }
 
-// A finger's slow drag to the offset `y` (kept within the edges): the view stops where it is let go.
+// A finger's flick to the offset `y` (kept within the edges): let go while still moving, so the
+// view decelerates (screens that size their content then do so, as on a phone) and settles there.
 void dragTo(ui::ScrollView& scroll, double y) {
-  const ui::Point to = scroll.clampedOffset({scroll.contentOffset().x, y});
-  ui::test::drag(scroll, to, {0, 0});
+  const ui::Point from = scroll.contentOffset();
+  const ui::Point to = scroll.clampedOffset({from.x, y});
+  const double speed = to.y > from.y ? 1 : to.y < from.y ? -1 : 0;
+  ui::test::drag(scroll, to, {0, speed});
 }
 
 // How far one "scroll" moves: a screen less a little, so a row cut at the edge shows whole.

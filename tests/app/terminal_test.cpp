@@ -606,6 +606,28 @@ TEST_F(TerminalScreenTest, ScrollAndMoreShowEveryOrderOfTheOrderCentre) {
   EXPECT_EQ(centre->allShopVC()->tableView()->numberOfSections(), 26);
 }
 
+// The home page starts each showing 1398 high and takes its full height when a flick decelerates:
+// scrolling after coming back to the tab still reaches the last recommended goods.
+TEST_F(TerminalScreenTest, ScrollReachesTheEndOfTheHomePageAfterATabSwitch) {
+  app.setScreenSize(320, 568);
+  launchSignedIn();
+  settle();
+  showTab(1);
+  showTab(0);
+  size_t shown = ui::ProgressHUD::history().size();
+  const std::string screen = app::screenText(app.window(), shown, 0);
+  ASSERT_THAT(screen, HasSubstr("content=320x1398")) << screen;
+
+  std::string why;
+  for (int i = 0; i < 10 && why.empty(); ++i) {
+    why = app::scrollScreen(app.window(), true);
+    settle();
+  }
+  EXPECT_EQ(why, "The screen is at its end: nothing more below.");
+  const std::string end = app::screenText(app.window(), shown, 0);
+  EXPECT_THAT(end, HasSubstr("offset=0,1544 content=320x2112 (more above: scroll)")) << end;
+}
+
 // ---- dialogs, buttons, toasts, calls, pictures
 
 TEST_F(TerminalScreenTest, ADialogsFieldIsNamedByItsPlaceholderThoughItsMessageHoldsTheWords) {
