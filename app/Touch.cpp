@@ -461,6 +461,8 @@ std::string scrollToElement(const ui::Window& window, const std::string& name) {
       const double y = scroll->contentOffset().y;
       if (y >= scroll->maximumContentOffset().y - 0.5) break;
       dragTo(*scroll, y + screenStep(*scroll));
+      // A list a finger cannot move (touches off, no height) ends its search.
+      if (scroll->contentOffset().y <= y) break;
     }
     dragTo(*scroll, start);
   }

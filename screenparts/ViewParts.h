@@ -18,23 +18,21 @@
 
 namespace core {
 
-// A view of type V made from `args`, named `outlet`, added to `parent` and kept in `keep`.
-template <class V, class... Args>
-std::shared_ptr<V> addPart(ui::View& parent, std::weak_ptr<V>& keep, const std::string& outlet, Args&&... args) {
-  auto part = std::make_shared<V>(std::forward<Args>(args)...);
-  part->setOutletName(outlet);
-  parent.addSubview(part);
-  keep = part;
-  return part;
-}
-
-// The same for a part the screen finds by its outlet name or tag and does not keep; an empty
-// outlet names nothing.
+// A view of type V made from `args`, named `outlet`, added to `parent`: for a part the screen
+// finds by its outlet name or tag and does not keep; an empty outlet names nothing.
 template <class V, class... Args>
 std::shared_ptr<V> addPart(ui::View& parent, const std::string& outlet, Args&&... args) {
   auto part = std::make_shared<V>(std::forward<Args>(args)...);
   if (!outlet.empty()) part->setOutletName(outlet);
   parent.addSubview(part);
+  return part;
+}
+
+// The same, kept in `keep`.
+template <class V, class... Args>
+std::shared_ptr<V> addPart(ui::View& parent, std::weak_ptr<V>& keep, const std::string& outlet, Args&&... args) {
+  auto part = addPart<V>(parent, outlet, std::forward<Args>(args)...);
+  keep = part;
   return part;
 }
 

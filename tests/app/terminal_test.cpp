@@ -560,6 +560,14 @@ TEST_F(TerminalScreenTest, ScrollReachesEveryCartRowOnASmallScreen) {
   EXPECT_NE(numberOf("Row", "2.1"), "") << app.outline();
   EXPECT_THAT(app::scrollToElement(app.window(), "没有这个商品"), HasSubstr("There is no element \"没有这个商品\""));
   EXPECT_NE(numberOf("Row", "2.1"), "") << "a search that finds nothing leaves the list where it was";
+
+  // A list a finger cannot move ends the search instead of holding the terminal.
+  while (app::scrollScreen(app.window(), false).empty()) settle();
+  auto table = shoptest::findScrollView(
+      *app.screen()->view(), [](const ui::ScrollView& s) { return dynamic_cast<const ui::TableView*>(&s) != nullptr; });
+  ASSERT_TRUE(table);
+  table->setUserInteractionEnabled(false);
+  EXPECT_THAT(app::scrollToElement(app.window(), "没有这个商品"), HasSubstr("There is no element \"没有这个商品\""));
 }
 
 TEST_F(TerminalScreenTest, ScrollAndMoreShowEveryOrderOfTheOrderCentre) {

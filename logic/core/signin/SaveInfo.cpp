@@ -8,6 +8,14 @@ namespace core {
 
 namespace {
 constexpr const char* kBundleVersion = "CFBundleVersion";
+// The stored sign-in's keys.
+constexpr const char* kLoginNameKey = "loginName";
+constexpr const char* kTokenKey = "token";
+constexpr const char* kUserIdKey = "user_id";
+constexpr const char* kUserInfoKey = "userInfo";
+constexpr const char* kShopNameKey = "shop_name";
+constexpr const char* kUserImageUrlKey = "userImage_url";
+constexpr const char* kPushFlagKey = "push_flag";
 
 bool isUsableToken(const Value& token) {
   if (!token.is_string()) return false;
@@ -45,29 +53,29 @@ void SaveInfo::write(const char* key, const Value& v) {
   defaults.synchronize();
 }
 
-Value SaveInfo::loginName() const { return read("loginName"); }
+Value SaveInfo::loginName() const { return read(kLoginNameKey); }
 Value SaveInfo::passWord() const {
   std::lock_guard<std::mutex> lock(passWordMutex_);
   return passWord_;
 }
-Value SaveInfo::token() const { return read("token"); }
-Value SaveInfo::user_id() const { return read("user_id"); }
-Value SaveInfo::userInfo() const { return read("userInfo"); }
-Value SaveInfo::shop_name() const { return read("shop_name"); }
-Value SaveInfo::userImageUrl() const { return read("userImage_url"); }
-Value SaveInfo::pushFlag() const { return read("push_flag"); }
+Value SaveInfo::token() const { return read(kTokenKey); }
+Value SaveInfo::user_id() const { return read(kUserIdKey); }
+Value SaveInfo::userInfo() const { return read(kUserInfoKey); }
+Value SaveInfo::shop_name() const { return read(kShopNameKey); }
+Value SaveInfo::userImageUrl() const { return read(kUserImageUrlKey); }
+Value SaveInfo::pushFlag() const { return read(kPushFlagKey); }
 
-void SaveInfo::setLoginName(const Value& v) { write("loginName", v); }
+void SaveInfo::setLoginName(const Value& v) { write(kLoginNameKey, v); }
 void SaveInfo::setPassWord(const Value& v) {
   std::lock_guard<std::mutex> lock(passWordMutex_);
   passWord_ = v;
 }
-void SaveInfo::setToken(const Value& v) { write("token", v); }
-void SaveInfo::setUser_id(const Value& v) { write("user_id", v); }
-void SaveInfo::setUserInfo(const Value& v) { write("userInfo", v); }
-void SaveInfo::setShop_name(const Value& v) { write("shop_name", v); }
-void SaveInfo::setUserImageUrl(const Value& v) { write("userImage_url", v); }
-void SaveInfo::setPushFlag(const Value& v) { write("push_flag", v); }
+void SaveInfo::setToken(const Value& v) { write(kTokenKey, v); }
+void SaveInfo::setUser_id(const Value& v) { write(kUserIdKey, v); }
+void SaveInfo::setUserInfo(const Value& v) { write(kUserInfoKey, v); }
+void SaveInfo::setShop_name(const Value& v) { write(kShopNameKey, v); }
+void SaveInfo::setUserImageUrl(const Value& v) { write(kUserImageUrlKey, v); }
+void SaveInfo::setPushFlag(const Value& v) { write(kPushFlagKey, v); }
 
 bool SaveInfo::isUsableSignIn(const Value& data) {
   return isUsableToken(sys::member(data, "token")) && isUsableUserId(sys::member(data, "member_id"));
@@ -76,11 +84,11 @@ bool SaveInfo::isUsableSignIn(const Value& data) {
 bool SaveInfo::storeAnsweredSignIn(const Value& data) {
   if (!isUsableSignIn(data)) return false;
   sys::UserDefaults::standard().setObjects({
-      {"token", sys::member(data, "token")},
-      {"user_id", sys::member(data, "member_id")},
-      {"userInfo", data},
-      {"loginName", sys::member(data, "member_phone")},
-      {"shop_name", sys::member(data, "shop_name")},
+      {kTokenKey, sys::member(data, "token")},
+      {kUserIdKey, sys::member(data, "member_id")},
+      {kUserInfoKey, data},
+      {kLoginNameKey, sys::member(data, "member_phone")},
+      {kShopNameKey, sys::member(data, "shop_name")},
   });
   return true;
 }
@@ -102,13 +110,13 @@ bool SaveInfo::storeAnsweredAvatar(const Value& url) {
 void SaveInfo::logout() {
   setPassWord(nullptr);
   sys::UserDefaults::standard().setObjects({
-      {"loginName", nullptr},
-      {"token", nullptr},
-      {"user_id", nullptr},
-      {"userInfo", nullptr},
-      {"shop_name", nullptr},
-      {"userImage_url", nullptr},
-      {"push_flag", nullptr},
+      {kLoginNameKey, nullptr},
+      {kTokenKey, nullptr},
+      {kUserIdKey, nullptr},
+      {kUserInfoKey, nullptr},
+      {kShopNameKey, nullptr},
+      {kUserImageUrlKey, nullptr},
+      {kPushFlagKey, nullptr},
   });
 }
 
