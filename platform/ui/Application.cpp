@@ -83,9 +83,11 @@ bool Application::openURL(const std::string& url) {
 
 void Application::offerCall(const std::string& number) {
   callPrompts_.push_back(number);
+  // Offers whose dialogs are gone let go of their delegates.
+  std::erase_if(callOffers_, [](const CallOffer& offer) { return offer.prompt.expired(); });
   auto delegate = std::make_shared<CallPromptDelegate>(number);
-  callOffers_.push_back(delegate);
   auto prompt = std::make_shared<AlertView>(number, "", delegate, "取消", std::vector<std::string>{"呼叫"});
+  callOffers_.push_back({prompt, delegate});
   prompt->show();
 }
 

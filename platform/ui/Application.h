@@ -13,6 +13,7 @@
 namespace ui {
 
 class Application;
+class AlertView;
 class CallPromptDelegate;
 class Window;
 
@@ -98,7 +99,11 @@ class Application {
   std::vector<std::string> openedURLs_;
   std::vector<std::string> callPrompts_;
   std::vector<std::string> placedCalls_;
-  std::vector<std::shared_ptr<CallPromptDelegate>> callOffers_;  // the dialogs' delegates
+  struct CallOffer {
+    std::weak_ptr<AlertView> prompt;
+    std::shared_ptr<CallPromptDelegate> delegate;  // the dialog holds its delegate weakly
+  };
+  std::vector<CallOffer> callOffers_;  // the offers whose dialogs are still open
   std::vector<std::string> remoteCalls_;
   bool registered_ = false;
   bool networkIndicator_ = false;

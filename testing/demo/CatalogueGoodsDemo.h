@@ -20,9 +20,14 @@ std::vector<T> pageOf(const std::vector<T>& all, long long page, long long size)
   if (page < 1) page = 1;
   if (size < 1) size = 20;
   std::vector<T> out;
+  const long long count = static_cast<long long>(all.size());
+  // Past the end whatever the size; a size above the count reads the same as the count. Both keep
+  // the arithmetic below from overflowing on numbers a request makes up.
+  if (page - 1 >= count) return out;
+  size = std::min(size, count);
   const long long start = (page - 1) * size;
-  if (start >= static_cast<long long>(all.size())) return out;
-  const long long end = std::min<long long>(start + size, static_cast<long long>(all.size()));
+  if (start >= count) return out;
+  const long long end = std::min(start + size, count);
   out.assign(all.begin() + start, all.begin() + end);
   return out;
 }
