@@ -54,7 +54,6 @@ ParseResult parseCommand(const std::string& line) {
   }
   Command c;
   c.spec = &*spec;
-  c.word = word;
   bool understood = true;
   switch (spec->arguments) {
     case Arguments::None: understood = trim(rest).empty(); break;

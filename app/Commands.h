@@ -42,7 +42,6 @@ const std::vector<CommandSpec>& commandTable();
 
 struct Command {
   const CommandSpec* spec = nullptr;
-  std::string word;    // the command's word ("tap")
   std::string target;  // element, swipe direction or row number, tab, alert title, picture file
   std::string text;    // text to type
   double seconds = 0;  // wait

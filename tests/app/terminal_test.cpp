@@ -478,7 +478,7 @@ void expectTargetParses(const std::vector<TargetCase>& cases, const std::string&
       EXPECT_FALSE(r.command);
       EXPECT_THAT(r.error, HasSubstr(error));
     } else if (r.command) {
-      EXPECT_EQ(r.command->word, word);
+      EXPECT_EQ(std::string(r.command->spec->word), word);
       EXPECT_EQ(r.command->target, c.target);
     } else {
       ADD_FAILURE() << "not parsed: " << r.error;
