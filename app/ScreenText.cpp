@@ -35,9 +35,8 @@ std::string toastText(const ui::ProgressHUD& hud) {
 std::string inViewNote(ui::View& view) {
   auto scroll = dynamic_cast<ui::ScrollView*>(&view);
   if (!scroll || scroll->isPagingEnabled()) return "";
-  const double y = scroll->contentOffset().y;
-  const bool above = y > scroll->minimumContentOffset().y + 0.5;
-  const bool below = y < scroll->maximumContentOffset().y - 0.5;
+  const bool above = moreAbove(*scroll);
+  const bool below = moreBelow(*scroll);
   if (!above && !below) return "";
   std::string note = "(";
   if (auto table = dynamic_cast<ui::TableView*>(scroll)) {

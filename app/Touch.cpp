@@ -379,6 +379,14 @@ std::string swipeDeleteRow(const ui::Window& window, const std::string& number) 
   return "";
 }
 
+bool moreAbove(const ui::ScrollView& scroll) {
+  return scroll.contentOffset().y > scroll.minimumContentOffset().y + 0.5;
+}
+
+bool moreBelow(const ui::ScrollView& scroll) {
+  return scroll.contentOffset().y < scroll.maximumContentOffset().y - 0.5;
+}
+
 RowsInView rowsInView(ui::TableView& table) {
   RowsInView rows;
   std::vector<int> before;  // rows in the sections before each
@@ -428,12 +436,12 @@ std::string scrollScreen(const ui::Window& window, bool down) {
   const auto views = upAndDownScrollViews(window);
   if (views.empty()) return "Nothing on this screen scrolls: all of it is in view.";
   ui::ScrollView& scroll = *views.front();
-  const double y = scroll.contentOffset().y;
-  if (down && y >= scroll.maximumContentOffset().y - 0.5) {
+  if (down && !moreBelow(scroll)) {
     return scroll.refreshFooter() ? "The list is at its end: \"more\" loads more, if there is more."
                                   : "The screen is at its end: nothing more below.";
   }
-  if (!down && y <= scroll.minimumContentOffset().y + 0.5) return "The screen is at its top: nothing more above.";
+  if (!down && !moreAbove(scroll)) return "The screen is at its top: nothing more above.";
+  const double y = scroll.contentOffset().y;
   dragTo(scroll, down ? y + screenStep(scroll) : y - screenStep(scroll));
   return "";
 }
@@ -458,8 +466,8 @@ std::string scrollToElement(const ui::Window& window, const std::string& name) {
         if (auto v = item->view.lock()) bringIntoView(*scroll, *v);
         return "";
       }
+      if (!moreBelow(*scroll)) break;
       const double y = scroll->contentOffset().y;
-      if (y >= scroll->maximumContentOffset().y - 0.5) break;
       dragTo(*scroll, y + screenStep(*scroll));
       // A list a finger cannot move (touches off, no height) ends its search.
       if (scroll->contentOffset().y <= y) break;

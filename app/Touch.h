@@ -9,6 +9,7 @@
 #include <string_view>
 
 namespace ui {
+class ScrollView;
 class TableView;
 class View;
 class Window;
@@ -55,6 +56,11 @@ std::string scrollToElement(const ui::Window& window, const std::string& name);
 
 // Taps the button titled `title` of the dialog on screen; a disabled one is not tapped.
 std::string answerDialog(const ui::Window& window, const std::string& title);
+
+// Whether more of the scroll view's content lies above or below what is in view (half a point
+// is no more).
+bool moreAbove(const ui::ScrollView& scroll);
+bool moreBelow(const ui::ScrollView& scroll);
 
 // The rows of a list in view, counted from 1 over all its sections; first is 0 when none is.
 struct RowsInView {
