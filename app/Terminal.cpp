@@ -13,13 +13,13 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Text.h"
 #include "platform/net/HttpClient.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Outline.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TestApi.h"
-#include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 #include "shell/AppDelegate.h"
 #include "testing/FakeBackend.h"
@@ -89,7 +89,7 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
     } else if (arg == "--backend") {
       auto v = value("--backend");
       if (!v) return std::nullopt;
-      if (!ui::URLRequest(*v).isWebAddress()) {
+      if (!sys::isWebAddress(*v)) {
         error = "--backend takes an http:// or https:// address ending in /index.php";
         return std::nullopt;
       }

@@ -27,7 +27,7 @@ struct URLRequest {
   const std::string& absoluteString() const { return url; }
   // "http", "tel", ... in lower case; "" when there is none.
   std::string scheme() const;
-  // An http or https address with something after "://" (a host).
+  // An http or https address with a host (sys::isWebAddress).
   bool isWebAddress() const;
   bool operator==(const URLRequest& o) const { return url == o.url; }
 };
