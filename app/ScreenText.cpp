@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Outline.h"
 #include "platform/ui/ProgressHUD.h"
@@ -89,7 +90,9 @@ std::vector<ui::OutlineItem> withoutToasts(std::vector<ui::OutlineItem> items) {
   return kept;
 }
 
-std::string screenText(const ui::Window& window, size_t& toastsShown, double secondsSinceStart) {
+Printed Printed::now() { return {ui::ProgressHUD::history().size(), ui::Application::shared().placedCalls().size()}; }
+
+std::string screenText(const ui::Window& window, Printed& printed, double secondsSinceStart) {
   std::ostringstream out;
   out << kRule << "\n";
   if (auto screen = shoptest::topScreen(window)) {
@@ -109,9 +112,9 @@ std::string screenText(const ui::Window& window, size_t& toastsShown, double sec
   }
   out << ui::outlineText(items);
   const auto& history = ui::ProgressHUD::history();
-  if (toastsShown > history.size()) toastsShown = 0;  // the history was cleared
-  std::vector<std::pair<std::string, int>> toasts;    // each text once for a run of the same
-  for (size_t i = toastsShown; i < history.size(); ++i) {
+  if (printed.toasts > history.size()) printed.toasts = 0;  // the history was cleared
+  std::vector<std::pair<std::string, int>> toasts;          // each text once for a run of the same
+  for (size_t i = printed.toasts; i < history.size(); ++i) {
     if (history[i]->mode() != ui::ProgressHUD::Mode::Text) continue;
     std::string text = toastText(*history[i]);
     if (!toasts.empty() && toasts.back().first == text) ++toasts.back().second;
@@ -122,7 +125,12 @@ std::string screenText(const ui::Window& window, size_t& toastsShown, double sec
     if (count > 1) out << "   (" << count << " times in a row)";
     out << "\n";
   }
-  toastsShown = history.size();
+  printed.toasts = history.size();
+  const auto& calls = ui::Application::shared().placedCalls();
+  if (printed.calls > calls.size()) printed.calls = 0;
+  for (size_t i = printed.calls; i < calls.size(); ++i)
+    out << "Call: " << ui::escapeControls(calls[i]) << " (a phone would dial it now; no call is made)\n";
+  printed.calls = calls.size();
   for (const auto& url : loadingPages(window))
     out << "Loading: the web page " << ui::escapeControls(url) << " (\"outline\" shows it once loaded)\n";
   for (const auto& dialog : ui::test::dialogs(window)) {

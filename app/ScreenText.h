@@ -2,7 +2,8 @@
 // The text the terminal prints for the screen: its class and title, the outline with the
 // numbered elements (a list or page longer than its view says what is in view and whether more
 // lies above or below), the toasts shown since the last print (each once; the same toast shown
-// again and again in a row once, with the count), the web pages still loading and any dialog.
+// again and again in a row once, with the count), the calls placed since (as a phone would dial
+// them), the web pages still loading and any dialog.
 // Every text from outside shows control characters escaped.
 #include <cstddef>
 #include <string>
@@ -16,9 +17,15 @@ struct OutlineItem;
 
 namespace app {
 
-// `toastsShown` counts the toasts of the toast history already printed; it is moved on.
-// `secondsSinceStart` is printed beside the title.
-std::string screenText(const ui::Window& window, size_t& toastsShown, double secondsSinceStart);
+// How much of the toast history and of the placed calls was printed already.
+struct Printed {
+  size_t toasts = 0;
+  size_t calls = 0;
+  static Printed now();  // everything so far counts as printed
+};
+
+// Prints what came since `printed` and moves it on. `secondsSinceStart` is printed beside the title.
+std::string screenText(const ui::Window& window, Printed& printed, double secondsSinceStart);
 
 // The addresses of the web pages on the window still loading over the network.
 std::vector<std::string> loadingPages(const ui::Window& window);

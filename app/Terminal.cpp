@@ -17,7 +17,6 @@
 #include "platform/net/HttpClient.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Outline.h"
-#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TestApi.h"
 #include "platform/ui/Window.h"
@@ -170,7 +169,7 @@ void Terminal::start() {
   out_.flush();
 
   launchedAt_ = sys::RunLoop::main().now();
-  toastsShown_ = ui::ProgressHUD::history().size();
+  printed_ = Printed::now();
   delegate_ = core::launchApplication();
 }
 
@@ -385,7 +384,7 @@ void Terminal::printScreen() {
     out_ << "(no window)\n";
     return;
   }
-  out_ << screenText(*window, toastsShown_, sys::RunLoop::main().now() - launchedAt_);
+  out_ << screenText(*window, printed_, sys::RunLoop::main().now() - launchedAt_);
   out_.flush();
 }
 

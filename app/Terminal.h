@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/Commands.h"
+#include "app/ScreenText.h"
 #include "app/Settle.h"
 
 namespace shoptest {
@@ -95,7 +96,7 @@ class Terminal {
   bool busy_ = false;
   bool inputDone_ = false;
   bool quitting_ = false;
-  size_t toastsShown_ = 0;
+  Printed printed_;
   double launchedAt_ = 0;
   Settle settle_;
 };

@@ -375,7 +375,7 @@ TEST_F(TerminalScreenTest, WhileADialogIsOpenNothingUnderItIsReached) {
   sheet->addAction(ui::AlertAction::create("我不想买了", ui::AlertActionStyle::Default));
   sheet->addAction(ui::AlertAction::create("取消", ui::AlertActionStyle::Cancel));
   app.screen()->presentViewController(sheet, false);
-  size_t shown = ui::ProgressHUD::history().size();
+  app::Printed shown = app::Printed::now();
   EXPECT_THAT(app::screenText(app.window(), shown, 0),
               HasSubstr("\nDialog: [我不想买了, 取消]  (answer with: alert TITLE)\n"));
 }
@@ -442,7 +442,7 @@ TEST_F(TerminalScreenTest, PickHandsAPngOrJpegToThePresentedPicker) {
 
 TEST_F(TerminalScreenTest, PrintsEachToastOnceAndOutsideTextsEscaped) {
   launchSignedIn();
-  size_t shown = ui::ProgressHUD::history().size();
+  app::Printed shown = app::Printed::now();
   app::screenText(app.window(), shown, 0);
 
   core::showToast("失败\x1b[2J\a\n[1] Button fake");
@@ -528,7 +528,7 @@ TEST_F(TerminalScreenTest, ScrollReachesEveryCartRowOnASmallScreen) {
   launchSignedIn();
   showTab(2);
   ASSERT_TRUE(app.screenAs<shopping::ShoppingCartVC>()) << app.outline();
-  size_t shown = ui::ProgressHUD::history().size();
+  app::Printed shown = app::Printed::now();
   std::string screen = app::screenText(app.window(), shown, 0);
   EXPECT_THAT(screen, HasSubstr("(rows 1-3 of 6 in view, more below: scroll)")) << screen;
 
@@ -548,7 +548,7 @@ TEST_F(TerminalScreenTest, ScrollReachesEveryCartRowOnASmallScreen) {
   EXPECT_NE(last, "") << screen;
 
   // Back up to the top, then a row of the last store by its name.
-  while (app::scrollScreen(app.window(), false).empty()) settle();
+  for (int i = 0; i < 20 && app::scrollScreen(app.window(), false).empty(); ++i) settle();
   EXPECT_EQ(app::scrollScreen(app.window(), false), "The screen is at its top: nothing more above.");
   EXPECT_EQ(numberOf("Row", "2.1"), "");
   std::string lastName;
@@ -562,7 +562,7 @@ TEST_F(TerminalScreenTest, ScrollReachesEveryCartRowOnASmallScreen) {
   EXPECT_NE(numberOf("Row", "2.1"), "") << "a search that finds nothing leaves the list where it was";
 
   // A list a finger cannot move ends the search instead of holding the terminal.
-  while (app::scrollScreen(app.window(), false).empty()) settle();
+  for (int i = 0; i < 20 && app::scrollScreen(app.window(), false).empty(); ++i) settle();
   auto table = shoptest::findScrollView(
       *app.screen()->view(), [](const ui::ScrollView& s) { return dynamic_cast<const ui::TableView*>(&s) != nullptr; });
   ASSERT_TRUE(table);
@@ -622,7 +622,7 @@ TEST_F(TerminalScreenTest, ScrollReachesTheEndOfTheHomePageAfterATabSwitch) {
   settle();
   showTab(1);
   showTab(0);
-  size_t shown = ui::ProgressHUD::history().size();
+  app::Printed shown = app::Printed::now();
   const std::string screen = app::screenText(app.window(), shown, 0);
   ASSERT_THAT(screen, HasSubstr("content=320x1398")) << screen;
 
@@ -680,7 +680,7 @@ TEST_F(TerminalScreenTest, ATapTheRepeatGuardIgnoresIsReported) {
 
 TEST_F(TerminalScreenTest, TheSameToastInARowIsPrintedOnceWithItsCount) {
   launchSignedIn();
-  size_t shown = ui::ProgressHUD::history().size();
+  app::Printed shown = app::Printed::now();
   app::screenText(app.window(), shown, 0);
   for (int i = 0; i < 50; ++i) core::showToast("最多输入200字");
   core::showToast("提交成功");
@@ -693,6 +693,7 @@ TEST_F(TerminalScreenTest, TheSameToastInARowIsPrintedOnceWithItsCount) {
 TEST_F(TerminalScreenTest, ATelephoneAddressOffersACallToAnswerOrCancel) {
   launchSignedIn();
   auto& application = ui::Application::shared();
+  app::Printed printed = app::Printed::now();
   for (const std::string answer : {"取消", "呼叫"}) {
     SCOPED_TRACE(answer);
     app.screen()->view()->addSubview(core::GHControl::makeTelPhoneNum());  // as 联系客服 and 客服电话 do
@@ -706,6 +707,11 @@ TEST_F(TerminalScreenTest, ATelephoneAddressOffersACallToAnswerOrCancel) {
     settle();
     EXPECT_TRUE(ui::test::dialogs(app.window()).empty());
     EXPECT_EQ(application.placedCalls().size(), placed + (answer == "呼叫" ? 1 : 0));
+    const std::string screen = app::screenText(app.window(), printed, 0);
+    EXPECT_EQ(screen.find("Call: " + core::Config::shared().servicePhone() +
+                          " (a phone would dial it now; no call is made)\n") != std::string::npos,
+              answer == "呼叫")
+        << screen;
   }
   EXPECT_EQ(application.placedCalls().back(), core::Config::shared().servicePhone());
 }
@@ -728,7 +734,7 @@ TEST_F(TerminalScreenTest, ASlowWebPageHoldsTheScreenOnlyBrieflyAndShowsItIsLoad
   EXPECT_TRUE(settle.look(0, busyPage).has_value());
   EXPECT_FALSE(settle.look(app::SettleTimes::kPictureGrace + kLate, busyPage).has_value());
 
-  size_t shown = ui::ProgressHUD::history().size();
+  app::Printed shown = app::Printed::now();
   std::string screen = app::screenText(app.window(), shown, 0);
   EXPECT_THAT(screen, HasSubstr("Loading: the web page http://")) << screen;
   EXPECT_THAT(screen, HasSubstr("/public/mypage.html (\"outline\" shows it once loaded)")) << screen;
