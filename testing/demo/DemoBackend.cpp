@@ -46,19 +46,16 @@ void DemoBackend::onPage(const std::string& prefix, PageHandler handler) {
   });
 }
 
-ShopState& DemoBackend::shopOf(const DemoUser& user) {
-  ShopState& shop = shops_[user.userId];
-  shop.userId = user.userId;
-  shop.pageKey = user.pageKey;
+ShopState& DemoBackend::shopOf(const std::string& userId, const std::string& pageKey) {
+  ShopState& shop = shops_[userId];
+  shop.userId = userId;
+  shop.pageKey = pageKey;
   return shop;
 }
 
-ShopState& DemoBackend::shop() {
-  ShopState& shop = shops_[demoAccount().userId];
-  shop.userId = demoAccount().userId;
-  shop.pageKey = demoAccount().pageKey;
-  return shop;
-}
+ShopState& DemoBackend::shopOf(const DemoUser& user) { return shopOf(user.userId, user.pageKey); }
+
+ShopState& DemoBackend::shop() { return shopOf(demoAccount().userId, demoAccount().pageKey); }
 
 bool DemoBackend::signedIn(const Request& request) const { return accounts_.signedIn(request).has_value(); }
 

@@ -83,6 +83,8 @@ class DemoBackend : public std::enable_shared_from_this<DemoBackend> {
   static Value hacker();
 
  private:
+  ShopState& shopOf(const std::string& userId, const std::string& pageKey);
+
   shoptest::FakeBackend& backend_;
   std::mutex mutex_;
   std::map<std::string, ShopState> shops_;  // by user id
