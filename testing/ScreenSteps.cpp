@@ -14,19 +14,29 @@ void markStartedBefore() {
   sys::UserDefaults::standard().setObject("CFBundleVersion", sys::Bundle::main().infoValue("CFBundleVersion"));
 }
 
+void storeSignIn(const std::string& userId, const std::string& token, const std::string& loginName) {
+  auto& info = core::SaveInfo::shareSaveInfo();
+  info.setUser_id(userId);
+  info.setToken(token);
+  info.setLoginName(loginName);
+}
+
 void storeDemoSignIn() {
   const demo::DemoAccount& account = demo::demoAccount();
-  auto& info = core::SaveInfo::shareSaveInfo();
-  info.setUser_id(account.userId);
-  info.setToken(account.token);
-  info.setLoginName(account.phone);
+  storeSignIn(account.userId, account.token, account.phone);
+}
+
+void launchSignedInAs(AppHarness& app, const std::string& userId, const std::string& token,
+                      const std::string& loginName) {
+  markStartedBefore();
+  storeSignIn(userId, token, loginName);
+  app.launch();
+  app.runUntilIdle();
 }
 
 void launchSignedIn(AppHarness& app) {
-  markStartedBefore();
-  storeDemoSignIn();
-  app.launch();
-  app.runUntilIdle();
+  const demo::DemoAccount& account = demo::demoAccount();
+  launchSignedInAs(app, account.userId, account.token, account.phone);
 }
 
 void launchToLogin(AppHarness& app) {

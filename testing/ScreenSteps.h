@@ -19,10 +19,15 @@ using SentFields = std::map<std::string, std::string>;
 
 // This bundle version has started before, so start-up skips the guide pages.
 void markStartedBefore();
-// Stores the demo account's sign-in (user id, token, login name).
+// Stores a sign-in (user id, token, login name).
+void storeSignIn(const std::string& userId, const std::string& token, const std::string& loginName);
+// Stores the demo account's sign-in.
 void storeDemoSignIn();
-// Both of the above, then the launch: start-up refreshes the sign-in, the tab shell shows and
-// the home tab's calls answer.
+// markStartedBefore() and storeSignIn(), then the launch: start-up refreshes the sign-in, the tab
+// shell shows and the home tab's calls answer.
+void launchSignedInAs(AppHarness& app, const std::string& userId, const std::string& token,
+                      const std::string& loginName);
+// The same for the demo account.
 void launchSignedIn(AppHarness& app);
 // The launch with no sign-in stored and the guide pages skipped: the login screen shows.
 void launchToLogin(AppHarness& app);

@@ -94,40 +94,34 @@ DemoBackend::Response resetPassword(AccountBook& accounts, const DemoBackend::Re
   return DemoBackend::ok(Value::array(), "密码找回成功");
 }
 
-DemoBackend::Response changePassword(AccountBook& accounts, const DemoBackend::Request& r) {
-  auto user = accounts.signedIn(r);
-  if (!user) return DemoBackend::hacker();
-  if (requestField(r, "pwd") != user->password) return DemoBackend::failure("当前密码错误");
+DemoBackend::Response changePassword(AccountBook& accounts, const DemoBackend::Request& r, const DemoUser& user) {
+  if (requestField(r, "pwd") != user.password) return DemoBackend::failure("当前密码错误");
   const std::string password = requestField(r, "new_pwd");
   if (!isAccountPassword(password)) return DemoBackend::failure("密码由6-12位字母或数字组成");
-  accounts.update(user->userId, [&](DemoUser& u) { u.password = password; });
+  accounts.update(user.userId, [&](DemoUser& u) { u.password = password; });
   return DemoBackend::ok(Value::array(), "密码修改成功");
 }
 
-DemoBackend::Response changeBoundPhone(AccountBook& accounts, const DemoBackend::Request& r) {
+DemoBackend::Response changeBoundPhone(AccountBook& accounts, const DemoBackend::Request& r, const DemoUser& user) {
   const std::string smsCode = demoAccount().smsCode;
-  auto user = accounts.signedIn(r);
-  if (!user) return DemoBackend::hacker();
-  if (requestField(r, "phone") != user->phone || requestField(r, "code") != smsCode)
+  if (requestField(r, "phone") != user.phone || requestField(r, "code") != smsCode)
     return DemoBackend::failure("原手机号验证失败");
   const std::string phone = requestField(r, "new_phone");
   if (!isAccountMobile(phone)) return DemoBackend::failure("请输入正确的手机号");
   if (accounts.byPhone(phone)) return DemoBackend::failure("该手机号已注册");
   if (requestField(r, "new_code") != smsCode) return DemoBackend::failure("新手机号验证码错误");
-  accounts.update(user->userId, [&](DemoUser& u) { u.phone = phone; });
+  accounts.update(user.userId, [&](DemoUser& u) { u.phone = phone; });
   return DemoBackend::ok(Value::array(), "修改成功");
 }
 
-DemoBackend::Response uploadAvatar(DemoBackend& demo, const DemoBackend::Request& r, int upload) {
-  auto user = demo.accounts().signedIn(r);
-  if (!user) return DemoBackend::hacker();
+DemoBackend::Response uploadAvatar(DemoBackend& demo, const DemoBackend::Request& r, const DemoUser& user, int upload) {
   const shoptest::FakeBackend::Part* img = nullptr;
   for (const auto& part : r.parts)
     if (part.name == "img") img = &part;
   if (!img || img->bytes.empty()) return DemoBackend::failure("请选择图片");
-  const std::string path = kUploadedAvatarPath + user->userId + "-" + std::to_string(upload) + ".jpg";
+  const std::string path = kUploadedAvatarPath + user.userId + "-" + std::to_string(upload) + ".jpg";
   demo.accounts().storePicture(path, img->bytes);
-  demo.accounts().update(user->userId, [&](DemoUser& u) { u.avatarPath = path; });
+  demo.accounts().update(user.userId, [&](DemoUser& u) { u.avatarPath = path; });
   return DemoBackend::ok(Value{{"img_path", demo.origin() + path}}, "上传成功");
 }
 
@@ -154,12 +148,16 @@ void installRegistration(DemoBackend& demo) {
 
 void installAccountChanges(DemoBackend& demo) {
   AccountBook& accounts = demo.accounts();
-  demo.on("app/User/edit_pwd", [&accounts](const DemoBackend::Request& r) { return changePassword(accounts, r); });
-  demo.on("app/User/edit_bind_phone",
-          [&accounts](const DemoBackend::Request& r) { return changeBoundPhone(accounts, r); });
+  demo.onAccount("app/User/edit_pwd", [&accounts](const DemoBackend::Request& r, const DemoUser& user) {
+    return changePassword(accounts, r, user);
+  });
+  demo.onAccount("app/User/edit_bind_phone", [&accounts](const DemoBackend::Request& r, const DemoUser& user) {
+    return changeBoundPhone(accounts, r, user);
+  });
   auto uploads = std::make_shared<std::atomic<int>>(0);
-  demo.on("app/image/upload_avatar",
-          [&demo, uploads](const DemoBackend::Request& r) { return uploadAvatar(demo, r, ++*uploads); });
+  demo.onAccount("app/image/upload_avatar", [&demo, uploads](const DemoBackend::Request& r, const DemoUser& user) {
+    return uploadAvatar(demo, r, user, ++*uploads);
+  });
   demo.backend().onGet(kUploadedAvatarPath, [&accounts](const DemoBackend::Request& r) -> DemoBackend::Response {
     auto bytes = accounts.picture(r.path);
     if (!bytes) return DemoBackend::Response::raw(404, "", "text/plain");

@@ -15,6 +15,10 @@ std::string requestField(const shoptest::FakeBackend::Request& r, const std::str
   return it == r.fields.end() ? std::string() : it->second;
 }
 
+long long requestedPage(const shoptest::FakeBackend::Request& r) {
+  return std::max<long long>(1, sys::intValueOfText(requestField(r, "page")));
+}
+
 namespace {
 
 const std::vector<CatalogueClass> kClasses = {

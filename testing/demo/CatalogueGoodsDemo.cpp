@@ -12,9 +12,6 @@ namespace {
 
 using shoptest::FakeBackend;
 
-Value ok(const Value& data, const std::string& msg = "成功") { return DemoBackend::ok(data, msg); }
-Value fail(const std::string& msg) { return DemoBackend::failure(msg); }
-
 FakeBackend::Response html(const std::string& body) {
   return FakeBackend::Response::raw(200, body, "text/html; charset=utf-8");
 }
@@ -39,7 +36,7 @@ Value goodsMore(const FakeBackend::Request& r, const std::string& origin) {
        pageOf(found, sys::intValueOfText(requestField(r, "page")), sys::intValueOfText(requestField(r, "page_num")))) {
     list.push_back(goodsEntry(*g, origin));
   }
-  return ok(Value{{"goods_list", list}});
+  return DemoBackend::ok(Value{{"goods_list", list}});
 }
 
 FakeBackend::Response notFound() { return FakeBackend::Response::raw(404, "", "text/plain"); }
@@ -88,7 +85,7 @@ FakeBackend::Response favouriteAddPage(const FakeBackend::Request& r, ShopState*
 FakeBackend::Response picture(const FakeBackend::Request& r) {
   const std::string file = r.path.substr(std::string(kCataloguePicturePath).size());
   std::string png = cataloguePicturePng(file);
-  if (png.empty()) return FakeBackend::Response::raw(404, "", "text/plain");
+  if (png.empty()) return notFound();
   return FakeBackend::Response::raw(200, std::move(png), "image/png");
 }
 
@@ -100,9 +97,10 @@ void installCatalogueGoods(DemoBackend& demo) {
   // The page address carries the page key of the signed-in account: the page acts for it.
   demo.on("app/goods/detail_url", [&demo, origin](const FakeBackend::Request& r) -> FakeBackend::Response {
     const CatalogueGoods* g = findCatalogueGoods(requestField(r, "goods_id"));
-    if (!g) return fail("商品不存在");
+    if (!g) return DemoBackend::failure("商品不存在");
     const auto user = demo.accounts().signedIn(r);
-    return ok(Value{{"goods_detail_url", detailPageAddressWithoutScheme(*g, origin, user ? user->pageKey : "")}});
+    return DemoBackend::ok(
+        Value{{"goods_detail_url", detailPageAddressWithoutScheme(*g, origin, user ? user->pageKey : "")}});
   });
 
   demo.onPage(kDetailPagePath, [origin](const FakeBackend::Request& r, ShopState* shop) {

@@ -32,6 +32,9 @@ std::vector<T> pageOf(const std::vector<T>& all, long long page, long long size)
   return out;
 }
 
+// How many pages of `size` (at least 1) entries `count` entries fill.
+inline long long pageAmount(long long count, long long size) { return (count + size - 1) / size; }
+
 // Sections of DemoSections.def.
 void installCatalogueGoods(DemoBackend& demo);
 // The favourites and footprints start with the demo account's.

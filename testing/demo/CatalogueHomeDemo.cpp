@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "testing/demo/CatalogueData.h"
+#include "testing/demo/CatalogueGoodsDemo.h"
 #include "testing/demo/DemoBackend.h"
 
 namespace demo {
@@ -43,13 +44,10 @@ Value recommendData(const FakeBackend::Request& r, const std::string& origin) {
   std::stable_sort(all.begin(), all.end(), [](const CatalogueGoods* a, const CatalogueGoods* b) {
     return sys::intValueOfText(a->goods_salenum) > sys::intValueOfText(b->goods_salenum);
   });
-  long long page = std::max<long long>(1, sys::intValueOfText(requestField(r, "page")));
   long long size = sys::intValueOfText(requestField(r, "page_num"));
   if (size < 1) size = 10;
   Value list = Value::array();
-  for (long long i = (page - 1) * size; i < page * size && i < static_cast<long long>(all.size()); ++i) {
-    list.push_back(goodsEntry(*all[i], origin));
-  }
+  for (const CatalogueGoods* g : pageOf(all, requestedPage(r), size)) list.push_back(goodsEntry(*g, origin));
   return Value{{"recommend_goods", list}};
 }
 

@@ -23,18 +23,21 @@ void DemoBackend::on(const std::string& path, Handler handler) {
 }
 
 void DemoBackend::onSignedIn(const std::string& path, Handler handler) {
+  onAccount(path, [handler = std::move(handler)](const Request& request, const DemoUser&) { return handler(request); });
+}
+
+void DemoBackend::onAccount(const std::string& path, AccountHandler handler) {
   on(path, [this, handler = std::move(handler)](const Request& request) -> Response {
-    if (!signedIn(request)) return hacker();
-    return handler(request);
+    const auto user = accounts_.signedIn(request);
+    if (!user) return hacker();
+    return handler(request, *user);
   });
 }
 
 void DemoBackend::onShop(const std::string& path, ShopHandler handler) {
-  on(path, [this, handler = std::move(handler)](const Request& request) -> Response {
-    const auto user = accounts_.signedIn(request);
-    if (!user) return hacker();
+  onAccount(path, [this, handler = std::move(handler)](const Request& request, const DemoUser& user) {
     std::lock_guard<std::mutex> lock(mutex_);
-    return handler(request, shopOf(*user));
+    return handler(request, shopOf(user));
   });
 }
 
@@ -46,21 +49,16 @@ void DemoBackend::onPage(const std::string& prefix, PageHandler handler) {
   });
 }
 
-ShopState& DemoBackend::shopOf(const DemoUser& user) {
-  ShopState& shop = shops_[user.userId];
-  shop.userId = user.userId;
-  shop.pageKey = user.pageKey;
+ShopState& DemoBackend::shopOf(const std::string& userId, const std::string& pageKey) {
+  ShopState& shop = shops_[userId];
+  shop.userId = userId;
+  shop.pageKey = pageKey;
   return shop;
 }
 
-ShopState& DemoBackend::shop() {
-  ShopState& shop = shops_[demoAccount().userId];
-  shop.userId = demoAccount().userId;
-  shop.pageKey = demoAccount().pageKey;
-  return shop;
-}
+ShopState& DemoBackend::shopOf(const DemoUser& user) { return shopOf(user.userId, user.pageKey); }
 
-bool DemoBackend::signedIn(const Request& request) const { return accounts_.signedIn(request).has_value(); }
+ShopState& DemoBackend::shop() { return shopOf(demoAccount().userId, demoAccount().pageKey); }
 
 Value DemoBackend::ok(const Value& data, const std::string& msg) {
   return Value{{"code", 1}, {"msg", msg}, {"data", data}};

@@ -55,6 +55,9 @@ class DemoBackend : public std::enable_shared_from_this<DemoBackend> {
   void on(const std::string& path, Handler handler);
   // A call that needs the sign-in of a shop account: without one it is answered "Hacker!".
   void onSignedIn(const std::string& path, Handler handler);
+  // The same for a handler that acts for the signed-in account.
+  using AccountHandler = std::function<Response(const Request&, const DemoUser&)>;
+  void onAccount(const std::string& path, AccountHandler handler);
   // A signed-in call that reads or changes the shopping state of its account: the handler runs
   // with mutex() held.
   using ShopHandler = std::function<Response(const Request&, ShopState&)>;
@@ -73,9 +76,6 @@ class DemoBackend : public std::enable_shared_from_this<DemoBackend> {
   AccountBook& accounts() { return accounts_; }
   const AccountBook& accounts() const { return accounts_; }
 
-  // Whether the call carries the sign-in ("user_id" and "token") of a shop account.
-  bool signedIn(const Request& request) const;
-
   // Envelopes as the back end sends them.
   static Value ok(const Value& data, const std::string& msg = "成功");
   static Value failure(const std::string& msg);
@@ -83,6 +83,8 @@ class DemoBackend : public std::enable_shared_from_this<DemoBackend> {
   static Value hacker();
 
  private:
+  ShopState& shopOf(const std::string& userId, const std::string& pageKey);
+
   shoptest::FakeBackend& backend_;
   std::mutex mutex_;
   std::map<std::string, ShopState> shops_;  // by user id

@@ -31,12 +31,6 @@ Value entriesOf(const std::vector<std::string>& ids, const std::string& origin, 
   return list;
 }
 
-long long pageAmount(size_t count, int size) { return static_cast<long long>((count + size - 1) / size); }
-
-long long requestedPage(const FakeBackend::Request& r) {
-  return std::max<long long>(1, sys::intValueOfText(requestField(r, "page")));
-}
-
 FakeBackend::Response deleteFavourite(const FakeBackend::Request& r, ShopState& shop) {
   auto it = std::find(shop.favourites.begin(), shop.favourites.end(), requestField(r, "ids"));
   if (it == shop.favourites.end()) return DemoBackend::failure("收藏不存在");
@@ -49,38 +43,45 @@ FakeBackend::Response clearFootprints(const FakeBackend::Request&, ShopState& sh
   return DemoBackend::ok(Value::array(), "清空成功");
 }
 
+// One goods-id list of the shopping state and its calls.
+struct GoodsIdList {
+  std::vector<std::string> ShopState::*ids;
+  const std::vector<std::string>& (*seed)();  // the demo account's at start
+  const char* listPath;
+  const char* deletePath;
+  DemoBackend::ShopHandler remove;
+  int pageSize;
+  bool withSales;       // entries carry "goods_salenum"
+  bool withPageAmount;  // the answer carries "pageamount"
+};
+
+void installGoodsIdList(DemoBackend& demo, GoodsIdList list) {
+  {
+    std::lock_guard<std::mutex> lock(demo.mutex());
+    demo.shop().*list.ids = list.seed();
+  }
+  const std::string origin = demo.origin();
+  demo.onShop(list.listPath, [origin, list](const FakeBackend::Request& r, ShopState& shop) -> FakeBackend::Response {
+    const std::vector<std::string>& ids = shop.*list.ids;
+    const long long page = requestedPage(r);
+    Value data = {{"page", std::to_string(page)}};
+    if (list.withPageAmount) data["pageamount"] = std::to_string(pageAmount(ids.size(), list.pageSize));
+    data["list"] = entriesOf(pageOf(ids, page, list.pageSize), origin, list.withSales);
+    return DemoBackend::ok(data);
+  });
+  demo.onShop(list.deletePath, list.remove);
+}
+
 }  // namespace
 
 void installFavourites(DemoBackend& demo) {
-  {
-    std::lock_guard<std::mutex> lock(demo.mutex());
-    demo.shop().favourites = demoFavouriteGoodsIds();
-  }
-  const std::string origin = demo.origin();
-  demo.onShop("app/User/my_ollection",
-              [origin](const FakeBackend::Request& r, ShopState& shop) -> FakeBackend::Response {
-                const long long page = requestedPage(r);
-                const Value list = entriesOf(pageOf(shop.favourites, page, kFavouritesPageSize), origin, true);
-                return DemoBackend::ok(Value{{"page", std::to_string(page)}, {"list", list}});
-              });
-  demo.onShop("app/User/del_ollection", deleteFavourite);
+  installGoodsIdList(demo, {&ShopState::favourites, demoFavouriteGoodsIds, "app/User/my_ollection",
+                            "app/User/del_ollection", deleteFavourite, kFavouritesPageSize, true, false});
 }
 
 void installFootprints(DemoBackend& demo) {
-  {
-    std::lock_guard<std::mutex> lock(demo.mutex());
-    demo.shop().footprints = demoFootprintGoodsIds();
-  }
-  const std::string origin = demo.origin();
-  demo.onShop("app/User/my_footprint",
-              [origin](const FakeBackend::Request& r, ShopState& shop) -> FakeBackend::Response {
-                const long long page = requestedPage(r);
-                return DemoBackend::ok(
-                    Value{{"page", std::to_string(page)},
-                          {"pageamount", std::to_string(pageAmount(shop.footprints.size(), kFootprintsPageSize))},
-                          {"list", entriesOf(pageOf(shop.footprints, page, kFootprintsPageSize), origin, false)}});
-              });
-  demo.onShop("app/User/del_footprint", clearFootprints);
+  installGoodsIdList(demo, {&ShopState::footprints, demoFootprintGoodsIds, "app/User/my_footprint",
+                            "app/User/del_footprint", clearFootprints, kFootprintsPageSize, false, true});
 }
 
 }  // namespace demo

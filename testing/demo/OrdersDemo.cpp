@@ -9,6 +9,7 @@
 #include "logic/core/money/Money.h"
 #include "testing/demo/AddressDemo.h"
 #include "testing/demo/CatalogueData.h"
+#include "testing/demo/CatalogueGoodsDemo.h"
 #include "testing/demo/DemoBackend.h"
 
 namespace demo {
@@ -114,16 +115,14 @@ bool inFilter(const Value& order, const std::string& filter) {
 
 DemoBackend::Response orderList(const DemoBackend::Request& r, ShopState& shop) {
   const std::string filter = requestField(r, "order_state");
-  const long long page = std::max<long long>(1, sys::intValueOfText(requestField(r, "page")));
-  Value list = Value::array();
-  long long count = 0;
-  const long long first = (page - 1) * kOrdersPageSize;
+  const long long page = requestedPage(r);
+  std::vector<Value> shown;
   for (const Value& order : shop.orders) {
-    if (!inFilter(order, filter)) continue;
-    if (count >= first && count < first + kOrdersPageSize) list.push_back(order);
-    ++count;
+    if (inFilter(order, filter)) shown.push_back(order);
   }
-  const long long amount = (count + kOrdersPageSize - 1) / kOrdersPageSize;
+  Value list = Value::array();
+  for (Value& order : pageOf(shown, page, kOrdersPageSize)) list.push_back(std::move(order));
+  const long long amount = pageAmount(static_cast<long long>(shown.size()), kOrdersPageSize);
   return DemoBackend::ok(Value{{"page", std::to_string(page)}, {"pageamount", std::to_string(amount)}, {"list", list}});
 }
 

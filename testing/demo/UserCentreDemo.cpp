@@ -41,15 +41,12 @@ std::string avatarPng() {
 void installUserCentre(DemoBackend& demo) {
   const std::string avatar = demo.origin() + kAvatarPath;
   DemoBackend* d = &demo;  // outlives its handlers
-  demo.on("app/user/my_account", [d, avatar](const DemoBackend::Request& r) -> DemoBackend::Response {
-    const auto user = d->accounts().signedIn(r);
-    if (!user) return DemoBackend::hacker();
+  demo.onAccount("app/user/my_account", [d, avatar](const DemoBackend::Request&, const DemoUser& user) {
     // An uploaded avatar replaces the drawn one.
-    return DemoBackend::ok(
-        Value{{"shop_name", user->shopName},
-              {"member_name", user->memberName},
-              {"member_phone", user->phone},
-              {"member_avatar", user->avatarPath.empty() ? avatar : d->origin() + user->avatarPath}});
+    return DemoBackend::ok(Value{{"shop_name", user.shopName},
+                                 {"member_name", user.memberName},
+                                 {"member_phone", user.phone},
+                                 {"member_avatar", user.avatarPath.empty() ? avatar : d->origin() + user.avatarPath}});
   });
   demo.backend().onGet(kAvatarPath, [](const DemoBackend::Request&) {
     static const std::string png = avatarPng();

@@ -86,13 +86,7 @@ class DemoSiteTest : public CatalogueScreenTest {
     app.backend().handlerFor(r.path)(r);
     auto user = demo_->accounts().byPhone(phone);
     ASSERT_TRUE(user);
-    shoptest::markStartedBefore();
-    auto& info = core::SaveInfo::shareSaveInfo();
-    info.setUser_id(user->userId);
-    info.setToken(user->token);
-    info.setLoginName(phone);
-    app.launch();
-    app.runUntilIdle();
+    shoptest::launchSignedInAs(app, user->userId, user->token, phone);
   }
 
   std::shared_ptr<demo::DemoBackend> demo_;
