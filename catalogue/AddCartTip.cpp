@@ -1,13 +1,19 @@
 #include "catalogue/AddCartTip.h"
 
+#include "logic/core/net/Call.h"
 #include "platform/ui/Screen.h"
 #include "screenparts/GHControl.h"
+#include "screenparts/Toast.h"
 
 namespace catalogue {
 
-AddCartTipStyle AddCartTipStyle::goodsList() { return {90, 5, ui::Color::black(), 45, 50, 25, 0.8}; }
+AddCartTipStyle AddCartTipStyle::goodsList() {
+  return {90, 5, ui::Color::black(), 45, 50, 25, 0.8, core::SuccessTest::Standard};
+}
 
-AddCartTipStyle AddCartTipStyle::favourites() { return {30, 4, ui::Color::fromRGB255(80, 81, 82), 60, 59, 30, 1.5}; }
+AddCartTipStyle AddCartTipStyle::favourites() {
+  return {30, 4, ui::Color::fromRGB255(80, 81, 82), 60, 59, 30, 1.5, core::SuccessTest::NonZero};
+}
 
 std::shared_ptr<ui::View> AddCartTip::createTipView(ui::View& parent) {
   const ui::Rect screen = ui::Screen::mainBounds();
@@ -44,6 +50,15 @@ void AddCartTip::show() {
   disappear_ = sys::RunLoop::main().scheduleTimer(style_.seconds, false, [tip](sys::Timer&) {
     if (auto view = tip.lock()) view->setHidden(true);
   });
+}
+
+void AddCartTip::addToCart(std::shared_ptr<ui::ViewController> asker, const std::string& goodsId) {
+  core::Call(std::move(asker), "app/cart/add", Value{{"goods_id", goodsId}, {"goods_num", "1"}})
+      .test(style_.addTest)
+      .hackerRule(false)
+      .onSuccess([this](const Value&) { show(); })
+      .onRefused([](const Value&) { core::showToast("添加失败，请稍后再试"); })
+      .send();
 }
 
 void AddCartTip::animalMoveImage() {

@@ -74,13 +74,7 @@ void CollectVC::addButtonClick(ui::Control& sender) { addShopGoodsRequestData(se
 void CollectVC::addShopGoodsRequestData(int row) {
   const MyCollectModel* model = modelAt(row);
   if (!model) return;
-  const std::string goodsId = model->goods_id();
-  core::Call(shared_from_this(), "app/cart/add", Value{{"goods_id", goodsId}, {"goods_num", "1"}})
-      .test(core::SuccessTest::NonZero)
-      .hackerRule(false)
-      .onSuccess([this](const Value&) { tip_.show(); })
-      .onRefused([](const Value&) { core::showToast("添加失败，请稍后再试"); })
-      .send();
+  tip_.addToCart(shared_from_this(), model->goods_id());
 }
 
 double CollectVC::heightForRow(ui::TableView&, const ui::IndexPath&) { return CollectionCell::kRowHeight; }

@@ -4,7 +4,6 @@
 
 #include "catalogue/CompositeCell.h"
 #include "catalogue/ShopingDetailsVC.h"
-#include "logic/core/net/Call.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -193,12 +192,7 @@ void CompositeVC::addBtnClick(ui::Control& sender) {
   const int row = sender.tag();
   const GoodsModel* model = goods_.at(row);
   if (!model) return;
-  const std::string goodsId = model->goods_id();
-  core::Call(shared_from_this(), "app/cart/add", Value{{"goods_id", goodsId}, {"goods_num", "1"}})
-      .hackerRule(false)
-      .onSuccess([this](const Value&) { tip_.show(); })
-      .onRefused([](const Value&) { core::showToast("添加失败，请稍后再试"); })
-      .send();
+  tip_.addToCart(shared_from_this(), model->goods_id());
 }
 
 int CompositeVC::numberOfRowsInSection(ui::TableView&, int) { return static_cast<int>(goods_.rows().size()); }

@@ -44,7 +44,7 @@ class GoodsRecordListVC : public core::RootVC, public ui::TableViewDataSource, p
   virtual void handleLoad(const Value& answer) = 0;
   virtual core::PagedList::More handleMore(const Value& answer) = 0;
 
-  static std::string userId() { return sys::textValue(core::SaveInfo::shareSaveInfo().user_id()); }
+  static std::string userId() { return core::SaveInfo::shareSaveInfo().userIdText(); }
 
   // A row's goods picture, with rounded corners; the default picture until it loads.
   static void showGoodsImage(const std::shared_ptr<ui::ImageView>& v, const std::string& url) {

@@ -70,11 +70,7 @@ class ConfirmScreenTest : public OrderRoadScreenTest {
   std::shared_ptr<ConfirmorderVC> openConfirm(const std::string& cartIds = "", const std::string& goodsIds = "4",
                                               const std::string& goodsNum = "1", const std::string& paySn = "") {
     auto confirm = std::make_shared<ConfirmorderVC>();
-    confirm->setCartIds(cartIds);
-    confirm->setOrderIds("");
-    confirm->setGoodsIds(goodsIds);
-    confirm->setGoodsNum(goodsNum);
-    confirm->setPay_sn(paySn);
+    confirm->setHandOff({.cartIds = cartIds, .goodsIds = goodsIds, .goodsNum = goodsNum, .paySn = paySn});
     return open(confirm);
   }
 
