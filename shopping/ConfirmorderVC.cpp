@@ -21,7 +21,11 @@ namespace shopping {
 
 void ConfirmorderVC::pushFrom(ui::ViewController& from, const HandOff& handOff) {
   auto confirm = std::make_shared<ConfirmorderVC>();
-  confirm->setHandOff(handOff);
+  confirm->setCartIds(handOff.cartIds);
+  confirm->setOrderIds(handOff.orderIds);
+  confirm->setGoodsIds(handOff.goodsIds);
+  confirm->setGoodsNum(handOff.goodsNum);
+  confirm->setPay_sn(handOff.paySn);
   confirm->setHidesBottomBarWhenPushed(true);
   if (auto nav = from.navigationController()) nav->pushViewController(confirm, true);
 }
@@ -85,9 +89,9 @@ void ConfirmorderVC::buildTable() {
 }
 
 Value ConfirmorderVC::requestParams() const {
-  return Value{{"pay_sn", handOff_.paySn},      {"user_id", core::SaveInfo::shareSaveInfo().userIdText()},
-               {"cart_ids", handOff_.cartIds},  {"order_ids", handOff_.orderIds},
-               {"goods_id", handOff_.goodsIds}, {"goods_num", handOff_.goodsNum}};
+  return Value{{"pay_sn", pay_sn_},     {"user_id", core::SaveInfo::shareSaveInfo().userIdText()},
+               {"cart_ids", cartIds_},  {"order_ids", orderIds_},
+               {"goods_id", goodsIds_}, {"goods_num", goodsNum_}};
 }
 
 void ConfirmorderVC::sendRequestData() {

@@ -39,12 +39,16 @@ class ConfirmorderVC : public core::RootVC,
   void viewDidLoad() override;
 
   // Hand-off texts, each sent unchanged: "cart_ids", "order_ids", "goods_id", "goods_num", "pay_sn".
-  void setHandOff(const HandOff& handOff) { handOff_ = handOff; }
-  const std::string& cartIds() const { return handOff_.cartIds; }
-  const std::string& orderIds() const { return handOff_.orderIds; }
-  const std::string& goodsIds() const { return handOff_.goodsIds; }
-  const std::string& goodsNum() const { return handOff_.goodsNum; }
-  const std::string& pay_sn() const { return handOff_.paySn; }
+  const std::string& cartIds() const { return cartIds_; }
+  void setCartIds(const std::string& v) { cartIds_ = v; }
+  const std::string& orderIds() const { return orderIds_; }
+  void setOrderIds(const std::string& v) { orderIds_ = v; }
+  const std::string& goodsIds() const { return goodsIds_; }
+  void setGoodsIds(const std::string& v) { goodsIds_ = v; }
+  const std::string& goodsNum() const { return goodsNum_; }
+  void setGoodsNum(const std::string& v) { goodsNum_ = v; }
+  const std::string& pay_sn() const { return pay_sn_; }
+  void setPay_sn(const std::string& v) { pay_sn_ = v; }
 
   // (Re)loads the confirmation.
   void sendRequestData();
@@ -105,7 +109,7 @@ class ConfirmorderVC : public core::RootVC,
   void showPlacedOrder(const Value& answer);
   Value requestParams() const;
 
-  HandOff handOff_;
+  std::string cartIds_, orderIds_, goodsIds_, goodsNum_, pay_sn_;
   OrderConfirmation confirmation_;
   std::shared_ptr<HeadTableView> headTabView_;
   std::shared_ptr<ui::TableView> confirmTableView_;

@@ -74,7 +74,11 @@ std::shared_ptr<catalogue::CompositeVC> openGoodsList(AppHarness& app) {
 void openConfirmation(AppHarness& app) {
   launchSignedIn(app);
   auto confirm = std::make_shared<shopping::ConfirmorderVC>();
-  confirm->setHandOff({.goodsIds = "4", .goodsNum = "1"});
+  confirm->setCartIds("");
+  confirm->setOrderIds("");
+  confirm->setGoodsIds("4");
+  confirm->setGoodsNum("1");
+  confirm->setPay_sn("");
   push(app, confirm);
 }
 

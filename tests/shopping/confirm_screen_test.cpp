@@ -70,7 +70,11 @@ class ConfirmScreenTest : public OrderRoadScreenTest {
   std::shared_ptr<ConfirmorderVC> openConfirm(const std::string& cartIds = "", const std::string& goodsIds = "4",
                                               const std::string& goodsNum = "1", const std::string& paySn = "") {
     auto confirm = std::make_shared<ConfirmorderVC>();
-    confirm->setHandOff({.cartIds = cartIds, .goodsIds = goodsIds, .goodsNum = goodsNum, .paySn = paySn});
+    confirm->setCartIds(cartIds);
+    confirm->setOrderIds("");
+    confirm->setGoodsIds(goodsIds);
+    confirm->setGoodsNum(goodsNum);
+    confirm->setPay_sn(paySn);
     return open(confirm);
   }
 

@@ -80,7 +80,7 @@ TEST_F(OrderRoadDemoTest, BuyNowToAPaidOrder) {
 
   // Paid: the back end gives no payment page again; buy-again confirms the same goods.
   auto again = std::make_shared<shopping::ConfirmorderVC>();
-  again->setHandOff({.paySn = orders[0]["pay_sn"].get<std::string>()});
+  again->setPay_sn(orders[0]["pay_sn"].get<std::string>());
   open(again);
   ASSERT_EQ(again->sectionStateArray().size(), 1u);
   EXPECT_EQ(again->sectionStateArray()[0][0]->goods_id(), "4");
@@ -106,7 +106,7 @@ TEST_F(OrderRoadDemoTest, SettlingCartLinesPlacesOneOrderPerStoreAndEmptiesThem)
         Value{line("11", "1", "33333.33", "3"), line("12", "2", "0.10", "1"), line("13", "1", "1.00", "1")};
   }
   auto confirm = std::make_shared<shopping::ConfirmorderVC>();
-  confirm->setHandOff({.cartIds = "11,12,"});
+  confirm->setCartIds("11,12,");
   open(confirm);
   ASSERT_EQ(confirm->dataArray().size(), 2u);
   EXPECT_EQ(confirm->bootmMoney()->text(), "\uFFE5100000.09元");
