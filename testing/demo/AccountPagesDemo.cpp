@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 
+#include "logic/core/Config.h"
 #include "platform/foundation/Text.h"
 #include "testing/demo/AddressDemo.h"
 #include "testing/demo/CatalogueData.h"
@@ -43,7 +44,9 @@ std::string aboutUsPage(const std::string& origin) {
 
 std::string aboutContactPage(const std::string& origin) {
   return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>联系我们</title></head><body>"
-         "<p>客服热线：400-000-0000（9:00-18:00）</p>"
+         "<p>客服热线：" +
+         core::Config::shared().servicePhone() +
+         "（9:00-18:00）</p>"
          "<p><a href=\"" +
          origin + "/public/mypage.html\">返回关于我们</a></p></body></html>\n";
 }

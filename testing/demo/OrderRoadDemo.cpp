@@ -150,16 +150,6 @@ FakeBackend::Response roadPage(int status, const std::string& title, const std::
                                     "text/html; charset=utf-8");
 }
 
-// The orders of a pay serial number; with the mutex held.
-std::vector<Value*> roadOrdersOf(ShopState& shop, const std::string& paySn) {
-  std::vector<Value*> found;
-  if (paySn.empty()) return found;
-  for (Value& order : shop.orders) {
-    if (sys::memberText(order, "pay_sn") == paySn) found.push_back(&order);
-  }
-  return found;
-}
-
 FakeBackend::Response confirmOrder(const FakeBackend::Request& r, ShopState& shop, const std::string& origin) {
   std::string error;
   const std::vector<RoadLine> lines = roadLinesOf(r, shop, origin, &error);
@@ -218,16 +208,20 @@ FakeBackend::Response placeOrder(const FakeBackend::Request& r, ShopState& shop,
 
 FakeBackend::Response payAddress(const FakeBackend::Request& r, ShopState& shop, const std::string& origin) {
   const std::string paySn = requestField(r, "pay_sn");
-  const std::vector<Value*> orders = roadOrdersOf(shop, paySn);
+  const std::vector<Value*> orders = ordersOfPaySn(shop, paySn);
   if (orders.empty()) return DemoBackend::failure("订单不存在");
-  bool unpaid = false;
-  for (const Value* order : orders) unpaid = unpaid || sys::memberText(*order, "order_state") == "10";
-  if (!unpaid) return DemoBackend::failure("订单已支付");
+  if (const auto state = notAwaitingPayment(orders)) return DemoBackend::failure(*state);
   return DemoBackend::ok(Value{{"url", origin + kPayPagePath + "?pay_sn=" + paySn + "&key=" + shop.pageKey}});
+}
+
+// The page of orders that are no longer to be paid: their state, and the way back.
+FakeBackend::Response notPayablePage(const std::string& state, const std::string& origin) {
+  return roadPage(200, state, "<p>" + state + "</p><p><a href=\"" + origin + kPayReturnPath + "\">返回商城</a></p>");
 }
 
 FakeBackend::Response payPage(const std::vector<Value*>& orders, const std::string& origin, const std::string& key) {
   if (orders.empty()) return roadPage(404, "订单不存在", "<p>订单不存在</p>");
+  if (const auto state = notAwaitingPayment(orders)) return notPayablePage(*state, origin);
   core::Money total;
   for (const Value* order : orders) total += core::Money::of(sys::member(*order, "order_amount"));
   const std::string paySn = sys::textValue(sys::member(*orders.front(), "pay_sn"));
@@ -238,6 +232,7 @@ FakeBackend::Response payPage(const std::vector<Value*>& orders, const std::stri
 
 FakeBackend::Response payDone(const std::vector<Value*>& orders, const std::string& origin, const std::string&) {
   if (orders.empty()) return roadPage(404, "订单不存在", "<p>订单不存在</p>");
+  if (const auto state = notAwaitingPayment(orders)) return notPayablePage(*state, origin);
   const std::string paidAt = roadNowText();
   for (Value* order : orders) {
     if (sys::memberText(*order, "order_state") != "10") continue;
@@ -248,6 +243,27 @@ FakeBackend::Response payDone(const std::vector<Value*>& orders, const std::stri
 }
 
 }  // namespace
+
+std::vector<Value*> ordersOfPaySn(ShopState& shop, const std::string& paySn) {
+  std::vector<Value*> found;
+  if (paySn.empty()) return found;
+  for (Value& order : shop.orders) {
+    if (sys::memberText(order, "pay_sn") == paySn) found.push_back(&order);
+  }
+  return found;
+}
+
+std::optional<std::string> notAwaitingPayment(const std::vector<Value*>& orders) {
+  for (const Value* order : orders) {
+    if (sys::memberText(*order, "order_state") == "10") return std::nullopt;
+  }
+  const std::string state = orders.empty() ? "" : sys::memberText(*orders.front(), "order_state");
+  if (state == "0") return "订单已取消";
+  if (state == "20") return "订单已支付";
+  if (state == "30") return "订单已发货";
+  if (state == "40") return "订单已完成";
+  return "订单不能支付";
+}
 
 void installOrderRoad(DemoBackend& demo) {
   const std::string origin = demo.origin();
@@ -266,7 +282,7 @@ void installPayment(DemoBackend& demo) {
   auto pages = [origin](Page page) {
     return [origin, page](const FakeBackend::Request& r, ShopState* shop) {
       if (!shop) return page({}, origin, "");
-      return page(roadOrdersOf(*shop, requestField(r, "pay_sn")), origin, shop->pageKey);
+      return page(ordersOfPaySn(*shop, requestField(r, "pay_sn")), origin, shop->pageKey);
     };
   };
   demo.onPage(kPayPagePath, pages(payPage));
