@@ -6,11 +6,11 @@
 #include <mutex>
 #include <string>
 
+#include "demo/DemoBackend.h"
+#include "demo/OrderRoadDemo.h"
 #include "logic/core/Config.h"
 #include "platform/net/SyncGet.h"
 #include "testing/FakeBackend.h"
-#include "testing/demo/DemoBackend.h"
-#include "testing/demo/OrderRoadDemo.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "demo/AddressDemo.h"
+#include "demo/CatalogueData.h"
+#include "demo/CatalogueGoodsDemo.h"
+#include "demo/DemoBackend.h"
+#include "demo/OrderRoadDemo.h"
 #include "logic/core/money/Money.h"
-#include "testing/demo/AddressDemo.h"
-#include "testing/demo/CatalogueData.h"
-#include "testing/demo/CatalogueGoodsDemo.h"
-#include "testing/demo/DemoBackend.h"
-#include "testing/demo/OrderRoadDemo.h"
 
 namespace demo {
 

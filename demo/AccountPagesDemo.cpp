@@ -5,11 +5,11 @@
 #include <mutex>
 #include <string>
 
+#include "demo/AddressDemo.h"
+#include "demo/CatalogueData.h"
+#include "demo/DemoBackend.h"
 #include "logic/core/Config.h"
 #include "platform/foundation/Text.h"
-#include "testing/demo/AddressDemo.h"
-#include "testing/demo/CatalogueData.h"
-#include "testing/demo/DemoBackend.h"
 
 namespace demo {
 
@@ -118,7 +118,7 @@ DemoBackend::Response changeBoundPhone(AccountBook& accounts, const DemoBackend:
 }
 
 DemoBackend::Response uploadAvatar(DemoBackend& demo, const DemoBackend::Request& r, const DemoUser& user, int upload) {
-  const shoptest::FakeBackend::Part* img = nullptr;
+  const Server::Part* img = nullptr;
   for (const auto& part : r.parts)
     if (part.name == "img") img = &part;
   if (!img || img->bytes.empty()) return DemoBackend::failure("请选择图片");
