@@ -19,7 +19,6 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
-#include "testing/AppHarness.h"
 
 namespace app {
 
@@ -95,7 +94,7 @@ Printed Printed::now() { return {ui::ProgressHUD::history().size(), ui::Applicat
 std::string screenText(const ui::Window& window, Printed& printed, double secondsSinceStart) {
   std::ostringstream out;
   out << kRule << "\n";
-  if (auto screen = shoptest::topScreen(window)) {
+  if (auto screen = window.topScreenController()) {
     std::string title = screen->title();
     if (title.empty()) title = screen->navigationItem().title();
     char when[32];

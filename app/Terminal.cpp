@@ -9,6 +9,8 @@
 #include "app/ScreenText.h"
 #include "app/Touch.h"
 
+#include "demo/DemoBackend.h"
+#include "demo/Server.h"
 #include "logic/core/Config.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
@@ -21,8 +23,6 @@
 #include "platform/ui/TestApi.h"
 #include "platform/ui/Window.h"
 #include "shell/AppDelegate.h"
-#include "testing/FakeBackend.h"
-#include "testing/demo/DemoBackend.h"
 
 namespace app {
 
@@ -144,7 +144,7 @@ void Terminal::start() {
   if (options_.screenWidth > 0) ui::Screen::setMainSize(options_.screenWidth, options_.screenHeight);
 
   if (options_.backend.empty()) {
-    backend_ = std::make_unique<shoptest::FakeBackend>();
+    backend_ = std::make_unique<demo::Server>();
     demo_ = demo::installDemo(*backend_);
     config.setBaseUrl(backend_->baseUrl());
     config.setWebHost(backend_->host());

@@ -16,12 +16,10 @@
 #include "app/ScreenText.h"
 #include "app/Settle.h"
 
-namespace shoptest {
-class FakeBackend;
-}
 namespace demo {
 class DemoBackend;
-}
+class Server;
+}  // namespace demo
 namespace core {
 class AppDelegate;
 }
@@ -88,7 +86,7 @@ class Terminal {
 
   Options options_;
   std::ostream& out_;
-  std::unique_ptr<shoptest::FakeBackend> backend_;
+  std::unique_ptr<demo::Server> backend_;
   std::shared_ptr<demo::DemoBackend> demo_;
   std::shared_ptr<core::AppDelegate> delegate_;
   std::deque<std::string> pending_;

@@ -25,7 +25,6 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "screenparts/ButtonBlock.h"
-#include "testing/AppHarness.h"
 
 namespace app {
 
@@ -195,10 +194,10 @@ bool scrollsUpAndDown(const ui::ScrollView& s) {
 // The scroll views of the top screen that scroll up and down, outermost first.
 std::vector<std::shared_ptr<ui::ScrollView>> upAndDownScrollViews(const ui::Window& window) {
   std::vector<std::shared_ptr<ui::ScrollView>> found;
-  auto screen = shoptest::topScreen(window);
+  auto screen = window.topScreenController();
   if (!screen) return found;
   // findScrollView passes over hidden views and pages out of view; collect every match.
-  shoptest::findScrollView(*screen->view(), [&](const ui::ScrollView& s) {
+  ui::test::findScrollView(*screen->view(), [&](const ui::ScrollView& s) {
     if (scrollsUpAndDown(s))
       found.push_back(
           std::static_pointer_cast<ui::ScrollView>(std::const_pointer_cast<ui::View>(s.shared_from_this())));
@@ -347,15 +346,15 @@ std::string pressReturnIn(const ui::Window& window, const std::string& name) {
 
 std::string swipeScreen(const ui::Window& window, bool fingerMovesLeft) {
   if (dialogShown(window)) return kDialogFirst;
-  auto screen = shoptest::topScreen(window);
+  auto screen = window.topScreenController();
   std::shared_ptr<ui::ScrollView> scroll;
   if (screen) {
-    scroll = shoptest::findScrollView(
+    scroll = ui::test::findScrollView(
         *screen->view(), [](const ui::ScrollView& s) { return s.contentSize().width > s.bounds().width(); });
-    if (!scroll) scroll = shoptest::findScrollView(*screen->view(), [](const ui::ScrollView&) { return true; });
+    if (!scroll) scroll = ui::test::findScrollView(*screen->view(), [](const ui::ScrollView&) { return true; });
   }
   if (!scroll) return "Nothing on this screen can be swiped.";
-  if (!shoptest::flick(*scroll, fingerMovesLeft)) return "The screen does not scroll.";
+  if (!ui::test::flick(*scroll, fingerMovesLeft)) return "The screen does not scroll.";
   return "";
 }
 
@@ -406,10 +405,10 @@ RowsInView rowsInView(ui::TableView& table) {
 std::string pullList(const ui::Window& window, bool down, std::string& note) {
   note.clear();
   if (dialogShown(window)) return kDialogFirst;
-  auto screen = shoptest::topScreen(window);
+  auto screen = window.topScreenController();
   std::shared_ptr<ui::ScrollView> scroll;
   if (screen) {
-    scroll = shoptest::findScrollView(*screen->view(), [down](const ui::ScrollView& s) {
+    scroll = ui::test::findScrollView(*screen->view(), [down](const ui::ScrollView& s) {
       return down ? s.refreshHeader() != nullptr : s.refreshFooter() != nullptr;
     });
   }
@@ -492,7 +491,7 @@ std::string answerDialog(const ui::Window& window, const std::string& title) {
 
 std::string goBack(const ui::Window& window) {
   if (dialogShown(window)) return kDialogFirst;
-  if (auto screen = shoptest::topScreen(window)) {
+  if (auto screen = window.topScreenController()) {
     if (auto left = screen->navigationItem().leftBarButtonItem()) {
       if (auto custom = left->customView()) {
         if (ui::test::tap(custom)) return "";

@@ -42,49 +42,6 @@
 
 namespace shoptest {
 
-std::shared_ptr<ui::ViewController> topScreen(const ui::Window& window) {
-  std::shared_ptr<ui::ViewController> vc = window.rootViewController();
-  while (vc) {
-    auto presented = vc->presentedViewController();
-    if (presented && !std::dynamic_pointer_cast<ui::AlertController>(presented)) {
-      vc = presented;
-    } else if (auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(vc)) {
-      auto selected = tabs->selectedViewController();
-      if (!selected) break;
-      vc = selected;
-    } else if (auto nav = std::dynamic_pointer_cast<ui::NavigationController>(vc)) {
-      auto top = nav->topViewController();
-      if (!top) break;
-      vc = top;
-    } else {
-      break;
-    }
-  }
-  return vc;
-}
-
-std::shared_ptr<ui::ScrollView> findScrollView(const ui::View& root,
-                                               const std::function<bool(const ui::ScrollView&)>& accept) {
-  if (root.isHidden()) return nullptr;
-  if (auto scroll = dynamic_cast<const ui::ScrollView*>(&root); scroll && accept(*scroll)) {
-    return std::static_pointer_cast<ui::ScrollView>(std::const_pointer_cast<ui::View>(root.shared_from_this()));
-  }
-  auto paging = dynamic_cast<const ui::ScrollView*>(&root);
-  for (auto& sub : root.subviews()) {
-    if (paging && paging->isPageOutOfView(*sub)) continue;  // a page not in view
-    if (auto found = findScrollView(*sub, accept)) return found;
-  }
-  return nullptr;
-}
-
-bool flick(ui::ScrollView& scrollView, bool fingerMovesLeft) {
-  constexpr double kSpeed = 800;  // points per second
-  ui::Point offset = scrollView.contentOffset();
-  double step = scrollView.bounds().width() / 3;
-  offset.x += fingerMovesLeft ? step : -step;
-  return ui::test::drag(scrollView, offset, {fingerMovesLeft ? kSpeed : -kSpeed, 0});
-}
-
 struct AppHarness::Impl {
   double startTime = 0;
   size_t toastBase = 0;  // index into ProgressHUD::history() where our toasts start
@@ -179,7 +136,7 @@ ui::Window& AppHarness::window() const {
   return *w;
 }
 
-std::shared_ptr<ui::ViewController> AppHarness::screen() const { return topScreen(window()); }
+std::shared_ptr<ui::ViewController> AppHarness::screen() const { return window().topScreenController(); }
 
 std::shared_ptr<ui::View> AppHarness::resolve(const std::string& key, bool failIfMissing) const {
   auto items = ui::outlineItems(window());
@@ -275,7 +232,7 @@ std::shared_ptr<ui::ScrollView> screenScrollView(const std::shared_ptr<ui::ViewC
                                                  const std::function<bool(const ui::ScrollView&)>& accept,
                                                  const char* what, const std::string& outline) {
   std::shared_ptr<ui::ScrollView> scroll;
-  if (screen) scroll = findScrollView(*screen->view(), accept);
+  if (screen) scroll = ui::test::findScrollView(*screen->view(), accept);
   if (!scroll) throw HarnessError(std::string("no ") + what + " on screen:\n" + outline);
   return scroll;
 }

@@ -45,19 +45,6 @@ class VirtualClock;
 
 namespace shoptest {
 
-// Shared with the terminal front end.
-// The top visible controller of the window (dialogs aside): the top of the presentation chain,
-// through tab bars (selected tab) and navigation stacks (top controller).
-std::shared_ptr<ui::ViewController> topScreen(const ui::Window& window);
-// The first visible scroll view (depth first) under `root` that `accept` takes; pages of a
-// paging scroll view that are wholly out of view are passed over.
-std::shared_ptr<ui::ScrollView> findScrollView(const ui::View& root,
-                                               const std::function<bool(const ui::ScrollView&)>& accept);
-// A person's flick on the scroll view: the finger moves a third of the view's width to the left
-// (the offset grows) or right and lifts with speed, so a paging view turns a page and an edge
-// page overdrags and bounces back.
-bool flick(ui::ScrollView& scrollView, bool fingerMovesLeft);
-
 class HarnessError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

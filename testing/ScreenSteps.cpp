@@ -1,12 +1,12 @@
 #include "testing/ScreenSteps.h"
 
+#include "demo/DemoBackend.h"
 #include "logic/core/signin/SaveInfo.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TestApi.h"
-#include "testing/demo/DemoBackend.h"
 
 namespace shoptest {
 

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Text.h"
 #include "platform/ui/Outline.h"
+#include "platform/ui/ScrollView.h"
 
 namespace ui::test {
 
@@ -182,6 +183,27 @@ bool tapItem(const Window& window, const std::string& query) {
   auto activate = item->activate;
   activate();
   return true;
+}
+
+std::shared_ptr<ScrollView> findScrollView(const View& root, const std::function<bool(const ScrollView&)>& accept) {
+  if (root.isHidden()) return nullptr;
+  if (auto scroll = dynamic_cast<const ScrollView*>(&root); scroll && accept(*scroll)) {
+    return std::static_pointer_cast<ScrollView>(std::const_pointer_cast<View>(root.shared_from_this()));
+  }
+  auto paging = dynamic_cast<const ScrollView*>(&root);
+  for (auto& sub : root.subviews()) {
+    if (paging && paging->isPageOutOfView(*sub)) continue;  // a page not in view
+    if (auto found = findScrollView(*sub, accept)) return found;
+  }
+  return nullptr;
+}
+
+bool flick(ScrollView& scrollView, bool fingerMovesLeft) {
+  constexpr double kSpeed = 800;  // points per second
+  Point offset = scrollView.contentOffset();
+  double step = scrollView.bounds().width() / 3;
+  offset.x += fingerMovesLeft ? step : -step;
+  return drag(scrollView, offset, {fingerMovesLeft ? kSpeed : -kSpeed, 0});
 }
 
 }  // namespace ui::test

@@ -1,6 +1,7 @@
 #pragma once
 // Drivers that act as a person would, for tests, the app harness and the terminal front end.
 // Each answers whether the action took place.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,10 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+
+namespace ui {
+class ScrollView;
+}
 
 namespace ui::test {
 
@@ -77,5 +82,14 @@ bool tapBarButton(BarButtonItem& item);
 // Resolves "3", an outlet name, an action name or a shown text in the window's outline and taps
 // it. Answers false when nothing matched or the element is not actionable.
 bool tapItem(const Window& window, const std::string& query);
+
+// Walkers over what is in view.
+// The first visible scroll view (depth first) under `root` that `accept` takes; pages of a
+// paging scroll view that are wholly out of view are passed over.
+std::shared_ptr<ScrollView> findScrollView(const View& root, const std::function<bool(const ScrollView&)>& accept);
+// A person's flick on the scroll view: the finger moves a third of the view's width to the left
+// (the offset grows) or right and lifts with speed, so a paging view turns a page and an edge
+// page overdrags and bounces back.
+bool flick(ScrollView& scrollView, bool fingerMovesLeft);
 
 }  // namespace ui::test

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "demo/DemoBackend.h"
 #include "logic/core/net/NetworkPresence.h"
 #include "logic/core/signin/SaveInfo.h"
 #include "platform/foundation/Bundle.h"
@@ -19,7 +20,6 @@
 #include "shell/LoginVC.h"
 #include "testing/AppHarness.h"
 #include "testing/ScreenSteps.h"
-#include "testing/demo/DemoBackend.h"
 
 class AccountTest : public ::testing::Test {
  protected:

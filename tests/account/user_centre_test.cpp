@@ -9,6 +9,7 @@
 #include "account/SettingVC.h"
 #include "catalogue/CollectVC.h"
 #include "catalogue/MyfootprintVC.h"
+#include "demo/DemoBackend.h"
 #include "logic/account/PhoneMask.h"
 #include "logic/core/signin/SaveInfo.h"
 #include "platform/foundation/Bundle.h"
@@ -26,7 +27,6 @@
 #include "shopping/WaitSendVC.h"
 #include "testing/AppHarness.h"
 #include "testing/ScreenSteps.h"
-#include "testing/demo/DemoBackend.h"
 
 namespace {
 

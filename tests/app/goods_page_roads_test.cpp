@@ -10,12 +10,12 @@
 #include "catalogue/CollectVC.h"
 #include "catalogue/MyfootprintVC.h"
 #include "catalogue/ShopingDetailsVC.h"
+#include "demo/DemoBackend.h"
 #include "platform/ui/NavigationController.h"
 #include "shopping/AllShopViewController.h"
 #include "shopping/ShoppingCartVC.h"
 #include "testing/AppHarness.h"
 #include "testing/ScreenSteps.h"
-#include "testing/demo/DemoBackend.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "demo/DemoBackend.h"
 #include "logic/core/signin/SaveInfo.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
@@ -13,7 +14,6 @@
 #include "shell/GuiteVC.h"
 #include "shell/LoginVC.h"
 #include "testing/AppHarness.h"
-#include "testing/demo/DemoBackend.h"
 
 namespace {
 

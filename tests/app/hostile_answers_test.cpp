@@ -28,6 +28,7 @@
 #include "catalogue/CompositeVC.h"
 #include "catalogue/MyfootprintVC.h"
 #include "catalogue/ShopingDetailsVC.h"
+#include "demo/DemoBackend.h"
 #include "logic/core/Config.h"
 #include "logic/core/signin/SaveInfo.h"
 #include "platform/foundation/Bundle.h"
@@ -43,7 +44,6 @@
 #include "shopping/OrderDetailsVC.h"
 #include "testing/AppHarness.h"
 #include "testing/ScreenSteps.h"
-#include "testing/demo/DemoBackend.h"
 
 namespace {
 

@@ -21,6 +21,8 @@
 #include "app/Touch.h"
 #include "catalogue/ClassifyVC.h"
 #include "catalogue/CompositeVC.h"
+#include "demo/CatalogueData.h"
+#include "demo/DemoBackend.h"
 #include "logic/core/Config.h"
 #include "logic/core/signin/SaveInfo.h"
 #include "platform/foundation/Bundle.h"
@@ -44,8 +46,6 @@
 #include "shopping/WaitPayFirstViewController.h"
 #include "testing/AppHarness.h"
 #include "testing/ScreenSteps.h"
-#include "testing/demo/CatalogueData.h"
-#include "testing/demo/DemoBackend.h"
 
 namespace {
 
@@ -563,7 +563,7 @@ TEST_F(TerminalScreenTest, ScrollReachesEveryCartRowOnASmallScreen) {
 
   // A list a finger cannot move ends the search instead of holding the terminal.
   for (int i = 0; i < 20 && app::scrollScreen(app.window(), false).empty(); ++i) settle();
-  auto table = shoptest::findScrollView(
+  auto table = ui::test::findScrollView(
       *app.screen()->view(), [](const ui::ScrollView& s) { return dynamic_cast<const ui::TableView*>(&s) != nullptr; });
   ASSERT_TRUE(table);
   table->setUserInteractionEnabled(false);

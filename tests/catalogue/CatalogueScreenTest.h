@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "demo/DemoBackend.h"
 #include "logic/core/signin/SaveInfo.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/UserDefaults.h"
 #include "testing/AppHarness.h"
 #include "testing/ScreenSteps.h"
-#include "testing/demo/DemoBackend.h"
 
 class CatalogueScreenTest : public ::testing::Test {
  protected:

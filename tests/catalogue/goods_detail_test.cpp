@@ -4,10 +4,10 @@
 
 #include "GoodsScreenTest.h"
 #include "catalogue/ShopingDetailsVC.h"
+#include "demo/CatalogueData.h"
 #include "logic/core/net/NetworkPresence.h"
 #include "shell/LoginVC.h"
 #include "shopping/ConfirmorderVC.h"
-#include "testing/demo/CatalogueData.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "testing/demo/CatalogueGoodsDemo.h"
+#include "demo/CatalogueGoodsDemo.h"
 
 namespace {
 

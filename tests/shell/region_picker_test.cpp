@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "demo/DemoBackend.h"
 #include "logic/core/region/CityNameModel.h"
 #include "logic/core/region/RegionChain.h"
 #include "logic/core/signin/SaveInfo.h"
@@ -30,7 +31,6 @@
 #include "shell/LoginVC.h"
 #include "testing/AppHarness.h"
 #include "testing/ScreenSteps.h"
-#include "testing/demo/DemoBackend.h"
 
 namespace {
 

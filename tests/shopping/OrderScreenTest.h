@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "demo/DemoBackend.h"
 #include "logic/core/signin/SaveInfo.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/UserDefaults.h"
@@ -16,7 +17,6 @@
 #include "platform/ui/TableView.h"
 #include "testing/AppHarness.h"
 #include "testing/ScreenSteps.h"
-#include "testing/demo/DemoBackend.h"
 
 class OrderScreenTest : public ::testing::Test {
  protected:

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "demo/DemoBackend.h"
 #include "logic/core/region/RegionChain.h"
 #include "logic/core/signin/SaveInfo.h"
 #include "platform/foundation/Bundle.h"
@@ -24,7 +25,6 @@
 #include "shopping/ReceiveAddressVC.h"
 #include "testing/AppHarness.h"
 #include "testing/ScreenSteps.h"
-#include "testing/demo/DemoBackend.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 
 #include "OrderRoadScreenTest.h"
 #include "catalogue/ShopingDetailsVC.h"
+#include "demo/CatalogueData.h"
 #include "logic/shopping/AllGoodsOrders.h"
 #include "platform/ui/WebView.h"
 #include "shopping/ConfirmViews.h"
 #include "shopping/ConfirmorderVC.h"
 #include "shopping/OrderIsOverVC.h"
 #include "shopping/PayWebView.h"
-#include "testing/demo/CatalogueData.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <algorithm>
 
 #include "OrderRoadScreenTest.h"
+#include "demo/OrderRoadDemo.h"
 #include "logic/core/Config.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/WebView.h"
 #include "shopping/PayWebView.h"
-#include "testing/demo/OrderRoadDemo.h"
 
 namespace {
 

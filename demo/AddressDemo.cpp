@@ -1,17 +1,15 @@
 // The demo account's receiving address, kept in the shared shopping state.
-#include "testing/demo/AddressDemo.h"
+#include "demo/AddressDemo.h"
 
 #include <mutex>
 
-#include "testing/demo/CatalogueData.h"
-#include "testing/demo/DemoBackend.h"
-#include "testing/demo/RegionDemo.h"
+#include "demo/CatalogueData.h"
+#include "demo/DemoBackend.h"
+#include "demo/RegionDemo.h"
 
 namespace demo {
 
 namespace {
-
-using shoptest::FakeBackend;
 
 // The save's region keys, province to village: id key, name key.
 constexpr const char* kDemoAddressRegionKeys[5][2] = {{"province_id", "province"},
@@ -55,14 +53,14 @@ Value initialDemoAddress() {
 
 namespace {
 
-FakeBackend::Response userAddress(const FakeBackend::Request&, ShopState& shop) {
+Server::Response userAddress(const Server::Request&, ShopState& shop) {
   Value data = shop.address;
   // The whole address in one text, as the address page shows it.
   data["ress"] = sys::memberText(data, "area_info") + sys::memberText(data, "address");
   return DemoBackend::ok(data);
 }
 
-FakeBackend::Response editAddress(const FakeBackend::Request& r, ShopState& shop) {
+Server::Response editAddress(const Server::Request& r, ShopState& shop) {
   const std::string name = requestField(r, "true_name");
   const std::string phone = requestField(r, "mob_phone");
   const std::string detail = requestField(r, "areainfo");

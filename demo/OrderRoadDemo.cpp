@@ -1,4 +1,4 @@
-#include "testing/demo/OrderRoadDemo.h"
+#include "demo/OrderRoadDemo.h"
 
 #include <ctime>
 #include <mutex>
@@ -6,17 +6,15 @@
 #include <set>
 #include <vector>
 
+#include "demo/AddressDemo.h"
+#include "demo/CartDemo.h"
+#include "demo/CatalogueData.h"
+#include "demo/DemoBackend.h"
 #include "logic/core/money/Money.h"
-#include "testing/demo/AddressDemo.h"
-#include "testing/demo/CartDemo.h"
-#include "testing/demo/CatalogueData.h"
-#include "testing/demo/DemoBackend.h"
 
 namespace demo {
 
 namespace {
-
-using shoptest::FakeBackend;
 
 // One goods line of a confirmation or an order.
 struct RoadLine {
@@ -50,7 +48,7 @@ Value roadGoodsOfLine(const Value& source) {
 
 // The lines a request names; the error text when it names none or something unknown.
 // Called with the demo's mutex held.
-std::vector<RoadLine> roadLinesOf(const FakeBackend::Request& r, const ShopState& shop, const std::string& origin,
+std::vector<RoadLine> roadLinesOf(const Server::Request& r, const ShopState& shop, const std::string& origin,
                                   std::string* error) {
   std::vector<RoadLine> lines;
   const std::string cartIds = requestField(r, "cart_ids");
@@ -143,24 +141,14 @@ std::string roadSerial(const char* prefix, long long n) {
   return prefix + digits;
 }
 
-FakeBackend::Response roadPage(int status, const std::string& title, const std::string& body) {
-  return FakeBackend::Response::raw(status,
-                                    "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title +
-                                        "</title></head><body>" + body + "</body></html>\n",
-                                    "text/html; charset=utf-8");
+Server::Response roadPage(int status, const std::string& title, const std::string& body) {
+  return Server::Response::raw(status,
+                               "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title +
+                                   "</title></head><body>" + body + "</body></html>\n",
+                               "text/html; charset=utf-8");
 }
 
-// The orders of a pay serial number; with the mutex held.
-std::vector<Value*> roadOrdersOf(ShopState& shop, const std::string& paySn) {
-  std::vector<Value*> found;
-  if (paySn.empty()) return found;
-  for (Value& order : shop.orders) {
-    if (sys::memberText(order, "pay_sn") == paySn) found.push_back(&order);
-  }
-  return found;
-}
-
-FakeBackend::Response confirmOrder(const FakeBackend::Request& r, ShopState& shop, const std::string& origin) {
+Server::Response confirmOrder(const Server::Request& r, ShopState& shop, const std::string& origin) {
   std::string error;
   const std::vector<RoadLine> lines = roadLinesOf(r, shop, origin, &error);
   if (lines.empty()) return DemoBackend::failure(error);
@@ -197,7 +185,7 @@ Value placedOrder(ShopState& shop, const RoadStore& s, const std::string& paySn,
                {"order_goods", orderGoods}};
 }
 
-FakeBackend::Response placeOrder(const FakeBackend::Request& r, ShopState& shop, const std::string& origin) {
+Server::Response placeOrder(const Server::Request& r, ShopState& shop, const std::string& origin) {
   std::string error;
   const std::vector<RoadLine> lines = roadLinesOf(r, shop, origin, &error);
   if (lines.empty()) return DemoBackend::failure(error);
@@ -216,18 +204,22 @@ FakeBackend::Response placeOrder(const FakeBackend::Request& r, ShopState& shop,
   return DemoBackend::ok(Value{{"order", placed}, {"order_goods_price_total", goods.total.text()}}, "下单成功");
 }
 
-FakeBackend::Response payAddress(const FakeBackend::Request& r, ShopState& shop, const std::string& origin) {
+Server::Response payAddress(const Server::Request& r, ShopState& shop, const std::string& origin) {
   const std::string paySn = requestField(r, "pay_sn");
-  const std::vector<Value*> orders = roadOrdersOf(shop, paySn);
+  const std::vector<Value*> orders = ordersOfPaySn(shop, paySn);
   if (orders.empty()) return DemoBackend::failure("订单不存在");
-  bool unpaid = false;
-  for (const Value* order : orders) unpaid = unpaid || sys::memberText(*order, "order_state") == "10";
-  if (!unpaid) return DemoBackend::failure("订单已支付");
+  if (const auto state = notAwaitingPayment(orders)) return DemoBackend::failure(*state);
   return DemoBackend::ok(Value{{"url", origin + kPayPagePath + "?pay_sn=" + paySn + "&key=" + shop.pageKey}});
 }
 
-FakeBackend::Response payPage(const std::vector<Value*>& orders, const std::string& origin, const std::string& key) {
+// The page of orders that are no longer to be paid: their state, and the way back.
+Server::Response notPayablePage(const std::string& state, const std::string& origin) {
+  return roadPage(200, state, "<p>" + state + "</p><p><a href=\"" + origin + kPayReturnPath + "\">返回商城</a></p>");
+}
+
+Server::Response payPage(const std::vector<Value*>& orders, const std::string& origin, const std::string& key) {
   if (orders.empty()) return roadPage(404, "订单不存在", "<p>订单不存在</p>");
+  if (const auto state = notAwaitingPayment(orders)) return notPayablePage(*state, origin);
   core::Money total;
   for (const Value* order : orders) total += core::Money::of(sys::member(*order, "order_amount"));
   const std::string paySn = sys::textValue(sys::member(*orders.front(), "pay_sn"));
@@ -236,8 +228,9 @@ FakeBackend::Response payPage(const std::vector<Value*>& orders, const std::stri
                       kPayDonePath + "?pay_sn=" + paySn + "&key=" + key + "\">确认支付</a></p>");
 }
 
-FakeBackend::Response payDone(const std::vector<Value*>& orders, const std::string& origin, const std::string&) {
+Server::Response payDone(const std::vector<Value*>& orders, const std::string& origin, const std::string&) {
   if (orders.empty()) return roadPage(404, "订单不存在", "<p>订单不存在</p>");
+  if (const auto state = notAwaitingPayment(orders)) return notPayablePage(*state, origin);
   const std::string paidAt = roadNowText();
   for (Value* order : orders) {
     if (sys::memberText(*order, "order_state") != "10") continue;
@@ -249,24 +242,44 @@ FakeBackend::Response payDone(const std::vector<Value*>& orders, const std::stri
 
 }  // namespace
 
+std::vector<Value*> ordersOfPaySn(ShopState& shop, const std::string& paySn) {
+  std::vector<Value*> found;
+  if (paySn.empty()) return found;
+  for (Value& order : shop.orders) {
+    if (sys::memberText(order, "pay_sn") == paySn) found.push_back(&order);
+  }
+  return found;
+}
+
+std::optional<std::string> notAwaitingPayment(const std::vector<Value*>& orders) {
+  for (const Value* order : orders) {
+    if (sys::memberText(*order, "order_state") == "10") return std::nullopt;
+  }
+  const std::string state = orders.empty() ? "" : sys::memberText(*orders.front(), "order_state");
+  if (state == "0") return "订单已取消";
+  if (state == "20") return "订单已支付";
+  if (state == "30") return "订单已发货";
+  if (state == "40") return "订单已完成";
+  return "订单不能支付";
+}
+
 void installOrderRoad(DemoBackend& demo) {
   const std::string origin = demo.origin();
   demo.onShop("app/goods/confirm",
-              [origin](const FakeBackend::Request& r, ShopState& shop) { return confirmOrder(r, shop, origin); });
+              [origin](const Server::Request& r, ShopState& shop) { return confirmOrder(r, shop, origin); });
   demo.onShop("app/order/index",
-              [origin](const FakeBackend::Request& r, ShopState& shop) { return placeOrder(r, shop, origin); });
+              [origin](const Server::Request& r, ShopState& shop) { return placeOrder(r, shop, origin); });
 }
 
 void installPayment(DemoBackend& demo) {
   const std::string origin = demo.origin();
-  demo.onShop("app/pay",
-              [origin](const FakeBackend::Request& r, ShopState& shop) { return payAddress(r, shop, origin); });
+  demo.onShop("app/pay", [origin](const Server::Request& r, ShopState& shop) { return payAddress(r, shop, origin); });
   // The payment pages: the orders of the page's pay serial number, of the page's account.
-  using Page = FakeBackend::Response (*)(const std::vector<Value*>&, const std::string&, const std::string&);
+  using Page = Server::Response (*)(const std::vector<Value*>&, const std::string&, const std::string&);
   auto pages = [origin](Page page) {
-    return [origin, page](const FakeBackend::Request& r, ShopState* shop) {
+    return [origin, page](const Server::Request& r, ShopState* shop) {
       if (!shop) return page({}, origin, "");
-      return page(roadOrdersOf(*shop, requestField(r, "pay_sn")), origin, shop->pageKey);
+      return page(ordersOfPaySn(*shop, requestField(r, "pay_sn")), origin, shop->pageKey);
     };
   };
   demo.onPage(kPayPagePath, pages(payPage));

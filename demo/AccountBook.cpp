@@ -1,8 +1,8 @@
-#include "testing/demo/AccountBook.h"
+#include "demo/AccountBook.h"
 
 #include <random>
 
-#include "testing/demo/DemoBackend.h"
+#include "demo/DemoBackend.h"
 
 namespace demo {
 
@@ -45,7 +45,7 @@ std::optional<DemoUser> AccountBook::byPageKey(const std::string& key) const {
   return std::nullopt;
 }
 
-std::optional<DemoUser> AccountBook::signedIn(const shoptest::FakeBackend::Request& request) const {
+std::optional<DemoUser> AccountBook::signedIn(const Server::Request& request) const {
   auto field = [&](const char* name) {
     auto it = request.fields.find(name);
     return it == request.fields.end() ? std::string() : it->second;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "demo/Server.h"
 #include "platform/foundation/Value.h"
-#include "testing/FakeBackend.h"
 
 namespace demo {
 

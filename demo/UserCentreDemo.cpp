@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "testing/demo/DemoBackend.h"
+#include "demo/DemoBackend.h"
 
 namespace demo {
 
@@ -50,7 +50,7 @@ void installUserCentre(DemoBackend& demo) {
   });
   demo.backend().onGet(kAvatarPath, [](const DemoBackend::Request&) {
     static const std::string png = avatarPng();
-    return shoptest::FakeBackend::Response::raw(200, png, "image/png");
+    return Server::Response::raw(200, png, "image/png");
   });
 }
 

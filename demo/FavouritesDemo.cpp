@@ -5,15 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "testing/demo/CatalogueData.h"
-#include "testing/demo/CatalogueGoodsDemo.h"
-#include "testing/demo/DemoBackend.h"
+#include "demo/CatalogueData.h"
+#include "demo/CatalogueGoodsDemo.h"
+#include "demo/DemoBackend.h"
 
 namespace demo {
 
 namespace {
-
-using shoptest::FakeBackend;
 
 Value entriesOf(const std::vector<std::string>& ids, const std::string& origin, bool withSales) {
   Value list = Value::array();
@@ -31,14 +29,14 @@ Value entriesOf(const std::vector<std::string>& ids, const std::string& origin, 
   return list;
 }
 
-FakeBackend::Response deleteFavourite(const FakeBackend::Request& r, ShopState& shop) {
+Server::Response deleteFavourite(const Server::Request& r, ShopState& shop) {
   auto it = std::find(shop.favourites.begin(), shop.favourites.end(), requestField(r, "ids"));
   if (it == shop.favourites.end()) return DemoBackend::failure("收藏不存在");
   shop.favourites.erase(it);
   return DemoBackend::ok(Value::array(), "删除成功");
 }
 
-FakeBackend::Response clearFootprints(const FakeBackend::Request&, ShopState& shop) {
+Server::Response clearFootprints(const Server::Request&, ShopState& shop) {
   shop.footprints.clear();
   return DemoBackend::ok(Value::array(), "清空成功");
 }
@@ -61,7 +59,7 @@ void installGoodsIdList(DemoBackend& demo, GoodsIdList list) {
     demo.shop().*list.ids = list.seed();
   }
   const std::string origin = demo.origin();
-  demo.onShop(list.listPath, [origin, list](const FakeBackend::Request& r, ShopState& shop) -> FakeBackend::Response {
+  demo.onShop(list.listPath, [origin, list](const Server::Request& r, ShopState& shop) -> Server::Response {
     const std::vector<std::string>& ids = shop.*list.ids;
     const long long page = requestedPage(r);
     Value data = {{"page", std::to_string(page)}};

@@ -1,12 +1,12 @@
-#include "testing/demo/DemoBackend.h"
+#include "demo/DemoBackend.h"
 
+#include "demo/CatalogueData.h"
 #include "platform/foundation/Value.h"
-#include "testing/demo/CatalogueData.h"
 
 namespace demo {
 
 #define DEMO_SECTION(fn) void fn(DemoBackend& demo);
-#include "testing/demo/DemoSections.def"
+#include "demo/DemoSections.def"
 #undef DEMO_SECTION
 
 const DemoAccount& demoAccount() {
@@ -116,12 +116,12 @@ void installAccountRoad(DemoBackend& demo) {
   });
 }
 
-std::shared_ptr<DemoBackend> installDemo(shoptest::FakeBackend& backend) {
+std::shared_ptr<DemoBackend> installDemo(Server& backend) {
   auto demo = std::make_shared<DemoBackend>(backend);
   backend.setToken(demoAccount().userId, demoAccount().token);
   installAccountRoad(*demo);
 #define DEMO_SECTION(fn) fn(*demo);
-#include "testing/demo/DemoSections.def"
+#include "demo/DemoSections.def"
 #undef DEMO_SECTION
   return demo;
 }

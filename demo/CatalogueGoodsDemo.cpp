@@ -1,22 +1,18 @@
-#include "testing/demo/CatalogueGoodsDemo.h"
+#include "demo/CatalogueGoodsDemo.h"
 
 #include <algorithm>
 
-#include "testing/demo/CartDemo.h"
-#include "testing/demo/CatalogueData.h"
-#include "testing/demo/DemoBackend.h"
+#include "demo/CartDemo.h"
+#include "demo/CatalogueData.h"
+#include "demo/DemoBackend.h"
 
 namespace demo {
 
 namespace {
 
-using shoptest::FakeBackend;
+Server::Response html(const std::string& body) { return Server::Response::raw(200, body, "text/html; charset=utf-8"); }
 
-FakeBackend::Response html(const std::string& body) {
-  return FakeBackend::Response::raw(200, body, "text/html; charset=utf-8");
-}
-
-Value goodsMore(const FakeBackend::Request& r, const std::string& origin) {
+Value goodsMore(const Server::Request& r, const std::string& origin) {
   std::vector<const CatalogueGoods*> found;
   const std::string gcId = requestField(r, "gc_id");
   const std::string keyword = requestField(r, "goods_name");
@@ -39,17 +35,16 @@ Value goodsMore(const FakeBackend::Request& r, const std::string& origin) {
   return DemoBackend::ok(Value{{"goods_list", list}});
 }
 
-FakeBackend::Response notFound() { return FakeBackend::Response::raw(404, "", "text/plain"); }
+Server::Response notFound() { return Server::Response::raw(404, "", "text/plain"); }
 
-FakeBackend::Response signInPage() {
+Server::Response signInPage() {
   return html(
       "<!DOCTYPE html><html><head><meta "
       "charset=\"utf-8\"><title>请先登录</title></head><body><p>请先登录</p></body></html>\n");
 }
 
 // The goods page; shown to an account, it records the footprint and offers the add links.
-FakeBackend::Response goodsPage(const CatalogueGoods& g, ShopState* shop, const std::string& origin,
-                                std::string note = "") {
+Server::Response goodsPage(const CatalogueGoods& g, ShopState* shop, const std::string& origin, std::string note = "") {
   if (!shop) return html(detailPageHtml(g, origin));
   std::erase(shop->footprints, g.goods_id);
   shop->footprints.insert(shop->footprints.begin(), g.goods_id);
@@ -58,7 +53,7 @@ FakeBackend::Response goodsPage(const CatalogueGoods& g, ShopState* shop, const 
 }
 
 // Adds one piece once per link serial; the page loaded again tells what the first load did.
-FakeBackend::Response cartAddPage(const FakeBackend::Request& r, ShopState* shop, const std::string& origin) {
+Server::Response cartAddPage(const Server::Request& r, ShopState* shop, const std::string& origin) {
   const CatalogueGoods* g = findCatalogueGoods(requestField(r, "goods_id"));
   if (!g) return notFound();
   if (!shop) return signInPage();
@@ -72,7 +67,7 @@ FakeBackend::Response cartAddPage(const FakeBackend::Request& r, ShopState* shop
   return goodsPage(*g, shop, origin, note);
 }
 
-FakeBackend::Response favouriteAddPage(const FakeBackend::Request& r, ShopState* shop, const std::string& origin) {
+Server::Response favouriteAddPage(const Server::Request& r, ShopState* shop, const std::string& origin) {
   const CatalogueGoods* g = findCatalogueGoods(requestField(r, "goods_id"));
   if (!g) return notFound();
   if (!shop) return signInPage();
@@ -82,20 +77,20 @@ FakeBackend::Response favouriteAddPage(const FakeBackend::Request& r, ShopState*
   return goodsPage(*g, shop, origin, kept ? "已在收藏中" : "已加入收藏");
 }
 
-FakeBackend::Response picture(const FakeBackend::Request& r) {
+Server::Response picture(const Server::Request& r) {
   const std::string file = r.path.substr(std::string(kCataloguePicturePath).size());
   std::string png = cataloguePicturePng(file);
   if (png.empty()) return notFound();
-  return FakeBackend::Response::raw(200, std::move(png), "image/png");
+  return Server::Response::raw(200, std::move(png), "image/png");
 }
 
 }  // namespace
 
 void installCatalogueGoods(DemoBackend& demo) {
   const std::string origin = demo.origin();
-  demo.on("app/goods/more", [origin](const FakeBackend::Request& r) { return goodsMore(r, origin); });
+  demo.on("app/goods/more", [origin](const Server::Request& r) { return goodsMore(r, origin); });
   // The page address carries the page key of the signed-in account: the page acts for it.
-  demo.on("app/goods/detail_url", [&demo, origin](const FakeBackend::Request& r) -> FakeBackend::Response {
+  demo.on("app/goods/detail_url", [&demo, origin](const Server::Request& r) -> Server::Response {
     const CatalogueGoods* g = findCatalogueGoods(requestField(r, "goods_id"));
     if (!g) return DemoBackend::failure("商品不存在");
     const auto user = demo.accounts().signedIn(r);
@@ -103,22 +98,22 @@ void installCatalogueGoods(DemoBackend& demo) {
         Value{{"goods_detail_url", detailPageAddressWithoutScheme(*g, origin, user ? user->pageKey : "")}});
   });
 
-  demo.onPage(kDetailPagePath, [origin](const FakeBackend::Request& r, ShopState* shop) {
+  demo.onPage(kDetailPagePath, [origin](const Server::Request& r, ShopState* shop) {
     const CatalogueGoods* g = findCatalogueGoods(requestField(r, "goods_id"));
     return g ? goodsPage(*g, shop, origin) : notFound();
   });
   demo.onPage(kCartAddPath,
-              [origin](const FakeBackend::Request& r, ShopState* shop) { return cartAddPage(r, shop, origin); });
+              [origin](const Server::Request& r, ShopState* shop) { return cartAddPage(r, shop, origin); });
   demo.onPage(kFavouriteAddPath,
-              [origin](const FakeBackend::Request& r, ShopState* shop) { return favouriteAddPage(r, shop, origin); });
-  FakeBackend& backend = demo.backend();
+              [origin](const Server::Request& r, ShopState* shop) { return favouriteAddPage(r, shop, origin); });
+  Server& backend = demo.backend();
   backend.onGet(kCataloguePicturePath, picture);
-  backend.onGet(kParamsPagePath, [origin](const FakeBackend::Request& r) -> FakeBackend::Response {
+  backend.onGet(kParamsPagePath, [origin](const Server::Request& r) -> Server::Response {
     const CatalogueGoods* g = findCatalogueGoods(requestField(r, "goods_id"));
     return g ? html(paramsPageHtml(*g, origin)) : notFound();
   });
   // The app never loads a buy-now link; a browser that did gets a plain note.
-  backend.onGet(kBuyNowPath, [](const FakeBackend::Request&) {
+  backend.onGet(kBuyNowPath, [](const Server::Request&) {
     return html("<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body><p>立即购买</p></body></html>\n");
   });
 }

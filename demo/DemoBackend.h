@@ -3,15 +3,15 @@
 // server (the terminal app starts it when no --backend is given; tests may install it too).
 //
 // Adding a section (catalogue, cart, orders, account, ...): put its handlers in a file of its own
-// (or beside a section they share helpers with), testing/demo/<Section>.cpp, defining
+// (or beside a section they share helpers with), demo/<Section>.cpp, defining
 //
 //     void demo::install<Section>(demo::DemoBackend& demo);
 //
-// and add one line `DEMO_SECTION(install<Section>)` to testing/demo/DemoSections.def. Keep the
+// and add one line `DEMO_SECTION(install<Section>)` to demo/DemoSections.def. Keep the
 // installer a short table of paths; the answers are functions of their own. installDemo() calls
 // every listed installer, in the order of that file, after the account calls. Inside an
 // installer, register answers with demo.on(path, handler) (or demo.backend() for GETs, files and
-// the rest of FakeBackend). Handlers run on the back end's threads: guard shared mutable state
+// the rest of the Server). Handlers run on the back end's threads: guard shared mutable state
 // with demo.mutex(). The DemoBackend outlives every handler registered through demo.on(), so a
 // handler may capture `&demo`.
 #include <functional>
@@ -20,10 +20,10 @@
 #include <mutex>
 #include <string>
 
+#include "demo/AccountBook.h"
+#include "demo/Server.h"
+#include "demo/ShopState.h"
 #include "platform/foundation/Value.h"
-#include "testing/FakeBackend.h"
-#include "testing/demo/AccountBook.h"
-#include "testing/demo/ShopState.h"
 
 namespace demo {
 
@@ -42,13 +42,13 @@ const DemoAccount& demoAccount();
 
 class DemoBackend : public std::enable_shared_from_this<DemoBackend> {
  public:
-  using Request = shoptest::FakeBackend::Request;
-  using Response = shoptest::FakeBackend::Response;
+  using Request = Server::Request;
+  using Response = Server::Response;
   using Handler = std::function<Response(const Request&)>;
 
-  explicit DemoBackend(shoptest::FakeBackend& backend) : backend_(backend) {}
+  explicit DemoBackend(Server& backend) : backend_(backend) {}
 
-  shoptest::FakeBackend& backend() { return backend_; }
+  Server& backend() { return backend_; }
   // "http://127.0.0.1:<port>": where pictures and pages of the demo are served.
   std::string origin() const;
   // Registers the answer for a call path; the handler keeps this DemoBackend alive.
@@ -85,7 +85,7 @@ class DemoBackend : public std::enable_shared_from_this<DemoBackend> {
  private:
   ShopState& shopOf(const std::string& userId, const std::string& pageKey);
 
-  shoptest::FakeBackend& backend_;
+  Server& backend_;
   std::mutex mutex_;
   std::map<std::string, ShopState> shops_;  // by user id
   AccountBook accounts_;
@@ -93,7 +93,7 @@ class DemoBackend : public std::enable_shared_from_this<DemoBackend> {
 
 // Installs the account calls and every section of DemoSections.def on the back end, sets the demo
 // account's token for the signature check, and answers the DemoBackend (the handlers also keep it).
-std::shared_ptr<DemoBackend> installDemo(shoptest::FakeBackend& backend);
+std::shared_ptr<DemoBackend> installDemo(Server& backend);
 
 // The account calls of the start-up and login road: "app/Register/send_sms",
 // "app/Register/login", "app/User/edit_user_token" (for every account of accounts()).

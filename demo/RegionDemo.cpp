@@ -1,13 +1,11 @@
-#include "testing/demo/RegionDemo.h"
+#include "demo/RegionDemo.h"
 
-#include "testing/demo/CatalogueData.h"
-#include "testing/demo/DemoBackend.h"
+#include "demo/CatalogueData.h"
+#include "demo/DemoBackend.h"
 
 namespace demo {
 
 namespace {
-
-using shoptest::FakeBackend;
 
 constexpr const char* kDemoRegionLevels[5] = {"province", "city", "county", "town", "village"};
 
@@ -148,7 +146,7 @@ std::vector<std::string> regionPathNames(const std::array<std::string, 5>& ids) 
 }
 
 void installRegions(DemoBackend& demo) {
-  demo.on("app/Address/get_region", [](const FakeBackend::Request& r) -> FakeBackend::Response {
+  demo.on("app/Address/get_region", [](const Server::Request& r) -> Server::Response {
     const std::string region = requestField(r, "region");
     const int level = demoRegionLevel(region);
     if (level < 0) return DemoBackend::failure("参数错误");

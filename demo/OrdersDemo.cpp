@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "demo/AddressDemo.h"
+#include "demo/CatalogueData.h"
+#include "demo/CatalogueGoodsDemo.h"
+#include "demo/DemoBackend.h"
+#include "demo/OrderRoadDemo.h"
 #include "logic/core/money/Money.h"
-#include "testing/demo/AddressDemo.h"
-#include "testing/demo/CatalogueData.h"
-#include "testing/demo/CatalogueGoodsDemo.h"
-#include "testing/demo/DemoBackend.h"
 
 namespace demo {
 
@@ -182,6 +183,14 @@ DemoBackend::ShopHandler changeState(const std::string& from, const std::string&
   };
 }
 
+// Cancels the orders of a pay serial number while they await payment; otherwise says their state.
+DemoBackend::Response cancelOrder(const DemoBackend::Request& r, ShopState& shop) {
+  const std::vector<Value*> orders = ordersOfPaySn(shop, requestField(r, "pay_sn"));
+  if (orders.empty()) return DemoBackend::failure("该订单不能取消");
+  if (const auto state = notAwaitingPayment(orders)) return DemoBackend::failure(*state);
+  return changeStateOf(shop, requestField(r, "pay_sn"), "10", "0", "取消订单成功", "该订单不能取消");
+}
+
 }  // namespace
 
 void installOrders(DemoBackend& demo) {
@@ -194,7 +203,7 @@ void installOrders(DemoBackend& demo) {
   }
   demo.onShop("app/User/my_order", orderList);
   demo.onShop("app/User/my_order_details", orderDetails);
-  demo.onShop("app/User/cancel_order", changeState("10", "0", "取消订单成功", "该订单不能取消"));
+  demo.onShop("app/User/cancel_order", cancelOrder);
   demo.onShop("app/User/confirm_receipt", changeState("30", "40", "确认收货成功", "该订单不能确认收货"));
 }
 

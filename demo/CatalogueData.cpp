@@ -1,4 +1,4 @@
-#include "testing/demo/CatalogueData.h"
+#include "demo/CatalogueData.h"
 
 #include <stb_image_write.h>
 
@@ -10,12 +10,12 @@
 
 namespace demo {
 
-std::string requestField(const shoptest::FakeBackend::Request& r, const std::string& key) {
+std::string requestField(const Server::Request& r, const std::string& key) {
   auto it = r.fields.find(key);
   return it == r.fields.end() ? std::string() : it->second;
 }
 
-long long requestedPage(const shoptest::FakeBackend::Request& r) {
+long long requestedPage(const Server::Request& r) {
   return std::max<long long>(1, sys::intValueOfText(requestField(r, "page")));
 }
 

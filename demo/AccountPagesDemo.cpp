@@ -5,10 +5,11 @@
 #include <mutex>
 #include <string>
 
+#include "demo/AddressDemo.h"
+#include "demo/CatalogueData.h"
+#include "demo/DemoBackend.h"
+#include "logic/core/Config.h"
 #include "platform/foundation/Text.h"
-#include "testing/demo/AddressDemo.h"
-#include "testing/demo/CatalogueData.h"
-#include "testing/demo/DemoBackend.h"
 
 namespace demo {
 
@@ -43,7 +44,9 @@ std::string aboutUsPage(const std::string& origin) {
 
 std::string aboutContactPage(const std::string& origin) {
   return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>联系我们</title></head><body>"
-         "<p>客服热线：400-000-0000（9:00-18:00）</p>"
+         "<p>客服热线：" +
+         core::Config::shared().servicePhone() +
+         "（9:00-18:00）</p>"
          "<p><a href=\"" +
          origin + "/public/mypage.html\">返回关于我们</a></p></body></html>\n";
 }
@@ -115,7 +118,7 @@ DemoBackend::Response changeBoundPhone(AccountBook& accounts, const DemoBackend:
 }
 
 DemoBackend::Response uploadAvatar(DemoBackend& demo, const DemoBackend::Request& r, const DemoUser& user, int upload) {
-  const shoptest::FakeBackend::Part* img = nullptr;
+  const Server::Part* img = nullptr;
   for (const auto& part : r.parts)
     if (part.name == "img") img = &part;
   if (!img || img->bytes.empty()) return DemoBackend::failure("请选择图片");

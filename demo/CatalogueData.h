@@ -8,15 +8,15 @@
 #include <string_view>
 #include <vector>
 
+#include "demo/Server.h"
 #include "platform/foundation/Value.h"
-#include "testing/FakeBackend.h"
 
 namespace demo {
 
 // A form field of a request, or "" when it was not sent.
-std::string requestField(const shoptest::FakeBackend::Request& r, const std::string& key);
+std::string requestField(const Server::Request& r, const std::string& key);
 // The 1-based "page" field of a request; 1 when it is missing or below 1.
-long long requestedPage(const shoptest::FakeBackend::Request& r);
+long long requestedPage(const Server::Request& r);
 
 struct CatalogueClass {
   std::string gc_id;

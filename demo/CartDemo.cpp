@@ -1,4 +1,4 @@
-#include "testing/demo/CartDemo.h"
+#include "demo/CartDemo.h"
 
 #include <algorithm>
 #include <map>
@@ -6,15 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "demo/CatalogueData.h"
+#include "demo/DemoBackend.h"
 #include "logic/core/money/Money.h"
-#include "testing/demo/CatalogueData.h"
-#include "testing/demo/DemoBackend.h"
 
 namespace demo {
 
 namespace {
-
-using shoptest::FakeBackend;
 
 // Options (规格) of the goods that have any: name and value pairs.
 Value cartDemoSpecOf(std::string_view goodsId) {
@@ -117,11 +115,9 @@ Value cartIndexData(const ShopState& shop) {
 
 namespace {
 
-FakeBackend::Response cartIndex(const FakeBackend::Request&, ShopState& shop) {
-  return DemoBackend::ok(cartIndexData(shop));
-}
+Server::Response cartIndex(const Server::Request&, ShopState& shop) { return DemoBackend::ok(cartIndexData(shop)); }
 
-FakeBackend::Response editCartNum(const FakeBackend::Request& r, ShopState& shop) {
+Server::Response editCartNum(const Server::Request& r, ShopState& shop) {
   const std::string text = requestField(r, "goods_num");
   const bool whole =
       !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -134,7 +130,7 @@ FakeBackend::Response editCartNum(const FakeBackend::Request& r, ShopState& shop
   return DemoBackend::ok(Value::array(), "修改成功");
 }
 
-FakeBackend::Response deleteCartLines(const FakeBackend::Request& r, ShopState& shop) {
+Server::Response deleteCartLines(const Server::Request& r, ShopState& shop) {
   const std::vector<std::string> ids = splitCartIds(requestField(r, "cart_ids"));
   Value kept = Value::array();
   for (auto& line : shop.cart) {
@@ -161,7 +157,7 @@ void installCart(DemoBackend& demo) {
   demo.onShop("app/cart/index", cartIndex);
   demo.onShop("app/cart/edit_cart_num", editCartNum);
   demo.onShop("app/cart/del", deleteCartLines);
-  demo.onShop("app/cart/add", [origin](const FakeBackend::Request& r, ShopState& shop) -> FakeBackend::Response {
+  demo.onShop("app/cart/add", [origin](const Server::Request& r, ShopState& shop) -> Server::Response {
     const CatalogueGoods* g = findCatalogueGoods(requestField(r, "goods_id"));
     if (!g) return DemoBackend::failure("添加失败");
     const std::string refused = addToCart(shop, *g, sys::intValueOfText(requestField(r, "goods_num")), origin);

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "demo/Server.h"
 #include "platform/foundation/Value.h"
-#include "testing/FakeBackend.h"
 
 namespace demo {
 
@@ -36,7 +36,7 @@ class AccountBook {
   // The account whose page key this is; none for "".
   std::optional<DemoUser> byPageKey(const std::string& key) const;
   // The account whose "user_id" and "token" the call carries.
-  std::optional<DemoUser> signedIn(const shoptest::FakeBackend::Request& request) const;
+  std::optional<DemoUser> signedIn(const Server::Request& request) const;
   // A new account with a fresh id, token and page key.
   DemoUser add(DemoUser user);
   // Changes the account with that id; false when there is none.

@@ -4,15 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "testing/demo/CatalogueData.h"
-#include "testing/demo/CatalogueGoodsDemo.h"
-#include "testing/demo/DemoBackend.h"
+#include "demo/CatalogueData.h"
+#include "demo/CatalogueGoodsDemo.h"
+#include "demo/DemoBackend.h"
 
 namespace demo {
 
 namespace {
-
-using shoptest::FakeBackend;
 
 Value goodsList(const std::vector<std::string>& ids, const std::string& origin) {
   Value list = Value::array();
@@ -38,7 +36,7 @@ Value homeData(const std::string& origin) {
 }
 
 // Recommended goods: the catalogue by sales, best first, a page at a time.
-Value recommendData(const FakeBackend::Request& r, const std::string& origin) {
+Value recommendData(const Server::Request& r, const std::string& origin) {
   std::vector<const CatalogueGoods*> all;
   for (const auto& g : catalogueGoods()) all.push_back(&g);
   std::stable_sort(all.begin(), all.end(), [](const CatalogueGoods* a, const CatalogueGoods* b) {
@@ -81,13 +79,11 @@ Value secondClassData(const std::string& gcId, const std::string& origin) {
 
 void installCatalogueHome(DemoBackend& demo) {
   const std::string origin = demo.origin();
-  demo.onSignedIn("app/index/index",
-                  [origin](const FakeBackend::Request&) { return DemoBackend::ok(homeData(origin)); });
+  demo.onSignedIn("app/index/index", [origin](const Server::Request&) { return DemoBackend::ok(homeData(origin)); });
   demo.onSignedIn("app/index/recommend_goods",
-                  [origin](const FakeBackend::Request& r) { return DemoBackend::ok(recommendData(r, origin)); });
-  demo.onSignedIn("app/goods/g_class",
-                  [origin](const FakeBackend::Request&) { return DemoBackend::ok(classData(origin)); });
-  demo.onSignedIn("app/goods/second_class", [origin](const FakeBackend::Request& r) -> FakeBackend::Response {
+                  [origin](const Server::Request& r) { return DemoBackend::ok(recommendData(r, origin)); });
+  demo.onSignedIn("app/goods/g_class", [origin](const Server::Request&) { return DemoBackend::ok(classData(origin)); });
+  demo.onSignedIn("app/goods/second_class", [origin](const Server::Request& r) -> Server::Response {
     const std::string gcId = requestField(r, "gc_id");
     const CatalogueClass* cls = findCatalogueClass(gcId);
     if (!cls || cls->parent_id != "0") return DemoBackend::failure("分类不存在");
