@@ -6,6 +6,7 @@
 #include <map>
 #include <thread>
 
+#include "app/DataFolder.h"
 #include "app/ScreenText.h"
 #include "app/Touch.h"
 
@@ -52,7 +53,8 @@ std::string usageText() {
          "  --screen WxH    screen size in points, e.g. 375x667 (default 320x568; each side 100 to 4096)\n"
          "  --backend URL   the back end's base address ending in /index.php (default: the demo back end\n"
          "                  in this process)\n"
-         "  --data-dir DIR  folder for the stored sign-in and settings\n";
+         "  --data-dir DIR  folder for the stored sign-in and settings (created when missing; one that\n"
+         "                  is not a folder or cannot be written stops shopclient with status 2)\n";
 }
 
 std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
@@ -115,6 +117,10 @@ int Terminal::run() {
   sys::RunLoop::main().reset(std::make_shared<sys::RealClock>());
   // Log lines are for developers; the terminal shows the screens.
   sys::setLogSink([](const std::string&) {});
+  if (std::string problem = prepareDataFolder(options_.dataDir, std::cerr); !problem.empty()) {
+    std::cerr << "shopclient: " << problem << "\n";
+    return 2;
+  }
 
   if (!options_.script.empty()) {
     std::ifstream in(options_.script);
@@ -140,7 +146,6 @@ int Terminal::run() {
 
 void Terminal::start() {
   core::Config& config = core::Config::shared();
-  if (!options_.dataDir.empty()) config.setDataDir(options_.dataDir);
   if (options_.screenWidth > 0) ui::Screen::setMainSize(options_.screenWidth, options_.screenHeight);
 
   if (options_.backend.empty()) {

@@ -5,6 +5,7 @@
 #include "logic/core/Config.h"
 #include "logic/shopping/DataSigner.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Text.h"
 #include "platform/net/SyncGet.h"
 
 namespace shopping {
@@ -34,6 +35,16 @@ Value appExtendObject(const std::string& data, const std::string& extInfo, const
 
 bool sendMedia(const Value& message, int scene) { return client().sendReq(requestWithText("", message, false, scene)); }
 bool respondMedia(const Value& message) { return client().sendResp(responseWithText("", message, false)); }
+
+// Only a zero is success: the number 0, or a text of a sign and digits worth 0. Any other text
+// ("", "abc", " 0", "0.5") or a fraction is a refusal as any non-zero code is.
+bool isZeroCode(const Value& code) {
+  if (code.is_number_integer() || code.is_number_unsigned()) return sys::intValue(code) == 0;
+  if (code.is_number_float()) return code.get<double>() == 0;
+  if (!code.is_string()) return false;
+  const auto& text = code.get_ref<const std::string&>();
+  return sys::matchesWhole(text, "[+-]?[0-9]+") && text.find_first_of("123456789") == std::string::npos;
+}
 
 }  // namespace
 
@@ -139,10 +150,8 @@ std::string WeChatRequestHandler::jumpToBizPay() {
   sys::log("url:" + url);
   const Value answer = sys::parseValue(result.body);
   if (!answer.is_object()) return "服务器返回错误，未获取到json对象";
-  // Only a "retcode" of 0 is success; a missing, null or structured one is refused like any other.
-  const Value& retcode = sys::member(answer, "retcode");
-  if (!(retcode.is_number() || retcode.is_string()) || sys::intValue(retcode) != 0)
-    return sys::memberText(answer, "retmsg");
+  // A missing, null or structured "retcode" is refused like any other that is not zero.
+  if (!isZeroCode(sys::member(answer, "retcode"))) return sys::memberText(answer, "retmsg");
   // Every pay field must be there; the time stamp must fit the client's 32 bits.
   for (const char* key : {"partnerid", "prepayid", "noncestr", "timestamp", "package", "sign"}) {
     const Value& v = sys::member(answer, key);

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 #include "platform/foundation/Log.h"
@@ -28,18 +29,32 @@ std::string envOr(const char* name, const std::string& fallback) {
   return (v && *v) ? std::string(v) : fallback;
 }
 
-// Creates the folder and any missing parents; folders we create are private (0700).
-void makeFolder(const std::string& dir) {
-  if (dir.empty()) return;
+// Creates the folder and any missing parents; folders we create are private (0700). Answers 0 or
+// the errno of the failed creation.
+int makeFolder(const std::string& dir) {
+  if (dir.empty()) return 0;
   struct stat st;
-  if (::stat(dir.c_str(), &st) == 0) return;
+  if (::stat(dir.c_str(), &st) == 0) return 0;
   auto slash = dir.find_last_of('/');
   if (slash != std::string::npos && slash > 0) makeFolder(dir.substr(0, slash));
   if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
-    logf("cannot create folder %s (errno %d)", dir.c_str(), errno);
-    return;
+    const int error = errno;
+    logf("cannot create folder %s (errno %d)", dir.c_str(), error);
+    return error;
   }
   ::chmod(dir.c_str(), 0700);
+  return 0;
+}
+
+std::string dataDirPath() {
+  std::string dir;
+  {
+    std::lock_guard<std::mutex> lock(pathsMutex());
+    dir = dataDirOverride();
+  }
+  if (dir.empty()) dir = envOr("HOME", "/tmp") + "/.local/share/" + Bundle::main().appName();
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  return dir;
 }
 
 Value defaultInfo() {
@@ -103,15 +118,24 @@ int compareVersions(const std::string& a, const std::string& b) {
 }
 
 std::string Paths::dataDir() {
-  std::string dir;
-  {
-    std::lock_guard<std::mutex> lock(pathsMutex());
-    dir = dataDirOverride();
-  }
-  if (dir.empty()) dir = envOr("HOME", "/tmp") + "/.local/share/" + Bundle::main().appName();
-  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  std::string dir = dataDirPath();
   makeFolder(dir);
   return dir;
+}
+
+std::string Paths::dataDirProblem() {
+  const std::string dir = dataDirPath();
+  if (int error = makeFolder(dir)) return std::string("it cannot be created: ") + std::strerror(error);
+  struct stat st;
+  if (::stat(dir.c_str(), &st) != 0) return std::string("it cannot be read: ") + std::strerror(errno);
+  if (!S_ISDIR(st.st_mode)) return "it is not a folder";
+  // Permission bits do not bind every user; only a file made there tells.
+  std::string probe = dir + "/.write-check-XXXXXX";
+  int fd = ::mkstemp(probe.data());
+  if (fd < 0) return std::string("it cannot be written: ") + std::strerror(errno);
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return "";
 }
 
 void Paths::setDataDir(const std::string& dir) {

@@ -43,6 +43,9 @@ class Paths {
   // The data folder (created 0700 on first use): the one set, else ~/.local/share/<app name>.
   static std::string dataDir();
   static void setDataDir(const std::string& dir);
+  // Why the data folder cannot hold the app's files, "" when it can: creates it when missing,
+  // then checks that it is a folder a new file can be written in.
+  static std::string dataDirProblem();
   // <dataDir>/Documents, created on first use.
   static std::string documentsDir();
   // <dataDir>/Caches, created on first use.

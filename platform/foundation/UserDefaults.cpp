@@ -33,6 +33,32 @@ void ensureParentFolder(const std::string& path) {
   if (::mkdir(dir.c_str(), 0700) == 0) ::chmod(dir.c_str(), 0700);
 }
 
+std::mutex& reporterMutex() {
+  static std::mutex m;
+  return m;
+}
+std::function<void(const std::string&)>& reporter() {
+  static std::function<void(const std::string&)> f;
+  return f;
+}
+bool& failureReported() {
+  static bool reported = false;
+  return reported;
+}
+
+// The first failed write of the process reaches the reporter; every one is logged.
+void reportWriteFailure(const std::string& path, const std::string& keys, const std::string& why) {
+  logf("user defaults: write of %s failed: %s", keys.c_str(), why.c_str());
+  std::function<void(const std::string&)> f;
+  {
+    std::lock_guard<std::mutex> lock(reporterMutex());
+    if (failureReported() || !reporter()) return;
+    failureReported() = true;
+    f = reporter();
+  }
+  f("the settings store " + path + " cannot be written (" + why + ")");
+}
+
 }  // namespace
 
 struct UserDefaults::Impl {
@@ -214,6 +240,10 @@ struct UserDefaults::Impl {
   // The writes as one committed transaction (a single statement is one by itself).
   int write(const std::vector<Write>& writes) {
     if (!db) return SQLITE_MISUSE;
+    // Writes to a file that was removed or renamed would be lost at exit.
+    int moved = 0;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved)
+      return SQLITE_READONLY_DBMOVED;
     if (writes.size() == 1) return step(writes.front());
     int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return rc;
@@ -232,19 +262,34 @@ struct UserDefaults::Impl {
     return keys;
   }
 
-  // Memory follows the file: a write that was not committed is not seen by reads either.
-  void writeWithRecovery(std::vector<Write>& writes) {
+  std::string why(int rc) const {
+    if (rc == SQLITE_READONLY_DBMOVED) return "its file was moved or removed";
+    if (!healthy) return "no store on disk";
+    return db ? sqlite3_errmsg(db) : "no store";
+  }
+
+  // Answers whether the writes reached the disk. Reads see them either way unless `allOrNothing`.
+  bool writeWithRecovery(std::vector<Write>& writes, bool allOrNothing) {
     int rc = write(writes);
-    if (rc == SQLITE_OK) return remember(writes);
-    logf("user defaults: write of %s failed: %s", keysOf(writes).c_str(), db ? sqlite3_errmsg(db) : "no store");
-    if (healthy && isCorruption(rc)) {
+    if (rc == SQLITE_OK && healthy) {
+      remember(writes);
+      return true;
+    }
+    if (rc != SQLITE_OK && healthy && isCorruption(rc)) {
+      logf("user defaults: write of %s failed: %s", keysOf(writes).c_str(), sqlite3_errmsg(db));
       close();
       moveAside();
       healthy = false;
       open();
-      if (write(writes) == SQLITE_OK) remember(writes);
-      else logf("user defaults: write of %s failed again", keysOf(writes).c_str());
+      rc = write(writes);
+      if (rc == SQLITE_OK && healthy) {
+        remember(writes);
+        return true;
+      }
     }
+    reportWriteFailure(path, keysOf(writes), why(rc));
+    if (!allOrNothing) remember(writes);
+    return false;
   }
 };
 
@@ -299,8 +344,12 @@ void UserDefaults::setObject(const std::string& key, const Value& value) { setOb
 
 void UserDefaults::removeObjectForKey(const std::string& key) { setObjects({{key, nullptr}}); }
 
-void UserDefaults::setObjects(const std::vector<std::pair<std::string, Value>>& entries) {
-  if (entries.empty()) return;
+bool UserDefaults::setObjects(const Entries& entries) { return store(entries, false); }
+
+bool UserDefaults::commitObjects(const Entries& entries) { return store(entries, true); }
+
+bool UserDefaults::store(const Entries& entries, bool allOrNothing) {
+  if (entries.empty()) return true;
   std::vector<Impl::Write> writes;
   writes.reserve(entries.size());
   for (const auto& [key, value] : entries) {
@@ -314,7 +363,13 @@ void UserDefaults::setObjects(const std::vector<std::pair<std::string, Value>>& 
     writes.push_back({key, std::move(text), std::move(kept)});
   }
   std::lock_guard<std::mutex> lock(impl_->mutex);
-  impl_->writeWithRecovery(writes);
+  return impl_->writeWithRecovery(writes, allOrNothing);
+}
+
+void UserDefaults::setWriteFailureReporter(std::function<void(const std::string&)> f) {
+  std::lock_guard<std::mutex> lock(reporterMutex());
+  reporter() = std::move(f);
+  failureReported() = false;
 }
 
 bool UserDefaults::synchronize() {

@@ -2,6 +2,7 @@
 // The standard user-defaults store: typed values (text, number, dictionary, list) kept in a
 // SQLite file in the app's data folder. Every write is a committed transaction before the
 // setter returns, so writes persist with or without synchronize().
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -32,18 +33,27 @@ class UserDefaults {
   // The text under the key, or "" when absent or not a text/number.
   std::string stringForKey(const std::string& key) const;
   // Stores the value; null removes the key. Nulls nested inside are dropped (a property list
-  // cannot hold them).
+  // cannot hold them). A write that does not reach the disk still holds in memory until exit.
   void setObject(const std::string& key, const Value& value);
   void removeObjectForKey(const std::string& key);
   // Stores every entry as setObject does (null removes), all in one committed transaction: after
-  // a crash either all of them are on disk or none.
-  void setObjects(const std::vector<std::pair<std::string, Value>>& entries);
+  // a crash either all of them are on disk or none. Answers whether they reached the disk.
+  using Entries = std::vector<std::pair<std::string, Value>>;
+  bool setObjects(const Entries& entries);
+  // As setObjects, but all or nothing in memory too: when the entries do not reach the disk,
+  // reads go on seeing the values from before. Answers whether they were stored.
+  bool commitObjects(const Entries& entries);
+
+  // Called on the first write of the process that does not reach the disk, with why; later
+  // failures are only logged. Empty: none.
+  static void setWriteFailureReporter(std::function<void(const std::string& why)> reporter);
   // Every write is already durable; answers whether the store is healthy.
   bool synchronize();
 
   const std::string& path() const { return path_; }
 
  private:
+  bool store(const Entries& entries, bool allOrNothing);
   struct Impl;
   std::unique_ptr<Impl> impl_;
   std::string path_;

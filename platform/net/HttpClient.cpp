@@ -28,6 +28,7 @@ namespace {
 constexpr double kDefaultTimeout = 60.0;
 constexpr long kMaxRedirects = 10;
 constexpr const char* kTimedOut = "The request timed out.";
+constexpr const char* kRedirectedAway = "The server redirected the request to another server.";
 constexpr const char* kTooLarge = "The answer is larger than the client accepts.";
 constexpr const char* kNotReadable = "The data couldn't be read because it isn't in the correct format.";
 // Threads that decode answer bodies; transfers never wait for a decode.
@@ -104,6 +105,8 @@ struct Transfer {
   bool raw = false;
   long requiredStatus = 0;
   std::shared_ptr<const std::set<std::string>> acceptable;
+  // Redirects may lead only here ("scheme://host:port"); empty: anywhere.
+  std::string origin;
 
   ~Transfer() {
     if (easy) EasyPool::shared().give(easy);
@@ -127,6 +130,33 @@ std::string headerSafe(std::string s) {
   for (char c : s)
     if (c != '\r' && c != '\n' && c != '\0') out += c;
   return out;
+}
+
+// "scheme://host:port" of an address, lower-cased, with the scheme's port when none is given;
+// "" when it does not parse.
+std::string originOf(const char* url) {
+  CURLU* u = curl_url();
+  std::string origin;
+  char *scheme = nullptr, *host = nullptr, *port = nullptr;
+  if (u && curl_url_set(u, CURLUPART_URL, url, 0) == CURLUE_OK &&
+      curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+      curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+      curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK)
+    origin = lowerCased(scheme) + "://" + lowerCased(host) + ":" + port;
+  curl_free(scheme);
+  curl_free(host);
+  curl_free(port);
+  curl_url_cleanup(u);
+  return origin;
+}
+
+// Runs before each request of a transfer goes out, the first and every redirected one: a
+// request for another origin is never sent.
+int sameOriginOnly(void* user, char*, char*, int, int) {
+  auto* t = static_cast<Transfer*>(user);
+  char* url = nullptr;
+  if (curl_easy_getinfo(t->easy, CURLINFO_EFFECTIVE_URL, &url) != CURLE_OK || !url) return CURL_PREREQFUNC_ABORT;
+  return originOf(url) == t->origin ? CURL_PREREQFUNC_OK : CURL_PREREQFUNC_ABORT;
 }
 
 std::string statusText(long status) {
@@ -178,6 +208,7 @@ std::string curlErrorText(CURLcode code) {
     case CURLE_UNSUPPORTED_PROTOCOL:
     case CURLE_URL_MALFORMAT: return "unsupported URL";
     case CURLE_TOO_MANY_REDIRECTS: return "too many HTTP redirects";
+    case CURLE_ABORTED_BY_CALLBACK: return kRedirectedAway;
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_SSL_CERTPROBLEM:
@@ -919,6 +950,7 @@ void HttpClient::start(const std::string& method, const std::string& url, std::s
   t->requiredStatus = requiredStatus_;
   t->answer.maxBytes = maxAnswerBytes_;
   t->acceptable = acceptable_;
+  if (sameOriginRedirects_) t->origin = originOf(url.c_str());
   t->body = std::move(body);
   t->easy = EasyPool::shared().take();
   t->headers = headerList(contentType, headers_);
@@ -929,6 +961,10 @@ void HttpClient::start(const std::string& method, const std::string& url, std::s
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(e, CURLOPT_TCP_NODELAY, 1L);
   curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers->lines);
+  if (sameOriginRedirects_) {
+    curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, sameOriginOnly);
+    curl_easy_setopt(e, CURLOPT_PREREQDATA, t.get());
+  }
   if (method == "POST") {
     curl_easy_setopt(e, CURLOPT_POST, 1L);
     curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->body.data());

@@ -58,6 +58,9 @@ class HttpClient : public std::enable_shared_from_this<HttpClient> {
   void setHeader(const std::string& name, const std::string& value) { headers_[name] = value; }
   // Hand the body over undecoded, as text.
   void setRawResponse(bool raw) { raw_ = raw; }
+  // Follow redirects only to the call's own scheme, host and port; one elsewhere fails the call
+  // (Transport) before anything is sent there. Off by default: any http or https address.
+  void setSameOriginRedirects(bool on) { sameOriginRedirects_ = on; }
   // The one status that is success (any other fails as HttpStatus); 0, the default: any 2xx.
   void setRequiredStatus(long status) { requiredStatus_ = status; }
   // Largest body accepted; a longer one fails the call, before or while it arrives.
@@ -93,6 +96,7 @@ class HttpClient : public std::enable_shared_from_this<HttpClient> {
   double timeout_ = 0;
   bool raw_ = false;
   long requiredStatus_ = 0;
+  bool sameOriginRedirects_ = false;
   size_t maxAnswerBytes_ = kDefaultMaxAnswerBytes;
   std::shared_ptr<const std::set<std::string>> acceptable_ = std::make_shared<const std::set<std::string>>(
       std::set<std::string>{"application/json", "text/json", "text/javascript"});

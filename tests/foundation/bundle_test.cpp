@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -51,6 +52,42 @@ TEST(BundleTest, FindsResourcesByNameAndType) {
   EXPECT_EQ(bundle.pathForResource("返回@2x.png", ""), dir + "/返回@2x.png");
   EXPECT_EQ(bundle.pathForResource("missing", "png"), "");
   bundle.resetToDefaults();
+  fs::remove_all(dir);
+}
+
+// The data folder is made when missing and must be a folder a file can be made in. Permission
+// bits do not stop root, so a read-only folder is one of the kernel's when the tests run as root.
+TEST(PathsTest, DataFolderIsCreatedOrSaysWhyItCannotBeUsed) {
+  namespace fs = std::filesystem;
+  char pattern[] = "/tmp/data-dir-test-XXXXXX";
+  const std::string dir = mkdtemp(pattern);
+  std::ofstream(dir + "/file") << "x";
+  fs::create_directory(dir + "/readonly");
+  fs::permissions(dir + "/readonly", fs::perms::owner_read | fs::perms::owner_exec);
+  const std::string readOnly = ::geteuid() == 0 ? "/sys" : dir + "/readonly";
+  struct Case {
+    const char* name;
+    std::string path;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {"missing, made with its parents", dir + "/new/data", ""},
+      {"existing", dir, ""},
+      {"a file", dir + "/file", "it is not a folder"},
+      {"under a file", dir + "/file/data", "it cannot be created: Not a directory"},
+      {"read-only", readOnly, "it cannot be written: Permission denied"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sys::Paths::setDataDir(c.path);
+    EXPECT_EQ(sys::Paths::dataDirProblem(), c.problem);
+    if (c.problem.empty()) {
+      EXPECT_TRUE(fs::is_directory(c.path));
+      EXPECT_EQ(std::distance(fs::directory_iterator(c.path), fs::directory_iterator()), c.path == dir ? 3 : 0);
+    }
+  }
+  sys::Paths::setDataDir("");
+  fs::permissions(dir + "/readonly", fs::perms::owner_all);
   fs::remove_all(dir);
 }
 

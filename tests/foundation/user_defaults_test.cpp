@@ -204,28 +204,74 @@ TEST_F(UserDefaultsTest, ForeignDefaultsTableIsMovedAside) {
   }
 }
 
-// The batch is one transaction: when any of its writes fails, none of them is kept.
+// The batch is one transaction: when any of its writes fails, none of them reaches the disk.
+// setObjects keeps the batch in memory until exit; commitObjects keeps nothing of it.
 TEST_F(UserDefaultsTest, SetObjectsKeepsAllOrNone) {
-  {
+  struct Case {
+    const char* name;
+    bool commit;
+  };
+  for (const Case c : {Case{"kept in memory", false}, Case{"committed or nothing", true}}) {
+    SCOPED_TRACE(c.name);
+    fs::remove(path);
+    {
+      sys::UserDefaults store(path);
+      EXPECT_TRUE(store.setObjects({{"token", "old"}, {"user_id", 7}, {"shop_name", "旧店"}}));
+    }
+    execOn(path,
+           "CREATE TRIGGER refuse BEFORE INSERT ON defaults WHEN NEW.key = 'shop_name' "
+           "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    {
+      sys::UserDefaults store(path);
+      const sys::UserDefaults::Entries batch = {{"token", "new"},
+                                                {"user_id", 8},
+                                                {"userInfo", Value{{"a", 1}}},
+                                                {"shop_name", "新店"}};
+      EXPECT_FALSE(c.commit ? store.commitObjects(batch) : store.setObjects(batch));
+      EXPECT_EQ(store.objectForKey("token"), c.commit ? "old" : "new");
+      EXPECT_EQ(store.objectForKey("user_id"), c.commit ? 7 : 8);
+      EXPECT_EQ(store.objectForKey("userInfo").is_null(), c.commit);
+      EXPECT_TRUE(store.setObjects({{"token", "new"}, {"user_id", 8}, {"shop_name", nullptr}}));
+    }
     sys::UserDefaults store(path);
-    store.setObjects({{"token", "old"}, {"user_id", 7}, {"shop_name", "旧店"}});
-  }
-  execOn(path,
-         "CREATE TRIGGER refuse BEFORE INSERT ON defaults WHEN NEW.key = 'shop_name' "
-         "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
-  {
-    sys::UserDefaults store(path);
-    store.setObjects({{"token", "new"}, {"user_id", 8}, {"userInfo", Value{{"a", 1}}}, {"shop_name", "新店"}});
-    EXPECT_EQ(store.objectForKey("token"), "old");
-    EXPECT_EQ(store.objectForKey("user_id"), 7);
+    EXPECT_EQ(store.objectForKey("token"), "new");
+    EXPECT_EQ(store.objectForKey("user_id"), 8);
+    EXPECT_TRUE(store.objectForKey("shop_name").is_null());
     EXPECT_TRUE(store.objectForKey("userInfo").is_null());
-    store.setObjects({{"token", "new"}, {"user_id", 8}, {"shop_name", nullptr}});
+    EXPECT_FALSE(movedAsideIn(dir));
   }
-  sys::UserDefaults store(path);
-  EXPECT_EQ(store.objectForKey("token"), "new");
-  EXPECT_EQ(store.objectForKey("user_id"), 8);
-  EXPECT_TRUE(store.objectForKey("shop_name").is_null());
-  EXPECT_FALSE(movedAsideIn(dir));
+}
+
+// A store whose folder goes away while the app runs (removed, or a file put in its place) can no
+// longer keep anything: writes say so, hold in memory until exit, and the first failure of the
+// process is reported once, however many follow.
+TEST_F(UserDefaultsTest, WritesAfterTheFolderIsGoneFailAndAreReportedOnce) {
+  struct Case {
+    const char* name;
+    bool fileInPlace;
+  };
+  for (const Case c : {Case{"folder removed", false}, Case{"a file in place of the folder", true}}) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> reports;
+    sys::UserDefaults::setWriteFailureReporter([&](const std::string& why) { reports.push_back(why); });
+    fs::create_directories(dir);
+    {
+      sys::UserDefaults store(path);
+      EXPECT_TRUE(store.setObjects({{"push_flag", "1"}}));
+      fs::remove_all(dir);
+      if (c.fileInPlace) std::ofstream(dir) << "not a folder";
+      EXPECT_FALSE(store.setObjects({{"push_flag", "0"}}));
+      store.setObject("cityName", "北京");
+      EXPECT_FALSE(store.commitObjects({{"token", "t1"}}));
+      EXPECT_EQ(store.objectForKey("push_flag"), "0");
+      EXPECT_EQ(store.objectForKey("cityName"), "北京");
+      EXPECT_TRUE(store.objectForKey("token").is_null());
+    }
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], "the settings store " + path + " cannot be written (its file was moved or removed)");
+    fs::remove_all(dir);
+  }
+  sys::UserDefaults::setWriteFailureReporter(nullptr);
 }
 
 // A value stored by an older build, nested too deep to copy safely, reads as absent.

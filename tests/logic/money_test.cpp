@@ -35,6 +35,37 @@ TEST(MoneyTest, ParsesDecimalTextsExactly) {
   }
 }
 
+// Amounts in exponent form, as a number's text form gives them, read as their value.
+TEST(MoneyTest, ReadsTheExponentFormAsItsValue) {
+  const ParseCase cases[] = {
+      {"1e-05", "0.00"},
+      {"5e-3", "0.01"},
+      {"4.9e-3", "0.00"},
+      {"1.25E+2", "125.00"},
+      {"1e2", "100.00"},
+      {"1e17", "92233720368547758.07"},
+      {"1.8446744073709552e+19", "92233720368547758.07"},
+      {"-1e17", "-92233720368547758.08"},
+      {"1.5e-1", "0.15"},
+      {"0.0125e1", "0.13"},
+      {"1e999999999999", "92233720368547758.07"},
+      {"1e-999999999999", "0.00"},
+      {"0e999999999999", "0.00"},
+      {"7e", "7.00"},
+      {"7e+", "7.00"},
+      {"7e元", "7.00"},
+      {"000.00012345e4", "1.23"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Money::parse(c.text).text(), c.shown) << c.text;
+  }
+  // Numbers that JSON hands over in their exponent form.
+  EXPECT_EQ(Money::of(Value(0.00001)).text(), "0.00");
+  EXPECT_EQ(Money::of(Value(1e17)).text(), "92233720368547758.07");
+  EXPECT_EQ(Money::of(sys::parseValue("18446744073709551616")).text(), "92233720368547758.07");
+  EXPECT_EQ(Money::of(Value(1.5e3)).text(), "1500.00");
+}
+
 TEST(MoneyTest, ValuesOfEveryJsonKind) {
   EXPECT_EQ(Money::of(Value("19.90")).text(), "19.90");
   EXPECT_EQ(Money::of(Value(12)).text(), "12.00");

@@ -227,6 +227,46 @@ TEST_F(RequestCenterTest, EveryListedContentTypeIsDecoded) {
   EXPECT_TRUE(toastTexts().empty());
 }
 
+// A redirect may move a call within the back end, never to another server: the form there would
+// carry the token, the user id and the password.
+TEST_F(RequestCenterTest, RedirectsStayWithinTheBackEnd) {
+  FakeBackend other;
+  other.answer("app/Register/login", kOk);
+  backend().answer("app/Register/login", kOk);
+  struct Case {
+    const char* name;
+    std::string location;
+    bool answered;
+  };
+  const Case cases[] = {
+      {"within the back end", backend().baseUrl() + "/app/Register/login", true},
+      {"another port", other.baseUrl() + "/app/Register/login", false},
+      {"another scheme", "https://" + backend().host() + "/index.php/app/Register/login", false},
+      {"another host", "http://localhost:" + std::to_string(other.port()) + "/index.php/app/Register/login", false},
+  };
+  for (int status : {301, 302, 303, 307, 308}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::to_string(status) + " " + c.name);
+      backend().on("app/moved", [&](const FakeBackend::Request&) {
+        FakeBackend::Response moved = FakeBackend::Response::raw(status, "", "text/plain");
+        moved.headers = {{"Location", c.location}};
+        return moved;
+      });
+      auto outcome = post("app/moved", Value{{"phone", "13412345678"}, {"pwd", "secret1"}});
+      runUntilIdle();
+      ASSERT_TRUE(outcome->done());
+      if (c.answered) {
+        EXPECT_TRUE(outcome->answer);
+      } else {
+        ASSERT_TRUE(outcome->failure);
+        EXPECT_EQ(outcome->failure->kind, K::Transport);
+      }
+    }
+  }
+  EXPECT_TRUE(other.requests().empty());
+  other.stop();
+}
+
 TEST_F(RequestCenterTest, TimesOutAfterEightSecondsOfClockTime) {
   backend().answer("app/index/index", kOk);
   backend().hold("app/index/index");

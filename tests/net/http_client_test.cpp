@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <netinet/tcp.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -354,6 +355,70 @@ TEST_F(HttpClientTest, TimesOutOnTheRunLoopClock) {
   EXPECT_TRUE(loop.runUntilIdle(5));
   EXPECT_EQ(r.successes, 0);
   EXPECT_EQ(r.failures, 1);
+}
+
+// Two loopback servers on two ports: a redirect to the other one is followed only when redirects
+// may leave the call's origin, and then a 307 or 308 re-sends the whole form there.
+TEST_F(HttpClientTest, SameOriginRedirectsNeverReachAnotherServer) {
+  TestServer other;
+  std::atomic<int> reachedOther{0};
+  std::string otherForm;
+  auto landing = [](std::atomic<int>* hits, std::string* form) {
+    return [hits, form](const httplib::Request& req, httplib::Response& res) {
+      ++*hits;
+      if (form) *form = req.body;
+      res.set_content(R"({"code":1,"where":"landed"})", "application/json");
+    };
+  };
+  std::atomic<int> reachedHere{0};
+  other.http().Get("/landing", landing(&reachedOther, nullptr));
+  other.http().Post("/landing", landing(&reachedOther, &otherForm));
+  other.start();
+  server.http().Get("/landing", landing(&reachedHere, nullptr));
+  server.http().Post("/landing", landing(&reachedHere, nullptr));
+  std::string target;
+  int status = 0;
+  server.http().Post("/moved", [&](const httplib::Request&, httplib::Response& res) {
+    res.status = status;
+    res.set_header("Location", target);
+  });
+  struct Case {
+    bool sameOrigin;
+    bool toOther;
+    bool followed;
+  };
+  const Case cases[] = {{true, false, true}, {true, true, false}, {false, true, true}};
+  for (int code : {301, 302, 303, 307, 308}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::to_string(code) + (c.sameOrigin ? " same origin only" : " anywhere") +
+                   (c.toOther ? ", to the other server" : ", to this server"));
+      status = code;
+      target = c.toOther ? other.url("/landing") : "/landing";
+      reachedOther = 0;
+      reachedHere = 0;
+      otherForm.clear();
+      auto client = this->client();
+      client->setSameOriginRedirects(c.sameOrigin);
+      Result r;
+      client->POST(server.url("/moved"), Value{{"token", "t1"}, {"pwd", "secret"}}, onSuccess(r), onFailure(r));
+      ASSERT_TRUE(loop.runUntilIdle(5));
+      if (c.followed) {
+        EXPECT_EQ(r.successes, 1);
+        EXPECT_EQ(r.answer["where"], "landed");
+        EXPECT_EQ(reachedOther.load(), c.toOther ? 1 : 0);
+        EXPECT_EQ(reachedHere.load(), c.toOther ? 0 : 1);
+      } else {
+        EXPECT_EQ(r.failures, 1);
+        EXPECT_EQ(r.kind, sys::HttpError::Kind::Transport);
+        EXPECT_EQ(r.error, "The server redirected the request to another server.");
+        EXPECT_EQ(reachedOther.load(), 0);
+      }
+      if (c.followed && c.toOther && (code == 307 || code == 308)) {
+        EXPECT_EQ(otherForm, "pwd=secret&token=t1");
+      }
+    }
+  }
+  other.stop();
 }
 
 TEST_F(HttpClientTest, TwoCallsInFlightEachGetTheirOwnAnswer) {

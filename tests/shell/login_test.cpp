@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "AppTest.h"
 #include "logic/core/net/Call.h"
 #include "logic/core/net/NetworkPresence.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TestApi.h"
@@ -283,6 +287,41 @@ TEST_F(LoginTest, UnusableSignInCountsAsRefused) {
       EXPECT_EQ(text("messageCodeTextField"), "1234");
     }
   }
+}
+
+// A sign-in the data folder can no longer take (its folder removed, or a file put in its place
+// while the app runs) is not a sign-in: our failure text, never the success text, and nothing
+// kept in memory either.
+TEST_F(LoginTest, SignInThatCannotBeWrittenCountsAsRefused) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* name;
+    bool fileInPlace;
+  };
+  const Case cases[] = {{"folder removed", false}, {"a file in place of the folder", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(app.dataDir());
+    fs::create_directories(app.dataDir());
+    sys::UserDefaults::resetStandard();
+    shoptest::markStartedBefore();
+    app.relaunch();
+    app.runUntilIdle();
+    app.clearToasts();
+    fs::remove_all(app.dataDir());
+    if (c.fileInPlace) std::ofstream(app.dataDir()) << "not a folder";
+    app.backend().answer("app/Register/login",
+                         Value{{"code", 1}, {"msg", "登录成功"}, {"data", {{"token", "t1"}, {"member_id", "42"}}}});
+    fill("13412345678", "secret1", "1234");
+    app.tap("login:");
+    app.runUntilIdle();
+    EXPECT_EQ(app.toastTexts(), std::vector<std::string>{"登录失败，请稍后重试"});
+    EXPECT_TRUE(core::SaveInfo::shareSaveInfo().token().is_null());
+    EXPECT_TRUE(core::SaveInfo::shareSaveInfo().passWord().is_null());
+    EXPECT_FALSE(app.window().rootViewController()->presentedViewController());
+  }
+  fs::remove_all(app.dataDir());
+  fs::create_directories(app.dataDir());
 }
 
 TEST_F(LoginTest, OpensRegistrationAndResetInTheirOwnStacks) {

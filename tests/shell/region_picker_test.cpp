@@ -395,6 +395,26 @@ TEST_F(RegionPickerTest, NamesWithControlCharactersArePickedEscaped) {
   EXPECT_EQ(app.screen(), opener);
 }
 
+// An entry whose id is not plain is still pickable by its name, but its id is neither stored nor
+// sent as the next step's parent.
+TEST_F(RegionPickerTest, IdsWithControlCharactersAreNeitherStoredNorSent) {
+  app.backend().on("app/Address/get_region", [](const Request& r) {
+    Response answer = pickerRegionAnswer(r);
+    Value data = Value::parse(answer.body).at("data");
+    const std::string region = r.fields.at("region");
+    data[0][region + "_id"] = data[0][region + "_id"].get<std::string>() + std::string("\0\r\n", 3);
+    return Response(Value{{"code", 1}, {"msg", ""}, {"data", data}});
+  });
+  openPicker(false);
+  pickRows({0, 0, 0, 0, 0});
+  const std::vector<std::string> stored = storedKeys();
+  for (size_t id = 1; id < stored.size(); id += 2) EXPECT_EQ(stored[id], "") << id;
+  EXPECT_EQ(stored[0], "河南省");
+  const auto asked = app.requestsTo(core::region::kRegionPath);
+  ASSERT_EQ(asked.size(), 5u);
+  for (size_t step = 1; step < asked.size(); ++step) EXPECT_EQ(asked[step].fields.at("parent_id"), "") << step;
+}
+
 TEST(CityNameModelTest, NamesAreTextsWithoutControlCharacters) {
   struct Case {
     const char* name;
@@ -415,9 +435,43 @@ TEST(CityNameModelTest, NamesAreTextsWithoutControlCharacters) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    auto m = core::CityNameModel::modelWithDic(Value{{"town_name", c.given}, {"town_id", "4101\n"}});
+    auto m = core::CityNameModel::modelWithDic(Value{{"town_name", c.given}, {"town_id", "4101"}});
     EXPECT_EQ(m->town_name(), c.kept);
-    EXPECT_EQ(m->town_id(), "4101\n");  // ids are sent as the back end gave them, form-encoded
+    EXPECT_EQ(m->town_id(), "4101");
+  }
+}
+
+// Ids are stored and sent back as given, so one that is not plain is not kept at all.
+TEST(CityNameModelTest, KeepsOnlyPlainIds) {
+  struct Case {
+    const char* name;
+    Value given;
+    std::string kept;
+  };
+  const Case cases[] = {
+      {"digits", "410122104", "410122104"},
+      {"number", 410122104, "410122104"},
+      {"letters, dash and underscore", "HN-41_a", "HN-41_a"},
+      {"32 characters", std::string(32, '7'), std::string(32, '7')},
+      {"33 characters", std::string(33, '7'), ""},
+      {"line break", "4101\n", ""},
+      {"NUL inside",
+       std::string("41\0"
+                   "01",
+                   5),
+       ""},
+      {"escape sequence", "\x1b[2J4101", ""},
+      {"blank", "41 01", ""},
+      {"form separators", "41&parent_id=0", ""},
+      {"Chinese", "四一", ""},
+      {"fraction", 41.5, ""},
+      {"empty", "", ""},
+      {"object", Value{{"id", 1}}, ""},
+      {"true", true, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(core::CityNameModel::modelWithDic(Value{{"village_id", c.given}})->village_id(), c.kept);
   }
 }
 

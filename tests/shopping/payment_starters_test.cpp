@@ -82,6 +82,12 @@ TEST_F(PaymentStartersTest, WeChatPaySendsThePrepayParametersOrShowsWhyNot) {
   objectCode["retcode"] = Value{{"v", 0}};
   Value textZero = good;
   textZero["retcode"] = "0";
+  // Codes that only read as 0 when taken loosely.
+  auto withCode = [&noCode](const Value& code) {
+    Value v = noCode;
+    v["retcode"] = code;
+    return v;
+  };
   Value hugeStamp = good;
   hugeStamp["timestamp"] = "99999999999";
   app.backend().onGet("/pub_v2/moved.php", [good](const FakeBackend::Request&) { return good; });
@@ -99,6 +105,13 @@ TEST_F(PaymentStartersTest, WeChatPaySendsThePrepayParametersOrShowsWhyNot) {
       {"null retcode", nullCode, "无结果"},
       {"object retcode", objectCode, "无结果"},
       {"text retcode 0", textZero, ""},
+      {"empty text retcode", withCode(""), "无结果"},
+      {"word retcode", withCode("abc"), "无结果"},
+      {"blank before 0", withCode(" 0"), "无结果"},
+      {"text fraction", withCode("0.5"), "无结果"},
+      {"text zero then word", withCode("0abc"), "无结果"},
+      {"fraction", withCode(0.5), "无结果"},
+      {"negative fraction", withCode(-0.9), "无结果"},
       {"not json", FakeBackend::Response::raw(200, "<html>", "text/html"), "服务器返回错误，未获取到json对象"},
       {"empty", FakeBackend::Response::raw(200, "", "text/plain"), "服务器返回错误"},
       {"missing field", missingSign, "服务器返回错误"},

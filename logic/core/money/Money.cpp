@@ -15,6 +15,9 @@ std::int64_t saturated(__int128 v) {
   return static_cast<std::int64_t>(v);
 }
 
+// Past this the amount is 0 or beyond the range either way.
+constexpr long long kMaxExponent = 1000000;
+
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
@@ -24,20 +27,45 @@ Money Money::parse(std::string_view text) {
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r')) ++i;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  __int128 cents = 0;
+  // The significant digits, and where the decimal point falls among them.
+  std::string digits;
+  long long point = 0;
   for (; i < text.size() && isDigit(text[i]); ++i) {
-    if (cents <= kMaxCents) cents = cents * 10 + (text[i] - '0');
+    if (digits.empty() && text[i] == '0') continue;
+    digits += text[i];
+    ++point;
   }
-  cents *= 100;
   if (i < text.size() && text[i] == '.') {
-    ++i;
-    int digits = 0;
-    for (; i < text.size() && isDigit(text[i]); ++i, ++digits) {
-      if (digits == 0) cents += (text[i] - '0') * 10;
-      if (digits == 1) cents += text[i] - '0';
-      if (digits == 2 && text[i] >= '5') cents += 1;
+    for (++i; i < text.size() && isDigit(text[i]); ++i) {
+      if (digits.empty() && text[i] == '0') {
+        --point;
+        continue;
+      }
+      digits += text[i];
     }
   }
+  // An exponent ("1e-05", "2E+3") moves the point; an "e" without digits after it ends the number.
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    std::size_t j = i + 1;
+    bool down = false;
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) down = text[j++] == '-';
+    if (j < text.size() && isDigit(text[j])) {
+      long long exponent = 0;
+      for (; j < text.size() && isDigit(text[j]); ++j) {
+        if (exponent < kMaxExponent) exponent = exponent * 10 + (text[j] - '0');
+      }
+      point += down ? -exponent : exponent;
+    }
+  }
+  if (digits.empty()) return Money();
+  // Whole cents are the digits before point + 2; the next one rounds half up.
+  const long long centDigits = point + 2;
+  __int128 cents = 0;
+  for (long long k = 0; k < centDigits && cents <= kMaxCents; ++k)
+    cents = cents * 10 + (k < static_cast<long long>(digits.size()) ? digits[static_cast<size_t>(k)] - '0' : 0);
+  if (centDigits >= 0 && centDigits < static_cast<long long>(digits.size()) &&
+      digits[static_cast<size_t>(centDigits)] >= '5')
+    cents += 1;
   return Money(saturated(negative ? -cents : cents));
 }
 

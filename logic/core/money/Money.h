@@ -13,9 +13,9 @@ class Money {
  public:
   Money() = default;
   static Money fromCents(std::int64_t cents) { return Money(cents); }
-  // A decimal text's leading number after blanks ("12.5", "-3", "0.125", "7元"); digits past the
-  // second decimal round half up (away from zero). No number reads as 0; values beyond the range
-  // saturate.
+  // A decimal text's leading number after blanks ("12.5", "-3", "0.125", "7元"), with any
+  // exponent ("1e-05", "1.5E+3"); digits past the second decimal round half up (away from zero).
+  // No number reads as 0; values beyond the range saturate.
   static Money parse(std::string_view text);
   // A number's value, or a text's as parse(); anything else is 0.
   static Money of(const Value& value);

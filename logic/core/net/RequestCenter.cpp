@@ -67,6 +67,8 @@ std::shared_ptr<sys::HttpClient> newClient(double timeout) {
   if (timeout > 0) client->setTimeout(timeout);
   client->setAcceptableContentTypes(acceptableTypes());
   client->setMaxAnswerBytes(Config::shared().maxAnswerBytes());
+  // A redirect elsewhere would carry the form (token, user id, password) to another server.
+  client->setSameOriginRedirects(true);
   return client;
 }
 

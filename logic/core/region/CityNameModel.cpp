@@ -4,6 +4,24 @@
 
 namespace core {
 
+namespace {
+
+// An id is stored and sent back as given, so only a plain one is kept: 1 to kMaxIdLength
+// ASCII letters, digits, '-' or '_'.
+constexpr size_t kMaxIdLength = 32;
+
+bool isPlainId(const std::string& id) {
+  if (id.empty() || id.size() > kMaxIdLength) return false;
+  for (char c : id) {
+    const bool plain =
+        (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '_';
+    if (!plain) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::shared_ptr<CityNameModel> CityNameModel::modelWithDic(const Value& dic) {
   auto model = std::make_shared<CityNameModel>();
   model->initWithDic(dic);
@@ -38,7 +56,8 @@ void CityNameModel::setValueForKey(const std::string& key, const Value& value) {
   if (!f) return;
   const bool isName = key.size() > 5 && key.compare(key.size() - 5, 5, "_name") == 0;
   if (!isName) {
-    *f = sys::textValue(value);
+    std::string id = value.is_string() || value.is_number() ? sys::textValue(value) : "";
+    *f = isPlainId(id) ? std::move(id) : "";
   } else if (value.is_string()) {
     // A name is shown, stored and sent: its control characters are kept escaped, so the entry
     // stays pickable.

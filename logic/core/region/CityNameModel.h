@@ -14,7 +14,8 @@ class CityNameModel {
   // Assigns every key of the entry to the field of the same name; other keys are ignored, and
   // a null or missing value leaves the field empty. A number is kept as its text. A name keeps
   // its control characters escaped (sys::appendEscaped); a name that is neither a text nor a
-  // number is empty.
+  // number is empty. An id is kept only when plain (1 to 32 ASCII letters, digits, '-' or '_'),
+  // else it is empty.
   void initWithDic(const Value& dic);
 
   // The field named `key`; null for a key without a field.

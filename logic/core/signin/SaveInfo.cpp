@@ -83,14 +83,14 @@ bool SaveInfo::isUsableSignIn(const Value& data) {
 
 bool SaveInfo::storeAnsweredSignIn(const Value& data) {
   if (!isUsableSignIn(data)) return false;
-  sys::UserDefaults::standard().setObjects({
+  // A sign-in that would not survive a restart is not taken at all.
+  return sys::UserDefaults::standard().commitObjects({
       {kTokenKey, sys::member(data, "token")},
       {kUserIdKey, sys::member(data, "member_id")},
       {kUserInfoKey, data},
       {kLoginNameKey, sys::member(data, "member_phone")},
       {kShopNameKey, sys::member(data, "shop_name")},
   });
-  return true;
 }
 
 bool SaveInfo::isUsableAvatarUrl(const Value& url) {

@@ -44,7 +44,8 @@ class SaveInfo {
   static bool isUsableSignIn(const Value& data);
   // Stores such a sign-in: token, user id, the whole "data" as the user information, login name
   // ("member_phone") and shop name, as the back end gave them, in one committed transaction.
-  // Answers false, storing nothing, when the sign-in is not usable.
+  // Answers false, storing nothing (in memory either), when the sign-in is not usable or cannot be
+  // written to the store.
   bool storeAnsweredSignIn(const Value& data);
 
   // Longest avatar address kept.
