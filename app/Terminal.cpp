@@ -1,11 +1,12 @@
 #include "app/Terminal.h"
 
+#include <unistd.h>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <map>
-#include <thread>
 
+#include "app/InputLines.h"
 #include "app/ScreenText.h"
 #include "app/Touch.h"
 
@@ -108,6 +109,7 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
 Terminal::Terminal(Options options, std::ostream& out) : options_(std::move(options)), out_(out) {}
 
 Terminal::~Terminal() {
+  input_.reset();
   if (backend_) backend_->stop();
 }
 
@@ -128,7 +130,7 @@ int Terminal::run() {
   }
 
   start();
-  if (!scripted_) startInputThread();
+  if (!scripted_) startInput();
   sys::RunLoop::main().post([this] {
     busy_ = true;
     settleThen(0);
@@ -173,13 +175,11 @@ void Terminal::start() {
   delegate_ = core::launchApplication();
 }
 
-void Terminal::startInputThread() {
-  std::thread([this] {
-    for (std::string line; std::getline(std::cin, line);) {
-      sys::RunLoop::main().post([this, line] { enqueue(line); });
-    }
-    sys::RunLoop::main().post([this] { inputEnded(); });
-  }).detach();
+void Terminal::startInput() {
+  // Each line waits its turn on the main queue, as a command typed while the app is busy does.
+  input_ = std::make_unique<InputLines>(
+      STDIN_FILENO, [this](std::string line) { sys::RunLoop::main().post([this, line] { enqueue(line); }); },
+      [this] { sys::RunLoop::main().post([this] { inputEnded(); }); });
 }
 
 void Terminal::enqueue(std::string line) {

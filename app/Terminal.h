@@ -28,6 +28,8 @@ class AppDelegate;
 
 namespace app {
 
+class InputLines;
+
 struct Options {
   std::string script;      // --script FILE
   double screenWidth = 0;  // --screen WxH (0: the platform's default)
@@ -52,7 +54,7 @@ class Terminal {
   friend const std::vector<CommandSpec>& commandTable();
 
   void start();
-  void startInputThread();
+  void startInput();
   void enqueue(std::string line);
   void inputEnded();
   void pump();
@@ -91,6 +93,7 @@ class Terminal {
   std::unique_ptr<shoptest::FakeBackend> backend_;
   std::shared_ptr<demo::DemoBackend> demo_;
   std::shared_ptr<core::AppDelegate> delegate_;
+  std::unique_ptr<InputLines> input_;
   std::deque<std::string> pending_;
   bool scripted_ = false;
   bool busy_ = false;
