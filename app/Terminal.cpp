@@ -330,6 +330,8 @@ bool Terminal::pull(const Command&) { return pullList(true); }
 bool Terminal::more(const Command&) { return pullList(false); }
 
 bool Terminal::pullList(bool down) {
+  moreWatch_.reset();
+  if (!down) moreWatch_.emplace(*ui::Application::shared().window());
   std::string note;
   if (!succeeded(app::pullList(*ui::Application::shared().window(), down, note))) return false;
   if (!note.empty()) out_ << note << "\n";
@@ -372,6 +374,9 @@ void Terminal::settleCheck() {
 }
 
 void Terminal::afterCommand() {
+  // A pull up whose answer held nothing more says so, as the pull after it would.
+  if (moreWatch_ && moreWatch_->endedList()) out_ << "(nothing more to load)\n";
+  moreWatch_.reset();
   printScreen();
   busy_ = false;
   if (!scripted_) printPrompt();

@@ -15,6 +15,7 @@
 #include "app/Commands.h"
 #include "app/ScreenText.h"
 #include "app/Settle.h"
+#include "app/Touch.h"
 
 namespace shoptest {
 class FakeBackend;
@@ -99,6 +100,7 @@ class Terminal {
   bool busy_ = false;
   bool inputDone_ = false;
   bool quitting_ = false;
+  std::optional<MoreWatch> moreWatch_;  // the last "more", until the screen after it
   Printed printed_;
   double launchedAt_ = 0;
   Settle settle_;
