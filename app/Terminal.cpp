@@ -89,7 +89,7 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
     } else if (arg == "--backend") {
       auto v = value("--backend");
       if (!v) return std::nullopt;
-      if (!sys::isWebAddress(*v)) {
+      if (!sys::isWebAddress(*v) || !v->ends_with("/index.php")) {
         error = "--backend takes an http:// or https:// address ending in /index.php";
         return std::nullopt;
       }
@@ -259,7 +259,7 @@ const std::vector<CommandSpec>& commandTable() {
         {"scroll up", "scroll it up by about one screen"},
         {"scroll X", "scroll until the row or element X is in view (its text, as for tap)"}},
        &T::scroll},
-      {"back", A::None, {{"back", "go back one screen"}}, &T::back},
+      {"back", A::None, {{"back", "go back one screen (on the image picker: cancel it)"}}, &T::back},
       {"tab",
        A::Name,
        {{"tab N", "switch to tab N (1 to 4) or to the tab with that title"}},
@@ -269,9 +269,9 @@ const std::vector<CommandSpec>& commandTable() {
       {"more", A::None, {{"more", "scroll the list to its end and pull it up to load more"}}, &T::more},
       {"alert",
        A::Name,
-       {{"alert TITLE", "tap the button TITLE of the dialog on screen"}},
+       {{"alert TITLE", "tap the button TITLE of the dialog on screen (its number names it too)"}},
        &T::alert,
-       "\"alert\" needs the title of a dialog button, e.g. \"alert 确定\"."},
+       "\"alert\" needs the title or number of a dialog button, e.g. \"alert 确定\"."},
       {"pick",
        A::Name,
        {{"pick FILE", "give the image picker on screen the picture FILE (a PNG or JPEG file; ~/ is your home folder)"}},

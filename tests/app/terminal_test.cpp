@@ -829,6 +829,31 @@ TEST(TerminalCommands, PickExpandsTheHomeFolder) {
   for (const auto& [given, expanded] : cases) EXPECT_EQ(app::expandHome(given), expanded) << given;
 }
 
+TEST(TerminalCommands, BackendTakesAWebAddressEndingInIndexPhp) {
+  const std::string refused = "--backend takes an http:// or https:// address ending in /index.php";
+  struct Case {
+    std::string address;
+    std::string error;  // empty: taken
+  };
+  const Case cases[] = {
+      {"http://shop.example.com/index.php", ""},
+      {"https://127.0.0.1:8080/shop/index.php", ""},
+      {"http://shop.example.com", refused},
+      {"http://shop.example.com/", refused},
+      {"http://shop.example.com/index.php/app", refused},
+      {"ftp://shop.example.com/index.php", refused},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.address);
+    std::string error;
+    std::string program = "shopclient", flag = "--backend", address = c.address;
+    char* argv[] = {program.data(), flag.data(), address.data()};
+    auto options = app::parseOptions(3, argv, error);
+    EXPECT_EQ(options.has_value(), c.error.empty());
+    EXPECT_EQ(error, c.error);
+  }
+}
+
 TEST(TerminalCommands, ScreenSizeOutOfRangeSaysTheRange) {
   struct Case {
     std::string size;
