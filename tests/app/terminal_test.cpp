@@ -829,6 +829,15 @@ TEST(TerminalCommands, PickExpandsTheHomeFolder) {
   for (const auto& [given, expanded] : cases) EXPECT_EQ(app::expandHome(given), expanded) << given;
 }
 
+// The command line's error for one option and its value; empty when both are taken.
+std::string optionError(std::string flag, std::string value) {
+  std::string error, program = "shopclient";
+  char* argv[] = {program.data(), flag.data(), value.data()};
+  auto options = app::parseOptions(3, argv, error);
+  EXPECT_EQ(options.has_value(), error.empty());
+  return error;
+}
+
 TEST(TerminalCommands, BackendTakesAWebAddressEndingInIndexPhp) {
   const std::string refused = "--backend takes an http:// or https:// address ending in /index.php";
   struct Case {
@@ -845,12 +854,7 @@ TEST(TerminalCommands, BackendTakesAWebAddressEndingInIndexPhp) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.address);
-    std::string error;
-    std::string program = "shopclient", flag = "--backend", address = c.address;
-    char* argv[] = {program.data(), flag.data(), address.data()};
-    auto options = app::parseOptions(3, argv, error);
-    EXPECT_EQ(options.has_value(), c.error.empty());
-    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(optionError("--backend", c.address), c.error);
   }
 }
 
@@ -868,12 +872,7 @@ TEST(TerminalCommands, ScreenSizeOutOfRangeSaysTheRange) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.size);
-    std::string error;
-    std::string program = "shopclient", flag = "--screen", size = c.size;
-    char* argv[] = {program.data(), flag.data(), size.data()};
-    auto options = app::parseOptions(3, argv, error);
-    EXPECT_EQ(options.has_value(), c.error.empty());
-    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(optionError("--screen", c.size), c.error);
   }
 }
 
