@@ -1,12 +1,13 @@
 #include "app/Terminal.h"
 
+#include <unistd.h>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <map>
-#include <thread>
 
 #include "app/DataFolder.h"
+#include "app/InputLines.h"
 #include "app/ScreenText.h"
 #include "app/Touch.h"
 
@@ -90,7 +91,7 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
     } else if (arg == "--backend") {
       auto v = value("--backend");
       if (!v) return std::nullopt;
-      if (!sys::isWebAddress(*v)) {
+      if (!sys::isWebAddress(*v) || !v->ends_with("/index.php")) {
         error = "--backend takes an http:// or https:// address ending in /index.php";
         return std::nullopt;
       }
@@ -110,6 +111,7 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
 Terminal::Terminal(Options options, std::ostream& out) : options_(std::move(options)), out_(out) {}
 
 Terminal::~Terminal() {
+  input_.reset();
   if (backend_) backend_->stop();
 }
 
@@ -134,7 +136,7 @@ int Terminal::run() {
   }
 
   start();
-  if (!scripted_) startInputThread();
+  if (!scripted_) startInput();
   sys::RunLoop::main().post([this] {
     busy_ = true;
     settleThen(0);
@@ -178,13 +180,11 @@ void Terminal::start() {
   delegate_ = core::launchApplication();
 }
 
-void Terminal::startInputThread() {
-  std::thread([this] {
-    for (std::string line; std::getline(std::cin, line);) {
-      sys::RunLoop::main().post([this, line] { enqueue(line); });
-    }
-    sys::RunLoop::main().post([this] { inputEnded(); });
-  }).detach();
+void Terminal::startInput() {
+  // Each line waits its turn on the main queue, as a command typed while the app is busy does.
+  input_ = std::make_unique<InputLines>(
+      STDIN_FILENO, [this](std::string line) { sys::RunLoop::main().post([this, line] { enqueue(line); }); },
+      [this] { sys::RunLoop::main().post([this] { inputEnded(); }); });
 }
 
 void Terminal::enqueue(std::string line) {
@@ -264,7 +264,7 @@ const std::vector<CommandSpec>& commandTable() {
         {"scroll up", "scroll it up by about one screen"},
         {"scroll X", "scroll until the row or element X is in view (its text, as for tap)"}},
        &T::scroll},
-      {"back", A::None, {{"back", "go back one screen"}}, &T::back},
+      {"back", A::None, {{"back", "go back one screen (on the image picker: cancel it)"}}, &T::back},
       {"tab",
        A::Name,
        {{"tab N", "switch to tab N (1 to 4) or to the tab with that title"}},
@@ -274,9 +274,9 @@ const std::vector<CommandSpec>& commandTable() {
       {"more", A::None, {{"more", "scroll the list to its end and pull it up to load more"}}, &T::more},
       {"alert",
        A::Name,
-       {{"alert TITLE", "tap the button TITLE of the dialog on screen"}},
+       {{"alert TITLE", "tap the button TITLE of the dialog on screen (its number names it too)"}},
        &T::alert,
-       "\"alert\" needs the title of a dialog button, e.g. \"alert 确定\"."},
+       "\"alert\" needs the title or number of a dialog button, e.g. \"alert 确定\"."},
       {"pick",
        A::Name,
        {{"pick FILE", "give the image picker on screen the picture FILE (a PNG or JPEG file; ~/ is your home folder)"}},
@@ -335,6 +335,8 @@ bool Terminal::pull(const Command&) { return pullList(true); }
 bool Terminal::more(const Command&) { return pullList(false); }
 
 bool Terminal::pullList(bool down) {
+  moreWatch_.reset();
+  if (!down) moreWatch_.emplace(*ui::Application::shared().window());
   std::string note;
   if (!succeeded(app::pullList(*ui::Application::shared().window(), down, note))) return false;
   if (!note.empty()) out_ << note << "\n";
@@ -377,6 +379,9 @@ void Terminal::settleCheck() {
 }
 
 void Terminal::afterCommand() {
+  // A pull up whose answer held nothing more says so, as the pull after it would.
+  if (moreWatch_ && moreWatch_->endedList()) out_ << "(nothing more to load)\n";
+  moreWatch_.reset();
   printScreen();
   busy_ = false;
   if (!scripted_) printPrompt();

@@ -15,6 +15,7 @@
 #include "app/Commands.h"
 #include "app/ScreenText.h"
 #include "app/Settle.h"
+#include "app/Touch.h"
 
 namespace demo {
 class DemoBackend;
@@ -25,6 +26,8 @@ class AppDelegate;
 }
 
 namespace app {
+
+class InputLines;
 
 struct Options {
   std::string script;      // --script FILE
@@ -50,7 +53,7 @@ class Terminal {
   friend const std::vector<CommandSpec>& commandTable();
 
   void start();
-  void startInputThread();
+  void startInput();
   void enqueue(std::string line);
   void inputEnded();
   void pump();
@@ -89,11 +92,13 @@ class Terminal {
   std::unique_ptr<demo::Server> backend_;
   std::shared_ptr<demo::DemoBackend> demo_;
   std::shared_ptr<core::AppDelegate> delegate_;
+  std::unique_ptr<InputLines> input_;
   std::deque<std::string> pending_;
   bool scripted_ = false;
   bool busy_ = false;
   bool inputDone_ = false;
   bool quitting_ = false;
+  std::optional<MoreWatch> moreWatch_;  // the last "more", until the screen after it
   Printed printed_;
   double launchedAt_ = 0;
   Settle settle_;

@@ -11,6 +11,7 @@
 #include "platform/ui/Alert.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/Gesture.h"
 #include "platform/ui/ImagePicker.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Outline.h"
@@ -67,19 +68,6 @@ bool underDialog(const ui::Window& window, const ui::View& view) {
     for (const auto& dialog : shown)
       if (v == dialog.get()) return false;
   return true;
-}
-
-// The centre of the last view of `path`, in the coordinates of the first.
-ui::Point centreAlong(const std::vector<const ui::View*>& path) {
-  if (path.empty()) return {};
-  const ui::Rect b = path.back()->bounds();
-  ui::Point p{b.x() + b.width() / 2, b.y() + b.height() / 2};
-  for (size_t i = path.size() - 1; i > 0; --i) {
-    const ui::Rect f = path[i]->frame();
-    const ui::Rect bounds = path[i]->bounds();
-    p = {p.x - bounds.x() + f.x(), p.y - bounds.y() + f.y()};
-  }
-  return p;
 }
 
 // The numbered element a touch on `view` reaches instead of it: one beside it (same parent, in
@@ -142,34 +130,49 @@ std::string whyNoTouches(const ui::Window& window, const ui::View& view) {
   return "";
 }
 
+// The numbered element a person means by a text beside it: one on the same line (its height
+// spans the text's middle), the nearest along the line; none when the line holds none.
+const ui::OutlineItem* besideOnLine(const ui::Window& window, const std::vector<ui::OutlineItem>& items,
+                                    const ui::View& view) {
+  const ui::Rect r = view.convertRect(view.bounds(), &window);
+  const double middle = r.y() + r.height() / 2;
+  const ui::OutlineItem* nearest = nullptr;
+  double best = 0;
+  for (const auto& other : items) {
+    auto v = other.number > 0 && other.activate ? other.view.lock() : nullptr;
+    if (!v || v.get() == &view || !v->acceptsTouches()) continue;
+    const ui::Rect o = v->convertRect(v->bounds(), &window);
+    if (o.height() <= 0 || middle < o.y() || middle >= o.y() + o.height()) continue;
+    const double gap = std::max({0.0, o.x() - (r.x() + r.width()), r.x() - (o.x() + o.width())});
+    if (!nearest || gap < best) nearest = &other, best = gap;
+  }
+  return nearest;
+}
+
 // Why a tap on the element did nothing, and what to tap instead.
 std::string whyNoTap(const ui::Window& window, const std::vector<ui::OutlineItem>& items, const ui::OutlineItem* item,
                      const ui::View& view, const std::string& name) {
   const std::string shown = "\"" + shownName(item, name) + "\"";
   if (view.isHidden() || (item && item->hasState("hidden"))) return shown + " is hidden.";
   if (item && item->hasState("disabled")) return shown + " is disabled.";
-  // The nearest numbered element.
-  const ui::Point centre = centreAlong(pathTo(window, view));
-  const ui::OutlineItem* nearest = nullptr;
-  double best = 0;
-  for (const auto& other : items) {
-    auto v = other.number > 0 ? other.view.lock() : nullptr;
-    if (!v) continue;
-    const ui::Point p = centreAlong(pathTo(window, *v));
-    const double d = (p.x - centre.x) * (p.x - centre.x) + (p.y - centre.y) * (p.y - centre.y);
-    if (!nearest || d < best) {
-      nearest = &other;
-      best = d;
-    }
-  }
-  const std::string what = shown + " is a " + itemKindWord(item);
-  if (!nearest) return what + " and does nothing when tapped.";
-  return what + "; tap the " + kindWord(nearest->kind) + " beside it: [" + std::to_string(nearest->number) + "]";
+  const bool title = item && item->kind == "NavigationBar";
+  const std::string what = shown + (title ? " is the navigation bar's title" : " is a " + itemKindWord(item));
+  const ui::OutlineItem* beside = besideOnLine(window, items, view);
+  if (!beside) return what + " and does nothing when tapped.";
+  return what + "; tap the " + kindWord(beside->kind) + " beside it: [" + std::to_string(beside->number) + "]";
 }
 
 // Whether the element has an action of its own (a control, a view with a tap gesture).
 bool hasOwnAction(const ui::OutlineItem* item, const ui::View& view) {
   return (item && !item->actions.empty()) || dynamic_cast<const ui::Control*>(&view) != nullptr;
+}
+
+// Whether a tap on the view does anything: a control, a text view or a tap gesture.
+bool reactsToTap(const ui::View& view) {
+  if (dynamic_cast<const ui::Control*>(&view) || dynamic_cast<const ui::TextView*>(&view)) return true;
+  for (const auto& g : view.gestureRecognizers())
+    if (g->isEnabled() && dynamic_cast<const ui::TapGestureRecognizer*>(g.get())) return true;
+  return false;
 }
 
 // The tab bar controller whose tabs are on screen: none while a presented screen covers it.
@@ -266,6 +269,48 @@ std::string ignoredTapText(const ui::OutlineItem* item, const std::string& name)
          "\" ignored the tap: it takes one tap each half second (\"wait 1\", then tap it again).";
 }
 
+// Moves each list from its top down, a screen at a time, until the element named shows; answers
+// whether it did. With `keep` the list stays with the element wholly in view, else every list
+// goes back to where it was.
+bool searchLists(const ui::Window& window, const std::vector<std::shared_ptr<ui::ScrollView>>& views,
+                 const std::string& name, bool keep) {
+  for (const auto& scroll : views) {
+    const double start = scroll->contentOffset().y;
+    dragTo(*scroll, scroll->minimumContentOffset().y);
+    for (;;) {
+      auto inside = itemsInside(ui::outlineItems(window), *scroll);
+      if (const ui::OutlineItem* item = ui::findItem(inside, name)) {
+        if (!keep) dragTo(*scroll, start);
+        else if (auto v = item->view.lock()) bringIntoView(*scroll, *v);
+        return true;
+      }
+      if (!moreBelow(*scroll)) break;
+      const double y = scroll->contentOffset().y;
+      dragTo(*scroll, y + screenStep(*scroll));
+      // A list a finger cannot move (touches off, no height) ends its search.
+      if (scroll->contentOffset().y <= y) break;
+    }
+    dragTo(*scroll, start);
+  }
+  return false;
+}
+
+// The title of the dialog button numbered `number` in the outline; empty when none is.
+std::string dialogButtonNumbered(const ui::Window& window, const std::string& number) {
+  for (const auto& item : ui::outlineItems(window))
+    if (item.number > 0 && std::to_string(item.number) == number && !item.texts.empty() &&
+        (item.kind == "AlertAction" || item.kind == "AlertButton" || item.kind == "SheetButton"))
+      return item.texts.front();
+  return "";
+}
+
+// The image picker presented on screen, if any.
+std::shared_ptr<ui::ImagePickerController> presentedPicker(const ui::Window& window) {
+  for (auto vc = window.rootViewController(); vc; vc = vc->presentedViewController())
+    if (auto picker = std::dynamic_pointer_cast<ui::ImagePickerController>(vc)) return picker;
+  return nullptr;
+}
+
 }  // namespace
 
 std::shared_ptr<ui::View> resolveView(const ui::Window& window, const std::string& name) {
@@ -287,6 +332,8 @@ std::string tapElement(const ui::Window& window, const std::string& name) {
     return guard.ignored() ? ignoredTapText(item, name) : "";
   }
   auto view = item ? item->view.lock() : namedInView(window, name);
+  if (!view && !dialogShown(window) && searchLists(window, upAndDownScrollViews(window), name, false))
+    return "\"" + name + "\" is out of view: \"scroll " + name + "\" brings it into view, then tap it.";
   if (!view) return noElementText(name);
   if (underDialog(window, *view)) return kDialogFirst;
   if (hasOwnAction(item, *view)) {
@@ -301,7 +348,7 @@ std::string tapElement(const ui::Window& window, const std::string& name) {
     cover->activate();  // a finger on the text lands on the element over or around it
     return "";
   }
-  if (ui::test::tap(view)) return "";
+  if (reactsToTap(*view) && ui::test::tap(view)) return "";
   return whyNoTap(window, items, item, *view, name);
 }
 
@@ -378,6 +425,28 @@ std::string swipeDeleteRow(const ui::Window& window, const std::string& number) 
   return "";
 }
 
+std::shared_ptr<ui::ScrollView> pulledList(const ui::Window& window, bool down) {
+  auto screen = window.topScreenController();
+  if (!screen) return nullptr;
+  return ui::test::findScrollView(*screen->view(), [down](const ui::ScrollView& s) {
+    return down ? s.refreshHeader() != nullptr : s.refreshFooter() != nullptr;
+  });
+}
+
+bool loadedAll(const ui::ScrollView& scroll) {
+  auto footer = scroll.refreshFooter();
+  return footer && footer->state() == ui::RefreshState::NoMoreData;
+}
+
+MoreWatch::MoreWatch(const ui::Window& window) {
+  if (auto list = pulledList(window, false); list && !loadedAll(*list)) list_ = list;
+}
+
+bool MoreWatch::endedList() const {
+  auto list = list_.lock();
+  return list && loadedAll(*list);
+}
+
 bool moreAbove(const ui::ScrollView& scroll) {
   return scroll.contentOffset().y > scroll.minimumContentOffset().y + 0.5;
 }
@@ -405,13 +474,7 @@ RowsInView rowsInView(ui::TableView& table) {
 std::string pullList(const ui::Window& window, bool down, std::string& note) {
   note.clear();
   if (dialogShown(window)) return kDialogFirst;
-  auto screen = window.topScreenController();
-  std::shared_ptr<ui::ScrollView> scroll;
-  if (screen) {
-    scroll = ui::test::findScrollView(*screen->view(), [down](const ui::ScrollView& s) {
-      return down ? s.refreshHeader() != nullptr : s.refreshFooter() != nullptr;
-    });
-  }
+  auto scroll = pulledList(window, down);
   if (!scroll) return down ? "Nothing on this screen can be pulled to refresh." : "Nothing on this screen loads more.";
   auto table = std::dynamic_pointer_cast<ui::TableView>(scroll);
   const RowsInView before = table ? rowsInView(*table) : RowsInView{};
@@ -436,8 +499,9 @@ std::string scrollScreen(const ui::Window& window, bool down) {
   if (views.empty()) return "Nothing on this screen scrolls: all of it is in view.";
   ui::ScrollView& scroll = *views.front();
   if (down && !moreBelow(scroll)) {
-    return scroll.refreshFooter() ? "The list is at its end: \"more\" loads more, if there is more."
-                                  : "The screen is at its end: nothing more below.";
+    if (!scroll.refreshFooter()) return "The screen is at its end: nothing more below.";
+    return loadedAll(scroll) ? "The list is at its end: nothing more to load."
+                             : "The list is at its end: \"more\" loads more, if there is more.";
   }
   if (!down && !moreAbove(scroll)) return "The screen is at its top: nothing more above.";
   const double y = scroll.contentOffset().y;
@@ -455,24 +519,7 @@ std::string scrollToElement(const ui::Window& window, const std::string& name) {
       return "";
     }
   }
-  // A finger moves each list from its top down until the element shows.
-  for (const auto& scroll : views) {
-    const double start = scroll->contentOffset().y;
-    dragTo(*scroll, scroll->minimumContentOffset().y);
-    for (;;) {
-      auto inside = itemsInside(ui::outlineItems(window), *scroll);
-      if (const ui::OutlineItem* item = ui::findItem(inside, name)) {
-        if (auto v = item->view.lock()) bringIntoView(*scroll, *v);
-        return "";
-      }
-      if (!moreBelow(*scroll)) break;
-      const double y = scroll->contentOffset().y;
-      dragTo(*scroll, y + screenStep(*scroll));
-      // A list a finger cannot move (touches off, no height) ends its search.
-      if (scroll->contentOffset().y <= y) break;
-    }
-    dragTo(*scroll, start);
-  }
+  if (searchLists(window, views, name, true)) return "";
   if (views.empty()) return noElementText(name);
   return "There is no element \"" + name + "\" on this screen, from the top of its list to the end of what is " +
          "loaded (\"more\" loads more, where a list has more).";
@@ -482,6 +529,8 @@ std::string answerDialog(const ui::Window& window, const std::string& title) {
   const auto shown = ui::test::dialogs(window);
   if (shown.empty()) return "There is no dialog on screen.";
   if (ui::test::alertAction(window, title)) return "";
+  const std::string button = dialogButtonNumbered(window, title);
+  if (!button.empty() && ui::test::alertAction(window, button)) return "";
   const auto& top = shown.back();
   for (size_t i = 0; i < top.buttons.size(); ++i)
     if (top.buttons[i] == title && i < top.enabled.size() && !top.enabled[i])
@@ -491,6 +540,9 @@ std::string answerDialog(const ui::Window& window, const std::string& title) {
 
 std::string goBack(const ui::Window& window) {
   if (dialogShown(window)) return kDialogFirst;
+  // The picker's way back is its cancel button.
+  if (auto picker = presentedPicker(window))
+    return ui::test::cancelPicker(*picker) ? "" : "The picker cannot be cancelled.";
   if (auto screen = window.topScreenController()) {
     if (auto left = screen->navigationItem().leftBarButtonItem()) {
       if (auto custom = left->customView()) {
@@ -532,10 +584,7 @@ std::string selectTab(const ui::Window& window, const std::string& tab) {
 }
 
 std::string pickPicture(const ui::Window& window, const std::string& file) {
-  std::shared_ptr<ui::ImagePickerController> picker;
-  for (auto vc = window.rootViewController(); vc && !picker; vc = vc->presentedViewController()) {
-    picker = std::dynamic_pointer_cast<ui::ImagePickerController>(vc);
-  }
+  auto picker = presentedPicker(window);
   if (!picker) return "There is no image picker on screen: open one first (for example by tapping the avatar).";
   const std::string path = expandHome(file);
   std::ifstream in(path, std::ios::binary);

@@ -44,6 +44,23 @@ std::string swipeDeleteRow(const ui::Window& window, const std::string& number);
 // when the pull up passed rows that were never in view on its way to the end.
 std::string pullList(const ui::Window& window, bool down, std::string& note);
 
+// The top screen's first list in view that a pull down refreshes (`down`) or a pull up loads more of.
+std::shared_ptr<ui::ScrollView> pulledList(const ui::Window& window, bool down);
+
+// Whether the list has told its footer there is nothing more to load.
+bool loadedAll(const ui::ScrollView& scroll);
+
+// Watches the list a pull up acts on, when it could still load more: its answer may end the list.
+class MoreWatch {
+ public:
+  explicit MoreWatch(const ui::Window& window);
+  // Whether the list now says there is nothing more to load.
+  bool endedList() const;
+
+ private:
+  std::weak_ptr<ui::ScrollView> list_;
+};
+
 // Scrolls the top screen's list or page (its first scroll view in view that scrolls up and
 // down) by about one screen, as a finger's drag would.
 std::string scrollScreen(const ui::Window& window, bool down);

@@ -1,5 +1,3 @@
-#include <cstdio>
-#include <cstdlib>
 #include <iostream>
 
 #include "app/Terminal.h"
@@ -21,7 +19,5 @@ int main(int argc, char** argv) {
     code = terminal.run();
   }
   std::cout.flush();
-  std::fflush(nullptr);
-  // The input thread may still be blocked reading the terminal; leave without unwinding it.
-  std::_Exit(code);
+  return code;
 }

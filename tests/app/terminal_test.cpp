@@ -162,12 +162,6 @@ class TerminalScreenTest : public ::testing::Test {
 
 TEST_F(TerminalScreenTest, ATextTapsTheElementOverItOrSaysWhatToTapInstead) {
   launchSignedIn();
-  // A label with no element over it: the answer names the numbered element beside it.
-  std::string why = tap("非转基因 健康烹饪");
-  EXPECT_TRUE(
-      std::regex_search(why, std::regex(R"(^"非转基因 健康烹饪" is a label; tap the button beside it: \[\d+\]$)")))
-      << why;
-  EXPECT_THAT(why, Not(HasSubstr("disabled")));
   EXPECT_THAT(tap("没有这个"), HasSubstr("There is no element \"没有这个\""));
 
   // The categories page: a section header's title taps its header, which opens that class's list.
@@ -179,6 +173,65 @@ TEST_F(TerminalScreenTest, ATextTapsTheElementOverItOrSaysWhatToTapInstead) {
   ASSERT_TRUE(list) << app.outline();
   EXPECT_EQ(list->gc_id(), "12");
   EXPECT_THAT(tap("tipView"), "\"tipView\" is hidden.");
+}
+
+// A text that does nothing names the numbered element on its line (the nearest along it), or none.
+TEST_F(TerminalScreenTest, AHintNamesTheElementOnTheTextsLineOrNone) {
+  app.setScreenSize(320, 568);
+  launchSignedIn();
+  struct Case {
+    const char* name;
+    std::function<void()> open;
+    std::string text;
+    std::string beside;  // the text of the element named; empty: none is
+  };
+  const Case cases[] = {
+      {"the home carousel's picture", [] {}, "carouselImage", ""},
+      {"a section title over a row of goods", [] {}, "非转基因 健康烹饪", ""},
+      {"the orders' title beside its see-all button", [&] { showTab(3); }, "我的订单", "查看全部订单 >"},
+      {"a row of the account page without an action", [&] { ASSERT_EQ(tap("topViewClick:"), ""); }, "账户名", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.open();
+    const std::string why = app::tapElement(app.window(), c.text);
+    if (c.beside.empty()) {
+      EXPECT_THAT(why, ::testing::EndsWith(" and does nothing when tapped.")) << why;
+      continue;
+    }
+    auto items = ui::outlineItems(app.window());
+    const ui::OutlineItem* meant = ui::findItem(items, c.beside);
+    ASSERT_TRUE(meant && meant->number > 0) << app.outline();
+    EXPECT_THAT(why, ::testing::EndsWith(" beside it: [" + std::to_string(meant->number) + "]")) << why;
+  }
+}
+
+TEST_F(TerminalScreenTest, ATapOnANavigationBarTitleOrARowOutOfViewSaysSo) {
+  app.setScreenSize(320, 568);
+  launchSignedIn();
+  showTab(3);
+  EXPECT_EQ(tap("个人中心"), "\"个人中心\" is the navigation bar's title and does nothing when tapped.");
+  showTab(2);
+  ASSERT_EQ(numberOf("Row", "2.1"), "") << "the cart's last row starts out of view";
+  std::string lastName;
+  if (auto table = shoptest::findScrollView(*app.screen()->view(), [](const ui::ScrollView& s) {
+        return dynamic_cast<const ui::TableView*>(&s) != nullptr;
+      })) {
+    const double top = table->contentOffset().y;
+    ASSERT_EQ(app::scrollScreen(app.window(), true), "");
+    settle();
+    ASSERT_EQ(app::scrollScreen(app.window(), true), "");
+    settle();
+    for (const auto& item : ui::outlineItems(app.window()))
+      if (item.kind == "Row" && item.name == "2.1" && !item.texts.empty()) lastName = item.texts.front();
+    while (app::scrollScreen(app.window(), false).empty()) settle();
+    ASSERT_EQ(table->contentOffset().y, top);
+  }
+  ASSERT_NE(lastName, "");
+  EXPECT_EQ(tap(lastName),
+            "\"" + lastName + "\" is out of view: \"scroll " + lastName + "\" brings it into view, then tap it.");
+  EXPECT_EQ(numberOf("Row", "2.1"), "") << "the list is left where it was";
+  EXPECT_EQ(app::className(*app.screen()), "ShoppingCartVC");
 }
 
 TEST_F(TerminalScreenTest, AControlThatTakesNoTouchesSaysSoInsteadOfPointingElsewhere) {
@@ -365,8 +418,14 @@ TEST_F(TerminalScreenTest, WhileADialogIsOpenNothingUnderItIsReached) {
   EXPECT_EQ(app.toasts().size(), toasts);
   EXPECT_EQ(app::className(*app.screen()), "ShoppingCartVC");
 
-  ASSERT_TRUE(ui::test::alertAction(app.window(), "取消"));
+  // A dialog button is named by its number too, as tap names it.
+  std::string cancelNumber;
+  for (const auto& item : ui::outlineItems(app.window()))
+    if (item.kind == "AlertAction" && !item.texts.empty() && item.texts.front() == "取消")
+      cancelNumber = std::to_string(item.number);
+  ASSERT_EQ(app::answerDialog(app.window(), cancelNumber), "") << app.outline();
   settle();
+  EXPECT_TRUE(ui::test::dialogs(app.window()).empty());
   EXPECT_EQ(tap("settlementButton:"), "");
   EXPECT_EQ(app.toastTexts().back(), "请选择商品") << "with the dialog closed the cart is reached again";
 
@@ -438,6 +497,10 @@ TEST_F(TerminalScreenTest, PickHandsAPngOrJpegToThePresentedPicker) {
   }
   EXPECT_EQ(delegate->picked, std::vector<std::string>{good});
   EXPECT_TRUE(app::isPngOrJpeg("\xff\xd8\xff\xe0"));
+  // Back does what the picker's cancel does: it closes.
+  EXPECT_EQ(app::goBack(app.window()), "");
+  settle();
+  EXPECT_FALSE(app.screen()->presentedViewController()) << app.outline();
 }
 
 TEST_F(TerminalScreenTest, PrintsEachToastOnceAndOutsideTextsEscaped) {
@@ -596,17 +659,22 @@ TEST_F(TerminalScreenTest, ScrollAndMoreShowEveryOrderOfTheOrderCentre) {
 
   // A person who scrolls to the end before each "more" sees every order.
   std::set<std::string> numbers;
+  int endings = 0;
   for (int step = 0; step < 200; ++step) {
     seen(numbers);
     if (app::scrollScreen(app.window(), true).empty()) {
       settle();
       continue;
     }
+    app::MoreWatch watch(app.window());
     ASSERT_EQ(app::pullList(app.window(), false, note), "");
     EXPECT_THAT(note, Not(HasSubstr("passed"))) << "at the end of the list nothing is passed";
     settle();
+    endings += watch.endedList() ? 1 : 0;
     if (note == "(nothing more to load)") break;
   }
+  EXPECT_EQ(endings, 1) << "the \"more\" whose answer held nothing more says so";
+  EXPECT_EQ(app::scrollScreen(app.window(), true), "The list is at its end: nothing more to load.");
   // 26 orders; the first two share one payment number.
   EXPECT_EQ(numbers.size(), 25u) << ::testing::PrintToString(numbers);
   auto centre = app.screenAs<shopping::AllShopViewController>();
@@ -761,6 +829,35 @@ TEST(TerminalCommands, PickExpandsTheHomeFolder) {
   for (const auto& [given, expanded] : cases) EXPECT_EQ(app::expandHome(given), expanded) << given;
 }
 
+// The command line's error for one option and its value; empty when both are taken.
+std::string optionError(std::string flag, std::string value) {
+  std::string error, program = "shopclient";
+  char* argv[] = {program.data(), flag.data(), value.data()};
+  auto options = app::parseOptions(3, argv, error);
+  EXPECT_EQ(options.has_value(), error.empty());
+  return error;
+}
+
+TEST(TerminalCommands, BackendTakesAWebAddressEndingInIndexPhp) {
+  const std::string refused = "--backend takes an http:// or https:// address ending in /index.php";
+  struct Case {
+    std::string address;
+    std::string error;  // empty: taken
+  };
+  const Case cases[] = {
+      {"http://shop.example.com/index.php", ""},
+      {"https://127.0.0.1:8080/shop/index.php", ""},
+      {"http://shop.example.com", refused},
+      {"http://shop.example.com/", refused},
+      {"http://shop.example.com/index.php/app", refused},
+      {"ftp://shop.example.com/index.php", refused},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.address);
+    EXPECT_EQ(optionError("--backend", c.address), c.error);
+  }
+}
+
 TEST(TerminalCommands, ScreenSizeOutOfRangeSaysTheRange) {
   struct Case {
     std::string size;
@@ -775,12 +872,7 @@ TEST(TerminalCommands, ScreenSizeOutOfRangeSaysTheRange) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.size);
-    std::string error;
-    std::string program = "shopclient", flag = "--screen", size = c.size;
-    char* argv[] = {program.data(), flag.data(), size.data()};
-    auto options = app::parseOptions(3, argv, error);
-    EXPECT_EQ(options.has_value(), c.error.empty());
-    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(optionError("--screen", c.size), c.error);
   }
 }
 
