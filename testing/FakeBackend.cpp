@@ -27,6 +27,33 @@ namespace {
 
 constexpr const char* kCallPrefix = "/index.php/";
 
+uint16_t portOf(const sockaddr_storage& address) {
+  if (address.ss_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
+  if (address.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6&>(address).sin6_port);
+  return 0;
+}
+
+// The server's socket of the connection from `remotePort` to `localPort` (-1 when none): the
+// server library does not hand it to handlers.
+int connectionSocket(int localPort, int remotePort) {
+  for (int fd = 0; fd < 4096; ++fd) {
+    sockaddr_storage local{}, peer{};
+    socklen_t localLength = sizeof local, peerLength = sizeof peer;
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLength) != 0) continue;
+    if (portOf(local) != localPort) continue;
+    if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0) continue;
+    if (portOf(peer) == remotePort) return fd;
+  }
+  return -1;
+}
+
+// The client closed its end (a read would find the end of the stream).
+bool peerClosed(int sock) {
+  if (sock < 0) return false;
+  char byte = 0;
+  return recv(sock, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+}
+
 int hexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -193,7 +220,8 @@ FakeBackend::FakeBackend(Options options) : impl_(std::make_unique<Impl>()), kee
       res.status = 404;
       return;
     }
-    if (waitWhileHeld(request.path)) {
+    request.remotePort = req.remote_port;
+    if (waitWhileHeld(request.path, request.remotePort)) {
       res.status = 503;
       return;
     }
@@ -342,7 +370,7 @@ void FakeBackend::releaseLocked(const std::string& path) {
   }
 }
 
-bool FakeBackend::waitWhileHeld(const std::string& path) {
+bool FakeBackend::waitWhileHeld(const std::string& path, int remotePort) {
   std::unique_lock<std::mutex> lock(mutex_);
   auto hold = toHold_.find(path);
   if (hold == toHold_.end() || stopping_) return false;
@@ -351,8 +379,33 @@ bool FakeBackend::waitWhileHeld(const std::string& path) {
   const uint64_t release = releases_[path];
   // The client's transfer stops counting as work in flight until the test releases it.
   sys::RunLoop::main().endExternalWork();
-  stopCv_.wait(lock, [&] { return stopping_ || releases_[path] != release; });
+  const int sock = connectionSocket(port_, remotePort);
+  while (
+      !stopCv_.wait_for(lock, std::chrono::milliseconds(5), [&] { return stopping_ || releases_[path] != release; })) {
+    if (!peerClosed(sock)) continue;
+    // The client gave up (and ended its work in flight): the request is no longer held.
+    if (--held_[path] <= 0) held_.erase(path);
+    ++closedHeld_[path];
+    sys::RunLoop::main().beginExternalWork();
+    lock.unlock();
+    stopCv_.notify_all();
+    return true;
+  }
   return stopping_;
+}
+
+int FakeBackend::closedWhileHeld(const std::string& path) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = closedHeld_.find(path);
+  return it == closedHeld_.end() ? 0 : it->second;
+}
+
+bool FakeBackend::waitClosedWhileHeld(const std::string& path, int count, double seconds) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return stopCv_.wait_for(lock, std::chrono::duration<double>(seconds), [&] {
+    auto it = closedHeld_.find(path);
+    return it != closedHeld_.end() && it->second >= count;
+  });
 }
 
 bool FakeBackend::waitOrStop(double seconds) {
@@ -390,7 +443,7 @@ FakeBackend::Response FakeBackend::handle(Request& request) {
     requests_.push_back(request);
   }
 
-  if (waitWhileHeld(request.path)) return Response::raw(503, "", "text/plain");
+  if (waitWhileHeld(request.path, request.remotePort)) return Response::raw(503, "", "text/plain");
   const Value envelope = {{"code", 0}, {"msg", "server error"}, {"data", Value::object()}};
   if (delay > 0 && waitOrStop(delay)) return Response::raw(503, "", "text/plain");
   switch (fault) {

@@ -42,6 +42,7 @@ class FakeBackend {
     std::multimap<std::string, std::string> headers;
     std::string body;
     bool signatureValid = false;
+    int remotePort = 0;  // the client's end of the connection
     std::string header(const std::string& name) const;
   };
 
@@ -118,6 +119,13 @@ class FakeBackend {
   void release(const std::string& path);
   // Requests of the path waiting to be released.
   int heldCount(const std::string& path) const;
+  // Held requests of the path whose client closed the connection while they waited (they are
+  // no longer held).
+  int closedWhileHeld(const std::string& path) const;
+  // Waits until `count` held requests of the path were closed by their client, at most
+  // `seconds` of wall-clock time (the close comes from the client's thread). Answers whether
+  // they were.
+  bool waitClosedWhileHeld(const std::string& path, int count, double seconds);
   void clearFaults();
 
   void setCheckSignature(bool check);
@@ -139,7 +147,7 @@ class FakeBackend {
   bool waitOrStop(double seconds);
   // Parks a request of a held path until it is released or the server stops; answers whether it
   // was the stop.
-  bool waitWhileHeld(const std::string& path);
+  bool waitWhileHeld(const std::string& path, int remotePort);
   // Lets the waiting requests of the path go (all paths when stopping); under mutex_.
   void releaseLocked(const std::string& path);
 
@@ -159,6 +167,7 @@ class FakeBackend {
   std::map<std::string, int> toHold_;         // requests still to be held, by path
   std::map<std::string, int> held_;           // requests waiting, by path
   std::map<std::string, uint64_t> releases_;  // release count, by path
+  std::map<std::string, int> closedHeld_;     // held requests their client closed, by path
   bool checkSignature_ = true;
   std::map<std::string, std::string> tokens_;
   std::optional<std::string> assumedToken_;
