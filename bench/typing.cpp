@@ -31,7 +31,7 @@ void BM_TypeIntoSearchField(benchmark::State& state) {
   }
   if (field->textLength() != characters) state.SkipWithError("characters missing");
   benchlist::perItem(state, static_cast<int>(characters), "per_character");
-  benchlist::dropList(state, home);
+  benchlist::env().window->setRootViewController(nullptr);
 }
 BENCHMARK(BM_TypeIntoSearchField)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
