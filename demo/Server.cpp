@@ -143,6 +143,7 @@ Server::Server(Options options) : impl_(std::make_unique<Impl>()), keepAlive_(op
     Request request;
     request.method = req.method;
     request.target = req.target;
+    request.remotePort = req.remote_port;
     request.path = req.path.substr(std::char_traits<char>::length(kCallPrefix));
     request.body = req.body;
     for (const auto& [k, v] : req.headers) request.headers.emplace(k, v);
@@ -173,6 +174,7 @@ Server::Server(Options options) : impl_(std::make_unique<Impl>()), keepAlive_(op
     Request request;
     request.method = req.method;
     request.target = req.target;
+    request.remotePort = req.remote_port;
     request.path = req.path;
     for (const auto& [k, v] : req.headers) request.headers.emplace(k, v);
     for (const auto& [k, v] : req.params) request.fields[k] = v;

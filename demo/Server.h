@@ -42,6 +42,7 @@ class Server {
     std::multimap<std::string, std::string> headers;
     std::string body;
     bool signatureValid = false;
+    int remotePort = 0;  // the client's end of the connection
     std::string header(const std::string& name) const;
   };
 

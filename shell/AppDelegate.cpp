@@ -11,6 +11,7 @@
 #include "logic/core/signin/SaveInfo.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
+#include "platform/graphics/Image.h"
 #include "platform/services/AnalyticsClient.h"
 #include "platform/services/UnionPayClient.h"
 #include "platform/ui/ImageLoader.h"
@@ -70,6 +71,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(ui::Application&, const Value& l
 
   auto& config = Config::shared();
   ui::ImageLoader::shared().setMaxBytes(config.maxPictureBytes());
+  ui::Image::setMaxPixels(config.maxPicturePixels());
   svc::PushClient::shared().start(config.serviceKey(), launchOptions);
   umengTrack();
 

@@ -42,9 +42,10 @@ class OrderDetailsVC : public core::RootVC, public ui::TableViewDataSource, publ
   std::shared_ptr<ui::View> viewForHeader(ui::TableView&, int section) override;
   std::shared_ptr<ui::View> viewForFooter(ui::TableView&, int section) override;
 
- private:
+  // Shows the "data" of the detail answer: the address, the order and every order's goods.
   void fill(const Value& data);
 
+ private:
   std::string order_id_;
   std::weak_ptr<ui::TableView> table_;
   std::unique_ptr<AddressModel> addressModel_;

@@ -2,9 +2,43 @@
 
 #include <chrono>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include "platform/foundation/RunLoop.h"
 
 namespace shoptest {
+
+namespace {
+
+uint16_t portOf(const sockaddr_storage& address) {
+  if (address.ss_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
+  if (address.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6&>(address).sin6_port);
+  return 0;
+}
+
+// The server's socket of the connection from `remotePort` to `localPort` (-1 when none): the
+// server library does not hand it to handlers.
+int connectionSocket(int localPort, int remotePort) {
+  for (int fd = 0; fd < 4096; ++fd) {
+    sockaddr_storage local{}, peer{};
+    socklen_t localLength = sizeof local, peerLength = sizeof peer;
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLength) != 0) continue;
+    if (portOf(local) != localPort) continue;
+    if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0) continue;
+    if (portOf(peer) == remotePort) return fd;
+  }
+  return -1;
+}
+
+// The client closed its end (a read would find the end of the stream).
+bool peerClosed(int sock) {
+  if (sock < 0) return false;
+  char byte = 0;
+  return recv(sock, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+}
+
+}  // namespace
 
 FakeBackend::~FakeBackend() { stop(); }
 
@@ -93,7 +127,7 @@ void FakeBackend::releaseLocked(const std::string& path) {
   }
 }
 
-bool FakeBackend::waitWhileHeld(const std::string& path) {
+bool FakeBackend::waitWhileHeld(const std::string& path, int remotePort) {
   std::unique_lock<std::mutex> lock(mutex_);
   auto hold = toHold_.find(path);
   if (hold == toHold_.end() || stopping_) return false;
@@ -102,8 +136,33 @@ bool FakeBackend::waitWhileHeld(const std::string& path) {
   const uint64_t release = releases_[path];
   // The client's transfer stops counting as work in flight until the test releases it.
   sys::RunLoop::main().endExternalWork();
-  stopCv_.wait(lock, [&] { return stopping_ || releases_[path] != release; });
+  const int sock = connectionSocket(port(), remotePort);
+  while (
+      !stopCv_.wait_for(lock, std::chrono::milliseconds(5), [&] { return stopping_ || releases_[path] != release; })) {
+    if (!peerClosed(sock)) continue;
+    // The client gave up (and ended its work in flight): the request is no longer held.
+    if (--held_[path] <= 0) held_.erase(path);
+    ++closedHeld_[path];
+    sys::RunLoop::main().beginExternalWork();
+    lock.unlock();
+    stopCv_.notify_all();
+    return true;
+  }
   return stopping_;
+}
+
+int FakeBackend::closedWhileHeld(const std::string& path) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = closedHeld_.find(path);
+  return it == closedHeld_.end() ? 0 : it->second;
+}
+
+bool FakeBackend::waitClosedWhileHeld(const std::string& path, int count, double seconds) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return stopCv_.wait_for(lock, std::chrono::duration<double>(seconds), [&] {
+    auto it = closedHeld_.find(path);
+    return it != closedHeld_.end() && it->second >= count;
+  });
 }
 
 bool FakeBackend::waitOrStop(double seconds) {
@@ -129,7 +188,7 @@ std::optional<FakeBackend::Response> FakeBackend::answerFirst(const Request& req
     if (auto it = faults_.find(request.path); it != faults_.end()) fault = it->second;
     if (auto it = delays_.find(request.path); it != delays_.end()) delay = it->second;
   }
-  if (waitWhileHeld(request.path)) return Response::raw(503, "", "text/plain");
+  if (waitWhileHeld(request.path, request.remotePort)) return Response::raw(503, "", "text/plain");
   const Value envelope = {{"code", 0}, {"msg", "server error"}, {"data", Value::object()}};
   if (delay > 0 && waitOrStop(delay)) return Response::raw(503, "", "text/plain");
   switch (fault) {

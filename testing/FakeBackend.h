@@ -46,6 +46,13 @@ class FakeBackend : public demo::Server {
   void release(const std::string& path);
   // Requests of the path waiting to be released.
   int heldCount(const std::string& path) const;
+  // Held requests of the path whose client closed the connection while they waited (they are
+  // no longer held).
+  int closedWhileHeld(const std::string& path) const;
+  // Waits until `count` held requests of the path were closed by their client, at most
+  // `seconds` of wall-clock time (the close comes from the client's thread). Answers whether
+  // they were.
+  bool waitClosedWhileHeld(const std::string& path, int count, double seconds);
   void clearFaults();
 
   std::vector<Request> requests() const;
@@ -62,7 +69,7 @@ class FakeBackend : public demo::Server {
   bool waitOrStop(double seconds);
   // Parks a request of a held path until it is released or the server stops; answers whether it
   // was the stop.
-  bool waitWhileHeld(const std::string& path);
+  bool waitWhileHeld(const std::string& path, int remotePort);
   // Lets the waiting requests of the path go (all paths when stopping); under mutex_.
   void releaseLocked(const std::string& path);
 
@@ -74,6 +81,7 @@ class FakeBackend : public demo::Server {
   std::map<std::string, int> toHold_;         // requests still to be held, by path
   std::map<std::string, int> held_;           // requests waiting, by path
   std::map<std::string, uint64_t> releases_;  // release count, by path
+  std::map<std::string, int> closedHeld_;     // held requests their client closed, by path
   std::vector<Request> requests_;
 };
 

@@ -18,6 +18,7 @@ constexpr const char* kDefaultServicePhone = "400-080-1234";
 // decode in well under a second. Pictures are cached whole in memory, so 4 MB each.
 constexpr size_t kDefaultMaxAnswerBytes = 8 * 1024 * 1024;
 constexpr size_t kDefaultMaxPictureBytes = 4 * 1024 * 1024;
+constexpr size_t kDefaultMaxPicturePixels = 200'000'000;  // above any phone camera's photo
 constexpr const char* kDefaultAlipayPartner = "2088000000000000";
 constexpr const char* kDefaultAlipaySeller = "pay@example.com";
 constexpr const char* kDefaultAlipayNotifyUrl = "http://notify.example.com/alipay/notify";
@@ -83,6 +84,7 @@ void Config::readEnvironment() {
   servicePhone_ = env("SHOP_SERVICE_PHONE", kDefaultServicePhone);
   maxAnswerBytes_ = envBytes("SHOP_MAX_ANSWER_BYTES", kDefaultMaxAnswerBytes);
   maxPictureBytes_ = envBytes("SHOP_MAX_PICTURE_BYTES", kDefaultMaxPictureBytes);
+  maxPicturePixels_ = envBytes("SHOP_MAX_PICTURE_PIXELS", kDefaultMaxPicturePixels);
   payment_.alipayPartner = env("SHOP_ALIPAY_PARTNER", kDefaultAlipayPartner);
   payment_.alipaySeller = env("SHOP_ALIPAY_SELLER", kDefaultAlipaySeller);
   payment_.alipayNotifyUrl = env("SHOP_ALIPAY_NOTIFY_URL", kDefaultAlipayNotifyUrl);
@@ -131,6 +133,10 @@ size_t Config::maxAnswerBytes() const {
 size_t Config::maxPictureBytes() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return maxPictureBytes_;
+}
+size_t Config::maxPicturePixels() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return maxPicturePixels_;
 }
 
 void Config::setMaxAnswerBytes(size_t bytes) {
@@ -188,7 +194,8 @@ std::string Config::describe() const {
   out += "WeChat app id: " + masked(wechatAppId_) + "\n";
   out += "service phone: " + servicePhone_ + "\n";
   out += "largest answer: " + std::to_string(maxAnswerBytes_) + " bytes\n";
-  out += "largest picture: " + std::to_string(maxPictureBytes_) + " bytes\n";
+  out += "largest picture: " + std::to_string(maxPictureBytes_) + " bytes, " + std::to_string(maxPicturePixels_) +
+         " pixels\n";
   out += "Alipay partner: " + payment_.alipayPartner + "\n";
   out += "Alipay seller: " + payment_.alipaySeller + "\n";
   out += "Alipay notify address: " + payment_.alipayNotifyUrl + "\n";

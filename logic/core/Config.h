@@ -1,10 +1,9 @@
 #pragma once
 // The client's settings, read in one place: compiled-in defaults, overridden by the environment
 // (SHOP_BASE_URL, SHOP_WEB_HOST, SHOP_SIGN_WORD, SHOP_DATA_DIR, SHOP_RESOURCE_DIR, SHOP_SERVICE_KEY,
-// SHOP_WECHAT_APP_ID, SHOP_SERVICE_PHONE, SHOP_MAX_ANSWER_BYTES, SHOP_MAX_PICTURE_BYTES, the
-// SHOP_ALIPAY_* and SHOP_WECHAT_PREPAY_URL payment settings) and, for the base address and the
-// data folder, by the command line or a test. The folders are handed to the platform
-// (sys::Paths, sys::Bundle).
+// SHOP_WECHAT_APP_ID, SHOP_SERVICE_PHONE, SHOP_MAX_ANSWER_BYTES, SHOP_MAX_PICTURE_BYTES,
+// SHOP_MAX_PICTURE_PIXELS, the SHOP_ALIPAY_* and SHOP_WECHAT_PREPAY_URL payment settings) and, for the base address and
+// the data folder, by the command line or a test. The folders are handed to the platform (sys::Paths, sys::Bundle).
 // Secrets (the sign word and the keys) are never logged; describe() masks them.
 #include <cstddef>
 #include <mutex>
@@ -43,6 +42,8 @@ class Config {
   // Largest back-end answer and largest picture accepted, in bytes; a longer one fails its call.
   size_t maxAnswerBytes() const;
   size_t maxPictureBytes() const;
+  // Most pixels a picture may have; a larger one is refused before it is decoded.
+  size_t maxPicturePixels() const;
   PaymentSettings payment() const;
   void setPayment(const PaymentSettings& payment);
 
@@ -68,7 +69,7 @@ class Config {
   void applyFolders();
   mutable std::mutex mutex_;
   std::string baseUrl_, webHost_, signWord_, dataDir_, resourceDir_, serviceKey_, wechatAppId_, servicePhone_;
-  size_t maxAnswerBytes_ = 0, maxPictureBytes_ = 0;
+  size_t maxAnswerBytes_ = 0, maxPictureBytes_ = 0, maxPicturePixels_ = 0;
   PaymentSettings payment_;
 };
 

@@ -4,6 +4,7 @@
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace sys {
@@ -63,6 +64,23 @@ std::string replaceRange(std::string_view s, size_t location, size_t length, std
   out += replacement;
   out += s.substr(end);
   return out;
+}
+
+void EditableText::set(std::string utf8) {
+  text_ = std::move(utf8);
+  units_ = textLength(text_);
+}
+
+void EditableText::replace(size_t location, size_t length, std::string_view replacement) {
+  location = std::min(location, units_);
+  length = std::min(length, units_ - location);
+  size_t begin = text_.size(), end = text_.size();
+  if (location < units_) {
+    begin = byteOffset(text_, location, false);
+    end = std::max(begin, byteOffset(text_, location + length, true));
+  }
+  units_ = units_ - textLength(std::string_view(text_).substr(begin, end - begin)) + textLength(replacement);
+  text_.replace(begin, end - begin, replacement);
 }
 
 // Root-locale upper-casing maps each ASCII letter on its own, whatever stands around it, so ASCII

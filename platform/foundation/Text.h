@@ -12,6 +12,22 @@ std::string textPrefix(std::string_view utf8, size_t units);
 // Replaces the UTF-16 range [location, location + length) with `replacement`; the range is
 // clamped to the text and widened to whole characters.
 std::string replaceRange(std::string_view utf8, size_t location, size_t length, std::string_view replacement);
+// An editable text that keeps its UTF-16 length, so that typing at its end costs only what is
+// typed, however long the text.
+class EditableText {
+ public:
+  const std::string& text() const { return text_; }
+  size_t length() const { return units_; }
+  void set(std::string utf8);
+  void clear() { set(""); }
+  // As replaceRange, in place.
+  void replace(size_t location, size_t length, std::string_view replacement);
+
+ private:
+  std::string text_;
+  size_t units_ = 0;
+};
+
 // Appends `text` with every control character escaped, so that no outside text can move a
 // terminal's cursor, ring it or start a line of its own: \n \r \t \e, others as \u0007 (C0,
 // DEL, C1, and the line and paragraph separators U+2028 and U+2029). With `quoting`, backslash

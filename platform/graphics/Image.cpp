@@ -3,6 +3,7 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -31,8 +32,12 @@ std::map<std::string, std::shared_ptr<const Image::Data>>& cache() {
   return c;
 }
 
+std::atomic<uint64_t> pixelLimit{Image::kDefaultMaxPixels};
+
 bool decode(const uint8_t* bytes, size_t size, Image::Data& d) {
   int w = 0, h = 0, n = 0;
+  if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &n)) return false;
+  if (static_cast<uint64_t>(w) * static_cast<uint64_t>(h) > pixelLimit.load()) return false;
   unsigned char* px = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &n, 4);
   if (!px) return false;
   d.width = w;
@@ -100,6 +105,10 @@ Image Image::named(const std::string& name) {
   img.data_ = it->second;
   return img;
 }
+
+void Image::setMaxPixels(uint64_t pixels) { pixelLimit = pixels; }
+
+uint64_t Image::maxPixels() { return pixelLimit.load(); }
 
 Image Image::fromFile(const std::string& path) {
   auto bytes = readFile(path);

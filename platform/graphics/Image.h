@@ -19,11 +19,16 @@ class Image {
   // a missing file gives a placeholder that keeps the name. Loaded images are cached by name.
   static Image named(const std::string& name);
   static Image imageNamed(const std::string& name) { return named(name); }
-  // Decodes a PNG/JPEG file without caching; no image when the file is missing or unreadable.
+  // Decodes a PNG/JPEG file without caching; no image when the file is missing or unreadable,
+  // or has more than maxPixels() pixels.
   static Image fromFile(const std::string& path);
   static Image fromData(const std::vector<uint8_t>& bytes, const std::string& name = "");
   // width x height RGBA pixels at scale 1.
   static Image fromPixels(int width, int height, std::vector<uint8_t> rgba, const std::string& name = "");
+  // Pictures of more pixels than this are refused from their header, before they are decoded.
+  static constexpr uint64_t kDefaultMaxPixels = 200'000'000;
+  static void setMaxPixels(uint64_t pixels);
+  static uint64_t maxPixels();
   // A zero-sized image (a bar's "no shadow"), distinct from no image.
   static Image emptyImage();
 

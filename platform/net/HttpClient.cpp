@@ -315,6 +315,11 @@ bool takePending(uint64_t id, Pending& out) {
   return true;
 }
 
+bool isPending(uint64_t id) {
+  std::lock_guard<std::mutex> lock(pendingMutex());
+  return pending().count(id) > 0;
+}
+
 // Hands a finished outcome to its waiting callbacks on the main thread and ends the outside work
 // the transfer began.
 void disposeLater(Value value);
@@ -940,6 +945,16 @@ void HttpClient::GET(const std::string& url, const Value& params, Success succes
   start("GET", full, "", "", std::move(success), std::move(failure));
 }
 
+void HttpClient::cancel() {
+  for (uint64_t id : transfers_) {
+    Pending p;
+    if (!takePending(id, p)) continue;  // answered or timed out already
+    if (p.timeoutTask) RunLoop::main().cancel(p.timeoutTask);
+    Engine::shared().cancel(id);
+  }
+  transfers_.clear();
+}
+
 void HttpClient::start(const std::string& method, const std::string& url, std::string body, std::string contentType,
                        Success success, Failure failure) {
   Engine& engine = Engine::shared();
@@ -974,6 +989,9 @@ void HttpClient::start(const std::string& method, const std::string& url, std::s
   }
 
   uint64_t id = t->id;
+  transfers_.erase(std::remove_if(transfers_.begin(), transfers_.end(), [](uint64_t done) { return !isPending(done); }),
+                   transfers_.end());
+  transfers_.push_back(id);
   double seconds = timeout_ > 0 ? timeout_ : kDefaultTimeout;
   RunLoop& loop = RunLoop::main();
   {

@@ -6,6 +6,7 @@
 // over 8 KB are decoded on separate threads, so a large answer never holds up other transfers;
 // every completion is delivered on the main run loop, and a large answer is freed off it. The
 // time-out runs on the main run loop's clock, so tests move it with virtual time.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -76,6 +77,9 @@ class HttpClient : public std::enable_shared_from_this<HttpClient> {
                      Failure failure);
   // GET with the parameters as the query (formEncode).
   void GET(const std::string& url, const Value& params, Success success, Failure failure);
+  // Ends this client's calls still in flight: their connections close and their callbacks are
+  // released without being called. Call on the main thread.
+  void cancel();
 
   // Headers every client sends: Accept-Language and User-Agent built from Bundle and Device.
   static std::map<std::string, std::string> defaultHeaders();
@@ -101,6 +105,7 @@ class HttpClient : public std::enable_shared_from_this<HttpClient> {
   std::shared_ptr<const std::set<std::string>> acceptable_ = std::make_shared<const std::set<std::string>>(
       std::set<std::string>{"application/json", "text/json", "text/javascript"});
   std::map<std::string, std::string> headers_;
+  std::vector<uint64_t> transfers_;  // ids of the calls started, for cancel()
 };
 
 // Percent-encodes every byte (upper-case hex) except ASCII letters, digits, "-._~" and the

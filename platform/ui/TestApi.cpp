@@ -32,7 +32,7 @@ template <class Field>
 bool typeInto(Field& f, const std::string& text) {
   if (!focus(f)) return false;
   bool all = true;
-  for (auto& ch : characters(text)) all = f.replaceCharacters(sys::textLength(f.text()), 0, ch) && all;
+  for (auto& ch : characters(text)) all = f.replaceCharacters(f.textLength(), 0, ch) && all;
   return all;
 }
 }  // namespace
@@ -66,17 +66,17 @@ bool replace(TextView& view, size_t location, size_t length, const std::string& 
 }
 
 bool paste(TextField& field, const std::string& text) {
-  return focus(field) && field.replaceCharacters(sys::textLength(field.text()), 0, text);
+  return focus(field) && field.replaceCharacters(field.textLength(), 0, text);
 }
 bool paste(TextView& view, const std::string& text) {
-  return focus(view) && view.replaceCharacters(sys::textLength(view.text()), 0, text);
+  return focus(view) && view.replaceCharacters(view.textLength(), 0, text);
 }
 
 bool deleteBackward(TextField& field, int count) {
   if (!focus(field)) return false;
   bool all = true;
   for (int i = 0; i < count; ++i) {
-    size_t len = sys::textLength(field.text());
+    size_t len = field.textLength();
     if (len == 0) return false;
     // The last character may be two UTF-16 units; the field widens the range to it.
     all = field.replaceCharacters(len - 1, 1, "") && all;

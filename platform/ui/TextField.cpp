@@ -29,7 +29,7 @@ TextField::TextField() = default;
 
 TextField::TextField(const Rect& frame) : Control(frame) {}
 
-bool TextField::isClearButtonShown() const { return !text_.empty() && modeShows(clearMode_, editing_); }
+bool TextField::isClearButtonShown() const { return !text().empty() && modeShows(clearMode_, editing_); }
 bool TextField::isLeftViewShown() const { return leftView_ && modeShows(leftMode_, editing_); }
 bool TextField::isRightViewShown() const { return rightView_ && modeShows(rightMode_, editing_); }
 
@@ -74,11 +74,11 @@ bool TextField::resignFirstResponder() {
 bool TextField::replaceCharacters(size_t location, size_t length, const std::string& replacement) {
   if (!editing_ && !becomeFirstResponder()) return false;
   auto keep = weak_from_this().lock();
-  size_t len = sys::textLength(text_);
+  size_t len = text_.length();
   location = std::min(location, len);
   length = std::min(length, len - location);
   if (auto d = delegate(); d && !d->shouldChangeCharactersInRange(*this, location, length, replacement)) return false;
-  text_ = sys::replaceRange(text_, location, length, replacement);
+  text_.replace(location, length, replacement);
   sendActionsForControlEvents(ControlEvent::EditingChanged);
   sys::NotificationCenter::defaultCenter().post(kTextFieldTextDidChangeNotification, this);
   return true;
@@ -94,7 +94,7 @@ bool TextField::pressReturn() {
 }
 
 bool TextField::pressClear() {
-  if (text_.empty()) return false;
+  if (text().empty()) return false;
   if (auto d = delegate(); d && !d->textFieldShouldClear(*this)) return false;
   text_.clear();
   sendActionsForControlEvents(ControlEvent::EditingChanged);
@@ -111,11 +111,11 @@ void TextField::describeOutline(OutlineItem& item) const {
   item.kind = "TextField";
   if (secure_) {
     std::string dots;
-    for (size_t i = sys::textLength(text_); i > 0; --i) dots += "•";
+    for (size_t i = text_.length(); i > 0; --i) dots += "•";
     item.texts.push_back(dots);
     item.states.push_back("secure");
   } else {
-    item.texts.push_back(text_);
+    item.texts.push_back(text());
   }
   if (!placeholder_.empty()) item.details.push_back("placeholder=" + quoted(placeholder_));
   if (editing_) item.states.push_back("editing");

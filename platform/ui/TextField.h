@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/foundation/Text.h"
+
 #include "platform/graphics/Image.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Font.h"
@@ -60,8 +62,10 @@ class TextField : public Control {
   TextField();
   explicit TextField(const Rect& frame);
 
-  const std::string& text() const { return text_; }
-  void setText(const std::string& t) { text_ = t; }
+  const std::string& text() const { return text_.text(); }
+  void setText(const std::string& t) { text_.set(t); }
+  // The text's length in UTF-16 code units.
+  size_t textLength() const { return text_.length(); }
   const std::string& placeholder() const { return placeholder_; }
   void setPlaceholder(const std::string& p) { placeholder_ = p; }
   const Font& font() const { return font_; }
@@ -137,7 +141,7 @@ class TextField : public Control {
   void describeOutline(OutlineItem& item) const override;
 
  private:
-  std::string text_;
+  sys::EditableText text_;
   std::string placeholder_;
   Font font_ = Font::systemFont(17);
   Color textColor_ = Color::black();

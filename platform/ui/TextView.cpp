@@ -38,13 +38,13 @@ bool TextView::resignFirstResponder() {
 bool TextView::replaceCharacters(size_t location, size_t length, const std::string& replacement) {
   if (!editing_ && !becomeFirstResponder()) return false;
   auto keep = weak_from_this().lock();
-  size_t len = sys::textLength(text_);
+  size_t len = text_.length();
   location = std::min(location, len);
   length = std::min(length, len - location);
   auto d = delegate();
   if (d && !d->shouldChangeTextInRange(*this, location, length, replacement)) return false;
   // The delegate may have ended editing (a "\n" that resigns); the edit still applies.
-  text_ = sys::replaceRange(text_, location, length, replacement);
+  text_.replace(location, length, replacement);
   if (d) d->textViewDidChange(*this);
   sys::NotificationCenter::defaultCenter().post(kTextViewTextDidChangeNotification, this);
   return true;
@@ -56,7 +56,7 @@ void TextView::describeOutline(OutlineItem& item) const {
   View::describeOutline(item);
   item.kind = "TextView";
   item.skip = false;
-  item.texts.push_back(text_);
+  item.texts.push_back(text());
   if (editing_) item.states.push_back("editing");
   if (!editable_) item.states.push_back("read-only");
   item.actionable = editable_ && acceptsTouches();

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/foundation/Text.h"
+
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
@@ -34,8 +36,10 @@ class TextView : public View {
   TextView();
   explicit TextView(const Rect& frame);
 
-  const std::string& text() const { return text_; }
-  void setText(const std::string& t) { text_ = t; }
+  const std::string& text() const { return text_.text(); }
+  void setText(const std::string& t) { text_.set(t); }
+  // The text's length in UTF-16 code units.
+  size_t textLength() const { return text_.length(); }
   const Font& font() const { return font_; }
   void setFont(const Font& f) { font_ = f; }
   const Color& textColor() const { return textColor_; }
@@ -68,7 +72,7 @@ class TextView : public View {
   void describeOutline(OutlineItem& item) const override;
 
  private:
-  std::string text_;
+  sys::EditableText text_;
   Font font_ = Font::systemFont(12);
   Color textColor_ = Color::black();
   TextAlignment alignment_ = TextAlignment::Natural;

@@ -108,11 +108,13 @@ void View::insertSubview(const std::shared_ptr<View>& view, size_t index) {
     return;
   }
   auto keep = view;
-  view->removeFromSuperview();
+  const Window* before = view->windowOf();
+  view->takeOutOfSuperview();
   subviews_.insert(subviews_.begin() + static_cast<long>(std::min(index, subviews_.size())), view);
   view->superview_ = this;
   view->didMoveToSuperview();
   didAddSubview(view.get());
+  if (view->windowOf() != before) view->tellMovedToWindow();
 }
 
 void View::insertSubviewAbove(const std::shared_ptr<View>& view, const std::shared_ptr<View>& sibling) {
@@ -130,6 +132,26 @@ void View::insertSubviewBelow(const std::shared_ptr<View>& view, const std::shar
 std::shared_ptr<View> View::superview() const { return superview_ ? superview_->weak_from_this().lock() : nullptr; }
 
 void View::removeFromSuperview() {
+  if (!superview_) return;
+  auto keep = shared_from_this();
+  const Window* before = windowOf();
+  takeOutOfSuperview();
+  if (before) tellMovedToWindow();
+}
+
+void View::tellMovedToWindow() {
+  didMoveToWindow();
+  const auto subs = subviews_;  // a hook may change the subviews
+  for (const auto& sub : subs) sub->tellMovedToWindow();
+}
+
+const Window* View::windowOf() const {
+  for (const View* v = this; v; v = v->superview_)
+    if (auto w = dynamic_cast<const Window*>(v)) return w;
+  return nullptr;
+}
+
+void View::takeOutOfSuperview() {
   View* parent = superview_;
   if (!parent) return;
   auto keep = shared_from_this();

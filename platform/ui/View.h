@@ -161,9 +161,14 @@ class View : public std::enable_shared_from_this<View> {
   virtual void didMoveToSuperview() {}
   virtual void didAddSubview(View*) {}
   virtual void willRemoveSubview(View*) {}
+  // Called on the view and every view below it once they enter or leave a window.
+  virtual void didMoveToWindow() {}
 
  private:
   void detach();
+  const Window* windowOf() const;
+  void takeOutOfSuperview();
+  void tellMovedToWindow();
 
   Point center_;
   Point boundsOrigin_;

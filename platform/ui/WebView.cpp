@@ -169,7 +169,23 @@ WebView::WebView(const Rect& frame) : View(frame) {
   setBackgroundColor(Color::white());
 }
 
-WebView::~WebView() = default;
+WebView::~WebView() { cancelTransfer(); }
+
+void WebView::cancelTransfer() {
+  if (client_) client_->cancel();
+  client_.reset();
+}
+
+void WebView::didMoveToWindow() {
+  if (!window()) {
+    if (!loading_) return;
+    stopLoading();
+    resumeInWindow_ = index_ >= 0;
+  } else if (resumeInWindow_) {
+    resumeInWindow_ = false;
+    start(history_[static_cast<size_t>(index_)]);
+  }
+}
 
 std::vector<std::string> WebView::historyURLs() const {
   std::vector<std::string> out;
@@ -231,6 +247,8 @@ void WebView::reload() {
 void WebView::stopLoading() {
   ++generation_;
   loading_ = false;
+  resumeInWindow_ = false;
+  cancelTransfer();
 }
 
 void WebView::goBack() {
@@ -250,6 +268,8 @@ void WebView::goForward() {
 }
 
 void WebView::start(const Entry& entry) {
+  cancelTransfer();  // a new page replaces one still loading
+  resumeInWindow_ = false;
   uint64_t generation = ++generation_;
   loading_ = true;
   request_ = URLRequest(entry.url);
@@ -266,10 +286,10 @@ void WebView::start(const Entry& entry) {
   }
   std::string scheme = lowerScheme(url);
   if (scheme == "http" || scheme == "https") {
-    auto client = sys::HttpClient::create();
-    client->setRawResponse(true);
-    client->setAcceptableContentTypes({});  // any page type
-    client->GET(
+    client_ = sys::HttpClient::create();
+    client_->setRawResponse(true);
+    client_->setAcceptableContentTypes({});  // any page type
+    client_->GET(
         url, Value(),
         [weak, generation, url](const Value& answer) {
           if (auto self = weak.lock())
@@ -294,6 +314,7 @@ void WebView::start(const Entry& entry) {
 void WebView::finish(uint64_t generation, const std::string& html, const std::string& pageURL) {
   if (generation != generation_) return;
   auto keep = shared_from_this();
+  client_.reset();
   page_ = parseHTML(html, pageURL);
   loading_ = false;
   scrollView_->setContentOffset({0, 0});
@@ -303,6 +324,7 @@ void WebView::finish(uint64_t generation, const std::string& html, const std::st
 void WebView::fail(uint64_t generation, const std::string& error) {
   if (generation != generation_) return;
   auto keep = shared_from_this();
+  client_.reset();
   loading_ = false;
   lastError_ = error;
   if (auto d = delegate()) d->didFailLoadWithError(*this, error);

@@ -10,6 +10,10 @@
 
 #include "platform/ui/ScrollView.h"
 
+namespace sys {
+class HttpClient;
+}
+
 namespace ui {
 
 class WebView;
@@ -104,6 +108,11 @@ class WebView : public View {
   void describeOutline(OutlineItem& item) const override;
   void outlineChildren(OutlineBuilder& builder) const override;
 
+ protected:
+  // A page still loading when the view leaves its window stops loading, and loads again when
+  // the view is back.
+  void didMoveToWindow() override;
+
  private:
   struct Entry {
     std::string url;
@@ -114,6 +123,7 @@ class WebView : public View {
   void start(const Entry& entry);
   void finish(uint64_t generation, const std::string& html, const std::string& pageURL);
   void fail(uint64_t generation, const std::string& error);
+  void cancelTransfer();
 
   std::weak_ptr<WebViewDelegate> delegate_;
   std::shared_ptr<ScrollView> scrollView_;
@@ -125,6 +135,8 @@ class WebView : public View {
   std::vector<Entry> history_;
   int index_ = -1;
   uint64_t generation_ = 0;
+  std::shared_ptr<sys::HttpClient> client_;  // the page's download in flight
+  bool resumeInWindow_ = false;              // stopped on leaving the window while loading
   std::vector<Decision> decisions_;
 };
 

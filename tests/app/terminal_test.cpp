@@ -21,6 +21,7 @@
 #include "app/Touch.h"
 #include "catalogue/ClassifyVC.h"
 #include "catalogue/CompositeVC.h"
+#include "catalogue/ShopingDetailsVC.h"
 #include "demo/CatalogueData.h"
 #include "demo/DemoBackend.h"
 #include "logic/core/Config.h"
@@ -42,6 +43,7 @@
 #include "screenparts/Toast.h"
 #include "shopping/AllShopVC.h"
 #include "shopping/AllShopViewController.h"
+#include "shopping/PayWebView.h"
 #include "shopping/ShoppingCartVC.h"
 #include "shopping/WaitPayFirstViewController.h"
 #include "testing/AppHarness.h"
@@ -813,6 +815,88 @@ TEST_F(TerminalScreenTest, ASlowWebPageHoldsTheScreenOnlyBrieflyAndShowsItIsLoad
   screen = app::screenText(app.window(), shown, 0);
   EXPECT_THAT(screen, Not(HasSubstr("Loading:"))) << screen;
   EXPECT_EQ(app::currentActivity(&app.window()).calls, 0);
+}
+
+// Leaving a page that is still loading ends its download: the server sees the connection closed,
+// and neither the command that left nor the next one waits for it. A page left for another tab
+// loads again when its tab is back.
+TEST_F(TerminalScreenTest, AWebPageLeftWhileLoadingLetsItsDownloadGo) {
+  struct Case {
+    const char* name;
+    std::string page;  // the held path
+    std::function<std::shared_ptr<ui::ViewController>(const std::string& origin)> make;
+    bool byTab;  // left for another tab (else by back)
+    std::function<std::shared_ptr<ui::WebView>(const ui::ViewController&)> webView;
+  };
+  const auto about = [](const std::string&) { return std::make_shared<account::AboutUsVC>(); };
+  const auto aboutWeb = [](const ui::ViewController& vc) {
+    return dynamic_cast<const account::AboutUsVC&>(vc).aboutWebView();
+  };
+  const std::vector<Case> cases = {
+      {"about page, back", "/public/mypage.html", about, false, aboutWeb},
+      {"goods page, back", demo::kDetailPagePath,
+       [](const std::string&) {
+         auto goods = std::make_shared<catalogue::ShopingDetailsVC>();
+         goods->setGoods_commonid("1");
+         return goods;
+       },
+       false,
+       [](const ui::ViewController& vc) {
+         return dynamic_cast<const catalogue::ShopingDetailsVC&>(vc).goodsDetails();
+       }},
+      {"payment page, back", "/public/mypage_contact.html",
+       [](const std::string& origin) {
+         auto pay = std::make_shared<shopping::PayWebView>();
+         pay->setUrlStr(origin + "/public/mypage_contact.html");
+         return pay;
+       },
+       false, [](const ui::ViewController& vc) { return dynamic_cast<const shopping::PayWebView&>(vc).payWebView(); }},
+      {"about page, another tab", "/public/mypage.html", about, true, aboutWeb},
+  };
+  launchSignedIn();
+  const std::string origin = "http://" + app.backend().host();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int closedBefore = app.backend().closedWhileHeld(c.page);
+    app.backend().hold(c.page);
+    auto screen = c.make(origin);
+    app.screen()->navigationController()->pushViewController(screen, false);
+    app.runUntilIdle();
+    ASSERT_EQ(app.backend().heldCount(c.page), 1) << app.outline();
+    auto web = c.webView(*screen);
+    ASSERT_TRUE(web && web->isLoading());
+
+    if (c.byTab) {
+      showTab(1);
+    } else {
+      EXPECT_EQ(app::goBack(app.window()), "");
+      app.runUntilIdle();
+    }
+    EXPECT_FALSE(web->isLoading());
+    EXPECT_TRUE(app.backend().waitClosedWhileHeld(c.page, closedBefore + 1, 10)) << "the server still holds " << c.page;
+    EXPECT_EQ(app.backend().heldCount(c.page), 0);
+    app.runUntilIdle();  // the screen shown now may make calls of its own
+    // The screen is printed once idle, and so is the next one.
+    for (int command = 0; command < 2; ++command) {
+      const app::AppActivity activity = app::currentActivity(&app.window());
+      EXPECT_EQ(activity.calls, 0);
+      EXPECT_EQ(activity.outsideWork, 0);
+      app::Settle settle;
+      settle.start(0, 0);
+      EXPECT_TRUE(settle.look(0, activity).has_value());
+      EXPECT_FALSE(settle.look(app::SettleTimes::kConfirm + kLate, activity).has_value());
+    }
+    app.backend().release(c.page);
+
+    if (c.byTab) {
+      showTab(0);
+      EXPECT_EQ(app.screen(), screen);
+      EXPECT_FALSE(web->isLoading());
+      EXPECT_FALSE(web->page().title.empty()) << "the page loads again once its tab is back";
+      app.screen()->navigationController()->popViewControllerAnimated(false);
+      app.runUntilIdle();
+    }
+  }
 }
 
 TEST(TerminalCommands, PickExpandsTheHomeFolder) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/foundation/Text.h"
 
 namespace {
@@ -46,6 +49,32 @@ TEST(IsWebAddressTest, AcceptsOnlyHttpAddressesWithAHost) {
       {"", false},
   };
   for (const auto& [url, web] : cases) EXPECT_EQ(sys::isWebAddress(url), web) << url;
+}
+
+// An editable text edits as replaceRange does and keeps its length right through every edit,
+// at its end (typing) and inside it, over characters of one, three and four bytes.
+TEST(EditableTextTest, EditsAsReplaceRangeAndKeepsItsLength) {
+  struct Edit {
+    size_t location, length;
+    std::string replacement;
+  };
+  const std::vector<Edit> edits = {
+      {0, 0, "ab"}, {2, 0, "肥料"}, {4, 0, "😀"}, {6, 0, "c"}, {1, 2, "x"},   {3, 1, ""},  // half of 😀
+      {99, 0, "z"}, {0, 99, "新"},  {1, 0, "😀"}, {2, 1, "y"}, {5, 3, "end"}, {0, 1, ""},
+  };
+  sys::EditableText text;
+  std::string expected;
+  for (const auto& e : edits) {
+    SCOPED_TRACE(expected + " [" + std::to_string(e.location) + "," + std::to_string(e.length) + ") " + e.replacement);
+    const size_t length = sys::textLength(expected);
+    const size_t location = std::min(e.location, length);
+    expected = sys::replaceRange(expected, location, std::min(e.length, length - location), e.replacement);
+    text.replace(e.location, e.length, e.replacement);
+    EXPECT_EQ(text.text(), expected);
+    EXPECT_EQ(text.length(), sys::textLength(expected));
+  }
+  text.set("a😀");
+  EXPECT_EQ(text.length(), 3u);
 }
 
 }  // namespace

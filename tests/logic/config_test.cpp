@@ -23,7 +23,7 @@ class ConfigTest : public CoreTest {
   static void clearEnvironment() {
     for (const char* name : {"SHOP_BASE_URL", "SHOP_WEB_HOST", "SHOP_SIGN_WORD", "SHOP_SERVICE_KEY",
                              "SHOP_WECHAT_APP_ID", "SHOP_SERVICE_PHONE", "SHOP_DATA_DIR", "SHOP_RESOURCE_DIR",
-                             "SHOP_MAX_ANSWER_BYTES", "SHOP_MAX_PICTURE_BYTES"})
+                             "SHOP_MAX_ANSWER_BYTES", "SHOP_MAX_PICTURE_BYTES", "SHOP_MAX_PICTURE_PIXELS"})
       unsetenv(name);
   }
 };
@@ -106,6 +106,12 @@ TEST_F(ConfigTest, SizeCapsHaveDefaultsAndTakeOnlyPositiveWholeNumbers) {
   setenv("SHOP_MAX_PICTURE_BYTES", "1000", 1);
   config.reload();
   EXPECT_EQ(config.maxPictureBytes(), 1000u);
+  EXPECT_EQ(config.maxPicturePixels(), 200'000'000u);
+  setenv("SHOP_MAX_PICTURE_PIXELS", "4000000", 1);
+  config.reload();
+  EXPECT_EQ(config.maxPicturePixels(), 4'000'000u);
+  EXPECT_NE(config.describe().find("largest picture: 1000 bytes, 4000000 pixels"), std::string::npos)
+      << config.describe();
   EXPECT_NE(config.describe().find("largest answer: 8388608 bytes"), std::string::npos) << config.describe();
 }
 

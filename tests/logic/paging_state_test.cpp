@@ -96,4 +96,20 @@ TEST(AnswerListTest, AppendModelsKeepsTheRowsBeforeAndTheOrder) {
   EXPECT_EQ(*rows[2], "b");
 }
 
+// Rows appended a list at a time (an order's goods, order after order) are moved to new room a
+// number of times that grows with the logarithm of their count, not with the number of lists.
+TEST(AnswerListTest, AppendingListAfterListMovesTheRowsRarely) {
+  std::vector<std::shared_ptr<int>> rows;
+  int moves = 0;
+  for (int i = 0; i < 4096; ++i) {
+    const auto* before = rows.data();
+    core::appendModels(rows, Value::array({i}),
+                       [](const Value& entry) { return std::make_shared<int>(entry.get<int>()); });
+    if (rows.data() != before) ++moves;
+  }
+  ASSERT_EQ(rows.size(), 4096u);
+  EXPECT_EQ(*rows.back(), 4095);
+  EXPECT_LE(moves, 20);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <stb_image.h>
 
 #include <cmath>
+#include <fstream>
 #include <numbers>
 
 #include "platform/graphics/Image.h"
@@ -56,6 +57,44 @@ TEST_F(DrawingTest, NamedImagesKeepTheirNameAndRedrawStretchedToJpeg) {
   stbi_image_free(px);
   EXPECT_EQ(w, 120);
   EXPECT_EQ(h, 120);
+}
+
+// A PNG of only its signature and header, declaring `width` x `height` RGB pixels.
+std::vector<uint8_t> pngHeaderOnly(uint32_t width, uint32_t height) {
+  std::vector<uint8_t> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+  for (uint32_t v : {width, height})
+    for (int shift = 24; shift >= 0; shift -= 8) b.push_back(static_cast<uint8_t>(v >> shift));
+  for (uint8_t v : {8, 2, 0, 0, 0, 0, 0, 0, 0}) b.push_back(v);  // depth, colour, methods, CRC
+  return b;
+}
+
+// A picture of more pixels than the limit is refused from its header, picked (a file) or
+// fetched (bytes), before any of it is decoded.
+TEST_F(DrawingTest, APictureOverThePixelLimitIsRefusedFromItsHeader) {
+  const std::vector<uint8_t> jpeg = ui::Image::fromPixels(40, 30, std::vector<uint8_t>(40 * 30 * 4, 90)).jpegData(0.8);
+  ASSERT_FALSE(jpeg.empty());
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    uint64_t limit;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"at the limit", jpeg, 1200, false},
+      {"one pixel over", jpeg, 1199, true},
+      {"a small file declaring 20000x20000", pngHeaderOnly(20000, 20000), ui::Image::kDefaultMaxPixels, true},
+  };
+  const std::string path = testing::TempDir() + "/picture.bin";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui::Image::setMaxPixels(c.limit);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(c.bytes.data()), static_cast<std::streamsize>(c.bytes.size()));
+    EXPECT_EQ(ui::Image::fromData(c.bytes).isNull(), c.refused);
+    EXPECT_EQ(ui::Image::fromFile(path).isNull(), c.refused);
+  }
+  ui::Image::setMaxPixels(ui::Image::kDefaultMaxPixels);
+  EXPECT_GE(ui::Image::kDefaultMaxPixels, 16'320u * 12'240u) << "a 200-megapixel camera's photo";
 }
 
 TEST_F(DrawingTest, ARotatedStripKeepsItsBoundsAndTurnsItsFrame) {
