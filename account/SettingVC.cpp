@@ -9,9 +9,9 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Switch.h"
+#include "screenparts/SignIn.h"
 #include "screenparts/Toast.h"
 #include "screenparts/ViewParts.h"
-#include "shell/LoginVC.h"
 
 namespace account {
 
@@ -90,7 +90,7 @@ void SettingVC::sendRequestData() {
 
 void SettingVC::showLogin() {
   core::SaveInfo::shareSaveInfo().logout();
-  presentViewController(std::make_shared<core::LoginVC>(), true);
+  core::presentSignIn(shared_from_this());
 }
 
 }  // namespace account

@@ -13,7 +13,6 @@
 #include "screenparts/GHControl.h"
 #include "screenparts/Toast.h"
 #include "screenparts/ViewParts.h"
-#include "shell/LoginVC.h"
 #include "shopping/ConfirmorderVC.h"
 #include "shopping/OrderCells.h"
 #include "shopping/OrderDetailsVC.h"
