@@ -12,6 +12,7 @@
 #include "screenparts/SignIn.h"
 #include "screenparts/Toast.h"
 #include "screenparts/ViewParts.h"
+#include "screenparts/Wiring.h"
 
 namespace account {
 
@@ -25,13 +26,8 @@ void SettingVC::viewDidLoad() {
   addLabel(*root, nullptr, {20, 74, w - 100, 44}, "消息推送");
   auto push = core::addPart<ui::Switch>(*root, handSwitch_, "handSwitch", ui::Rect{w - 71, 81, 51, 31});
   push->setOn(true);
-  std::weak_ptr<SettingVC> weak = selfAs<SettingVC>();
-  push->addTarget(
-      this, "switchPush:",
-      [weak](ui::Control& sender) {
-        if (auto s = weak.lock()) s->switchPush(sender);
-      },
-      ui::ControlEvent::ValueChanged);
+  core::onControlEvent(*push, selfAs<SettingVC>(), "switchPush:", &SettingVC::switchPush,
+                       ui::ControlEvent::ValueChanged);
   addButton(*root, *this, "opinionRow", {0, 124, w, 44}, "意见反馈", "opinionClick:", &SettingVC::opinionClick)
       ->setTitleColor(ui::Color::darkGrey());
   addButton(*root, *this, "aboutRow", {0, 174, w, 44}, "关于我们", "aboutUs:", &SettingVC::aboutUs)

@@ -10,6 +10,7 @@
 #include "screenparts/SignIn.h"
 #include "screenparts/Toast.h"
 #include "screenparts/ViewParts.h"
+#include "screenparts/Wiring.h"
 #include "shopping/ConfirmorderVC.h"
 
 namespace catalogue {

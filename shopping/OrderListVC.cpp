@@ -13,6 +13,7 @@
 #include "screenparts/GHControl.h"
 #include "screenparts/Toast.h"
 #include "screenparts/ViewParts.h"
+#include "screenparts/Wiring.h"
 #include "shopping/ConfirmorderVC.h"
 #include "shopping/OrderCells.h"
 #include "shopping/OrderDetailsVC.h"
@@ -219,13 +220,7 @@ std::shared_ptr<ui::Control> OrderListVC::makeHeader(int section, const std::str
   statusLabel->setTextAlignment(statusAlignment);
   head->addSubview(statusLabel);
 
-  std::weak_ptr<OrderListVC> weak = selfAs<OrderListVC>();
-  head->addTarget(
-      this, "headerClick:",
-      [weak](ui::Control& sender) {
-        if (auto self = weak.lock()) self->headerClick(sender);
-      },
-      ui::ControlEvent::TouchUpInside);
+  core::onTap(*head, selfAs<OrderListVC>(), "headerClick:", &OrderListVC::headerClick);
   return head;
 }
 
@@ -259,13 +254,8 @@ std::shared_ptr<ui::Button> OrderListVC::addFooterButton(ui::View& footer, int s
                                                          const ui::Rect& frame, const std::string& action,
                                                          void (OrderListVC::*method)(ui::Control&),
                                                          bool highlightedLooks) {
-  std::weak_ptr<OrderListVC> weak = selfAs<OrderListVC>();
-  auto button = core::GHControl::createButtonWithFrame(
-      frame, "评价商品_默认", this, action,
-      [weak, method](ui::Control& sender) {
-        if (auto self = weak.lock()) ((*self).*method)(sender);
-      },
-      title);
+  auto button = core::GHControl::createButtonWithFrame(frame, "评价商品_默认", this, action,
+                                                       core::tapHandler(selfAs<OrderListVC>(), method), title);
   if (auto titleLabel = button->titleLabel()) titleLabel->setFont(ui::Font::systemFont(14));
   button->setTitleColor(kOrderListOrange, ui::ControlState::Normal);
   if (highlightedLooks) {

@@ -17,6 +17,7 @@
 #include "screenparts/TablePullRefresh.h"
 #include "screenparts/Toast.h"
 #include "screenparts/ViewParts.h"
+#include "screenparts/Wiring.h"
 #include "shopping/ConfirmorderVC.h"
 #include "shopping/ShoppingCartBackView.h"
 #include "shopping/ShoppingCartCell.h"
