@@ -3,6 +3,7 @@
 #include "catalogue/ShopingDetailsVC.h"
 #include "logic/core/net/Call.h"
 #include "logic/core/net/CallFailure.h"
+#include "logic/core/paging/RefreshCall.h"
 #include "logic/core/paging/RefreshSettle.h"
 #include "logic/core/signin/SaveInfo.h"
 #include "logic/shopping/ShoppingCartModel.h"
@@ -147,30 +148,24 @@ void ShoppingCartVC::endRefresh() { core::headerEndRefresh(*shoppingTableView_);
 void ShoppingCartVC::reloadTable() { shoppingTableView_->reloadData(); }
 
 void ShoppingCartVC::sendRequestData() {
-  const std::uint64_t generation = ++fetchGeneration_;
-  // Weak: the settle may end the header after the call has let go of the screen (posted).
+  const core::PagingState::Ticket ticket = fetches_.beginLoad();
+  // Weak: the refresh may end after the call has let go of the screen (posted).
   std::weak_ptr<ShoppingCartVC> weak = selfAs<ShoppingCartVC>();
-  auto current = [weak, generation]() -> std::shared_ptr<ShoppingCartVC> {
-    auto self = weak.lock();
-    return self && self->fetchGeneration_ == generation ? self : nullptr;
-  };
-  auto settle = std::make_shared<core::RefreshSettle>([current] {
-    if (auto self = current()) self->endRefresh();
-  });
   const std::string buyer = core::SaveInfo::shareSaveInfo().userIdText();
-  core::Call(shared_from_this(), "app/cart/index", Value{{"buyer_id", buyer}})
-      .skipNetworkCheck()
-      .onSuccess([current, settle](const Value& answer) {
-        if (auto self = current()) self->handleCart(answer, *settle);
-      })
-      .onRefused([current, settle](const Value& answer) {
-        if (auto self = current()) {
-          (*settle)();
-          core::toastMsg(answer);
-        }
-      })
-      .onFailure([settle](const core::CallFailure&) { (*settle)(); })
-      .send();
+  core::Refresh refresh;
+  refresh.isCurrent = [weak, ticket] {
+    auto self = weak.lock();
+    return self && self->fetches_.isCurrent(ticket);
+  };
+  refresh.end = [weak] {
+    if (auto self = weak.lock()) self->endRefresh();
+  };
+  refresh.onLoad = [weak](const Value& answer, core::RefreshSettle& settle) {
+    if (auto self = weak.lock()) self->handleCart(answer, settle);
+  };
+  refresh.onRefused = core::toastMsg;
+  core::Call call(shared_from_this(), "app/cart/index", Value{{"buyer_id", buyer}});
+  core::sendRefresh(std::move(call.skipNetworkCheck()), std::move(refresh));
 }
 
 void ShoppingCartVC::handleCart(const Value& answer, core::RefreshSettle& settle) {

@@ -3,12 +3,12 @@
 // settlement bar (select all, total, settle) and the edit bar (select all, delete), quantities by
 // plus, minus or a dialog, swipe-to-delete, and the empty-cart view. The cart is fetched each
 // time the screen appears and after every successful change; the selection logic is CartState.
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "logic/core/paging/PagingState.h"
 #include "logic/shopping/CartState.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/Button.h"
@@ -151,8 +151,8 @@ class ShoppingCartVC : public ui::ViewController, public ui::TableViewDataSource
   bool isOnly_ = false;
   std::vector<std::string> mutDataArray_;
   std::shared_ptr<ShoppingCartBackView> shopBackView_;
-  // Counts fetches sent; an answer of an older fetch is dropped.
-  std::uint64_t fetchGeneration_ = 0;
+  // Which fetch is the latest; an answer of an older fetch is dropped.
+  core::PagingState fetches_;
 };
 
 }  // namespace shopping
