@@ -63,10 +63,6 @@ LinkDecision decideLink(const std::string& url, BuyNow* buyNow) {
   return LinkDecision::BuyNow;
 }
 
-}  // namespace catalogue
-
-namespace catalogue {
-
 void ShopingDetailsVC::viewDidLoad() {
   RootVC::viewDidLoad();
   setTitle("商品详情");
