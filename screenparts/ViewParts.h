@@ -26,6 +26,14 @@ std::shared_ptr<V> addPart(ui::View& parent, const std::string& outlet, Args&&..
   return part;
 }
 
+// A part made elsewhere (e.g. by a GHControl factory), named `outlet` and added to `parent`.
+template <class V>
+std::shared_ptr<V> addPart(ui::View& parent, const std::string& outlet, std::shared_ptr<V> part) {
+  if (!outlet.empty()) part->setOutletName(outlet);
+  parent.addSubview(part);
+  return part;
+}
+
 // The same, kept in `keep`.
 template <class V, class... Args>
 std::shared_ptr<V> addPart(ui::View& parent, std::weak_ptr<V>& keep, const std::string& outlet, Args&&... args) {

@@ -154,6 +154,12 @@ TEST(ViewPartsTest, PartsAreNamedAddedKeptAndTapsReachTheScreenWhileItLives) {
   EXPECT_EQ(label->numberOfLines(), 2);
   EXPECT_EQ(label->textAlignment(), ui::Label().textAlignment());  // not given: left as it was
 
+  // A part made by a factory keeps the factory's look.
+  auto made = core::addPart(*parent, "caption", core::GHControl::createLabelWithFrame({0, 0, 60, 30}, 14, "订单号:"));
+  EXPECT_EQ(parent->viewWithOutletName("caption"), made);
+  EXPECT_EQ(made->text(), "订单号:");
+  EXPECT_TRUE(made->adjustsFontSizeToFitWidth());
+
   std::weak_ptr<ui::Button> keptButton;
   auto button = core::addImageButton(*parent, keptButton, "addButton", ui::Rect{0, 0, 36, 36}, "加入购物车");
   EXPECT_EQ(button->image().name(), "加入购物车");
