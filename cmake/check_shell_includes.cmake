@@ -2,18 +2,10 @@
 # shell opens them, never the other way round (the sign-in is presented through
 # screenparts/SignIn.h, which start-up installs).
 # Usage: cmake -DSOURCE_DIR=<root> -P check_shell_includes.cmake
-set(bad "")
+include(${CMAKE_CURRENT_LIST_DIR}/include_check.cmake)
+set(files "")
 foreach(folder catalogue shopping account regionpicker screenparts)
-  file(GLOB_RECURSE files ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
-  foreach(f ${files})
-    file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"shell/")
-    foreach(line ${lines})
-      string(REPLACE "${SOURCE_DIR}/" "" name ${f})
-      list(APPEND bad "${name}: ${line}")
-    endforeach()
-  endforeach()
+  file(GLOB_RECURSE found ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
+  list(APPEND files ${found})
 endforeach()
-if(bad)
-  list(JOIN bad "\n" text)
-  message(FATAL_ERROR "screens include the shell:\n${text}")
-endif()
+shop_check_includes("${files}" "\"shell/" TRUE "screens include the shell")
