@@ -5,6 +5,7 @@
 #include "platform/ui/Screen.h"
 #include "screenparts/ButtonBlock.h"
 #include "screenparts/ViewParts.h"
+#include "screenparts/Wiring.h"
 
 namespace account {
 
@@ -19,10 +20,7 @@ void ChangePhoneSuccessVC::viewDidLoad() {
   button->setTitle("返回个人中心");
   button->setTitleColor(ui::Color::white());
   button->setBackgroundImage(ui::Image::named("下一步_默认"));
-  std::weak_ptr<ChangePhoneSuccessVC> weak = selfAs<ChangePhoneSuccessVC>();
-  core::setOnButtonPressedHandler(*button, [weak] {
-    if (auto s = weak.lock()) s->firstViewButtonClick();
-  });
+  core::setOnButtonPressedHandler(*button, selfAs<ChangePhoneSuccessVC>(), &ChangePhoneSuccessVC::firstViewButtonClick);
 }
 
 void ChangePhoneSuccessVC::firstViewButtonClick() {

@@ -14,6 +14,7 @@
 #include "screenparts/GHControl.h"
 #include "screenparts/Toast.h"
 #include "screenparts/ViewParts.h"
+#include "screenparts/Wiring.h"
 
 namespace account {
 
@@ -56,13 +57,7 @@ void FeedBackVC::viewDidLoad() {
   buildLayout();
   dataArray_.clear();
   if (auto submit = submitFeedbackBtn()) {
-    std::weak_ptr<FeedBackVC> weak = selfAs<FeedBackVC>();
-    submit->addTarget(
-        this, "submitFeedbackBtnClick",
-        [weak](ui::Control&) {
-          if (auto s = weak.lock()) s->submitFeedbackBtnClick();
-        },
-        ui::ControlEvent::TouchUpInside);
+    core::onTap(*submit, selfAs<FeedBackVC>(), "submitFeedbackBtnClick", &FeedBackVC::submitFeedbackBtnClick);
     submit->setBackgroundImage(ui::Image::named("下一步_置灰"), ui::ControlState::Highlighted);
   }
 }

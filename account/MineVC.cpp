@@ -14,6 +14,7 @@
 #include "platform/ui/Screen.h"
 #include "screenparts/GHControl.h"
 #include "screenparts/ViewParts.h"
+#include "screenparts/Wiring.h"
 #include "shopping/AllShopViewController.h"
 #include "shopping/DetailAddressVC.h"
 #include "shopping/WaitGetVC.h"
@@ -33,13 +34,9 @@ const ui::Color kMineText = ui::Color::fromRGB255(99, 100, 101);
 
 void MineVC::viewDidLoad() {
   ui::ViewController::viewDidLoad();
-  std::weak_ptr<MineVC> weak = selfAs<MineVC>();
-  auto settings = core::GHControl::createButtonWithFrame(
-      ui::Rect(0, 0, 20, 20), "设置", this, "rightBarButtonClick",
-      [weak](ui::Control&) {
-        if (auto self = weak.lock()) self->rightBarButtonClick();
-      },
-      "");
+  auto settings =
+      core::GHControl::createButtonWithFrame(ui::Rect(0, 0, 20, 20), "设置", this, "rightBarButtonClick",
+                                             core::tapHandler(selfAs<MineVC>(), &MineVC::rightBarButtonClick), "");
   settings->setOutletName("rightBarButton");
   navigationItem().setRightBarButtonItem(ui::BarButtonItem::withCustomView(settings));
   if (auto nav = navigationController()) {

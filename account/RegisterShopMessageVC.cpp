@@ -11,6 +11,7 @@
 #include "regionpicker/ChooseCityVC.h"
 #include "screenparts/GHControl.h"
 #include "screenparts/Toast.h"
+#include "screenparts/Wiring.h"
 
 namespace account {
 
@@ -53,9 +54,7 @@ void RegisterShopMessageVC::viewDidLoad() {
     if (auto s = weak.lock()) s->takeTheKeyboard();
   });
   view()->addGestureRecognizer(tap);
-  cityObserver_ = sys::NotificationCenter::defaultCenter().addObserver("cityName", [weak](const sys::Notification& n) {
-    if (auto s = weak.lock()) s->cityName(n);
-  });
+  cityObserver_ = core::observe("cityName", selfAs<RegisterShopMessageVC>(), &RegisterShopMessageVC::cityName);
 }
 
 void RegisterShopMessageVC::takeTheKeyboard() {

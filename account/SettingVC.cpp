@@ -9,9 +9,10 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Switch.h"
+#include "screenparts/SignIn.h"
 #include "screenparts/Toast.h"
 #include "screenparts/ViewParts.h"
-#include "shell/LoginVC.h"
+#include "screenparts/Wiring.h"
 
 namespace account {
 
@@ -25,13 +26,8 @@ void SettingVC::viewDidLoad() {
   addLabel(*root, nullptr, {20, 74, w - 100, 44}, "消息推送");
   auto push = core::addPart<ui::Switch>(*root, handSwitch_, "handSwitch", ui::Rect{w - 71, 81, 51, 31});
   push->setOn(true);
-  std::weak_ptr<SettingVC> weak = selfAs<SettingVC>();
-  push->addTarget(
-      this, "switchPush:",
-      [weak](ui::Control& sender) {
-        if (auto s = weak.lock()) s->switchPush(sender);
-      },
-      ui::ControlEvent::ValueChanged);
+  core::onControlEvent(*push, selfAs<SettingVC>(), "switchPush:", &SettingVC::switchPush,
+                       ui::ControlEvent::ValueChanged);
   addButton(*root, *this, "opinionRow", {0, 124, w, 44}, "意见反馈", "opinionClick:", &SettingVC::opinionClick)
       ->setTitleColor(ui::Color::darkGrey());
   addButton(*root, *this, "aboutRow", {0, 174, w, 44}, "关于我们", "aboutUs:", &SettingVC::aboutUs)
@@ -90,7 +86,7 @@ void SettingVC::sendRequestData() {
 
 void SettingVC::showLogin() {
   core::SaveInfo::shareSaveInfo().logout();
-  presentViewController(std::make_shared<core::LoginVC>(), true);
+  core::presentSignIn(shared_from_this());
 }
 
 }  // namespace account

@@ -1,6 +1,7 @@
 #include "catalogue/ClassifyPage.h"
 
 #include "screenparts/ViewParts.h"
+#include "screenparts/Wiring.h"
 
 #include "catalogue/ClassifyCollectionCell.h"
 #include "catalogue/ClassifyTabCell.h"

@@ -4,6 +4,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "screenparts/Wiring.h"
 
 namespace catalogue {
 
@@ -25,13 +26,7 @@ void ClassifyVC::viewDidLoad() {
   button->setOutletName("searchBtn");
   button->setTitle("搜索");
   button->setTitleColor(ui::Color::black());
-  std::weak_ptr<ClassifyVC> weak = selfAs<ClassifyVC>();
-  button->addTarget(
-      this, "searchBtnClick:",
-      [weak](ui::Control& sender) {
-        if (auto page = weak.lock()) page->searchBtnClick(static_cast<ui::Button&>(sender));
-      },
-      ui::ControlEvent::TouchUpInside);
+  core::onTap(*button, selfAs<ClassifyVC>(), "searchBtnClick:", &ClassifyVC::searchBtnClick);
   view()->addSubview(field);
   view()->addSubview(button);
   searchTextField_ = field;

@@ -1,6 +1,7 @@
 #include "catalogue/CollectVC.h"
 
 #include "screenparts/ViewParts.h"
+#include "screenparts/Wiring.h"
 
 #include <algorithm>
 

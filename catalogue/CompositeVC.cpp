@@ -1,6 +1,7 @@
 #include "catalogue/CompositeVC.h"
 
 #include "screenparts/ViewParts.h"
+#include "screenparts/Wiring.h"
 
 #include "catalogue/CompositeCell.h"
 #include "catalogue/ShopingDetailsVC.h"

@@ -1,6 +1,7 @@
 #include "catalogue/HomeClassifyVC.h"
 
 #include "screenparts/ViewParts.h"
+#include "screenparts/Wiring.h"
 
 #include "catalogue/ClassifyTabCell.h"
 #include "platform/ui/Screen.h"

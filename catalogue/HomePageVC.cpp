@@ -1,6 +1,7 @@
 #include "catalogue/HomePageVC.h"
 
 #include "screenparts/ViewParts.h"
+#include "screenparts/Wiring.h"
 
 #include <cmath>
 #include <numbers>

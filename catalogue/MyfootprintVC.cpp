@@ -4,6 +4,7 @@
 #include "platform/foundation/Log.h"
 #include "screenparts/GHControl.h"
 #include "screenparts/Toast.h"
+#include "screenparts/Wiring.h"
 
 namespace catalogue {
 
@@ -36,13 +37,9 @@ core::PagedList::More MyfootprintVC::handleMore(const Value& answer) {
 
 void MyfootprintVC::isHiddenEmptyButton() {
   if (rows_.rows().empty()) return;
-  std::weak_ptr<MyfootprintVC> weak = selfAs<MyfootprintVC>();
-  auto button = core::GHControl::createButtonWithFrame(
-      ui::Rect(0, 0, 50, 30), "", this, "rightNavBtnClick",
-      [weak](ui::Control&) {
-        if (auto self = weak.lock()) self->rightNavBtnClick();
-      },
-      "清空");
+  void (MyfootprintVC::*clear)() = &MyfootprintVC::rightNavBtnClick;  // not the base's one
+  auto button = core::GHControl::createButtonWithFrame(ui::Rect(0, 0, 50, 30), "", this, "rightNavBtnClick",
+                                                       core::tapHandler(selfAs<MyfootprintVC>(), clear), "清空");
   button->setOutletName("emptyButton");
   navigationItem().setRightBarButtonItem(ui::BarButtonItem::withCustomView(button));
 }

@@ -7,9 +7,10 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/WebView.h"
+#include "screenparts/SignIn.h"
 #include "screenparts/Toast.h"
 #include "screenparts/ViewParts.h"
-#include "shell/LoginVC.h"
+#include "screenparts/Wiring.h"
 #include "shopping/ConfirmorderVC.h"
 
 namespace catalogue {
@@ -62,10 +63,6 @@ LinkDecision decideLink(const std::string& url, BuyNow* buyNow) {
   return LinkDecision::BuyNow;
 }
 
-}  // namespace catalogue
-
-namespace catalogue {
-
 void ShopingDetailsVC::viewDidLoad() {
   RootVC::viewDidLoad();
   setTitle("商品详情");
@@ -103,7 +100,7 @@ void ShopingDetailsVC::viewDidLoad() {
 
 void ShopingDetailsVC::handleAnswer(const Value& answer) {
   if (sys::member(answer, "msg") == "Hacker") {
-    presentViewController(std::make_shared<core::LoginVC>(), true);
+    core::presentSignIn(shared_from_this());
     return;
   }
   const Value& address = sys::member(sys::member(answer, "data"), "goods_detail_url");

@@ -1,5 +1,6 @@
 #include "screenparts/PagedList.h"
 
+#include "logic/core/paging/RefreshCall.h"
 #include "logic/core/paging/RefreshSettle.h"
 #include "platform/ui/ViewController.h"
 #include "screenparts/TablePullRefresh.h"
@@ -45,18 +46,16 @@ void PagedList::load() {
   if (auto table = table_.lock()) footerResetNoMoreData(*table);
   params_["page"] = PagingState::loadPageParam();
   auto current = currentFor(state_.beginLoad());
-  auto settle = std::make_shared<RefreshSettle>([current] {
+  Refresh refresh;
+  refresh.isCurrent = [current] { return current() != nullptr; };
+  refresh.end = [current] {
     if (auto self = current()) self->endHeader();
-  });
-  bool sent = Call(screen_.lock(), path_, params_)
-                  .onSuccess([current, settle](const Value& answer) {
-                    (*settle)();
-                    if (auto self = current(); self && self->onLoad_) self->onLoad_(answer);
-                  })
-                  .onRefused([settle](const Value&) { (*settle)(); })
-                  .onFailure([settle](const CallFailure&) { (*settle)(); })
-                  .send();
-  if (!sent) (*settle)();
+  };
+  refresh.onLoad = [current](const Value& answer, RefreshSettle& settle) {
+    settle();
+    if (auto self = current(); self && self->onLoad_) self->onLoad_(answer);
+  };
+  sendRefresh(Call(screen_.lock(), path_, params_), std::move(refresh));
 }
 
 void PagedList::loadMore() {

@@ -3,6 +3,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/ui/NavigationController.h"
 #include "screenparts/GHControl.h"
+#include "screenparts/Wiring.h"
 
 namespace core {
 
@@ -21,15 +22,9 @@ void RootVC::viewDidLoad() {
 void RootVC::swipeClick(ui::GestureRecognizer&) { sys::log("swipeClick:"); }
 
 void RootVC::createNavController() {
-  std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
+  auto self = selfAs<RootVC>();
   auto barButton = [&](const char* image, const char* action, void (RootVC::*method)(ui::Button&), const char* outlet) {
-    auto button = GHControl::createButtonWithFrame(
-        {0, 0, 20, 20}, image, this, action,
-        [weakSelf, method](ui::Control& sender) {
-          auto self = std::dynamic_pointer_cast<RootVC>(weakSelf.lock());
-          if (auto* b = dynamic_cast<ui::Button*>(&sender); self && b) ((*self).*method)(*b);
-        },
-        "");
+    auto button = GHControl::createButtonWithFrame({0, 0, 20, 20}, image, this, action, tapHandler(self, method), "");
     button->setOutletName(outlet);
     return button;
   };

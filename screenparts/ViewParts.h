@@ -1,7 +1,6 @@
 #pragma once
 // Building a cell or screen out of named parts, written once: make the view, name its outlet,
-// give it its look, add it to its parent and keep a weak reference to it; and sending a control's
-// taps to the screen.
+// give it its look, add it to its parent and keep a weak reference to it.
 //
 //   core::addLabel(*contentView(), moneyLabel_, "moneyLabel", frame,
 //                  {.font = ui::Font::systemFont(15), .color = ui::Color::fromRGB255(255, 80, 0)});
@@ -12,7 +11,6 @@
 #include <utility>
 
 #include "platform/ui/Button.h"
-#include "platform/ui/Control.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 
@@ -23,6 +21,14 @@ namespace core {
 template <class V, class... Args>
 std::shared_ptr<V> addPart(ui::View& parent, const std::string& outlet, Args&&... args) {
   auto part = std::make_shared<V>(std::forward<Args>(args)...);
+  if (!outlet.empty()) part->setOutletName(outlet);
+  parent.addSubview(part);
+  return part;
+}
+
+// A part made elsewhere (e.g. by a GHControl factory), named `outlet` and added to `parent`.
+template <class V>
+std::shared_ptr<V> addPart(ui::View& parent, const std::string& outlet, std::shared_ptr<V> part) {
   if (!outlet.empty()) part->setOutletName(outlet);
   parent.addSubview(part);
   return part;
@@ -53,30 +59,5 @@ std::shared_ptr<ui::Label> addLabel(ui::View& parent, const std::string& outlet,
 // A custom button showing the named image.
 std::shared_ptr<ui::Button> addImageButton(ui::View& parent, std::weak_ptr<ui::Button>& keep, const std::string& outlet,
                                            const ui::Rect& frame, const std::string& imageName);
-
-// A control action that calls the screen's member while the screen lives (the control never keeps
-// its screen alive). The member takes the control as the kind of control it is (ui::Control&,
-// ui::Button&), or nothing.
-template <class Screen, class Owner, class Sender>
-ui::Control::ActionHandler tapHandler(const std::shared_ptr<Screen>& screen, void (Owner::*member)(Sender&)) {
-  std::weak_ptr<Screen> weak = screen;
-  return [weak, member](ui::Control& sender) {
-    if (auto self = weak.lock()) ((*self).*member)(static_cast<Sender&>(sender));
-  };
-}
-template <class Screen, class Owner>
-ui::Control::ActionHandler tapHandler(const std::shared_ptr<Screen>& screen, void (Owner::*member)()) {
-  std::weak_ptr<Screen> weak = screen;
-  return [weak, member](ui::Control&) {
-    if (auto self = weak.lock()) ((*self).*member)();
-  };
-}
-
-// Sends the control's touch-up-inside, under the action name, to the screen's member (see
-// tapHandler).
-template <class Screen, class Member>
-void onTap(ui::Control& control, const std::shared_ptr<Screen>& screen, const std::string& action, Member member) {
-  control.addTarget(screen.get(), action, tapHandler(screen, member), ui::ControlEvent::TouchUpInside);
-}
 
 }  // namespace core

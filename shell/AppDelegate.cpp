@@ -17,6 +17,7 @@
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/TextField.h"
 #include "screenparts/GHControl.h"
+#include "screenparts/SignIn.h"
 #include "screenparts/Toast.h"
 #include "screenparts/WindowFeedback.h"
 #include "shell/GuiteVC.h"
@@ -27,12 +28,12 @@ namespace core {
 
 namespace {
 
-void presentLoginAfterHacker(const std::shared_ptr<ui::ViewController>& asker) {
-  if (!asker) {
+void presentLogin(const std::shared_ptr<ui::ViewController>& from) {
+  if (!from) {
     sys::log("no screen to present the login screen from");
     return;
   }
-  asker->presentViewController(std::make_shared<LoginVC>(), true);
+  from->presentViewController(std::make_shared<LoginVC>(), true);
 }
 
 }  // namespace
@@ -62,10 +63,12 @@ svc::NotificationCategory remoteNotificationCategory() {
 }
 
 bool AppDelegate::didFinishLaunchingWithOptions(ui::Application&, const Value& launchOptions) {
-  // The request layer shows its overlays and toasts on this app's window, and a "Hacker!"
-  // answer presents a new login screen from the screen that asked.
+  // The request layer shows its overlays and toasts on this app's window. Screens that send a
+  // signed-out person to the login, and a "Hacker!" answer, present a new login screen from the
+  // screen that asked.
   setRequestFeedback(std::make_shared<WindowFeedback>());
-  setHackerHandler(presentLoginAfterHacker);
+  setSignInPresenter(presentLogin);
+  setHackerHandler(presentSignIn);
 
   window_ = std::make_shared<ui::Window>();
 

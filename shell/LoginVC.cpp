@@ -15,6 +15,7 @@
 #include "screenparts/ButtonBlock.h"
 #include "screenparts/SmsCountdown.h"
 #include "screenparts/Toast.h"
+#include "screenparts/Wiring.h"
 #include "shell/MainTabBar.h"
 
 namespace core {
@@ -24,7 +25,7 @@ bool LoginVC::isShortScreen() const { return ui::Screen::mainBounds().height() <
 void LoginVC::buildLayout() {
   const double w = ui::Screen::mainBounds().width();
   auto root = view();
-  std::weak_ptr<LoginVC> weak = selfAs<LoginVC>();
+  auto self = selfAs<LoginVC>();
   std::weak_ptr<ui::TextFieldDelegate> delegate = selfAs<ui::TextFieldDelegate>();
 
   auto makeField = [&](const char* outlet, double y, double width, const char* placeholder) {
@@ -57,12 +58,7 @@ void LoginVC::buildLayout() {
     auto button = std::make_shared<ui::Button>(frame);
     button->setOutletName(outlet);
     button->setTitle(title);
-    button->addTarget(
-        this, action,
-        [weak, method](ui::Control& sender) {
-          if (auto s = weak.lock()) ((*s).*method)(dynamic_cast<ui::Button*>(&sender));
-        },
-        ui::ControlEvent::TouchUpInside);
+    onTap(*button, self, action, method);
     root->addSubview(button);
     return button;
   };
@@ -86,9 +82,7 @@ void LoginVC::viewDidLoad() {
 
   std::weak_ptr<LoginVC> weak = selfAs<LoginVC>();
   if (auto sms = sendMessageBtn()) {
-    setOnButtonPressedHandler(*sms, [weak] {
-      if (auto s = weak.lock()) s->sendSMS();
-    });
+    setOnButtonPressedHandler(*sms, selfAs<LoginVC>(), &LoginVC::sendSMS);
     sms->setEnabled(true);
   }
   if (auto login = loginBtn()) login->setEnabled(true);

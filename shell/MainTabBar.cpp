@@ -8,6 +8,7 @@
 #include "catalogue/ClassifyVC.h"
 #include "catalogue/HomePageVC.h"
 #include "platform/ui/NavigationController.h"
+#include "screenparts/Wiring.h"
 #include "shopping/ShoppingCartVC.h"
 
 namespace core {
@@ -45,11 +46,7 @@ void MainTabBar::viewDidLoad() {
       tabBarItemOfMessage_->setBadgeValue(std::string("99+"));
     }
   }
-  std::weak_ptr<ui::ViewController> weak = weak_from_this();
-  referredObserver_ =
-      sys::NotificationCenter::defaultCenter().addObserver("isReferred", [weak](const sys::Notification&) {
-        if (auto self = std::dynamic_pointer_cast<MainTabBar>(weak.lock())) self->isReferredClick();
-      });
+  referredObserver_ = observe("isReferred", selfAs<MainTabBar>(), &MainTabBar::isReferredClick);
 }
 
 void MainTabBar::createViewControllers() {

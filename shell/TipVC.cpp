@@ -9,6 +9,7 @@
 #include "platform/ui/Gesture.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "screenparts/Wiring.h"
 
 namespace core {
 
@@ -121,11 +122,7 @@ void TipDialog::showTipWithTitle(const std::string& title, const std::string& mo
   auto panel = tipBGView();
   if (!older_ && panel) {
     tipType_ = 2;
-    std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
-    resignObserver_ = sys::NotificationCenter::defaultCenter().addObserver(
-        "resignFirstResponder", [weakSelf](const sys::Notification&) {
-          if (auto self = std::dynamic_pointer_cast<TipDialog>(weakSelf.lock())) self->isResignFirstResponder();
-        });
+    resignObserver_ = observe("resignFirstResponder", selfAs<TipDialog>(), &TipDialog::isResignFirstResponder);
     currentCallback_ = std::move(callback);
     const double panelWidth = view()->bounds().width() - 40;
     panel->setFrame({20, 153, panelWidth, kTradePanelHeight});

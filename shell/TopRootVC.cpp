@@ -3,6 +3,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "screenparts/GHControl.h"
+#include "screenparts/Wiring.h"
 
 namespace core {
 
@@ -12,22 +13,14 @@ void TopRootVC::viewDidLoad() {
 }
 
 void TopRootVC::createNavController() {
-  std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
-  auto make = [&](const char* image, const char* action, bool left) {
-    return GHControl::createButtonWithFrame(
-        {0, 0, 20, 20}, image, this, action,
-        [weakSelf, left](ui::Control& sender) {
-          auto self = std::dynamic_pointer_cast<TopRootVC>(weakSelf.lock());
-          auto* button = dynamic_cast<ui::Button*>(&sender);
-          if (!self || !button) return;
-          left ? self->leftNavBtnClick(*button) : self->rightNavBtnClick(*button);
-        },
-        "");
+  auto self = selfAs<TopRootVC>();
+  auto make = [&](const char* image, const char* action, void (TopRootVC::*method)(ui::Button&)) {
+    return GHControl::createButtonWithFrame({0, 0, 20, 20}, image, this, action, tapHandler(self, method), "");
   };
   navigationItem().setLeftBarButtonItem(
-      ui::BarButtonItem::withCustomView(make("backBarIcon.png", "leftNavBtnClick:", true)));
+      ui::BarButtonItem::withCustomView(make("backBarIcon.png", "leftNavBtnClick:", &TopRootVC::leftNavBtnClick)));
   navigationItem().setRightBarButtonItem(
-      ui::BarButtonItem::withCustomView(make("rightBarBtnBg.png", "rightNavBtnClick:", false)));
+      ui::BarButtonItem::withCustomView(make("rightBarBtnBg.png", "rightNavBtnClick:", &TopRootVC::rightNavBtnClick)));
   if (auto nav = navigationController()) {
     auto bar = nav->navigationBar();
     bar->setBackgroundImage(ui::Image::named("tabBarBgImage.png"), ui::BarMetrics::Default);

@@ -3,6 +3,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Screen.h"
 #include "screenparts/ViewParts.h"
+#include "screenparts/Wiring.h"
 #include "shopping/AllShopVC.h"
 #include "shopping/WaitGetVC.h"
 #include "shopping/WaitPayFirstViewController.h"
@@ -36,7 +37,7 @@ void AllShopViewController::createHeadView() {
   auto line = core::addPart<ui::View>(*strip, lineView_, "lineView", ui::Rect(18, 28, (w - 140) / pages, 2));
   line->setBackgroundColor(kPagerOrange);
 
-  std::weak_ptr<AllShopViewController> weak = selfAs<AllShopViewController>();
+  auto self = selfAs<AllShopViewController>();
   for (size_t i = 0; i < dataArray_.size(); ++i) {
     auto button = std::make_shared<ui::Button>(ui::Rect(static_cast<double>(i) * w / pages, 0, w / pages, 27),
                                                ui::ButtonType::Custom);
@@ -45,12 +46,7 @@ void AllShopViewController::createHeadView() {
     button->setTitleColor(ui::Color::black(), ui::ControlState::Normal);
     button->setTitleColor(kPagerOrange, ui::ControlState::Selected);
     if (auto label = button->titleLabel()) label->setFont(ui::Font::systemFont(13));
-    button->addTarget(
-        this, "chooseLianZiType:",
-        [weak](ui::Control& sender) {
-          if (auto self = weak.lock()) self->chooseLianZiType(sender);
-        },
-        ui::ControlEvent::TouchUpInside);
+    core::onTap(*button, self, "chooseLianZiType:", &AllShopViewController::chooseLianZiType);
     strip->addSubview(button);
     if (i == 0) {
       button->setSelected(true);

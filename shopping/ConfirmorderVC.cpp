@@ -12,6 +12,7 @@
 #include "screenparts/GHControl.h"
 #include "screenparts/Toast.h"
 #include "screenparts/ViewParts.h"
+#include "screenparts/Wiring.h"
 #include "shopping/AddressForm.h"
 #include "shopping/ConfirmViews.h"
 #include "shopping/OrderIsOverVC.h"
@@ -37,11 +38,8 @@ void ConfirmorderVC::viewDidLoad() {
   buildBottomBar();
   buildTable();
   sendRequestData();
-  std::weak_ptr<ConfirmorderVC> weak = selfAs<ConfirmorderVC>();
-  addressObserver_ = sys::NotificationCenter::defaultCenter().addObserver(
-      kAddressChangedNotification, [weak](const sys::Notification& n) {
-        if (auto self = weak.lock()) self->receiveAddressCityNameAndPhoneNum(n);
-      });
+  addressObserver_ = core::observe(kAddressChangedNotification, selfAs<ConfirmorderVC>(),
+                                   &ConfirmorderVC::receiveAddressCityNameAndPhoneNum);
 }
 
 // The screen's own interface file: the bottom bar with the total and the submit control.

@@ -7,6 +7,7 @@
 #include "platform/ui/Screen.h"
 #include "screenparts/ButtonBlock.h"
 #include "screenparts/Toast.h"
+#include "screenparts/Wiring.h"
 #include "shopping/AddressForm.h"
 #include "shopping/DeatilAddressView.h"
 #include "shopping/ReceiveAddressVC.h"
@@ -19,11 +20,8 @@ void DetailAddressVC::viewDidLoad() {
   view()->setBackgroundColor(ui::Color::fromRGB255(241, 245, 246));
   createView();
   view()->addSubview(headTabView_);
-  std::weak_ptr<DetailAddressVC> weak = selfAs<DetailAddressVC>();
-  addressObserver_ = sys::NotificationCenter::defaultCenter().addObserver(
-      kAddressChangedNotification, [weak](const sys::Notification& n) {
-        if (auto self = weak.lock()) self->receiveAddressCityNameAndPhoneNum(n);
-      });
+  addressObserver_ = core::observe(kAddressChangedNotification, selfAs<DetailAddressVC>(),
+                                   &DetailAddressVC::receiveAddressCityNameAndPhoneNum);
   sendRequestData();
 }
 
@@ -32,10 +30,7 @@ void DetailAddressVC::createView() {
   headTabView_->setFrame(ui::Rect(0, 72, ui::Screen::mainBounds().width(), 84));
   if (auto change = headTabView_->changeAdressBtn()) {
     change->setUserInteractionEnabled(false);
-    std::weak_ptr<DetailAddressVC> weak = selfAs<DetailAddressVC>();
-    core::setOnButtonPressedHandler(*change, [weak] {
-      if (auto self = weak.lock()) self->changeAddressBtnClick();
-    });
+    core::setOnButtonPressedHandler(*change, selfAs<DetailAddressVC>(), &DetailAddressVC::changeAddressBtnClick);
   }
 }
 

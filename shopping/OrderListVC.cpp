@@ -13,7 +13,7 @@
 #include "screenparts/GHControl.h"
 #include "screenparts/Toast.h"
 #include "screenparts/ViewParts.h"
-#include "shell/LoginVC.h"
+#include "screenparts/Wiring.h"
 #include "shopping/ConfirmorderVC.h"
 #include "shopping/OrderCells.h"
 #include "shopping/OrderDetailsVC.h"
@@ -197,36 +197,19 @@ std::shared_ptr<ui::Control> OrderListVC::makeHeader(int section, const std::str
   head->setBackgroundColor(ui::Color::white());
   head->setTag(section);
 
-  auto strip = std::make_shared<ui::View>(ui::Rect(0, 0, w, 5));
-  strip->setBackgroundColor(kOrderListGrey);
-  head->addSubview(strip);
-  auto shop = std::make_shared<ui::ImageView>(ui::Image::named("店铺"));
+  core::addPart<ui::View>(*head, "", ui::Rect(0, 0, w, 5))->setBackgroundColor(kOrderListGrey);
+  auto shop = core::addPart<ui::ImageView>(*head, "", ui::Image::named("店铺"));
   shop->setFrame(ui::Rect(16, 18, shop->image().size().width, shop->image().size().height));
-  head->addSubview(shop);
 
-  auto captionLabel = core::GHControl::createLabelWithFrame(ui::Rect(35, 11, 60, 30), 14, caption);
-  captionLabel->setOutletName("caption");
-  captionLabel->setTextColor(kOrderListCaption);
-  head->addSubview(captionLabel);
-
-  auto number = core::GHControl::createLabelWithFrame(numberFrame, 14, order ? order->pay_sn() : "");
-  number->setOutletName("number");
-  number->setTextColor(ui::Color::fromRGB255(204, 204, 204));
-  head->addSubview(number);
-
-  auto statusLabel = core::GHControl::createLabelWithFrame(statusFrame, 13, status);
-  statusLabel->setOutletName("status");
+  core::addPart(*head, "caption", core::GHControl::createLabelWithFrame(ui::Rect(35, 11, 60, 30), 14, caption))
+      ->setTextColor(kOrderListCaption);
+  core::addPart(*head, "number", core::GHControl::createLabelWithFrame(numberFrame, 14, order ? order->pay_sn() : ""))
+      ->setTextColor(ui::Color::fromRGB255(204, 204, 204));
+  auto statusLabel = core::addPart(*head, "status", core::GHControl::createLabelWithFrame(statusFrame, 13, status));
   statusLabel->setTextColor(statusColor);
   statusLabel->setTextAlignment(statusAlignment);
-  head->addSubview(statusLabel);
 
-  std::weak_ptr<OrderListVC> weak = selfAs<OrderListVC>();
-  head->addTarget(
-      this, "headerClick:",
-      [weak](ui::Control& sender) {
-        if (auto self = weak.lock()) self->headerClick(sender);
-      },
-      ui::ControlEvent::TouchUpInside);
+  core::onTap(*head, selfAs<OrderListVC>(), "headerClick:", &OrderListVC::headerClick);
   return head;
 }
 
@@ -236,23 +219,14 @@ std::shared_ptr<ui::View> OrderListVC::makeFooter(const std::string& caption, co
   auto foot = std::make_shared<ui::View>(ui::Rect(0, 0, w, kFooterHeight));
   foot->setOutletName("footView");
   foot->setBackgroundColor(ui::Color::white());
-  auto hairline = std::make_shared<ui::View>(ui::Rect(0, 0, w, 0.5));
-  hairline->setBackgroundColor(ui::Color::fromRGB255(226, 227, 228));
-  foot->addSubview(hairline);
-  auto strip = std::make_shared<ui::View>(ui::Rect(0, 40, w, 5));
-  strip->setBackgroundColor(kOrderListGrey);
-  foot->addSubview(strip);
+  core::addPart<ui::View>(*foot, "", ui::Rect(0, 0, w, 0.5))->setBackgroundColor(ui::Color::fromRGB255(226, 227, 228));
+  core::addPart<ui::View>(*foot, "", ui::Rect(0, 40, w, 5))->setBackgroundColor(kOrderListGrey);
 
-  auto captionLabel = core::GHControl::createLabelWithFrame(captionFrame, 14, caption);
-  captionLabel->setOutletName("caption");
-  captionLabel->setTextColor(kOrderListCaption);
-  foot->addSubview(captionLabel);
-
-  auto amountLabel = core::GHControl::createLabelWithFrame(amountFrame, 14, amount);
-  amountLabel->setOutletName("amount");
+  core::addPart(*foot, "caption", core::GHControl::createLabelWithFrame(captionFrame, 14, caption))
+      ->setTextColor(kOrderListCaption);
+  auto amountLabel = core::addPart(*foot, "amount", core::GHControl::createLabelWithFrame(amountFrame, 14, amount));
   amountLabel->setFont(ui::Font::boldSystemFont(14));
   amountLabel->setTextColor(kOrderListOrange);
-  foot->addSubview(amountLabel);
   return foot;
 }
 
@@ -260,13 +234,8 @@ std::shared_ptr<ui::Button> OrderListVC::addFooterButton(ui::View& footer, int s
                                                          const ui::Rect& frame, const std::string& action,
                                                          void (OrderListVC::*method)(ui::Control&),
                                                          bool highlightedLooks) {
-  std::weak_ptr<OrderListVC> weak = selfAs<OrderListVC>();
-  auto button = core::GHControl::createButtonWithFrame(
-      frame, "评价商品_默认", this, action,
-      [weak, method](ui::Control& sender) {
-        if (auto self = weak.lock()) ((*self).*method)(sender);
-      },
-      title);
+  auto button = core::GHControl::createButtonWithFrame(frame, "评价商品_默认", this, action,
+                                                       core::tapHandler(selfAs<OrderListVC>(), method), title);
   if (auto titleLabel = button->titleLabel()) titleLabel->setFont(ui::Font::systemFont(14));
   button->setTitleColor(kOrderListOrange, ui::ControlState::Normal);
   if (highlightedLooks) {

@@ -9,6 +9,7 @@
 #include "screenparts/GHControl.h"
 #include "screenparts/Toast.h"
 #include "screenparts/ViewParts.h"
+#include "screenparts/Wiring.h"
 #include "shopping/AddressForm.h"
 
 namespace shopping {
@@ -69,16 +70,12 @@ void ReceiveAddressVC::viewDidLoad() {
   RootVC::viewDidLoad();
   buildLayout();
   setTitle("收货地址");
-  std::weak_ptr<ReceiveAddressVC> weak = selfAs<ReceiveAddressVC>();
+  auto self = selfAs<ReceiveAddressVC>();
   if (auto submit = submitAuditButton()) {
-    core::setOnButtonPressedHandler(*submit, [weak] {
-      if (auto self = weak.lock()) self->submitAuditButtonClick();
-    });
+    core::setOnButtonPressedHandler(*submit, self, &ReceiveAddressVC::submitAuditButtonClick);
   }
-  regionObserver_ = sys::NotificationCenter::defaultCenter().addObserver(
-      core::region::kReceiveAddressCityNameNotification, [weak](const sys::Notification& n) {
-        if (auto self = weak.lock()) self->receiveAddressCityName(n);
-      });
+  regionObserver_ =
+      core::observe(core::region::kReceiveAddressCityNameNotification, self, &ReceiveAddressVC::receiveAddressCityName);
   sendRequestAddressData();
 }
 

@@ -3,6 +3,7 @@
 #include "catalogue/ShopingDetailsVC.h"
 #include "logic/core/net/Call.h"
 #include "logic/core/net/CallFailure.h"
+#include "logic/core/paging/RefreshCall.h"
 #include "logic/core/paging/RefreshSettle.h"
 #include "logic/core/signin/SaveInfo.h"
 #include "logic/shopping/ShoppingCartModel.h"
@@ -17,6 +18,7 @@
 #include "screenparts/TablePullRefresh.h"
 #include "screenparts/Toast.h"
 #include "screenparts/ViewParts.h"
+#include "screenparts/Wiring.h"
 #include "shopping/ConfirmorderVC.h"
 #include "shopping/ShoppingCartBackView.h"
 #include "shopping/ShoppingCartCell.h"
@@ -27,6 +29,12 @@ namespace {
 
 constexpr double kCartBarHeight = 56;
 ui::Image cartCircle(bool selected) { return ui::Image::named(circleImageName(selected)); }
+
+// The cart position of a table row; none for a negative section or row.
+std::optional<CartPosition> positionOf(const ui::IndexPath& ip) {
+  if (ip.section < 0 || ip.row < 0) return std::nullopt;
+  return CartPosition{static_cast<std::size_t>(ip.section), static_cast<std::size_t>(ip.row)};
+}
 
 }  // namespace
 
@@ -145,31 +153,30 @@ void ShoppingCartVC::endRefresh() { core::headerEndRefresh(*shoppingTableView_);
 
 void ShoppingCartVC::reloadTable() { shoppingTableView_->reloadData(); }
 
+ShoppingCartModel* ShoppingCartVC::goodsAt(const ui::IndexPath& ip) const {
+  auto at = positionOf(ip);
+  return at ? cart_.goodsAt(at->section, at->row) : nullptr;
+}
+
 void ShoppingCartVC::sendRequestData() {
-  const std::uint64_t generation = ++fetchGeneration_;
-  // Weak: the settle may end the header after the call has let go of the screen (posted).
+  const core::PagingState::Ticket ticket = fetches_.beginLoad();
+  // Weak: the refresh may end after the call has let go of the screen (posted).
   std::weak_ptr<ShoppingCartVC> weak = selfAs<ShoppingCartVC>();
-  auto current = [weak, generation]() -> std::shared_ptr<ShoppingCartVC> {
-    auto self = weak.lock();
-    return self && self->fetchGeneration_ == generation ? self : nullptr;
-  };
-  auto settle = std::make_shared<core::RefreshSettle>([current] {
-    if (auto self = current()) self->endRefresh();
-  });
   const std::string buyer = core::SaveInfo::shareSaveInfo().userIdText();
-  core::Call(shared_from_this(), "app/cart/index", Value{{"buyer_id", buyer}})
-      .skipNetworkCheck()
-      .onSuccess([current, settle](const Value& answer) {
-        if (auto self = current()) self->handleCart(answer, *settle);
-      })
-      .onRefused([current, settle](const Value& answer) {
-        if (auto self = current()) {
-          (*settle)();
-          core::toastMsg(answer);
-        }
-      })
-      .onFailure([settle](const core::CallFailure&) { (*settle)(); })
-      .send();
+  core::Refresh refresh;
+  refresh.isCurrent = [weak, ticket] {
+    auto self = weak.lock();
+    return self && self->fetches_.isCurrent(ticket);
+  };
+  refresh.end = [weak] {
+    if (auto self = weak.lock()) self->endRefresh();
+  };
+  refresh.onLoad = [weak](const Value& answer, core::RefreshSettle& settle) {
+    if (auto self = weak.lock()) self->handleCart(answer, settle);
+  };
+  refresh.onRefused = core::toastMsg;
+  core::Call call(shared_from_this(), "app/cart/index", Value{{"buyer_id", buyer}});
+  core::sendRefresh(std::move(call.skipNetworkCheck()), std::move(refresh));
 }
 
 void ShoppingCartVC::handleCart(const Value& answer, core::RefreshSettle& settle) {
@@ -201,8 +208,8 @@ void ShoppingCartVC::handleCart(const Value& answer, core::RefreshSettle& settle
 
 void ShoppingCartVC::rightImageButtonClick(ui::Control& sender) {
   auto ip = indexPathOfControl(sender);
-  if (!ip || ip->section < 0 || ip->row < 0) return;
-  if (!cart_.toggleGoods(static_cast<std::size_t>(ip->section), static_cast<std::size_t>(ip->row))) return;
+  auto at = ip ? positionOf(*ip) : std::nullopt;
+  if (!at || !cart_.toggleGoods(at->section, at->row)) return;
   reloadTable();
   allMoneyPayStr();
 }
@@ -244,17 +251,6 @@ void ShoppingCartVC::updateAllButtonState() {
   if (auto b = allDeleteButton()) b->setTitle("全选");
 }
 
-std::string ShoppingCartVC::buttonBackgroundImage(ui::Control& sender) {
-  const std::size_t section = static_cast<std::size_t>(std::max(sender.tag(), 0));
-  bool last = false;
-  for (std::size_t r = 0; r < cart_.rowCount(section); ++r) {
-    ShoppingCartModel* goods = cart_.goodsAt(section, r);
-    goods->isSelected = !goods->isSelected;
-    last = goods->isSelected;
-  }
-  return circleImageName(last);
-}
-
 // ---- quantities
 
 std::optional<ui::IndexPath> ShoppingCartVC::indexPathOfControl(ui::Control& sender) {
@@ -268,9 +264,8 @@ std::optional<CartPosition> ShoppingCartVC::rowOfControl(ui::Control& sender, in
   if (auto at = cart_tags::decode(sender.tag(), tagBase, cart_)) return at;
   // A row past the tags' range carries -1: the row of its cell in the table.
   auto ip = indexPathOfControl(sender);
-  if (!ip || ip->section < 0 || ip->row < 0) return std::nullopt;
-  const CartPosition at{static_cast<std::size_t>(ip->section), static_cast<std::size_t>(ip->row)};
-  if (!cart_.goodsAt(at.section, at.row)) return std::nullopt;
+  auto at = ip ? positionOf(*ip) : std::nullopt;
+  if (!at || !cart_.goodsAt(at->section, at->row)) return std::nullopt;
   return at;
 }
 
@@ -286,7 +281,7 @@ void ShoppingCartVC::addButtonClickOrReductionButtonClick(bool plus, ui::Control
   const QuantityChange change = stepQuantity(goods, plus);
   shopNum_ = static_cast<int>(change.quantity);
   switch (change.verdict) {
-    case QuantityVerdict::Send: sendAddShopGoodsCartId(goods.cart_id, std::to_string(change.quantity), false); break;
+    case QuantityVerdict::Send: sendAddShopGoodsCartId(goods.cart_id, std::to_string(change.quantity)); break;
     case QuantityVerdict::AboveStock: core::showToast(kAboveStockText); break;
     case QuantityVerdict::NotAllowed: break;
   }
@@ -312,9 +307,7 @@ void ShoppingCartVC::showInputBidNum(const std::string& stock) {
     if (!self || !a || a->textFields().empty()) return;
     const QuantityChange change = dialogQuantity(a->textFields().front()->text(), std::to_string(self->shopAllNum_));
     switch (change.verdict) {
-      case QuantityVerdict::Send:
-        self->sendAddShopGoodsCartId(self->cart_ids_, std::to_string(change.quantity), true);
-        break;
+      case QuantityVerdict::Send: self->sendAddShopGoodsCartId(self->cart_ids_, std::to_string(change.quantity)); break;
       case QuantityVerdict::AboveStock: core::showToast(kAboveStockText); break;
       case QuantityVerdict::NotAllowed: core::showToast(kBadQuantityText); break;
     }
@@ -332,7 +325,7 @@ void ShoppingCartVC::alertTextFieldDidChange(ui::TextField&) {
   if (sys::textLength(alert->textFields().back()->text()) == 4) alert->actions().back()->setEnabled(true);
 }
 
-void ShoppingCartVC::sendAddShopGoodsCartId(const std::string& cartId, const std::string& goodsNum, bool) {
+void ShoppingCartVC::sendAddShopGoodsCartId(const std::string& cartId, const std::string& goodsNum) {
   auto self = selfAs<ShoppingCartVC>();
   core::Call(self, "app/cart/edit_cart_num", Value{{"cart_id", cartId}, {"goods_num", goodsNum}})
       .onSuccess(self, &ShoppingCartVC::sendRequestData)
@@ -360,19 +353,18 @@ void ShoppingCartVC::rightNavBtnClick() {
 void ShoppingCartVC::deleteClick(ui::Control&) {
   mutDataArray_ = cart_.collectCartIdPieces();
   cartIds_ = cart_.collectCartIds();
-  deleteShopDoods(std::nullopt, cartIds_, true);
+  deleteShopDoods(std::nullopt, cartIds_);
 }
 
 void ShoppingCartVC::commitEditingStyle(ui::TableView&, ui::TableViewCellEditingStyle style, const ui::IndexPath& ip) {
-  if (style != ui::TableViewCellEditingStyle::Delete || ip.section < 0 || ip.row < 0) return;
-  const ShoppingCartModel* goods =
-      cart_.goodsAt(static_cast<std::size_t>(ip.section), static_cast<std::size_t>(ip.row));
+  if (style != ui::TableViewCellEditingStyle::Delete) return;
+  const ShoppingCartModel* goods = goodsAt(ip);
   if (!goods) return;
   isOnly_ = true;
-  deleteShopDoods(ip, goods->cart_id, false);
+  deleteShopDoods(ip, goods->cart_id);
 }
 
-void ShoppingCartVC::deleteShopDoods(std::optional<ui::IndexPath> indexPath, const std::string& cartIds, bool) {
+void ShoppingCartVC::deleteShopDoods(std::optional<ui::IndexPath> indexPath, const std::string& cartIds) {
   if (cartIds.empty()) {
     core::showToast("请选择要删除的商品");
     return;
@@ -415,11 +407,11 @@ std::shared_ptr<ui::TableViewCell> ShoppingCartVC::cellForRowAtIndexPath(ui::Tab
                                                                          const ui::IndexPath& ip) {
   auto cell = table.dequeueReusableCell<ShoppingCartCell>(ShoppingCartCell::kReuseIdentifier);
   if (!cell) cell = ShoppingCartCell::loadFromNib();
-  if (ip.section < 0 || ip.row < 0) return cell;
-  const auto section = static_cast<std::size_t>(ip.section);
-  const auto row = static_cast<std::size_t>(ip.row);
-  ShoppingCartModel* goods = cart_.goodsAt(section, row);
+  const auto at = positionOf(ip);
+  ShoppingCartModel* goods = goodsAt(ip);
   if (!goods) return cell;
+  const std::size_t section = at->section;
+  const std::size_t row = at->row;
   cell->dataWithCell(*goods, sys::intValueOfText(cart_.sectionStateArray()[section]), cart_.allGoods());
   if (auto v = cell->shopDetailContent()) v->setText(cart_.specText(section, row));
 
@@ -493,9 +485,7 @@ std::shared_ptr<ui::View> ShoppingCartVC::viewForFooter(ui::TableView&, int sect
 void ShoppingCartVC::didSelectRow(ui::TableView& table, const ui::IndexPath& ip) {
   ui::animate(0.3, [&] { table.deselectRowAtIndexPath(ip, true); });
   table.deselectRowAtIndexPath(ip, true);
-  if (ip.section < 0 || ip.row < 0) return;
-  const ShoppingCartModel* goods =
-      cart_.goodsAt(static_cast<std::size_t>(ip.section), static_cast<std::size_t>(ip.row));
+  const ShoppingCartModel* goods = goodsAt(ip);
   if (!goods) return;
   catalogue::ShopingDetailsVC::pushFrom(*this, goods->goods_id);
 }

@@ -3,12 +3,12 @@
 // settlement bar (select all, total, settle) and the edit bar (select all, delete), quantities by
 // plus, minus or a dialog, swipe-to-delete, and the empty-cart view. The cart is fetched each
 // time the screen appears and after every successful change; the selection logic is CartState.
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "logic/core/paging/PagingState.h"
 #include "logic/shopping/CartState.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/Button.h"
@@ -59,17 +59,17 @@ class ShoppingCartVC : public ui::ViewController, public ui::TableViewDataSource
   void addButtonClickOrReductionButtonClick(bool plus, ui::Control& sender);
   void changeCellNumLab(ui::Control& sender);
   void showInputBidNum(const std::string& stock);
-  void sendAddShopGoodsCartId(const std::string& cartId, const std::string& goodsNum, bool isManual);
+  void sendAddShopGoodsCartId(const std::string& cartId, const std::string& goodsNum);
 
   // Edit mode, deletion, settlement, the empty cart's button.
   void rightNavBtnClick();
   void deleteClick(ui::Control& sender);
-  void deleteShopDoods(std::optional<ui::IndexPath> indexPath, const std::string& cartIds, bool isAllDelete);
+  // Deletes the goods of the id text; with the row of a swipe, also from the cart at once.
+  void deleteShopDoods(std::optional<ui::IndexPath> indexPath, const std::string& cartIds);
   void settlementButton(ui::Control& sender);
   void goLookButtonClick();
 
   // Not called by the screen.
-  std::string buttonBackgroundImage(ui::Control& sender);
   void alertTextFieldDidChange(ui::TextField& field);
 
   // Table.
@@ -126,6 +126,8 @@ class ShoppingCartVC : public ui::ViewController, public ui::TableViewDataSource
   // The row a row control's tag names, else (a row past the tags' range) the row of its cell.
   std::optional<CartPosition> rowOfControl(ui::Control& sender, int tagBase);
   void reloadTable();
+  // The goods of a table row; null outside the cart.
+  ShoppingCartModel* goodsAt(const ui::IndexPath& ip) const;
   void endRefresh();
 
   std::weak_ptr<ui::Button> allShopButton_;
@@ -151,8 +153,8 @@ class ShoppingCartVC : public ui::ViewController, public ui::TableViewDataSource
   bool isOnly_ = false;
   std::vector<std::string> mutDataArray_;
   std::shared_ptr<ShoppingCartBackView> shopBackView_;
-  // Counts fetches sent; an answer of an older fetch is dropped.
-  std::uint64_t fetchGeneration_ = 0;
+  // Which fetch is the latest; an answer of an older fetch is dropped.
+  core::PagingState fetches_;
 };
 
 }  // namespace shopping

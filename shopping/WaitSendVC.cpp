@@ -1,4 +1,5 @@
 #include "shopping/WaitSendVC.h"
+#include "screenparts/Wiring.h"
 
 namespace shopping {
 
@@ -17,13 +18,7 @@ void WaitSendVC::configureMultiGoodsRow(ui::TableViewCell& cell, int section) {
     control = std::make_shared<ui::Control>();
     control->setOutletName("cellClick");
     control->setBackgroundColor(ui::Color::clear());
-    std::weak_ptr<WaitSendVC> weak = selfAs<WaitSendVC>();
-    control->addTarget(
-        this, "cellClick:",
-        [weak](ui::Control& sender) {
-          if (auto self = weak.lock()) self->cellClick(sender);
-        },
-        ui::ControlEvent::TouchUpInside);
+    core::onTap(*control, selfAs<WaitSendVC>(), "cellClick:", &WaitSendVC::cellClick);
   }
   control->setFrame(ui::Rect(0, 0, cell.frame().width(), cell.frame().height()));
   control->setTag(section);

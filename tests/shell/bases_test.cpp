@@ -4,16 +4,20 @@
 
 #include "AppTest.h"
 #include "logic/core/net/NetworkPresence.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Text.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PullRefresh.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/Switch.h"
 #include "platform/ui/TestApi.h"
 #include "screenparts/ButtonBlock.h"
 #include "screenparts/GHControl.h"
 #include "screenparts/PagedList.h"
 #include "screenparts/RootVC.h"
 #include "screenparts/ViewParts.h"
+#include "screenparts/Wiring.h"
 #include "tests/logic/CoreTest.h"
 
 namespace {
@@ -150,6 +154,12 @@ TEST(ViewPartsTest, PartsAreNamedAddedKeptAndTapsReachTheScreenWhileItLives) {
   EXPECT_EQ(label->numberOfLines(), 2);
   EXPECT_EQ(label->textAlignment(), ui::Label().textAlignment());  // not given: left as it was
 
+  // A part made by a factory keeps the factory's look.
+  auto made = core::addPart(*parent, "caption", core::GHControl::createLabelWithFrame({0, 0, 60, 30}, 14, "订单号:"));
+  EXPECT_EQ(parent->viewWithOutletName("caption"), made);
+  EXPECT_EQ(made->text(), "订单号:");
+  EXPECT_TRUE(made->adjustsFontSizeToFitWidth());
+
   std::weak_ptr<ui::Button> keptButton;
   auto button = core::addImageButton(*parent, keptButton, "addButton", ui::Rect{0, 0, 36, 36}, "加入购物车");
   EXPECT_EQ(button->image().name(), "加入购物车");
@@ -163,6 +173,111 @@ TEST(ViewPartsTest, PartsAreNamedAddedKeptAndTapsReachTheScreenWhileItLives) {
   screen.reset();
   EXPECT_TRUE(weak.expired());  // the button does not keep its screen
   ui::test::tap(*button);       // and a tap after the screen went does nothing
+}
+
+// Records which of its members the wiring called, and with what.
+class WiredScreen : public ui::ViewController {
+ public:
+  void anyControl(ui::Control& sender) { calls.push_back("control " + std::to_string(sender.tag())); }
+  void buttonOnly(ui::Button& sender) { calls.push_back("button " + std::to_string(sender.tag())); }
+  void buttonPointer(ui::Button* sender) {
+    calls.push_back(sender ? "pointer " + std::to_string(sender->tag()) : "null");
+  }
+  void nothing() { calls.push_back("nothing"); }
+  void notified(const sys::Notification& n) { calls.push_back("notified " + sys::textValue(n.userInfo)); }
+  std::vector<std::string> calls;
+};
+
+using WiringTest = CoreTest;
+
+TEST_F(WiringTest, ControlActionsReachTheMemberAsTheKindOfControlItTakes) {
+  struct Case {
+    const char* name;
+    void (*wire)(ui::Control&, const std::shared_ptr<WiredScreen>&);
+    std::vector<std::string> onButton;
+    std::vector<std::string> onPlainControl;
+  };
+  const Case cases[] = {
+      {"control",
+       [](ui::Control& c, const std::shared_ptr<WiredScreen>& s) { core::onTap(c, s, "a:", &WiredScreen::anyControl); },
+       {"control 7"},
+       {"control 7"}},
+      {"button",
+       [](ui::Control& c, const std::shared_ptr<WiredScreen>& s) { core::onTap(c, s, "a:", &WiredScreen::buttonOnly); },
+       {"button 7"},
+       {}},  // not called for a control that is no button
+      {"pointer",
+       [](ui::Control& c, const std::shared_ptr<WiredScreen>& s) {
+         core::onTap(c, s, "a:", &WiredScreen::buttonPointer);
+       },
+       {"pointer 7"},
+       {"null"}},
+      {"nothing",
+       [](ui::Control& c, const std::shared_ptr<WiredScreen>& s) { core::onTap(c, s, "a", &WiredScreen::nothing); },
+       {"nothing"},
+       {"nothing"}},
+  };
+  for (const Case& c : cases) {
+    auto screen = std::make_shared<WiredScreen>();
+    auto button = std::make_shared<ui::Button>();
+    auto plain = std::make_shared<ui::Control>();
+    button->setTag(7);
+    plain->setTag(7);
+    c.wire(*button, screen);
+    c.wire(*plain, screen);
+    ui::test::tap(button);
+    EXPECT_EQ(screen->calls, c.onButton) << c.name;
+    screen->calls.clear();
+    ui::test::tap(plain);
+    EXPECT_EQ(screen->calls, c.onPlainControl) << c.name;
+  }
+}
+
+TEST_F(WiringTest, OtherControlEventsReachTheMemberOnlyForTheirEvents) {
+  auto screen = std::make_shared<WiredScreen>();
+  auto toggle = std::make_shared<ui::Switch>();
+  toggle->setTag(3);
+  core::onControlEvent(*toggle, screen, "switchPush:", &WiredScreen::anyControl, ui::ControlEvent::ValueChanged);
+  ui::test::tap(toggle);  // a tap flips the switch: one value change, no touch-up action
+  EXPECT_EQ(screen->calls, std::vector<std::string>{"control 3"});
+  toggle->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+  EXPECT_EQ(screen->calls.size(), 1u);
+}
+
+TEST_F(WiringTest, DebouncedPressesReachTheMemberWhileTheScreenLives) {
+  auto screen = std::make_shared<WiredScreen>();
+  auto button = std::make_shared<ui::Button>();
+  core::setOnButtonPressedHandler(*button, screen, &WiredScreen::nothing);
+  ui::test::tap(button);
+  ui::test::tap(button);  // within the debounce interval
+  sys::RunLoop::main().advance(1.0);
+  EXPECT_EQ(screen->calls, std::vector<std::string>{"nothing"});
+
+  std::weak_ptr<WiredScreen> weak = screen;
+  screen.reset();
+  EXPECT_TRUE(weak.expired());  // the button does not keep its screen
+  ui::test::tap(button);
+  sys::RunLoop::main().advance(1.0);  // and a press after the screen went does nothing
+}
+
+TEST_F(WiringTest, NotificationsReachTheMemberWhileTheScreenLivesAndTheTokenIsKept) {
+  auto& centre = sys::NotificationCenter::defaultCenter();
+  auto screen = std::make_shared<WiredScreen>();
+  auto withNote = core::observe("cityName", screen, &WiredScreen::notified);
+  auto without = core::observe("isReferred", screen, &WiredScreen::nothing);
+  centre.post("cityName", nullptr, "北京");
+  centre.post("isReferred");
+  centre.post("other");
+  EXPECT_EQ(screen->calls, (std::vector<std::string>{"notified 北京", "nothing"}));
+
+  without.reset();  // releasing the token ends the observation
+  centre.post("isReferred");
+  EXPECT_EQ(screen->calls.size(), 2u);
+
+  std::weak_ptr<WiredScreen> weak = screen;
+  screen.reset();
+  EXPECT_TRUE(weak.expired());  // the observer does not keep its screen
+  centre.post("cityName", nullptr, "上海");
 }
 
 class RootVCTest : public CoreTest {};
