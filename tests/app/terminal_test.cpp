@@ -216,7 +216,7 @@ TEST_F(TerminalScreenTest, ATapOnANavigationBarTitleOrARowOutOfViewSaysSo) {
   showTab(2);
   ASSERT_EQ(numberOf("Row", "2.1"), "") << "the cart's last row starts out of view";
   std::string lastName;
-  if (auto table = shoptest::findScrollView(*app.screen()->view(), [](const ui::ScrollView& s) {
+  if (auto table = ui::test::findScrollView(*app.screen()->view(), [](const ui::ScrollView& s) {
         return dynamic_cast<const ui::TableView*>(&s) != nullptr;
       })) {
     const double top = table->contentOffset().y;
