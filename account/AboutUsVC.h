@@ -9,7 +9,7 @@
 
 namespace account {
 
-class AboutUsVC : public core::RootVC, public ui::WebViewDelegate {
+class AboutUsVC : public screenparts::RootVC, public ui::WebViewDelegate {
  public:
   void viewDidLoad() override;
   void loadWebView();

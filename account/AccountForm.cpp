@@ -81,7 +81,7 @@ bool requestSmsCode(std::shared_ptr<ui::ViewController> asker, const std::string
       .test(test)
       .hackerRule(false)
       .onSuccess([sent = std::move(sent)](const Value&) {
-        core::showToast("短信发送成功,请注意查收");
+        screenparts::showToast("短信发送成功,请注意查收");
         if (sent) sent();
       })
       .onRefused(core::toastMsg)
@@ -90,8 +90,8 @@ bool requestSmsCode(std::shared_ptr<ui::ViewController> asker, const std::string
 
 bool requestSmsCodeForPhone(std::shared_ptr<ui::ViewController> asker, const std::string& phone, const char* type,
                             core::SuccessTest test, std::function<void()> sent) {
-  if (!core::GHControl::lengalPhoneNumber(phone)) {
-    core::showToast(refusalText(Refusal::PhoneInvalid));
+  if (!screenparts::GHControl::lengalPhoneNumber(phone)) {
+    screenparts::showToast(refusalText(Refusal::PhoneInvalid));
     return false;
   }
   return requestSmsCode(std::move(asker), phone, type, test, std::move(sent));

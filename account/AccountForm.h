@@ -62,7 +62,7 @@ std::shared_ptr<ui::Button> addSubmitButton(ui::View& root, VC& screen, const ui
 template <class VC>
 void askCodeOnPress(ui::Button& button, VC& screen) {
   std::weak_ptr<VC> weak = screen.template selfAs<VC>();
-  core::setOnButtonPressedHandler(button, [weak] {
+  screenparts::setOnButtonPressedHandler(button, [weak] {
     if (auto s = weak.lock()) s->getVerificationCode();
   });
 }

@@ -55,7 +55,7 @@ void ChangePasswordVC::finishNextSetUp() {
     sendRequestData();
     return;
   }
-  core::showToast(refusalText(*refusal));
+  screenparts::showToast(refusalText(*refusal));
   if (*refusal == Refusal::NewEqualsCurrent) {
     if (auto f = againTextField()) f->setText("");
     if (auto f = newsPasswordTexyField()) f->setText("");

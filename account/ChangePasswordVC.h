@@ -9,7 +9,7 @@
 
 namespace account {
 
-class ChangePasswordVC : public core::RootVC, public ui::TextFieldDelegate {
+class ChangePasswordVC : public screenparts::RootVC, public ui::TextFieldDelegate {
  public:
   void viewDidLoad() override;
   void keepChangePassword(ui::Button* sender);

@@ -28,7 +28,8 @@ void ChangePhoneAndGetCodeVC::viewDidLoad() {
   code->setKeyboardType(ui::KeyboardType::NumberPad);
   phoneNumTextField_ = phone;
   authTextField_ = code;
-  auto authCode = core::addPart<ui::Button>(*root, AuthCodeButton_, "AuthCodeButton", ui::Rect{w - 120, 134, 100, 40});
+  auto authCode =
+      screenparts::addPart<ui::Button>(*root, AuthCodeButton_, "AuthCodeButton", ui::Rect{w - 120, 134, 100, 40});
   setCodeButtonForPhone(*authCode, false);
   auto next = addSubmitButton(*root, *this, {20, 194, w - 40, 44}, "确认修改",
                               "nestBtnClick:", &ChangePhoneAndGetCodeVC::nestBtnClick);
@@ -57,7 +58,7 @@ void ChangePhoneAndGetCodeVC::getVerificationCode() {
 }
 
 void ChangePhoneAndGetCodeVC::getIdentifyingCodeBtnClick() {
-  if (auto code = AuthCodeButton()) core::SmsCountdown::start(code, shared_from_this());
+  if (auto code = AuthCodeButton()) screenparts::SmsCountdown::start(code, shared_from_this());
 }
 
 void ChangePhoneAndGetCodeVC::takeKeyBoard() { resignAll({phoneNumTextField(), authTextField()}); }
@@ -70,7 +71,7 @@ void ChangePhoneAndGetCodeVC::nestBtnClick(ui::Button*) {
                    {"new_phone", fieldText(phoneNumTextField())},
                    {"new_code", fieldText(authTextField())}})
       .onSuccess([this](const Value&) {
-        core::showToast("修改绑定手机成功");
+        screenparts::showToast("修改绑定手机成功");
         if (auto nav = navigationController()) nav->pushViewController(std::make_shared<ChangePhoneSuccessVC>(), true);
       })
       .onRefused(core::toastMsg)

@@ -9,7 +9,7 @@
 
 namespace account {
 
-class ChangePhoneAndGetCodeVC : public core::RootVC, public ui::TextFieldDelegate {
+class ChangePhoneAndGetCodeVC : public screenparts::RootVC, public ui::TextFieldDelegate {
  public:
   static constexpr size_t kCodeLength = 4;
 

@@ -108,6 +108,8 @@ void ChangePhoneNumVC::checkSMS_byCodeStr(const std::string& code) {
                          });
 }
 
-void ChangePhoneNumVC::customerServicePhone(ui::Button*) { view()->addSubview(core::GHControl::makeTelPhoneNum()); }
+void ChangePhoneNumVC::customerServicePhone(ui::Button*) {
+  view()->addSubview(screenparts::GHControl::makeTelPhoneNum());
+}
 
 }  // namespace account

@@ -14,7 +14,7 @@ class TextField;
 
 namespace account {
 
-class ChangePhoneNumVC : public core::RootVC {
+class ChangePhoneNumVC : public screenparts::RootVC {
  public:
   static constexpr size_t kCodeLength = 4;
 

@@ -16,11 +16,13 @@ void ChangePhoneSuccessVC::viewDidLoad() {
   auto root = view();
   root->setBackgroundColor(ui::Color::white());
   addLabel(*root, nullptr, {20, 100, w - 40, 40}, "绑定手机修改成功")->setTextAlignment(ui::TextAlignment::Center);
-  auto button = core::addPart<ui::Button>(*root, firstViewButton_, "firstViewButton", ui::Rect{20, 160, w - 40, 44});
+  auto button =
+      screenparts::addPart<ui::Button>(*root, firstViewButton_, "firstViewButton", ui::Rect{20, 160, w - 40, 44});
   button->setTitle("返回个人中心");
   button->setTitleColor(ui::Color::white());
   button->setBackgroundImage(ui::Image::named("下一步_默认"));
-  core::setOnButtonPressedHandler(*button, selfAs<ChangePhoneSuccessVC>(), &ChangePhoneSuccessVC::firstViewButtonClick);
+  screenparts::setOnButtonPressedHandler(*button, selfAs<ChangePhoneSuccessVC>(),
+                                         &ChangePhoneSuccessVC::firstViewButtonClick);
 }
 
 void ChangePhoneSuccessVC::firstViewButtonClick() {

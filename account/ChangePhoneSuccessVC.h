@@ -6,7 +6,7 @@
 
 namespace account {
 
-class ChangePhoneSuccessVC : public core::RootVC {
+class ChangePhoneSuccessVC : public screenparts::RootVC {
  public:
   void viewDidLoad() override;
   void firstViewButtonClick();

@@ -41,8 +41,8 @@ bool CheckTelPhoneNumVC::shouldChangeCharactersInRange(ui::TextField& field, siz
 
 void CheckTelPhoneNumVC::nextButtonClick(ui::Button*) {
   auto phone = phoneNumTextfield();
-  if (!phone || !core::GHControl::lengalPhoneNumber(phone->text())) {
-    core::showToast(refusalText(Refusal::PhoneInvalid));
+  if (!phone || !screenparts::GHControl::lengalPhoneNumber(phone->text())) {
+    screenparts::showToast(refusalText(Refusal::PhoneInvalid));
     return;
   }
   nextStepView();
@@ -54,6 +54,6 @@ void CheckTelPhoneNumVC::nextStepView() {
   if (auto nav = navigationController()) nav->pushViewController(reset, true);
 }
 
-void CheckTelPhoneNumVC::customerService(ui::Button*) { view()->addSubview(core::GHControl::makeTelPhoneNum()); }
+void CheckTelPhoneNumVC::customerService(ui::Button*) { view()->addSubview(screenparts::GHControl::makeTelPhoneNum()); }
 
 }  // namespace account

@@ -9,7 +9,7 @@
 
 namespace account {
 
-class CheckTelPhoneNumVC : public core::RootVC, public ui::TextFieldDelegate {
+class CheckTelPhoneNumVC : public screenparts::RootVC, public ui::TextFieldDelegate {
  public:
   void viewDidLoad() override;
   void leftNavBtnClick(ui::Button& sender) override;

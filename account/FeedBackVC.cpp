@@ -31,7 +31,8 @@ void FeedBackVC::buildLayout() {
   auto type = addLabel(*root, "classLab", {w / 2, 74, w / 2 - 20, 44}, "请选择");
   type->setTextAlignment(ui::TextAlignment::Right);
   classLab_ = type;
-  auto text = core::addPart<ui::TextView>(*root, funationTextView_, "funationTextView", ui::Rect{20, 128, w - 40, 150});
+  auto text =
+      screenparts::addPart<ui::TextView>(*root, funationTextView_, "funationTextView", ui::Rect{20, 128, w - 40, 150});
   text->setFont(ui::Font::systemFont(14));
   text->setDelegate(selfAs<ui::TextViewDelegate>());
   auto placeholder = addLabel(*root, "placeholderLab", {25, 133, w - 50, 20}, kFeedbackPlaceholder);
@@ -42,7 +43,7 @@ void FeedBackVC::buildLayout() {
   count->setTextAlignment(ui::TextAlignment::Right);
   textCountLab_ = count;
   auto submit =
-      core::addPart<ui::Button>(*root, submitFeedbackBtn_, "submitFeedbackBtn", ui::Rect{20, 320, w - 40, 44});
+      screenparts::addPart<ui::Button>(*root, submitFeedbackBtn_, "submitFeedbackBtn", ui::Rect{20, 320, w - 40, 44});
   submit->setTitle("提交");
   submit->setTitleColor(ui::Color::white());
   submit->setBackgroundImage(ui::Image::named("下一步_默认"));
@@ -57,7 +58,7 @@ void FeedBackVC::viewDidLoad() {
   buildLayout();
   dataArray_.clear();
   if (auto submit = submitFeedbackBtn()) {
-    core::onTap(*submit, selfAs<FeedBackVC>(), "submitFeedbackBtnClick", &FeedBackVC::submitFeedbackBtnClick);
+    screenparts::onTap(*submit, selfAs<FeedBackVC>(), "submitFeedbackBtnClick", &FeedBackVC::submitFeedbackBtnClick);
     submit->setBackgroundImage(ui::Image::named("下一步_置灰"), ui::ControlState::Highlighted);
   }
 }
@@ -65,8 +66,8 @@ void FeedBackVC::viewDidLoad() {
 void FeedBackVC::functionOfOpinion(ui::Button*) { sendRequestData(); }
 
 void FeedBackVC::sendRequestData() {
-  if (!core::GHControl::isExistNetwork()) {
-    core::showToast(core::kNoNetworkText);
+  if (!screenparts::GHControl::isExistNetwork()) {
+    screenparts::showToast(core::kNoNetworkText);
     return;
   }
   dataArray_.clear();
@@ -78,7 +79,7 @@ void FeedBackVC::sendRequestData() {
             if (item.is_object()) dataArray_.push_back(FeedBackModel::modelWithDic(item));
         createFeedBackView();
       })
-      .onRefused([](const Value&) { core::showToast("请求失败"); })
+      .onRefused([](const Value&) { screenparts::showToast("请求失败"); })
       .send();
 }
 
@@ -112,7 +113,7 @@ void FeedBackVC::textViewDidChange(ui::TextView& textView) {
   }
   if (auto p = placeholderLab()) p->setText("");
   if (length > kFeedbackMax) {
-    core::showToast("文字200字以内,您已超限...");
+    screenparts::showToast("文字200字以内,您已超限...");
     textView.setText(sys::textPrefix(textView.text(), kFeedbackMax));
     return;
   }
@@ -134,7 +135,7 @@ void FeedBackVC::submitFeedbackBtnClick() { leaveEditMode(); }
 void FeedBackVC::leaveEditMode() {
   if (auto text = funationTextView()) text->resignFirstResponder();
   if (auto refusal = checkFeedback(feedBackStr_, opinion())) {
-    core::showToast(refusalText(*refusal));
+    screenparts::showToast(refusalText(*refusal));
     return;
   }
   keepFeedBackInformation();
@@ -146,13 +147,13 @@ void FeedBackVC::keepFeedBackInformation() {
                    {"ftype", feedBackStr_.value_or("")},
                    {"opinion", opinion()}})
       .onSuccess([this](const Value&) {
-        core::showToast("您的反馈已成功");
+        screenparts::showToast("您的反馈已成功");
         if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
       })
-      .onRefused([](const Value&) { core::showToast("请求失败"); })
+      .onRefused([](const Value&) { screenparts::showToast("请求失败"); })
       .send();
 }
 
-void FeedBackVC::makePhoneCall(ui::Button*) { view()->addSubview(core::GHControl::makeTelPhoneNum()); }
+void FeedBackVC::makePhoneCall(ui::Button*) { view()->addSubview(screenparts::GHControl::makeTelPhoneNum()); }
 
 }  // namespace account

@@ -14,7 +14,7 @@ namespace account {
 
 class FeedBackModel;
 
-class FeedBackVC : public core::RootVC, public ui::TextViewDelegate {
+class FeedBackVC : public screenparts::RootVC, public ui::TextViewDelegate {
  public:
   void viewDidLoad() override;
 

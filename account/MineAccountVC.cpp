@@ -31,7 +31,7 @@ void MineAccountVC::buildLayout() {
   const double w = ui::Screen::mainBounds().width();
   auto root = view();
   root->setBackgroundColor(ui::Color::white());
-  core::addPart<ui::ImageView>(*root, headImageView_, "headImageView", ui::Rect{w - 90, 74, 60, 60});
+  screenparts::addPart<ui::ImageView>(*root, headImageView_, "headImageView", ui::Rect{w - 90, 74, 60, 60});
   addButton(*root, *this, "avatarRow", {0, 69, w, 70}, "头像", "change_user_icon:", &MineAccountVC::change_user_icon)
       ->setTitleColor(ui::Color::darkGrey());
   addLabel(*root, nullptr, {20, 150, 80, 40}, "账户名");
@@ -92,7 +92,7 @@ void MineAccountVC::didFinishPickingMediaWithInfo(ui::ImagePickerController& pic
       .image(picked)
       .skipNetworkCheck()
       .onSuccess([this, picked](const Value& answer) {
-        core::showToast("头像上传成功");
+        screenparts::showToast("头像上传成功");
         const Value& path = sys::member(sys::member(answer, "data"), "img_path");
         // No usable address (null, or anything but an http(s) address) removes the stored one.
         core::SaveInfo::shareSaveInfo().storeAnsweredAvatar(path);
@@ -100,7 +100,7 @@ void MineAccountVC::didFinishPickingMediaWithInfo(ui::ImagePickerController& pic
       })
       .onFailure([](const core::CallFailure& failure) {
         // After the request layer's own toast; an empty answer is not an upload failure.
-        if (failure.kind != core::CallFailure::Kind::EmptyAnswer) core::showToast("头像上传失败");
+        if (failure.kind != core::CallFailure::Kind::EmptyAnswer) screenparts::showToast("头像上传失败");
       })
       .send();
 }
@@ -125,7 +125,7 @@ void MineAccountVC::loginPasswordClick(ui::Button*) {
 void MineAccountVC::bindPhoneClick(ui::Button*) {
   setHidesBottomBarWhenPushed(true);
   if (!isWholeBoundNumber(phoneNum_)) {
-    core::showToast("未获取到绑定手机号，请稍后重试");
+    screenparts::showToast("未获取到绑定手机号，请稍后重试");
     return;
   }
   auto change = std::make_shared<ChangePhoneNumVC>();

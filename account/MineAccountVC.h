@@ -17,7 +17,7 @@ class Label;
 
 namespace account {
 
-class MineAccountVC : public core::RootVC, public ui::ActionSheetDelegate, public ui::ImagePickerDelegate {
+class MineAccountVC : public screenparts::RootVC, public ui::ActionSheetDelegate, public ui::ImagePickerDelegate {
  public:
   // Set by the opener before the push.
   const std::string& accountNameStr() const { return accountNameStr_; }

@@ -34,9 +34,9 @@ const ui::Color kMineText = ui::Color::fromRGB255(99, 100, 101);
 
 void MineVC::viewDidLoad() {
   ui::ViewController::viewDidLoad();
-  auto settings =
-      core::GHControl::createButtonWithFrame(ui::Rect(0, 0, 20, 20), "设置", this, "rightBarButtonClick",
-                                             core::tapHandler(selfAs<MineVC>(), &MineVC::rightBarButtonClick), "");
+  auto settings = screenparts::GHControl::createButtonWithFrame(
+      ui::Rect(0, 0, 20, 20), "设置", this, "rightBarButtonClick",
+      screenparts::tapHandler(selfAs<MineVC>(), &MineVC::rightBarButtonClick), "");
   settings->setOutletName("rightBarButton");
   navigationItem().setRightBarButtonItem(ui::BarButtonItem::withCustomView(settings));
   if (auto nav = navigationController()) {
@@ -62,22 +62,22 @@ void MineVC::buildLayout() {
   root->setBackgroundColor(kMineGrey);
   const auto self = selfAs<MineVC>();
   auto wire = [&](ui::Control& control, const char* action, MineAction method) {
-    core::onTap(control, self, action, method);
+    screenparts::onTap(control, self, action, method);
   };
 
   auto top = std::make_shared<ui::Control>(ui::Rect(0, 64, w, 120));
   top->setOutletName("topView");
   wire(*top, "topViewClick:", &MineVC::topViewClick);
   root->addSubview(top);
-  core::addPart<ui::ImageView>(*top, mineImageView_, "mineImageView", ui::Rect(0, 0, w, 120))
+  screenparts::addPart<ui::ImageView>(*top, mineImageView_, "mineImageView", ui::Rect(0, 0, w, 120))
       ->setImage(ui::Image::named("个人中心背景"));
-  core::addPart<ui::ImageView>(*top, headImageView_, "headImageView", ui::Rect(20, 21, 78, 78));
-  auto shop = core::GHControl::createLabelWithFrame(ui::Rect(112, 30, w - 132, 26), 16, "");
+  screenparts::addPart<ui::ImageView>(*top, headImageView_, "headImageView", ui::Rect(20, 21, 78, 78));
+  auto shop = screenparts::GHControl::createLabelWithFrame(ui::Rect(112, 30, w - 132, 26), 16, "");
   shop->setOutletName("shopName");
   shop->setTextColor(ui::Color::white());
   top->addSubview(shop);
   shopName_ = shop;
-  auto phone = core::GHControl::createLabelWithFrame(ui::Rect(112, 62, w - 132, 22), 14, "");
+  auto phone = screenparts::GHControl::createLabelWithFrame(ui::Rect(112, 62, w - 132, 22), 14, "");
   phone->setOutletName("phoneNumLabel");
   phone->setTextColor(ui::Color::white());
   top->addSubview(phone);
@@ -87,7 +87,7 @@ void MineVC::buildLayout() {
   auto orders = std::make_shared<ui::View>(ui::Rect(0, 194, w, 110));
   orders->setBackgroundColor(ui::Color::white());
   root->addSubview(orders);
-  auto heading = core::GHControl::createLabelWithFrame(ui::Rect(15, 8, 100, 28), 15, "我的订单");
+  auto heading = screenparts::GHControl::createLabelWithFrame(ui::Rect(15, 8, 100, 28), 15, "我的订单");
   orders->addSubview(heading);
   auto all = std::make_shared<ui::Button>(ui::Rect(w - 135, 8, 120, 28), ui::ButtonType::Custom);
   all->setTitle("查看全部订单 >");

@@ -54,7 +54,7 @@ void RegisterShopMessageVC::viewDidLoad() {
     if (auto s = weak.lock()) s->takeTheKeyboard();
   });
   view()->addGestureRecognizer(tap);
-  cityObserver_ = core::observe("cityName", selfAs<RegisterShopMessageVC>(), &RegisterShopMessageVC::cityName);
+  cityObserver_ = screenparts::observe("cityName", selfAs<RegisterShopMessageVC>(), &RegisterShopMessageVC::cityName);
 }
 
 void RegisterShopMessageVC::takeTheKeyboard() {
@@ -62,9 +62,9 @@ void RegisterShopMessageVC::takeTheKeyboard() {
 }
 
 void RegisterShopMessageVC::locationClick(ui::Button*) {
-  core::GHControl::defultsForEmpty();
+  screenparts::GHControl::defultsForEmpty();
   sys::UserDefaults::standard().setObject("isNewPhone", "0");
-  if (auto nav = navigationController()) nav->pushViewController(std::make_shared<core::ChooseCityVC>(), true);
+  if (auto nav = navigationController()) nav->pushViewController(std::make_shared<regionpicker::ChooseCityVC>(), true);
 }
 
 void RegisterShopMessageVC::cityName(const sys::Notification& notification) {
@@ -80,7 +80,7 @@ void RegisterShopMessageVC::submitAuditClick(ui::Button*) {
   const std::string owner = fieldText(nameTextField());
   const std::string contact = fieldText(phoneNumTextField());
   if (auto refusal = checkShopForm(shopName, address, owner, contact)) {
-    core::showToast(refusalText(*refusal));
+    screenparts::showToast(refusalText(*refusal));
     return;
   }
   Value params{{"phone", phoneNumStr_}, {"pwd", passwordStr_},  {"shop_name", shopName},

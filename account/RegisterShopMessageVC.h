@@ -17,7 +17,7 @@ class TextField;
 
 namespace account {
 
-class RegisterShopMessageVC : public core::RootVC {
+class RegisterShopMessageVC : public screenparts::RootVC {
  public:
   // The ten region keys of the user defaults, as names and ids by level.
   static const std::array<const char*, 10>& regionKeys();

@@ -30,7 +30,8 @@ void RegisterVC::buildLayout() {
   verificationCodeTextField_ = code;
   passwordTextField_ = password;
 
-  auto authCode = core::addPart<ui::Button>(*root, AuthCodeButton_, "AuthCodeButton", ui::Rect{w - 120, 134, 100, 40});
+  auto authCode =
+      screenparts::addPart<ui::Button>(*root, AuthCodeButton_, "AuthCodeButton", ui::Rect{w - 120, 134, 100, 40});
   setCodeButtonForPhone(*authCode, false);
 
   auto next =
@@ -73,7 +74,7 @@ void RegisterVC::getVerificationCode() {
 }
 
 void RegisterVC::getIdentifyingCodeBtnClick() {
-  if (auto code = AuthCodeButton()) core::SmsCountdown::start(code, shared_from_this());
+  if (auto code = AuthCodeButton()) screenparts::SmsCountdown::start(code, shared_from_this());
 }
 
 void RegisterVC::takeKeyBoard() { resignAll({phoneTextField(), passwordTextField(), verificationCodeTextField()}); }
@@ -83,14 +84,14 @@ void RegisterVC::nextButtonClick(ui::Button*) {
   sys::UserDefaults::standard().setObject("isNewPhone", "0");
   const std::string phone = fieldText(phoneTextField());
   if (auto refusal = checkRegisterStep(phone, statcPhoneNum_, fieldText(verificationCodeTextField()))) {
-    core::showToast(refusalText(*refusal));
+    screenparts::showToast(refusalText(*refusal));
     return;
   }
   core::Call(shared_from_this(), "app/Register/check_sms",
              Value{{"phone", phone}, {"type", "1"}, {"code", fieldText(verificationCodeTextField())}})
       .hackerRule(false)
       .onSuccess([this](const Value&) {
-        core::showToast("验证成功");
+        screenparts::showToast("验证成功");
         auto shop = std::make_shared<RegisterShopMessageVC>();
         shop->setPhoneNumStr(fieldText(phoneTextField()));
         shop->setPasswordStr(fieldText(passwordTextField()));
@@ -100,6 +101,6 @@ void RegisterVC::nextButtonClick(ui::Button*) {
       .send();
 }
 
-void RegisterVC::customerService(ui::Button*) { view()->addSubview(core::GHControl::makeTelPhoneNum()); }
+void RegisterVC::customerService(ui::Button*) { view()->addSubview(screenparts::GHControl::makeTelPhoneNum()); }
 
 }  // namespace account

@@ -11,7 +11,7 @@
 
 namespace account {
 
-class RegisterVC : public core::RootVC, public ui::TextFieldDelegate {
+class RegisterVC : public screenparts::RootVC, public ui::TextFieldDelegate {
  public:
   void viewDidLoad() override;
   // Dismisses the whole registration.

@@ -27,8 +27,8 @@ void ResetPassword::buildLayout() {
   authTextField_ = code;
   passwordTextField_ = addField(*root, "passwordTextField", {20, 184, w - 40, 40}, "请输入新密码", none);
   againPasswordTextField_ = addField(*root, "againPasswordTextField", {20, 234, w - 40, 40}, "请再次输入新密码", none);
-  core::SmsCountdown::setResting(
-      *core::addPart<ui::Button>(*root, AuthCodeButton_, "AuthCodeButton", ui::Rect{w - 120, 134, 100, 40}));
+  screenparts::SmsCountdown::setResting(
+      *screenparts::addPart<ui::Button>(*root, AuthCodeButton_, "AuthCodeButton", ui::Rect{w - 120, 134, 100, 40}));
   auto next =
       addSubmitButton(*root, *this, {20, 294, w - 40, 44}, "确定", "nextButtonClick:", &ResetPassword::nextButtonClick);
   nextButton_ = next;
@@ -68,13 +68,13 @@ void ResetPassword::getVerificationCode() {
 }
 
 void ResetPassword::getIdentifyingCodeBtnClick() {
-  if (auto code = AuthCodeButton()) core::SmsCountdown::start(code, shared_from_this());
+  if (auto code = AuthCodeButton()) screenparts::SmsCountdown::start(code, shared_from_this());
 }
 
 void ResetPassword::nextButtonClick(ui::Button*) {
   if (auto refusal = checkReset(phoneNumStr_, fieldText(phoneNumTextField()), fieldText(authTextField()),
                                 fieldText(passwordTextField()), fieldText(againPasswordTextField()))) {
-    core::showToast(refusalText(*refusal));
+    screenparts::showToast(refusalText(*refusal));
     return;
   }
   sendSetPassword();
@@ -87,13 +87,13 @@ void ResetPassword::sendSetPassword() {
                    {"code", fieldText(authTextField())}})
       .hackerRule(false)
       .onSuccess([this](const Value&) {
-        core::showToast("密码找回成功");
+        screenparts::showToast("密码找回成功");
         if (auto nav = navigationController()) nav->dismissViewControllerAnimated(true);
       })
       .onRefused(core::toastMsg)
       .send();
 }
 
-void ResetPassword::customerService(ui::Button*) { view()->addSubview(core::GHControl::makeTelPhoneNum()); }
+void ResetPassword::customerService(ui::Button*) { view()->addSubview(screenparts::GHControl::makeTelPhoneNum()); }
 
 }  // namespace account

@@ -9,7 +9,7 @@
 
 namespace account {
 
-class ResetPassword : public core::RootVC, public ui::TextFieldDelegate {
+class ResetPassword : public screenparts::RootVC, public ui::TextFieldDelegate {
  public:
   static constexpr size_t kCodeLength = 6;
 

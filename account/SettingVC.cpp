@@ -24,10 +24,10 @@ void SettingVC::viewDidLoad() {
   root->setBackgroundColor(ui::Color::white());
 
   addLabel(*root, nullptr, {20, 74, w - 100, 44}, "消息推送");
-  auto push = core::addPart<ui::Switch>(*root, handSwitch_, "handSwitch", ui::Rect{w - 71, 81, 51, 31});
+  auto push = screenparts::addPart<ui::Switch>(*root, handSwitch_, "handSwitch", ui::Rect{w - 71, 81, 51, 31});
   push->setOn(true);
-  core::onControlEvent(*push, selfAs<SettingVC>(), "switchPush:", &SettingVC::switchPush,
-                       ui::ControlEvent::ValueChanged);
+  screenparts::onControlEvent(*push, selfAs<SettingVC>(), "switchPush:", &SettingVC::switchPush,
+                              ui::ControlEvent::ValueChanged);
   addButton(*root, *this, "opinionRow", {0, 124, w, 44}, "意见反馈", "opinionClick:", &SettingVC::opinionClick)
       ->setTitleColor(ui::Color::darkGrey());
   addButton(*root, *this, "aboutRow", {0, 174, w, 44}, "关于我们", "aboutUs:", &SettingVC::aboutUs)
@@ -77,7 +77,7 @@ void SettingVC::sendRequestData() {
       .hackerRule(false)
       .onSuccess(self, &SettingVC::showLogin)
       .onRefused([this](const Value&) {
-        core::showToast("请求失败");
+        screenparts::showToast("请求失败");
         showLogin();
       })
       .onFailure(self, &SettingVC::showLogin)
@@ -86,7 +86,7 @@ void SettingVC::sendRequestData() {
 
 void SettingVC::showLogin() {
   core::SaveInfo::shareSaveInfo().logout();
-  core::presentSignIn(shared_from_this());
+  screenparts::presentSignIn(shared_from_this());
 }
 
 }  // namespace account

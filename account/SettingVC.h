@@ -11,7 +11,7 @@ class Switch;
 
 namespace account {
 
-class SettingVC : public core::RootVC {
+class SettingVC : public screenparts::RootVC {
  public:
   void viewDidLoad() override;
 

@@ -177,7 +177,7 @@ void Terminal::start() {
 
   launchedAt_ = sys::RunLoop::main().now();
   printed_ = Printed::now();
-  delegate_ = core::launchApplication();
+  delegate_ = shell::launchApplication();
 }
 
 void Terminal::startInput() {

@@ -21,7 +21,7 @@ namespace demo {
 class DemoBackend;
 class Server;
 }  // namespace demo
-namespace core {
+namespace shell {
 class AppDelegate;
 }
 
@@ -91,7 +91,7 @@ class Terminal {
   std::ostream& out_;
   std::unique_ptr<demo::Server> backend_;
   std::shared_ptr<demo::DemoBackend> demo_;
-  std::shared_ptr<core::AppDelegate> delegate_;
+  std::shared_ptr<shell::AppDelegate> delegate_;
   std::unique_ptr<InputLines> input_;
   std::deque<std::string> pending_;
   bool scripted_ = false;

@@ -251,17 +251,17 @@ void bringIntoView(ui::ScrollView& scroll, const ui::View& view) {
   else if (r.y() + r.height() > top + h) dragTo(scroll, std::min(r.y(), r.y() + r.height() - h));
 }
 
-// Whether the debounced button (core::setOnButtonPressedHandler) let a tap through: its last
+// Whether the debounced button (screenparts::setOnButtonPressedHandler) let a tap through: its last
 // accepted press moves on when it does.
 struct RepeatGuardWatch {
   std::shared_ptr<ui::Button> button;
   int64_t before = 0;
   explicit RepeatGuardWatch(const std::shared_ptr<ui::View>& view)
       : button(std::dynamic_pointer_cast<ui::Button>(view)) {
-    if (button && !core::action(*button)) button = nullptr;
-    if (button) before = core::lastPressedTime(*button);
+    if (button && !screenparts::action(*button)) button = nullptr;
+    if (button) before = screenparts::lastPressedTime(*button);
   }
-  bool ignored() const { return button && before != 0 && core::lastPressedTime(*button) == before; }
+  bool ignored() const { return button && before != 0 && screenparts::lastPressedTime(*button) == before; }
 };
 
 std::string ignoredTapText(const ui::OutlineItem* item, const std::string& name) {

@@ -70,7 +70,7 @@ struct Environment {
     window = std::make_shared<ui::Window>();
     window->makeKeyAndVisible();
     // The overlays and the indicator as the app shows them.
-    core::setRequestFeedback(std::make_shared<core::WindowFeedback>());
+    core::setRequestFeedback(std::make_shared<screenparts::WindowFeedback>());
     backend = std::make_unique<shoptest::FakeBackend>();
     backend->setToken("1001", "5f0c2a9e7d4b41c8a3e6d2b9c0f17a44");
     backend->answer(kPath, goodsAnswer());

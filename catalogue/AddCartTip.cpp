@@ -28,13 +28,13 @@ std::shared_ptr<ui::View> AddCartTip::createTipView(ui::View& parent) {
   tipView_->layer().cornerRadius = 5;
   tipView_->setClipsToBounds(true);
 
-  auto label = core::GHControl::createLabelWithFrame(ui::Rect(0, tipHeight - style_.labelBottom, tipWidth, 40), 16,
-                                                     "加入购物车成功");
+  auto label = screenparts::GHControl::createLabelWithFrame(ui::Rect(0, tipHeight - style_.labelBottom, tipWidth, 40),
+                                                            16, "加入购物车成功");
   label->setTextColor(ui::Color::white());
   label->setTextAlignment(ui::TextAlignment::Center);
   tipView_->addSubview(label);
 
-  auto image = core::GHControl::createImageViewWithFrame(
+  auto image = screenparts::GHControl::createImageViewWithFrame(
       ui::Rect(tipWidth / 2 - style_.imageHalf, 10, style_.imageSize, style_.imageSize), "添加购物成功");
   tipView_->addSubview(image);
 
@@ -57,7 +57,7 @@ void AddCartTip::addToCart(std::shared_ptr<ui::ViewController> asker, const std:
       .test(style_.addTest)
       .hackerRule(false)
       .onSuccess([this](const Value&) { show(); })
-      .onRefused([](const Value&) { core::showToast("添加失败，请稍后再试"); })
+      .onRefused([](const Value&) { screenparts::showToast("添加失败，请稍后再试"); })
       .send();
 }
 

@@ -13,13 +13,14 @@ BestGoodsCell::BestGoodsCell(ui::TableViewCellStyle style, const std::string& re
   const double w = ui::Screen::mainBounds().width();
   setFrame({0, 0, w, kRowHeight});
   auto& content = *contentView();
-  core::addPart<ui::ImageView>(content, goods_image_, "goods_image", ui::Rect{10, 8, 80, 80});
-  core::addLabel(content, goods_name_, "goods_name", ui::Rect{100, 8, w - 110, 20}, {.font = ui::Font::systemFont(14)});
-  core::addPart<ui::View>(content, startView_, "startView", ui::Rect{100, 34, kStarsWidth, kStarsHeight});
-  core::addLabel(content, goods_price_, "goods_price", ui::Rect{100, 60, (w - 110) / 2, 20},
-                 {.font = ui::Font::systemFont(14), .color = ui::Color::fromRGB255(255, 115, 0)});
-  core::addLabel(content, goods_salenum_, "goods_salenum", ui::Rect{100 + (w - 110) / 2, 60, (w - 110) / 2, 20},
-                 {.font = ui::Font::systemFont(12), .color = ui::Color::grey()});
+  screenparts::addPart<ui::ImageView>(content, goods_image_, "goods_image", ui::Rect{10, 8, 80, 80});
+  screenparts::addLabel(content, goods_name_, "goods_name", ui::Rect{100, 8, w - 110, 20},
+                        {.font = ui::Font::systemFont(14)});
+  screenparts::addPart<ui::View>(content, startView_, "startView", ui::Rect{100, 34, kStarsWidth, kStarsHeight});
+  screenparts::addLabel(content, goods_price_, "goods_price", ui::Rect{100, 60, (w - 110) / 2, 20},
+                        {.font = ui::Font::systemFont(14), .color = ui::Color::fromRGB255(255, 115, 0)});
+  screenparts::addLabel(content, goods_salenum_, "goods_salenum", ui::Rect{100 + (w - 110) / 2, 60, (w - 110) / 2, 20},
+                        {.font = ui::Font::systemFont(12), .color = ui::Color::grey()});
 }
 
 float BestGoodsCell::starsWidth(const std::string& rating) {

@@ -7,10 +7,10 @@ namespace catalogue {
 
 ClassifyCollectionCell::ClassifyCollectionCell() : CollectionViewCell(ui::Rect{0, 0, 68, 90}) {
   auto& content = *contentView();
-  core::addPart<ui::ImageView>(content, iconImageView_, "iconImageView", ui::Rect{4, 2, 60, 60})
+  screenparts::addPart<ui::ImageView>(content, iconImageView_, "iconImageView", ui::Rect{4, 2, 60, 60})
       ->setContentMode(ui::ContentMode::ScaleAspectFit);
-  core::addLabel(content, goodsNameLab_, "goodsNameLab", ui::Rect{0, 64, 68, 26},
-                 {.font = ui::Font::systemFont(11), .lines = 2, .alignment = ui::TextAlignment::Center});
+  screenparts::addLabel(content, goodsNameLab_, "goodsNameLab", ui::Rect{0, 64, 68, 26},
+                        {.font = ui::Font::systemFont(11), .lines = 2, .alignment = ui::TextAlignment::Center});
 }
 
 void ClassifyCollectionCell::configWithGoodsModel(const GoodsModel& model) {

@@ -182,8 +182,8 @@ std::shared_ptr<ui::CollectionReusableView> ClassifyPage<Base>::viewForSupplemen
   }
   if (auto control = head->control()) {
     control->setTag(ip.section);
-    core::onTap(*control, std::dynamic_pointer_cast<ClassifyPage>(this->shared_from_this()),
-                "headclick:", &ClassifyPage::headclick);
+    screenparts::onTap(*control, std::dynamic_pointer_cast<ClassifyPage>(this->shared_from_this()),
+                       "headclick:", &ClassifyPage::headclick);
   }
   return head;
 }
@@ -220,6 +220,6 @@ void ClassifyPage<Base>::pushGoodsDetails(const std::string& goodsId) {
 }
 
 template class ClassifyPage<ui::ViewController>;
-template class ClassifyPage<core::RootVC>;
+template class ClassifyPage<screenparts::RootVC>;
 
 }  // namespace catalogue

@@ -9,10 +9,11 @@ ClassifyTabCell::ClassifyTabCell(ui::TableViewCellStyle style, const std::string
     : TableViewCell(style, reuseIdentifier) {
   setFrame({0, 0, 78, kRowHeight});
   auto& content = *contentView();
-  core::addPart<ui::View>(content, selectFlagView_, "selectFlagView", ui::Rect{0, 0, 3, kRowHeight})
+  screenparts::addPart<ui::View>(content, selectFlagView_, "selectFlagView", ui::Rect{0, 0, 3, kRowHeight})
       ->setBackgroundColor(ui::Color::white());
-  core::addLabel(content, titleLabel_, "titleLabel", ui::Rect{6, 0, 70, kRowHeight},
-                 {.font = ui::Font::systemFont(13), .color = textOffColor(), .alignment = ui::TextAlignment::Center});
+  screenparts::addLabel(
+      content, titleLabel_, "titleLabel", ui::Rect{6, 0, 70, kRowHeight},
+      {.font = ui::Font::systemFont(13), .color = textOffColor(), .alignment = ui::TextAlignment::Center});
 }
 
 void ClassifyTabCell::configWithClassModel(const ClassModel& model) {

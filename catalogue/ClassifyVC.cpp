@@ -26,7 +26,7 @@ void ClassifyVC::viewDidLoad() {
   button->setOutletName("searchBtn");
   button->setTitle("搜索");
   button->setTitleColor(ui::Color::black());
-  core::onTap(*button, selfAs<ClassifyVC>(), "searchBtnClick:", &ClassifyVC::searchBtnClick);
+  screenparts::onTap(*button, selfAs<ClassifyVC>(), "searchBtnClick:", &ClassifyVC::searchBtnClick);
   view()->addSubview(field);
   view()->addSubview(button);
   searchTextField_ = field;

@@ -18,11 +18,11 @@ void CollectVC::viewDidLoad() {
   const double h = ui::Screen::mainBounds().height();
   auto root = view();
   auto table = createTable("collectTableView", CollectionCell::kRowHeight);
-  core::GHControl::setExtraCellLineHidden(*table);
+  screenparts::GHControl::setExtraCellLineHidden(*table);
   tip_.createTipView(*root);
 
-  label_ =
-      core::GHControl::createLabelWithFrame(ui::Rect(30, h / 2 - 20, w - 60, 40), 15, "暂时还没有收藏哦、赶紧去逛逛");
+  label_ = screenparts::GHControl::createLabelWithFrame(ui::Rect(30, h / 2 - 20, w - 60, 40), 15,
+                                                        "暂时还没有收藏哦、赶紧去逛逛");
   label_->setOutletName("label");
   label_->setTextColor(ui::Color::fromRGB255(99, 100, 101));
   label_->setTextAlignment(ui::TextAlignment::Center);
@@ -46,7 +46,7 @@ void CollectVC::handleLoad(const Value& answer) {
   }
 }
 
-core::PagedList::More CollectVC::handleMore(const Value& answer) { return rows_.append(answer); }
+screenparts::PagedList::More CollectVC::handleMore(const Value& answer) { return rows_.append(answer); }
 
 void CollectVC::sendDellectRequestData(const ui::IndexPath& ip) {
   const MyCollectModel* model = modelAt(ip.row);
@@ -55,10 +55,10 @@ void CollectVC::sendDellectRequestData(const ui::IndexPath& ip) {
   core::Call(shared_from_this(), "app/User/del_ollection",
              Value{{"ids", goodsId}, {"user_id", userId()}, {"type", "goods"}})
       .onSuccess([this, goodsId](const Value&) {
-        core::showToast("删除数据成功");
+        screenparts::showToast("删除数据成功");
         removeFavourite(goodsId);
       })
-      .onRefused([](const Value&) { core::showToast("删除数据失败，请稍后再试"); })
+      .onRefused([](const Value&) { screenparts::showToast("删除数据失败，请稍后再试"); })
       .send();
 }
 
@@ -92,7 +92,7 @@ std::shared_ptr<ui::TableViewCell> CollectVC::cellForRowAtIndexPath(ui::TableVie
   showGoodsImage(cell->productImageView(), model.goods_image());
   if (auto add = cell->addButton()) {
     add->setTag(ip.row);
-    core::onTap(*add, selfAs<CollectVC>(), "addButtonClick:", &CollectVC::addButtonClick);
+    screenparts::onTap(*add, selfAs<CollectVC>(), "addButtonClick:", &CollectVC::addButtonClick);
   }
   return cell;
 }

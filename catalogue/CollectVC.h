@@ -32,7 +32,7 @@ class CollectVC : public GoodsRecordListVC<MyCollectModel> {
 
  private:
   void handleLoad(const Value& answer) override;
-  core::PagedList::More handleMore(const Value& answer) override;
+  screenparts::PagedList::More handleMore(const Value& answer) override;
   void removeFavourite(const std::string& goodsId);
 
   AddCartTip tip_{AddCartTipStyle::favourites()};

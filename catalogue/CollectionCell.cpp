@@ -11,14 +11,14 @@ CollectionCell::CollectionCell(ui::TableViewCellStyle style, const std::string& 
   auto content = contentView();
 
   // Frames come from layoutSubviews.
-  core::addPart<ui::ImageView>(*content, productImageView_, "productImageView")
+  screenparts::addPart<ui::ImageView>(*content, productImageView_, "productImageView")
       ->setContentMode(ui::ContentMode::ScaleAspectFit);
-  core::addLabel(*content, contentsLabel_, "contentsLabel", {}, {.font = ui::Font::systemFont(14), .lines = 2});
-  core::addLabel(*content, moneyLabel_, "moneyLabel", {},
-                 {.font = ui::Font::systemFont(15), .color = ui::Color::fromRGB255(255, 80, 0)});
-  core::addLabel(*content, salesLabel_, "salesLabel", {},
-                 {.font = ui::Font::systemFont(12), .color = ui::Color::grey()});
-  core::addImageButton(*content, addButton_, "addButton", {}, "加入购物车");
+  screenparts::addLabel(*content, contentsLabel_, "contentsLabel", {}, {.font = ui::Font::systemFont(14), .lines = 2});
+  screenparts::addLabel(*content, moneyLabel_, "moneyLabel", {},
+                        {.font = ui::Font::systemFont(15), .color = ui::Color::fromRGB255(255, 80, 0)});
+  screenparts::addLabel(*content, salesLabel_, "salesLabel", {},
+                        {.font = ui::Font::systemFont(12), .color = ui::Color::grey()});
+  screenparts::addImageButton(*content, addButton_, "addButton", {}, "加入购物车");
 
   auto line = std::make_shared<ui::View>();
   line->setBackgroundColor(ui::Color::fromRGB255(220, 220, 220));

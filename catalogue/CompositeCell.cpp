@@ -14,15 +14,15 @@ CompositeCell::CompositeCell(ui::TableViewCellStyle style, const std::string& re
   setFrame(ui::Rect(0, 0, w, kRowHeight));
   auto content = contentView();
 
-  core::addPart<ui::ImageView>(*content, goods_image_, "goods_image", ui::Rect(10, 10, 80, 80))
+  screenparts::addPart<ui::ImageView>(*content, goods_image_, "goods_image", ui::Rect(10, 10, 80, 80))
       ->setContentMode(ui::ContentMode::ScaleAspectFit);
-  core::addLabel(*content, goods_name_, "goods_name", ui::Rect(100, 10, w - 110, 36),
-                 {.font = ui::Font::systemFont(14), .lines = 2});
-  core::addLabel(*content, goods_price_, "goods_price", ui::Rect(100, 50, w - 160, 20),
-                 {.font = ui::Font::systemFont(15), .color = ui::Color::fromRGB255(255, 80, 0)});
-  core::addLabel(*content, goods_salenum_, "goods_salenum", ui::Rect(100, 72, w - 160, 18),
-                 {.font = ui::Font::systemFont(12), .color = ui::Color::grey()});
-  core::addImageButton(*content, addShopingCar_, "addShopingCar", ui::Rect(w - 50, 55, 36, 36), "加入购物车");
+  screenparts::addLabel(*content, goods_name_, "goods_name", ui::Rect(100, 10, w - 110, 36),
+                        {.font = ui::Font::systemFont(14), .lines = 2});
+  screenparts::addLabel(*content, goods_price_, "goods_price", ui::Rect(100, 50, w - 160, 20),
+                        {.font = ui::Font::systemFont(15), .color = ui::Color::fromRGB255(255, 80, 0)});
+  screenparts::addLabel(*content, goods_salenum_, "goods_salenum", ui::Rect(100, 72, w - 160, 18),
+                        {.font = ui::Font::systemFont(12), .color = ui::Color::grey()});
+  screenparts::addImageButton(*content, addShopingCar_, "addShopingCar", ui::Rect(w - 50, 55, 36, 36), "加入购物车");
 }
 
 void CompositeCell::configWithGoodsModel(const GoodsModel& model) {

@@ -43,7 +43,7 @@ void CompositeVC::viewDidLoad() {
   if (!gc_id_.empty()) params["gc_id"] = gc_id_;
 
   // The goods of an answer are at "data"."goods_list".
-  goods_ = core::PagedRows<GoodsModel>("goods_list", [](const Value& entry) {
+  goods_ = screenparts::PagedRows<GoodsModel>("goods_list", [](const Value& entry) {
     auto model = std::make_shared<GoodsModel>();
     model->setValuesForKeysWithDictionary(entry);
     return model;
@@ -54,7 +54,7 @@ void CompositeVC::viewDidLoad() {
   list.addRefreshHeaderAndFooter();
   list.beginRefresh();
 
-  if (auto table = compositeTab()) core::GHControl::setExtraCellLineHidden(*table);
+  if (auto table = compositeTab()) screenparts::GHControl::setExtraCellLineHidden(*table);
 }
 
 void CompositeVC::buildLayout() {
@@ -68,7 +68,7 @@ void CompositeVC::buildLayout() {
   auto back = std::make_shared<ui::Button>(ui::Rect(10, 27, 20, 20), ui::ButtonType::Custom);
   back->setOutletName("backButton");
   back->setBackgroundImage(ui::Image::named("返回"));
-  core::onTap(*back, self, "leftNavBarClick:", &CompositeVC::leftNavBarClick);
+  screenparts::onTap(*back, self, "leftNavBarClick:", &CompositeVC::leftNavBarClick);
   root->addSubview(back);
 
   auto field = std::make_shared<ui::TextField>(ui::Rect(40, 22, w - 100, 30));
@@ -83,17 +83,17 @@ void CompositeVC::buildLayout() {
   auto search = std::make_shared<ui::Button>(ui::Rect(w - 55, 22, 45, 30), ui::ButtonType::Custom);
   search->setTitle("搜索");
   search->setTitleColor(ui::Color::black());
-  core::onTap(*search, self, "searchClick:", &CompositeVC::searchClick);
+  screenparts::onTap(*search, self, "searchClick:", &CompositeVC::searchClick);
   root->addSubview(search);
 
   // Ordering bar: composite, sales, price with its direction mark.
   const double third = w / 3;
   const double barY = 60;
-  core::addLabel(*root, allLabel_, "allLabel", {0, barY, third, 36},
-                 {.color = ui::Color::orange(), .alignment = ui::TextAlignment::Center})
+  screenparts::addLabel(*root, allLabel_, "allLabel", {0, barY, third, 36},
+                        {.color = ui::Color::orange(), .alignment = ui::TextAlignment::Center})
       ->setText("综合");
-  core::addLabel(*root, salesLabel_, "salesLabel", {third, barY, third, 36},
-                 {.color = ui::Color::black(), .alignment = ui::TextAlignment::Center})
+  screenparts::addLabel(*root, salesLabel_, "salesLabel", {third, barY, third, 36},
+                        {.color = ui::Color::black(), .alignment = ui::TextAlignment::Center})
       ->setText("销量");
 
   auto price = std::make_shared<ui::Label>(ui::Rect(2 * third, barY, third - 24, 36));
@@ -102,7 +102,7 @@ void CompositeVC::buildLayout() {
   price->setTextColor(ui::Color::black());
   root->addSubview(price);
 
-  core::addPart<ui::ImageView>(*root, priceImageView_, "priceImageView", ui::Rect(w - 22, barY + 11, 10, 14))
+  screenparts::addPart<ui::ImageView>(*root, priceImageView_, "priceImageView", ui::Rect(w - 22, barY + 11, 10, 14))
       ->setImage(ui::Image::named("筛选.png"));
 
   const std::pair<const char*, void (CompositeVC::*)(ui::Control&)> orderings[] = {
@@ -112,7 +112,7 @@ void CompositeVC::buildLayout() {
   };
   for (int i = 0; i < 3; ++i) {
     auto tapArea = std::make_shared<ui::Button>(ui::Rect(i * third, barY, third, 36), ui::ButtonType::Custom);
-    core::onTap(*tapArea, self, orderings[i].first, orderings[i].second);
+    screenparts::onTap(*tapArea, self, orderings[i].first, orderings[i].second);
     root->addSubview(tapArea);
   }
 
@@ -139,15 +139,15 @@ void CompositeVC::createTipView() { tip_.createTipView(*view()); }
 
 void CompositeVC::handleLoad(const Value& answer) {
   goods_.replace(answer);
-  if (goods_.rows().empty()) core::showToast("搜索到0个相关商品");
+  if (goods_.rows().empty()) screenparts::showToast("搜索到0个相关商品");
   goods_.list()->setPage(2);
   if (auto table = compositeTab()) table->reloadData();
 }
 
-core::PagedList::More CompositeVC::handleMore(const Value& answer) {
+screenparts::PagedList::More CompositeVC::handleMore(const Value& answer) {
   // The load-more also wants "code" as a number ("1", not the text "1").
-  core::PagedList::More more = goods_.append(answer);
-  if (more == core::PagedList::More::NoMoreData) core::showToast("没有更多商品");
+  screenparts::PagedList::More more = goods_.append(answer);
+  if (more == screenparts::PagedList::More::NoMoreData) screenparts::showToast("没有更多商品");
   return more;
 }
 
@@ -175,7 +175,7 @@ void CompositeVC::searchClick(ui::Control&) {
   auto field = searchTextField();
   const std::string text = field ? field->text() : std::string();
   if (text.empty()) {
-    core::showToast("请您输入关键字");
+    screenparts::showToast("请您输入关键字");
     return;
   }
   field->resignFirstResponder();
@@ -208,7 +208,7 @@ std::shared_ptr<ui::TableViewCell> CompositeVC::cellForRowAtIndexPath(ui::TableV
   }
   if (auto add = cell->addShopingCar()) {
     add->setTag(ip.row);
-    core::onTap(*add, selfAs<CompositeVC>(), "addBtnClick:", &CompositeVC::addBtnClick);
+    screenparts::onTap(*add, selfAs<CompositeVC>(), "addBtnClick:", &CompositeVC::addBtnClick);
   }
   return cell;
 }

@@ -78,7 +78,7 @@ class CompositeVC : public ui::ViewController,
 
   // What a passing answer of the load and of the load-more does to the rows.
   void handleLoad(const Value& answer);
-  core::PagedList::More handleMore(const Value& answer);
+  screenparts::PagedList::More handleMore(const Value& answer);
 
  private:
   void buildLayout();
@@ -96,7 +96,7 @@ class CompositeVC : public ui::ViewController,
   AddCartTip tip_{AddCartTipStyle::goodsList()};
   int pageSize_ = kPageSize;
   GoodsOrdering ordering_;
-  core::PagedRows<GoodsModel> goods_;
+  screenparts::PagedRows<GoodsModel> goods_;
 };
 
 }  // namespace catalogue

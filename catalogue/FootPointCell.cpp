@@ -11,12 +11,13 @@ FootPointCell::FootPointCell(ui::TableViewCellStyle style, const std::string& re
   setFrame(ui::Rect(0, 0, w, kRowHeight));
   auto content = contentView();
 
-  core::addPart<ui::ImageView>(*content, productImageView_, "productImageView", ui::Rect(10, 5.5, 72, kRowHeight - 11))
+  screenparts::addPart<ui::ImageView>(*content, productImageView_, "productImageView",
+                                      ui::Rect(10, 5.5, 72, kRowHeight - 11))
       ->setContentMode(ui::ContentMode::ScaleAspectFit);
-  core::addLabel(*content, contentsLabel_, "contentsLabel", ui::Rect(92, 8, w - 102, 36),
-                 {.font = ui::Font::systemFont(14), .lines = 2});
-  core::addLabel(*content, moneyLabel_, "moneyLabel", ui::Rect(92, 52, w - 102, 20),
-                 {.font = ui::Font::systemFont(15), .color = ui::Color::fromRGB255(255, 80, 0)});
+  screenparts::addLabel(*content, contentsLabel_, "contentsLabel", ui::Rect(92, 8, w - 102, 36),
+                        {.font = ui::Font::systemFont(14), .lines = 2});
+  screenparts::addLabel(*content, moneyLabel_, "moneyLabel", ui::Rect(92, 52, w - 102, 20),
+                        {.font = ui::Font::systemFont(15), .color = ui::Color::fromRGB255(255, 80, 0)});
 }
 
 }  // namespace catalogue

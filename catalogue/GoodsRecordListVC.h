@@ -21,7 +21,7 @@
 namespace catalogue {
 
 template <class Model>
-class GoodsRecordListVC : public core::RootVC, public ui::TableViewDataSource, public ui::TableViewDelegate {
+class GoodsRecordListVC : public screenparts::RootVC, public ui::TableViewDataSource, public ui::TableViewDelegate {
  public:
   const std::vector<std::shared_ptr<Model>>& dataArray() const { return rows_.rows(); }
   int page() const { return rows_.list() ? rows_.list()->page() : 0; }
@@ -42,7 +42,7 @@ class GoodsRecordListVC : public core::RootVC, public ui::TableViewDataSource, p
  protected:
   // What a passing answer of the first load and of a load-more does to the rows.
   virtual void handleLoad(const Value& answer) = 0;
-  virtual core::PagedList::More handleMore(const Value& answer) = 0;
+  virtual screenparts::PagedList::More handleMore(const Value& answer) = 0;
 
   static std::string userId() { return core::SaveInfo::shareSaveInfo().userIdText(); }
 
@@ -79,10 +79,10 @@ class GoodsRecordListVC : public core::RootVC, public ui::TableViewDataSource, p
                      &GoodsRecordListVC::handleLoad, &GoodsRecordListVC::handleMore);
   }
 
-  const std::shared_ptr<core::PagedList>& list() const { return rows_.list(); }
+  const std::shared_ptr<screenparts::PagedList>& list() const { return rows_.list(); }
 
   std::weak_ptr<ui::TableView> table_;
-  core::PagedRows<Model> rows_{"list", [](const Value& entry) { return Model::modelWithDic(entry); }};
+  screenparts::PagedRows<Model> rows_{"list", [](const Value& entry) { return Model::modelWithDic(entry); }};
 };
 
 }  // namespace catalogue

@@ -10,8 +10,8 @@ HeadCollectionReusableView::HeadCollectionReusableView() {
   const double w = ui::Screen::mainBounds().width();
   setFrame({0, 0, w, 24});
   setBackgroundColor(ui::Color::fromRGB255(241, 245, 246));
-  core::addLabel(*this, headLab_, "headLab", ui::Rect{8, 0, w - 16, 24}, {.font = ui::Font::systemFont(13)});
-  core::addPart<ui::Control>(*this, control_, "control", ui::Rect{0, 0, w, 24});
+  screenparts::addLabel(*this, headLab_, "headLab", ui::Rect{8, 0, w - 16, 24}, {.font = ui::Font::systemFont(13)});
+  screenparts::addPart<ui::Control>(*this, control_, "control", ui::Rect{0, 0, w, 24});
 }
 
 }  // namespace catalogue

@@ -18,7 +18,7 @@ void HomeClassifyVC::viewDidLoad() {
   button->setOutletName("searchBtn");
   button->setTitle("搜索");
   button->setTitleColor(ui::Color::black());
-  core::onTap(*button, selfAs<HomeClassifyVC>(), "searchBtnClick:", &HomeClassifyVC::searchBtnClick);
+  screenparts::onTap(*button, selfAs<HomeClassifyVC>(), "searchBtnClick:", &HomeClassifyVC::searchBtnClick);
   view()->addSubview(button);
   buildPanes(104);
 

@@ -10,7 +10,7 @@
 
 namespace catalogue {
 
-class HomeClassifyVC : public ClassifyPage<core::RootVC> {
+class HomeClassifyVC : public ClassifyPage<screenparts::RootVC> {
  public:
   HomeClassifyVC() = default;
 

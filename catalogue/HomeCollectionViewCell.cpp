@@ -12,11 +12,11 @@ HomeCollectionViewCell::HomeCollectionViewCell() {
   setFrame({0, 0, w, h});
   setBackgroundColor(ui::Color::white());
   auto& content = *contentView();
-  core::addPart<ui::ImageView>(content, goods_imageView_, "goods_imageView", ui::Rect{5, 5, w - 10, h - 50});
-  core::addLabel(content, goods_name_, "goods_name", ui::Rect{5, h - 44, w - 10, 20},
-                 {.font = ui::Font::systemFont(13)});
-  core::addLabel(content, goods_price_, "goods_price", ui::Rect{5, h - 22, w - 10, 18},
-                 {.font = ui::Font::systemFont(13), .color = ui::Color::fromRGB255(255, 115, 0)});
+  screenparts::addPart<ui::ImageView>(content, goods_imageView_, "goods_imageView", ui::Rect{5, 5, w - 10, h - 50});
+  screenparts::addLabel(content, goods_name_, "goods_name", ui::Rect{5, h - 44, w - 10, 20},
+                        {.font = ui::Font::systemFont(13)});
+  screenparts::addLabel(content, goods_price_, "goods_price", ui::Rect{5, h - 22, w - 10, 18},
+                        {.font = ui::Font::systemFont(13), .color = ui::Color::fromRGB255(255, 115, 0)});
 }
 
 void HomeCollectionViewCell::configWithHomemodel(const HomeModel& model) {

@@ -71,46 +71,48 @@ void HomePageVC::buildLayout() {
   const double w = screen.width();
   auto page = self();
 
-  auto top = core::addPart<ui::ScrollView>(*view(), TopView_, "TopView", screen);
+  auto top = screenparts::addPart<ui::ScrollView>(*view(), TopView_, "TopView", screen);
   top->setDelegate(std::static_pointer_cast<ui::ScrollViewDelegate>(page));
   top->setShowsHorizontalScrollIndicator(false);
 
-  core::addPart<ui::ScrollView>(*top, TopScrollView_, "TopScrollView", ui::Rect{0, 0, w, kTopCarouselHeight});
+  screenparts::addPart<ui::ScrollView>(*top, TopScrollView_, "TopScrollView", ui::Rect{0, 0, w, kTopCarouselHeight});
 
-  auto search = core::addPart<ui::View>(*top, searchView_, "searchView", ui::Rect{0, 0, w, 44});
-  auto field = core::addPart<ui::TextField>(*search, searchTextField_, "searchTextField", ui::Rect{10, 7, w - 70, 30});
+  auto search = screenparts::addPart<ui::View>(*top, searchView_, "searchView", ui::Rect{0, 0, w, 44});
+  auto field =
+      screenparts::addPart<ui::TextField>(*search, searchTextField_, "searchTextField", ui::Rect{10, 7, w - 70, 30});
   field->setPlaceholder("请输入商品名称");
   field->setBorderStyle(ui::TextBorderStyle::RoundedRect);
   field->setBackgroundColor(ui::Color::white());
   field->setFont(ui::Font::systemFont(14));
   field->setReturnKeyType(ui::ReturnKeyType::Search);
   field->setDelegate(std::static_pointer_cast<ui::TextFieldDelegate>(page));
-  auto button = core::addPart<ui::Button>(*search, "searchBtn", ui::Rect{w - 55, 7, 45, 30});
+  auto button = screenparts::addPart<ui::Button>(*search, "searchBtn", ui::Rect{w - 55, 7, 45, 30});
   button->setTitle("搜索");
   button->setTitleColor(ui::Color::white());
-  core::onTap(*button, page, "searchButClick:", &HomePageVC::searchButClick);
+  screenparts::onTap(*button, page, "searchButClick:", &HomePageVC::searchButClick);
 
-  auto tiles =
-      core::addPart<ui::View>(*top, goods_classView_, "goods_classView", ui::Rect{0, kTilesTop, w, kTilesHeight});
+  auto tiles = screenparts::addPart<ui::View>(*top, goods_classView_, "goods_classView",
+                                              ui::Rect{0, kTilesTop, w, kTilesHeight});
   tiles->setBackgroundColor(ui::Color::white());
   buildTiles(*tiles);
 
-  auto discount = core::addPart<ui::View>(*top, "", ui::Rect{0, kDiscountTop, w, kDiscountHeight});
+  auto discount = screenparts::addPart<ui::View>(*top, "", ui::Rect{0, kDiscountTop, w, kDiscountHeight});
   discount->setBackgroundColor(ui::Color::white());
   buildDiscount(*discount);
 
-  core::addPart<ui::ScrollView>(*top, middleScrollView_, "middleScrollView", ui::Rect{0, kMiddleTop, w, kMiddleHeight});
+  screenparts::addPart<ui::ScrollView>(*top, middleScrollView_, "middleScrollView",
+                                       ui::Rect{0, kMiddleTop, w, kMiddleHeight});
 
-  core::addPart<ui::View>(*top, specialView_, "specialView", ui::Rect{0, kSpecialTop, w, kSpecialHeight})
+  screenparts::addPart<ui::View>(*top, specialView_, "specialView", ui::Rect{0, kSpecialTop, w, kSpecialHeight})
       ->setBackgroundColor(ui::Color::white());
 
   bestGoodsHeightConstraint_ = std::make_shared<LayoutConstraint>();
   bestGoodsViewHeight_ = bestGoodsHeightConstraint_;
-  core::addPart<ui::View>(*top, bestGoodsView_, "bestGoodsView", ui::Rect{0, kBestGoodsTop, w, 0})
+  screenparts::addPart<ui::View>(*top, bestGoodsView_, "bestGoodsView", ui::Rect{0, kBestGoodsTop, w, 0})
       ->setBackgroundColor(ui::Color::white());
   // The table lies over the part and takes the same frame.
-  auto bestTable = core::addPart<ui::TableView>(*top, bestGoodsTab_, "bestGoodsTab", ui::Rect{0, kBestGoodsTop, w, 0},
-                                                ui::TableViewStyle::Plain);
+  auto bestTable = screenparts::addPart<ui::TableView>(*top, bestGoodsTab_, "bestGoodsTab",
+                                                       ui::Rect{0, kBestGoodsTop, w, 0}, ui::TableViewStyle::Plain);
   bestTable->setTag(kBestGoodsTableTag);
   bestTable->setScrollEnabled(false);
   bestTable->setDataSource(page);
@@ -118,9 +120,9 @@ void HomePageVC::buildLayout() {
 
   gridHeightConstraint_ = std::make_shared<LayoutConstraint>();
   collectionViewHeight_ = gridHeightConstraint_;
-  auto grid =
-      core::addPart<ui::CollectionView>(*top, collectionView_, "_collectionView", ui::Rect{0, kBestGoodsTop, w, 0},
-                                        std::make_shared<ui::CollectionViewFlowLayout>());
+  auto grid = screenparts::addPart<ui::CollectionView>(*top, collectionView_, "_collectionView",
+                                                       ui::Rect{0, kBestGoodsTop, w, 0},
+                                                       std::make_shared<ui::CollectionViewFlowLayout>());
   grid->setScrollEnabled(false);
   grid->setDataSource(page);
   grid->setDelegate(page);
@@ -133,15 +135,15 @@ void HomePageVC::buildTiles(ui::View& container) {
   for (int i = 0; i < kTileCount; ++i) {
     const double x = (i % 4) * tileWidth;
     const double y = (i / 4) * tileHeight;
-    auto image = core::addPart<ui::ImageView>(container, "", ui::Rect{x + tileWidth / 2 - 25, y + 12, 50, 50});
+    auto image = screenparts::addPart<ui::ImageView>(container, "", ui::Rect{x + tileWidth / 2 - 25, y + 12, 50, 50});
     image->setTag(kTileImageTag + i);
     image->setImage(ui::Image::named("1.png"));
-    core::addLabel(container, "", {x, y + 66, tileWidth, 20},
-                   {.font = ui::Font::systemFont(12), .alignment = ui::TextAlignment::Center})
+    screenparts::addLabel(container, "", {x, y + 66, tileWidth, 20},
+                          {.font = ui::Font::systemFont(12), .alignment = ui::TextAlignment::Center})
         ->setTag(kTileLabelTag + i);
-    auto target = core::addPart<ui::Button>(container, "", ui::Rect{x, y, tileWidth, tileHeight});
+    auto target = screenparts::addPart<ui::Button>(container, "", ui::Rect{x, y, tileWidth, tileHeight});
     target->setTag(kTileButtonTag + i);
-    core::onTap(*target, page, "gotoController:", &HomePageVC::gotoController);
+    screenparts::onTap(*target, page, "gotoController:", &HomePageVC::gotoController);
   }
 }
 
@@ -151,20 +153,21 @@ void HomePageVC::buildDiscount(ui::View& container) {
   const double blockHeight = 100;
   const ui::Color priceColour = ui::Color::fromRGB255(255, 115, 0);
   auto page = self();
-  core::addLabel(container, "", {10, 8, w - 20, 24}, {.font = ui::Font::systemFont(14), .color = priceColour})
+  screenparts::addLabel(container, "", {10, 8, w - 20, 24}, {.font = ui::Font::systemFont(14), .color = priceColour})
       ->setTag(kDiscountSloganTag);
   for (int i = 0; i < kDiscountCount; ++i) {
     const double x = (i % 2) * blockWidth;
     const double y = 40 + (i / 2) * blockHeight;
-    core::addPart<ui::ImageView>(container, "", ui::Rect{x + 8, y + 10, 70, 80})->setTag(kDiscountImageTag + i);
-    core::addLabel(container, "", {x + 84, y + 14, blockWidth - 90, 40}, {.font = ui::Font::systemFont(13), .lines = 2})
+    screenparts::addPart<ui::ImageView>(container, "", ui::Rect{x + 8, y + 10, 70, 80})->setTag(kDiscountImageTag + i);
+    screenparts::addLabel(container, "", {x + 84, y + 14, blockWidth - 90, 40},
+                          {.font = ui::Font::systemFont(13), .lines = 2})
         ->setTag(kDiscountNameTag + i);
-    core::addLabel(container, "", {x + 84, y + 62, blockWidth - 90, 20},
-                   {.font = ui::Font::systemFont(13), .color = priceColour})
+    screenparts::addLabel(container, "", {x + 84, y + 62, blockWidth - 90, 20},
+                          {.font = ui::Font::systemFont(13), .color = priceColour})
         ->setTag(kDiscountPriceTag + i);
-    auto target = core::addPart<ui::Button>(container, "", ui::Rect{x, y, blockWidth, blockHeight});
+    auto target = screenparts::addPart<ui::Button>(container, "", ui::Rect{x, y, blockWidth, blockHeight});
     target->setTag(kDiscountButtonTag + i);
-    core::onTap(*target, page, "gotoGoodsDetails:", &HomePageVC::gotoGoodsDetails);
+    screenparts::onTap(*target, page, "gotoGoodsDetails:", &HomePageVC::gotoGoodsDetails);
   }
 }
 
@@ -191,7 +194,7 @@ void HomePageVC::viewDidLoad() {
   createMiddleScrollView();
   middleLoadPage();
   createSpecialTableView();
-  if (auto best = bestGoodsTab()) core::GHControl::setExtraCellLineHidden(*best);
+  if (auto best = bestGoodsTab()) screenparts::GHControl::setExtraCellLineHidden(*best);
 }
 
 void HomePageVC::viewWillAppear(bool animated) {
@@ -320,7 +323,7 @@ void HomePageVC::createSpecialTableView() {
   table->setCenter({w / 2, container ? container->frame().height() / 2 : kStripHeight / 2});
   table->setTransform(ui::Transform::rotation(-std::numbers::pi / 2));
   table->setShowsVerticalScrollIndicator(false);
-  core::GHControl::setExtraCellLineHidden(*table);
+  screenparts::GHControl::setExtraCellLineHidden(*table);
   if (container) container->addSubview(table);
 }
 

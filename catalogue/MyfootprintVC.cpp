@@ -15,7 +15,7 @@ void MyfootprintVC::viewDidLoad() {
   createList("app/User/my_footprint", Value{{"user_id", userId()}});
   addRefreshHeaderAndFooter();
   list()->beginRefresh();
-  core::GHControl::setExtraCellLineHidden(*table);
+  screenparts::GHControl::setExtraCellLineHidden(*table);
 }
 
 void MyfootprintVC::handleLoad(const Value& answer) {
@@ -24,22 +24,23 @@ void MyfootprintVC::handleLoad(const Value& answer) {
   if (!rows_.rows().empty()) list()->setPage(2);
   isHiddenEmptyButton();
   if (auto table = myFooterTableView()) table->reloadData();
-  if (rows_.rows().empty()) core::showToast("暂时无数据");
+  if (rows_.rows().empty()) screenparts::showToast("暂时无数据");
 }
 
-core::PagedList::More MyfootprintVC::handleMore(const Value& answer) {
+screenparts::PagedList::More MyfootprintVC::handleMore(const Value& answer) {
   // Only an answer that passed its code test reaches here, so a "Hacker!" answer has already
   // had its rule applied instead of ending in no-more-data.
   const long long amount = sys::intValue(sys::member(sys::member(answer, "data"), "pageamount"));
-  if (list()->page() > amount) return core::PagedList::More::NoMoreData;
+  if (list()->page() > amount) return screenparts::PagedList::More::NoMoreData;
   return rows_.append(answer);
 }
 
 void MyfootprintVC::isHiddenEmptyButton() {
   if (rows_.rows().empty()) return;
   void (MyfootprintVC::*clear)() = &MyfootprintVC::rightNavBtnClick;  // not the base's one
-  auto button = core::GHControl::createButtonWithFrame(ui::Rect(0, 0, 50, 30), "", this, "rightNavBtnClick",
-                                                       core::tapHandler(selfAs<MyfootprintVC>(), clear), "清空");
+  auto button =
+      screenparts::GHControl::createButtonWithFrame(ui::Rect(0, 0, 50, 30), "", this, "rightNavBtnClick",
+                                                    screenparts::tapHandler(selfAs<MyfootprintVC>(), clear), "清空");
   button->setOutletName("emptyButton");
   navigationItem().setRightBarButtonItem(ui::BarButtonItem::withCustomView(button));
 }
@@ -54,12 +55,12 @@ void MyfootprintVC::sendDelleteRequestData() {
       .test(core::SuccessTest::NonZero)
       .hackerRule(false)
       .onSuccess([this](const Value&) {
-        core::showToast("清空数据成功");
+        screenparts::showToast("清空数据成功");
         rows_.rows().clear();
         isHiddenEmptyButton();
         if (auto table = myFooterTableView()) table->reloadData();
       })
-      .onRefused([](const Value&) { core::showToast("数据清空失败，请稍后再试"); })
+      .onRefused([](const Value&) { screenparts::showToast("数据清空失败，请稍后再试"); })
       .send();
 }
 

@@ -18,7 +18,7 @@ class MyfootprintVC : public GoodsRecordListVC<MyFooterModel> {
   void isHiddenEmptyButton();
   // The "清空" button's action.
   void rightNavBtnClick();
-  using core::RootVC::rightNavBtnClick;
+  using screenparts::RootVC::rightNavBtnClick;
   void sendDelleteRequestData();
   // Only logs the sender's tag; nothing attaches it.
   void addButtonClick(ui::Control& sender);
@@ -34,7 +34,7 @@ class MyfootprintVC : public GoodsRecordListVC<MyFooterModel> {
 
  private:
   void handleLoad(const Value& answer) override;
-  core::PagedList::More handleMore(const Value& answer) override;
+  screenparts::PagedList::More handleMore(const Value& answer) override;
 };
 
 }  // namespace catalogue

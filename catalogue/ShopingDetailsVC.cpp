@@ -80,7 +80,7 @@ void ShopingDetailsVC::viewDidLoad() {
   auto back = std::make_shared<ui::Button>(ui::Rect(10, 27, 20, 20), ui::ButtonType::Custom);
   back->setOutletName("backButton");
   back->setBackgroundImage(ui::Image::named("返回"));
-  core::onTap(*back, selfAs<ShopingDetailsVC>(), "leftNavBtnClick:", &ShopingDetailsVC::leftNavBtnClick);
+  screenparts::onTap(*back, selfAs<ShopingDetailsVC>(), "leftNavBtnClick:", &ShopingDetailsVC::leftNavBtnClick);
   root->addSubview(back);
 
   auto self = selfAs<ShopingDetailsVC>();
@@ -92,7 +92,7 @@ void ShopingDetailsVC::viewDidLoad() {
       .onFailure([this](const core::CallFailure& failure) {
         // The pre-check has shown its own toast and the page stays.
         if (failure.kind == core::CallFailure::Kind::NoNetwork) return;
-        core::showToast("服务器无响应，请稍后再试");
+        screenparts::showToast("服务器无响应，请稍后再试");
         if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
       })
       .send();
@@ -100,7 +100,7 @@ void ShopingDetailsVC::viewDidLoad() {
 
 void ShopingDetailsVC::handleAnswer(const Value& answer) {
   if (sys::member(answer, "msg") == "Hacker") {
-    core::presentSignIn(shared_from_this());
+    screenparts::presentSignIn(shared_from_this());
     return;
   }
   const Value& address = sys::member(sys::member(answer, "data"), "goods_detail_url");
@@ -111,7 +111,7 @@ void ShopingDetailsVC::handleAnswer(const Value& answer) {
     loadWebView();
     return;
   }
-  core::showToast(sys::memberText(answer, "msg"));
+  screenparts::showToast(sys::memberText(answer, "msg"));
   if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
 }
 

@@ -29,7 +29,7 @@ enum class LinkDecision {
 // after the first "?", taken unchanged; both must be positive whole numbers.
 LinkDecision decideLink(const std::string& url, BuyNow* buyNow = nullptr);
 
-class ShopingDetailsVC : public core::RootVC, public ui::WebViewDelegate {
+class ShopingDetailsVC : public screenparts::RootVC, public ui::WebViewDelegate {
  public:
   const std::string& goods_commonid() const { return goods_commonid_; }
   void setGoods_commonid(const std::string& v) { goods_commonid_ = v; }

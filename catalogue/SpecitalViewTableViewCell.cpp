@@ -12,11 +12,11 @@ SpecitalViewTableViewCell::SpecitalViewTableViewCell(ui::TableViewCellStyle styl
     : TableViewCell(style, reuseIdentifier) {
   const double w = ui::Screen::mainBounds().width() / 2;
   auto& content = *contentView();
-  core::addPart<ui::ImageView>(content, goods_imageView_, "goods_imageView", ui::Rect{5, 5, w - 10, 60});
-  core::addLabel(content, describeLabel_, "describeLabel", ui::Rect{5, 67, w - 10, 18},
-                 {.font = ui::Font::systemFont(12)});
-  core::addLabel(content, priceLabel_, "priceLabel", ui::Rect{5, 86, w - 10, 18},
-                 {.font = ui::Font::systemFont(12), .color = ui::Color::fromRGB255(255, 115, 0)});
+  screenparts::addPart<ui::ImageView>(content, goods_imageView_, "goods_imageView", ui::Rect{5, 5, w - 10, 60});
+  screenparts::addLabel(content, describeLabel_, "describeLabel", ui::Rect{5, 67, w - 10, 18},
+                        {.font = ui::Font::systemFont(12)});
+  screenparts::addLabel(content, priceLabel_, "priceLabel", ui::Rect{5, 86, w - 10, 18},
+                        {.font = ui::Font::systemFont(12), .color = ui::Color::fromRGB255(255, 115, 0)});
 }
 
 void SpecitalViewTableViewCell::configWithHomeModel(const HomeModel& model) {

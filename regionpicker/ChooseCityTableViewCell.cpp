@@ -2,7 +2,7 @@
 
 #include "platform/ui/Screen.h"
 
-namespace core {
+namespace regionpicker {
 
 ChooseCityTableViewCell::ChooseCityTableViewCell(ui::TableViewCellStyle style, const std::string& reuseIdentifier)
     : TableViewCell(style, reuseIdentifier) {
@@ -15,4 +15,4 @@ ChooseCityTableViewCell::ChooseCityTableViewCell(ui::TableViewCellStyle style, c
   cityName_ = label;
 }
 
-}  // namespace core
+}  // namespace regionpicker

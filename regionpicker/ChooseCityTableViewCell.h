@@ -6,7 +6,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 
-namespace core {
+namespace regionpicker {
 
 class ChooseCityTableViewCell : public ui::TableViewCell {
  public:
@@ -21,4 +21,4 @@ class ChooseCityTableViewCell : public ui::TableViewCell {
   std::weak_ptr<ui::Label> cityName_;
 };
 
-}  // namespace core
+}  // namespace regionpicker

@@ -3,23 +3,23 @@
 #include "logic/core/region/CityNameModel.h"
 #include "regionpicker/ProvincialCityVC.h"
 
-namespace core {
+namespace regionpicker {
 
 std::shared_ptr<ui::TableView> ChooseCityVC::buildLayout() { return addTable("chooseCitytableView"); }
 
 void ChooseCityVC::viewDidLoad() {
-  RootVC::viewDidLoad();
+  screenparts::RootVC::viewDidLoad();
   auto table = buildLayout();
   setTitle("选择城市");
   loadStep(table);
 }
 
 void ChooseCityVC::viewWillAppear(bool animated) {
-  RootVC::viewWillAppear(animated);
+  screenparts::RootVC::viewWillAppear(animated);
   recordOpenerIfNone();
 }
 
-void ChooseCityVC::didPick(const CityNameModel& entry) {
+void ChooseCityVC::didPick(const core::CityNameModel& entry) {
   auto next = std::make_shared<ProvincialCityVC>();
   next->setProvinceStr(entry.province_name());
   next->setProvinceId(entry.province_id());
@@ -27,4 +27,4 @@ void ChooseCityVC::didPick(const CityNameModel& entry) {
   pushStep(next);
 }
 
-}  // namespace core
+}  // namespace regionpicker

@@ -7,11 +7,11 @@
 #include "regionpicker/RegionStep.h"
 #include "screenparts/RootVC.h"
 
-namespace core {
+namespace regionpicker {
 
-class ChooseCityVC : public RootVC, public RegionStep {
+class ChooseCityVC : public screenparts::RootVC, public RegionStep {
  public:
-  ChooseCityVC() : RegionStep(region::Level::Province, region::kTopParentId) {}
+  ChooseCityVC() : RegionStep(core::region::Level::Province, core::region::kTopParentId) {}
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
@@ -25,12 +25,12 @@ class ChooseCityVC : public RootVC, public RegionStep {
 
  protected:
   // For the steps that derive from this one.
-  ChooseCityVC(region::Level level, std::string parentId) : RegionStep(level, std::move(parentId)) {}
-  void didPick(const CityNameModel& entry) override;
+  ChooseCityVC(core::region::Level level, std::string parentId) : RegionStep(level, std::move(parentId)) {}
+  void didPick(const core::CityNameModel& entry) override;
 
  private:
   // The layout an interface file would hold: one full-screen table.
   std::shared_ptr<ui::TableView> buildLayout();
 };
 
-}  // namespace core
+}  // namespace regionpicker

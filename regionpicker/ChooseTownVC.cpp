@@ -3,16 +3,16 @@
 #include "logic/core/region/CityNameModel.h"
 #include "regionpicker/ChooseVillageVC.h"
 
-namespace core {
+namespace regionpicker {
 
 void ChooseTownVC::viewDidLoad() {
-  RootVC::viewDidLoad();
+  screenparts::RootVC::viewDidLoad();
   setTitle("乡/镇");
   createTableView();
   loadStep(stepTable());
 }
 
-void ChooseTownVC::didPick(const CityNameModel& entry) {
+void ChooseTownVC::didPick(const core::CityNameModel& entry) {
   auto next = std::make_shared<ChooseVillageVC>();
   next->setVillageStr(townStr() + entry.town_name());
   next->setVillageId(entry.town_id());
@@ -20,4 +20,4 @@ void ChooseTownVC::didPick(const CityNameModel& entry) {
   pushStep(next);
 }
 
-}  // namespace core
+}  // namespace regionpicker

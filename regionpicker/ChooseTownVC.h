@@ -4,11 +4,11 @@
 
 #include "regionpicker/ChooseCityVC.h"
 
-namespace core {
+namespace regionpicker {
 
 class ChooseTownVC : public ChooseCityVC {
  public:
-  ChooseTownVC() : ChooseCityVC(region::Level::Town, "") {}
+  ChooseTownVC() : ChooseCityVC(core::region::Level::Town, "") {}
 
   void viewDidLoad() override;
 
@@ -23,7 +23,7 @@ class ChooseTownVC : public ChooseCityVC {
   std::shared_ptr<ui::TableView> provinceTableView() const { return stepTable(); }
 
  protected:
-  void didPick(const CityNameModel& entry) override;
+  void didPick(const core::CityNameModel& entry) override;
 };
 
-}  // namespace core
+}  // namespace regionpicker

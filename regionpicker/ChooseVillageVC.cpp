@@ -2,17 +2,17 @@
 
 #include "logic/core/region/CityNameModel.h"
 
-namespace core {
+namespace regionpicker {
 
 void ChooseVillageVC::viewDidLoad() {
-  RootVC::viewDidLoad();
+  screenparts::RootVC::viewDidLoad();
   setTitle("村");
   createTableView();
   loadStep(stepTable());
 }
 
-void ChooseVillageVC::didPick(const CityNameModel& entry) {
+void ChooseVillageVC::didPick(const core::CityNameModel& entry) {
   finish(villageStr() + entry.village_name(), receiveAddressClick());
 }
 
-}  // namespace core
+}  // namespace regionpicker

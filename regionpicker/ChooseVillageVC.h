@@ -6,11 +6,11 @@
 
 #include "regionpicker/ChooseCityVC.h"
 
-namespace core {
+namespace regionpicker {
 
 class ChooseVillageVC : public ChooseCityVC {
  public:
-  ChooseVillageVC() : ChooseCityVC(region::Level::Village, "") {}
+  ChooseVillageVC() : ChooseCityVC(core::region::Level::Village, "") {}
 
   void viewDidLoad() override;
 
@@ -25,7 +25,7 @@ class ChooseVillageVC : public ChooseCityVC {
   std::shared_ptr<ui::TableView> provinceTableView() const { return stepTable(); }
 
  protected:
-  void didPick(const CityNameModel& entry) override;
+  void didPick(const core::CityNameModel& entry) override;
 };
 
-}  // namespace core
+}  // namespace regionpicker

@@ -4,10 +4,10 @@
 #include "platform/ui/Screen.h"
 #include "regionpicker/ChooseTownVC.h"
 
-namespace core {
+namespace regionpicker {
 
 void CountyVC::viewDidLoad() {
-  RootVC::viewDidLoad();
+  screenparts::RootVC::viewDidLoad();
   setTitle("县/区");
   createTableView();
   loadStep(stepTable());
@@ -18,7 +18,7 @@ ui::Rect CountyVC::tableFrame() const {
   return ui::Rect(0, 64, bounds.width(), bounds.height() - 64);
 }
 
-void CountyVC::didPick(const CityNameModel& entry) {
+void CountyVC::didPick(const core::CityNameModel& entry) {
   auto next = std::make_shared<ChooseTownVC>();
   next->setTownStr(provinceStr() + entry.county_name());
   next->setTownId(entry.county_id());
@@ -26,4 +26,4 @@ void CountyVC::didPick(const CityNameModel& entry) {
   pushStep(next);
 }
 
-}  // namespace core
+}  // namespace regionpicker

@@ -7,11 +7,11 @@
 #include "regionpicker/RegionStep.h"
 #include "screenparts/RootVC.h"
 
-namespace core {
+namespace regionpicker {
 
-class CountyVC : public RootVC, public RegionStep {
+class CountyVC : public screenparts::RootVC, public RegionStep {
  public:
-  CountyVC() : RegionStep(region::Level::County, "") {}
+  CountyVC() : RegionStep(core::region::Level::County, "") {}
 
   void viewDidLoad() override;
 
@@ -27,7 +27,7 @@ class CountyVC : public RootVC, public RegionStep {
 
  protected:
   ui::Rect tableFrame() const override;
-  void didPick(const CityNameModel& entry) override;
+  void didPick(const core::CityNameModel& entry) override;
 };
 
-}  // namespace core
+}  // namespace regionpicker

@@ -2,13 +2,13 @@
 
 #include "platform/ui/NavigationController.h"
 
-namespace core {
+namespace regionpicker {
 
 const char* const DistrictVC::kNames[kRowCount] = {"北京",   "海南市", "乌鲁木齐市", "沈阳市", "大连市", "太原市",
                                                    "西安市", "洛阳市", "郑州市",     "深圳市", "广州市", "上海市"};
 
 void DistrictVC::viewDidLoad() {
-  RootVC::viewDidLoad();
+  screenparts::RootVC::viewDidLoad();
   setTitle("县");
   adoptTable(addTable("tableView"));
 }
@@ -24,4 +24,4 @@ void DistrictVC::didSelectRow(ui::TableView& table, const ui::IndexPath& ip) {
   if (auto nav = navigationController()) nav->pushViewController(std::make_shared<DistrictVC>(), true);
 }
 
-}  // namespace core
+}  // namespace regionpicker

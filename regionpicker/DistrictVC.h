@@ -5,14 +5,14 @@
 
 #include "regionpicker/ChooseCityVC.h"
 
-namespace core {
+namespace regionpicker {
 
 class DistrictVC : public ChooseCityVC {
  public:
   static constexpr int kRowCount = 12;
   static const char* const kNames[kRowCount];
 
-  DistrictVC() : ChooseCityVC(region::Level::County, "") {}
+  DistrictVC() : ChooseCityVC(core::region::Level::County, "") {}
 
   void viewDidLoad() override;
 
@@ -23,7 +23,7 @@ class DistrictVC : public ChooseCityVC {
   void didSelectRow(ui::TableView& table, const ui::IndexPath& ip) override;
 
  protected:
-  void didPick(const CityNameModel&) override {}
+  void didPick(const core::CityNameModel&) override {}
 };
 
-}  // namespace core
+}  // namespace regionpicker

@@ -2,8 +2,8 @@
 // A step of the region picker family that no opener creates; it adds nothing to the first step.
 #include "regionpicker/ChooseCityVC.h"
 
-namespace core {
+namespace regionpicker {
 
 class ProvinceVC : public ChooseCityVC {};
 
-}  // namespace core
+}  // namespace regionpicker

@@ -3,16 +3,16 @@
 #include "logic/core/region/CityNameModel.h"
 #include "regionpicker/CountyVC.h"
 
-namespace core {
+namespace regionpicker {
 
 void ProvincialCityVC::viewDidLoad() {
-  RootVC::viewDidLoad();
+  screenparts::RootVC::viewDidLoad();
   setTitle("市");
   createTableView();
   loadStep(stepTable());
 }
 
-void ProvincialCityVC::didPick(const CityNameModel& entry) {
+void ProvincialCityVC::didPick(const core::CityNameModel& entry) {
   auto next = std::make_shared<CountyVC>();
   next->setProvinceStr(provinceStr() + entry.city_name());
   next->setCityId(entry.city_id());
@@ -20,4 +20,4 @@ void ProvincialCityVC::didPick(const CityNameModel& entry) {
   pushStep(next);
 }
 
-}  // namespace core
+}  // namespace regionpicker

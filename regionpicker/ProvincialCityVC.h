@@ -4,11 +4,11 @@
 
 #include "regionpicker/ChooseCityVC.h"
 
-namespace core {
+namespace regionpicker {
 
 class ProvincialCityVC : public ChooseCityVC {
  public:
-  ProvincialCityVC() : ChooseCityVC(region::Level::City, "") {}
+  ProvincialCityVC() : ChooseCityVC(core::region::Level::City, "") {}
 
   void viewDidLoad() override;
 
@@ -23,7 +23,7 @@ class ProvincialCityVC : public ChooseCityVC {
   std::shared_ptr<ui::TableView> provinceTableView() const { return stepTable(); }
 
  protected:
-  void didPick(const CityNameModel& entry) override;
+  void didPick(const core::CityNameModel& entry) override;
 };
 
-}  // namespace core
+}  // namespace regionpicker

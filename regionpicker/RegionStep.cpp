@@ -12,7 +12,7 @@
 #include "regionpicker/ChooseCityTableViewCell.h"
 #include "screenparts/GHControl.h"
 
-namespace core {
+namespace regionpicker {
 
 ui::ViewController& RegionStep::stepScreen() { return dynamic_cast<ui::ViewController&>(*this); }
 
@@ -64,15 +64,15 @@ void RegionStep::loadStep(const std::shared_ptr<ui::TableView>& table) {
   dataArray_.clear();
   adoptTable(table);
   if (!table) return;
-  GHControl::setExtraCellLineHidden(*table);
+  screenparts::GHControl::setExtraCellLineHidden(*table);
   sendRequestData();
 }
 
 void RegionStep::sendRequestData() {
   // The step is part of its screen, which the call holds until the answer is handled.
-  Call(stepScreen().shared_from_this(), region::kRegionPath, region::requestParams(level_, parentId_))
+  core::Call(stepScreen().shared_from_this(), core::region::kRegionPath, core::region::requestParams(level_, parentId_))
       .onSuccess([this](const Value& answer) {
-        dataArray_ = region::entriesOf(answer);
+        dataArray_ = core::region::entriesOf(answer);
         if (auto table = stepTable()) table->reloadData();
       })
       .send();
@@ -94,7 +94,7 @@ void RegionStep::deselectTapped(ui::TableView& table, const ui::IndexPath& ip) {
 std::shared_ptr<ui::TableViewCell> RegionStep::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
   const std::string* name = nullptr;
   if (ip.row >= 0 && ip.row < static_cast<int>(dataArray_.size()))
-    name = dataArray_[static_cast<size_t>(ip.row)]->valueForKey(region::keysOf(level_).nameKey);
+    name = dataArray_[static_cast<size_t>(ip.row)]->valueForKey(core::region::keysOf(level_).nameKey);
   return cityCell(table, name ? *name : "");
 }
 
@@ -102,17 +102,17 @@ void RegionStep::didSelectRow(ui::TableView& table, const ui::IndexPath& ip) {
   deselectTapped(table, ip);
   if (ip.row < 0 || ip.row >= static_cast<int>(dataArray_.size())) return;
   // Held: the step may leave the stack while it goes on.
-  const std::shared_ptr<CityNameModel> entry = dataArray_[static_cast<size_t>(ip.row)];
-  const auto& keys = region::keysOf(level_);
+  const std::shared_ptr<core::CityNameModel> entry = dataArray_[static_cast<size_t>(ip.row)];
+  const auto& keys = core::region::keysOf(level_);
   const std::string* name = entry->valueForKey(keys.nameKey);
   const std::string* id = entry->valueForKey(keys.idKey);
-  region::storeLevel(level_, name ? *name : "", id ? *id : "");
+  core::region::storeLevel(level_, name ? *name : "", id ? *id : "");
   didPick(*entry);
 }
 
 void RegionStep::finish(const std::string& pickedText, bool receiveAddress) {
   auto screen = stepScreen().shared_from_this();
-  const char* name = region::notificationName(receiveAddress);
+  const char* name = core::region::notificationName(receiveAddress);
   sys::NotificationCenter::defaultCenter().post(name, screen.get(), Value{{name, pickedText}});
   auto nav = stepScreen().navigationController();
   if (!nav) return;
@@ -126,4 +126,4 @@ void RegionStep::finish(const std::string& pickedText, bool receiveAddress) {
   }
 }
 
-}  // namespace core
+}  // namespace regionpicker

@@ -14,21 +14,22 @@
 #include "platform/graphics/Geometry.h"
 #include "platform/ui/TableView.h"
 
+namespace core {
+class CityNameModel;
+}
 namespace ui {
 class ViewController;
 }
 
-namespace core {
-
-class CityNameModel;
+namespace regionpicker {
 
 class RegionStep : public ui::TableViewDataSource, public ui::TableViewDelegate {
  public:
   static constexpr double kRowHeight = 50;
 
-  region::Level level() const { return level_; }
+  core::region::Level level() const { return level_; }
   // The entries of the last answer, in its order.
-  const std::vector<std::shared_ptr<CityNameModel>>& dataArray() const { return dataArray_; }
+  const std::vector<std::shared_ptr<core::CityNameModel>>& dataArray() const { return dataArray_; }
   // The screen the last step returns to.
   std::shared_ptr<ui::ViewController> opener() const { return opener_.lock(); }
   void setOpener(const std::weak_ptr<ui::ViewController>& opener);
@@ -44,7 +45,7 @@ class RegionStep : public ui::TableViewDataSource, public ui::TableViewDelegate 
   void didSelectRow(ui::TableView& table, const ui::IndexPath& ip) override;
 
  protected:
-  RegionStep(region::Level level, std::string parentId) : level_(level), parentId_(std::move(parentId)) {}
+  RegionStep(core::region::Level level, std::string parentId) : level_(level), parentId_(std::move(parentId)) {}
 
   // The screen this step is.
   ui::ViewController& stepScreen();
@@ -61,7 +62,7 @@ class RegionStep : public ui::TableViewDataSource, public ui::TableViewDelegate 
   // A tapped row is deselected inside a 0.3-second animation.
   static void deselectTapped(ui::TableView& table, const ui::IndexPath& ip);
   // Called after the picked entry's keys are stored.
-  virtual void didPick(const CityNameModel& entry) = 0;
+  virtual void didPick(const core::CityNameModel& entry) = 0;
   // Hands the opener down and pushes the next step (animated).
   template <class Step>
   void pushStep(const std::shared_ptr<Step>& next) {
@@ -73,7 +74,7 @@ class RegionStep : public ui::TableViewDataSource, public ui::TableViewDelegate 
   // A step that was handed no opener takes the screen below it on its stack.
   void recordOpenerIfNone();
 
-  region::Level level_;
+  core::region::Level level_;
   // The text and id received from the step before.
   std::string pathText_;
   std::string parentId_;
@@ -81,10 +82,10 @@ class RegionStep : public ui::TableViewDataSource, public ui::TableViewDelegate 
   bool receiveAddress_ = false;
 
  private:
-  std::vector<std::shared_ptr<CityNameModel>> dataArray_;
+  std::vector<std::shared_ptr<core::CityNameModel>> dataArray_;
   std::weak_ptr<ui::TableView> table_;
   std::weak_ptr<ui::ViewController> opener_;
   bool openerKnown_ = false;
 };
 
-}  // namespace core
+}  // namespace regionpicker

@@ -6,7 +6,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "screenparts/GHControl.h"
 
-namespace core {
+namespace screenparts {
 
 namespace {
 const char* const kAction = "action";
@@ -54,4 +54,4 @@ void doTouchUpInside(ui::Button& button) {
   if (ButtonAction fn = action(button)) GHControl::performBlockOnMainThread(std::move(fn), 0.1f);
 }
 
-}  // namespace core
+}  // namespace screenparts

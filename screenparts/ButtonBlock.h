@@ -7,7 +7,7 @@
 
 #include "platform/ui/Button.h"
 
-namespace core {
+namespace screenparts {
 
 using ButtonAction = std::function<void()>;
 
@@ -23,4 +23,4 @@ void setAction(ui::Button& button, ButtonAction handler);
 int64_t lastPressedTime(const ui::Button& button);
 void setLastPressedTime(ui::Button& button, int64_t ms);
 
-}  // namespace core
+}  // namespace screenparts

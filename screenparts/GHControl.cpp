@@ -17,7 +17,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/WebView.h"
 
-namespace core {
+namespace screenparts {
 
 namespace {
 
@@ -32,7 +32,7 @@ std::string formatLocal(double seconds, const char* format) {
 
 }  // namespace
 
-bool GHControl::isExistNetwork() { return !NetworkPresence::noNetwork(); }
+bool GHControl::isExistNetwork() { return !core::NetworkPresence::noNetwork(); }
 
 std::shared_ptr<ui::Label> GHControl::createLabelWithFrame(const ui::Rect& frame, int fontSize,
                                                            const std::string& text) {
@@ -68,9 +68,9 @@ std::shared_ptr<ui::ImageView> GHControl::createImageViewWithFrame(const ui::Rec
   return view;
 }
 
-bool GHControl::lengalPhoneNumber(const std::string& text) { return isMainlandMobile(text); }
+bool GHControl::lengalPhoneNumber(const std::string& text) { return core::isMainlandMobile(text); }
 
-bool GHControl::validateIdentityCard(const std::string& text) { return isChineseName(text); }
+bool GHControl::validateIdentityCard(const std::string& text) { return core::isChineseName(text); }
 
 void GHControl::setExtraCellLineHidden(ui::TableView& table) {
   auto footer = std::make_shared<ui::View>();
@@ -87,7 +87,7 @@ void GHControl::defultsForEmpty() {
 
 std::shared_ptr<ui::WebView> GHControl::makeTelPhoneNum() {
   auto web = std::make_shared<ui::WebView>();
-  web->loadRequest(ui::URLRequest("tel:" + Config::shared().servicePhone()));
+  web->loadRequest(ui::URLRequest("tel:" + core::Config::shared().servicePhone()));
   return web;
 }
 
@@ -195,4 +195,4 @@ void GHControl::performBlockOnGlobalThread(std::function<void()> block, float de
 // The network status is never Wi-Fi (1): nothing records it.
 bool GHControl::isNetworkWIFI() { return false; }
 
-}  // namespace core
+}  // namespace screenparts

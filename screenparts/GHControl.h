@@ -18,7 +18,7 @@ class PageControl;
 class Slider;
 }  // namespace ui
 
-namespace core {
+namespace screenparts {
 
 class GHControl {
  public:
@@ -90,4 +90,4 @@ class GHControl {
   ui::Image image_return_;
 };
 
-}  // namespace core
+}  // namespace screenparts

@@ -5,7 +5,7 @@
 #include "platform/ui/ViewController.h"
 #include "screenparts/TablePullRefresh.h"
 
-namespace core {
+namespace screenparts {
 
 PagedList::PagedList(std::weak_ptr<ui::ViewController> screen, std::weak_ptr<ui::ScrollView> table, std::string path,
                      Value params)
@@ -44,32 +44,32 @@ void PagedList::endFooter(bool noMoreData) {
 
 void PagedList::load() {
   if (auto table = table_.lock()) footerResetNoMoreData(*table);
-  params_["page"] = PagingState::loadPageParam();
+  params_["page"] = core::PagingState::loadPageParam();
   auto current = currentFor(state_.beginLoad());
-  Refresh refresh;
+  core::Refresh refresh;
   refresh.isCurrent = [current] { return current() != nullptr; };
   refresh.end = [current] {
     if (auto self = current()) self->endHeader();
   };
-  refresh.onLoad = [current](const Value& answer, RefreshSettle& settle) {
+  refresh.onLoad = [current](const Value& answer, core::RefreshSettle& settle) {
     settle();
     if (auto self = current(); self && self->onLoad_) self->onLoad_(answer);
   };
-  sendRefresh(Call(screen_.lock(), path_, params_), std::move(refresh));
+  core::sendRefresh(core::Call(screen_.lock(), path_, params_), std::move(refresh));
 }
 
 void PagedList::loadMore() {
   params_["page"] = state_.morePageParam();
-  PagingState::Ticket ticket = state_.beginMore();
+  core::PagingState::Ticket ticket = state_.beginMore();
   // Weak: the settle may run after the call has let go (posted), and the list is not the asker.
   std::weak_ptr<PagedList> weak = weak_from_this();
   // Outcome of the answer: normal end unless decided otherwise.
   auto noMore = std::make_shared<bool>(false);
-  auto settle = std::make_shared<RefreshSettle>([weak, noMore] {
+  auto settle = std::make_shared<core::RefreshSettle>([weak, noMore] {
     if (auto self = weak.lock()) self->endFooter(*noMore);
   });
   auto current = currentFor(ticket);
-  bool sent = Call(screen_.lock(), path_, params_)
+  bool sent = core::Call(screen_.lock(), path_, params_)
                   .onSuccess([current, ticket, settle, noMore](const Value& answer) {
                     if (auto self = current()) {
                       if (self->gate_ && self->gate_(answer)) {
@@ -87,12 +87,12 @@ void PagedList::loadMore() {
                       *noMore = self->state_.finishMore(ticket, More::NoMoreData);
                     (*settle)();
                   })
-                  .onFailure([settle](const CallFailure&) { (*settle)(); })
+                  .onFailure([settle](const core::CallFailure&) { (*settle)(); })
                   .send();
   if (!sent) (*settle)();
 }
 
-std::function<std::shared_ptr<PagedList>()> PagedList::currentFor(PagingState::Ticket ticket) {
+std::function<std::shared_ptr<PagedList>()> PagedList::currentFor(core::PagingState::Ticket ticket) {
   // Weak: the call holds the screen, not its list, which the screen may replace meanwhile.
   std::weak_ptr<PagedList> weak = weak_from_this();
   return [weak, ticket]() -> std::shared_ptr<PagedList> {
@@ -101,4 +101,4 @@ std::function<std::shared_ptr<PagedList>()> PagedList::currentFor(PagingState::T
   };
 }
 
-}  // namespace core
+}  // namespace screenparts

@@ -3,12 +3,12 @@
 // dictionary kept for the screen's life, the paging state (core::PagingState: page counter,
 // current answer, no-more-data) and the table's pull-down header and pull-up footer showing it.
 //
-//   list_ = std::make_shared<core::PagedList>(self, table, "app/User/my_ollection",
+//   list_ = std::make_shared<screenparts::PagedList>(self, table, "app/User/my_ollection",
 //                                             Value{{"user_id", uid}, {"fav_type", "goods"}});
 //   list_->setOnLoad([this](const Value& answer) { ...replace rows...; list_->setPage(2); });
 //   list_->setOnMore([this](const Value& answer) {
-//     if (rows.empty()) return core::PagedList::More::NoMoreData;
-//     ...append rows...; return core::PagedList::More::Appended;   // the counter goes up by one
+//     if (rows.empty()) return screenparts::PagedList::More::NoMoreData;
+//     ...append rows...; return screenparts::PagedList::More::Appended;   // the counter goes up by one
 //   });
 //   list_->addRefreshHeaderAndFooter();
 //   list_->beginRefresh();
@@ -34,14 +34,14 @@ class ScrollView;
 class ViewController;
 }  // namespace ui
 
-namespace core {
+namespace screenparts {
 
 class PagedList : public std::enable_shared_from_this<PagedList> {
  public:
   // What a passing load-more answer did: Appended (the counter goes up by one, the footer ends
   // normally), NoMoreData (the footer ends in its no-more-data state) or Idle (the footer ends
   // normally, the counter stays).
-  using More = PagingState::More;
+  using More = core::PagingState::More;
 
   PagedList(std::weak_ptr<ui::ViewController> screen, std::weak_ptr<ui::ScrollView> table, std::string path,
             Value params = Value::object());
@@ -86,16 +86,16 @@ class PagedList : public std::enable_shared_from_this<PagedList> {
   void endHeader();
   void endFooter(bool noMoreData);
   // This list while `ticket` is current, else null.
-  std::function<std::shared_ptr<PagedList>()> currentFor(PagingState::Ticket ticket);
+  std::function<std::shared_ptr<PagedList>()> currentFor(core::PagingState::Ticket ticket);
 
   std::weak_ptr<ui::ViewController> screen_;
   std::weak_ptr<ui::ScrollView> table_;
   std::string path_;
   Value params_;
-  PagingState state_;
+  core::PagingState state_;
   std::function<void(const Value&)> onLoad_;
   std::function<More(const Value&)> onMore_;
   std::function<bool(const Value&)> gate_;
 };
 
-}  // namespace core
+}  // namespace screenparts

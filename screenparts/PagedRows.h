@@ -1,9 +1,9 @@
 #pragma once
 // The rows of a paged table, written once: the models read from each answer's list, the paged
-// list that loads them (core::PagedList) wired to the screen, the rows replaced on a load and
+// list that loads them (screenparts::PagedList) wired to the screen, the rows replaced on a load and
 // appended and inserted into the table on a load-more.
 //
-//   rows_ = core::PagedRows<GoodsModel>("goods_list", [](const Value& e) { ... });
+//   rows_ = screenparts::PagedRows<GoodsModel>("goods_list", [](const Value& e) { ... });
 //   rows_.createList(selfAs<CompositeVC>(), table, "app/goods/more", params,
 //                    &CompositeVC::handleLoad, &CompositeVC::handleMore);
 //   void CompositeVC::handleLoad(const Value& a) { rows_.replace(a); ...; table->reloadData(); }
@@ -19,7 +19,7 @@
 #include "platform/ui/TableView.h"
 #include "screenparts/PagedList.h"
 
-namespace core {
+namespace screenparts {
 
 template <class Model>
 class PagedRows {
@@ -56,18 +56,18 @@ class PagedRows {
   // Replaces the rows with the answer's list (the table is the screen's to reload).
   void replace(const Value& answer) {
     rows_.clear();
-    appendModels(rows_, answerList(answer, listKey_), make_);
+    core::appendModels(rows_, core::answerList(answer, listKey_), make_);
   }
 
   // A load-more answer whose "code" is the number 1 appends its list to the rows and inserts them
   // into the table (Appended); an empty list ends the paging (NoMoreData); any other code
   // changes nothing (Idle).
   PagedList::More append(const Value& answer) {
-    if (!passesSuccessTest(answer, SuccessTest::Text)) return PagedList::More::Idle;
-    const Value& list = answerList(answer, listKey_);
+    if (!core::passesSuccessTest(answer, core::SuccessTest::Text)) return PagedList::More::Idle;
+    const Value& list = core::answerList(answer, listKey_);
     if (list.empty()) return PagedList::More::NoMoreData;
     const int oldCount = static_cast<int>(rows_.size());
-    appendModels(rows_, list, make_);
+    core::appendModels(rows_, list, make_);
     std::vector<ui::IndexPath> paths;
     paths.reserve(list.size());
     for (int row = oldCount; row < static_cast<int>(rows_.size()); ++row) paths.push_back(ui::IndexPath{0, row});
@@ -83,4 +83,4 @@ class PagedRows {
   std::shared_ptr<PagedList> list_;
 };
 
-}  // namespace core
+}  // namespace screenparts

@@ -5,7 +5,7 @@
 #include "screenparts/GHControl.h"
 #include "screenparts/Wiring.h"
 
-namespace core {
+namespace screenparts {
 
 void RootVC::viewDidLoad() {
   ui::ViewController::viewDidLoad();
@@ -52,4 +52,4 @@ void RootVC::leftNavBtnClick(ui::Button&) {
 
 void RootVC::rightNavBtnClick(ui::Button&) { sys::log("rightNavBtnClick:"); }
 
-}  // namespace core
+}  // namespace screenparts

@@ -9,7 +9,7 @@
 #include "platform/ui/Gesture.h"
 #include "platform/ui/ViewController.h"
 
-namespace core {
+namespace screenparts {
 
 class RootVC : public ui::ViewController {
  public:
@@ -34,4 +34,4 @@ class RootVC : public ui::ViewController {
   std::weak_ptr<ui::Button> rightNavBtn_;
 };
 
-}  // namespace core
+}  // namespace screenparts

@@ -2,7 +2,7 @@
 
 #include "platform/foundation/Log.h"
 
-namespace core {
+namespace screenparts {
 
 namespace {
 
@@ -23,4 +23,4 @@ void presentSignIn(const std::shared_ptr<ui::ViewController>& from) {
   }
 }
 
-}  // namespace core
+}  // namespace screenparts

@@ -9,7 +9,7 @@ namespace ui {
 class ViewController;
 }
 
-namespace core {
+namespace screenparts {
 
 using SignInPresenter = std::function<void(const std::shared_ptr<ui::ViewController>& from)>;
 void setSignInPresenter(SignInPresenter presenter);
@@ -17,4 +17,4 @@ void setSignInPresenter(SignInPresenter presenter);
 // Presents the sign-in screen from `from`; only logs when nothing is installed.
 void presentSignIn(const std::shared_ptr<ui::ViewController>& from);
 
-}  // namespace core
+}  // namespace screenparts

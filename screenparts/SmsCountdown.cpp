@@ -4,7 +4,7 @@
 
 #include "platform/foundation/RunLoop.h"
 
-namespace core {
+namespace screenparts {
 
 namespace {
 const char* const kRestingTitle = "获取验证码";
@@ -80,4 +80,4 @@ void SmsCountdown::setResting(ui::Button& button) {
   button.setBackgroundImage(ui::Image::named(kRestingImage));
 }
 
-}  // namespace core
+}  // namespace screenparts

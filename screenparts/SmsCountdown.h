@@ -8,7 +8,7 @@
 #include "platform/foundation/GlobalQueue.h"
 #include "platform/ui/Button.h"
 
-namespace core {
+namespace screenparts {
 
 class SmsCountdown {
  public:
@@ -34,4 +34,4 @@ class SmsCountdown {
   static std::string countingTitle(long value);
 };
 
-}  // namespace core
+}  // namespace screenparts

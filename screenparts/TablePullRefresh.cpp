@@ -2,7 +2,7 @@
 
 #include "platform/ui/PullRefresh.h"
 
-namespace core {
+namespace screenparts {
 
 void headerAddRefresh(ui::ScrollView& table, std::function<void()> callback) {
   table.setRefreshHeader(ui::RefreshHeader::headerWithRefreshingBlock(std::move(callback)));
@@ -36,4 +36,4 @@ void footerResetNoMoreData(ui::ScrollView& table) {
   if (auto footer = table.refreshFooter()) footer->resetNoMoreData();
 }
 
-}  // namespace core
+}  // namespace screenparts

@@ -7,7 +7,7 @@
 
 #include "platform/ui/ScrollView.h"
 
-namespace core {
+namespace screenparts {
 
 void headerAddRefresh(ui::ScrollView& table, std::function<void()> callback);
 // Shows the header refreshing and runs its callback.
@@ -19,4 +19,4 @@ void footerEndRefresh(ui::ScrollView& table);
 void footerEndRefreshNoMoreData(ui::ScrollView& table);
 void footerResetNoMoreData(ui::ScrollView& table);
 
-}  // namespace core
+}  // namespace screenparts

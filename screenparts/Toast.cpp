@@ -6,7 +6,7 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Window.h"
 
-namespace core {
+namespace screenparts {
 
 std::shared_ptr<ui::ProgressHUD> showToast(const std::string& text) {
   auto window = ui::Application::shared().window();
@@ -38,4 +38,4 @@ void hideAllOverlays() {
   if (auto window = ui::Application::shared().window()) ui::ProgressHUD::hideAllHUDsForView(window, false);
 }
 
-}  // namespace core
+}  // namespace screenparts

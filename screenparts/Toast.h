@@ -8,7 +8,7 @@ namespace ui {
 class ProgressHUD;
 }
 
-namespace core {
+namespace screenparts {
 
 // A new text-only overlay on the app window: shown without animation, the text in the detail
 // label in the 15-point system font, at least 0.5 s on screen, hidden with animation after 1.0 s
@@ -21,4 +21,4 @@ std::shared_ptr<ui::ProgressHUD> showBusyOverlay(const std::string& caption);
 // Removes every overlay of the app window at once (busy overlays and toasts).
 void hideAllOverlays();
 
-}  // namespace core
+}  // namespace screenparts

@@ -1,6 +1,6 @@
 #include "screenparts/ViewParts.h"
 
-namespace core {
+namespace screenparts {
 
 std::shared_ptr<ui::Label> addLabel(ui::View& parent, std::weak_ptr<ui::Label>& keep, const std::string& outlet,
                                     const ui::Rect& frame, const LabelLook& look) {
@@ -26,4 +26,4 @@ std::shared_ptr<ui::Button> addImageButton(ui::View& parent, std::weak_ptr<ui::B
   return button;
 }
 
-}  // namespace core
+}  // namespace screenparts

@@ -2,9 +2,9 @@
 // Building a cell or screen out of named parts, written once: make the view, name its outlet,
 // give it its look, add it to its parent and keep a weak reference to it.
 //
-//   core::addLabel(*contentView(), moneyLabel_, "moneyLabel", frame,
+//   screenparts::addLabel(*contentView(), moneyLabel_, "moneyLabel", frame,
 //                  {.font = ui::Font::systemFont(15), .color = ui::Color::fromRGB255(255, 80, 0)});
-//   core::addPart<ui::ImageView>(*contentView(), image_, "goods_image", frame);
+//   screenparts::addPart<ui::ImageView>(*contentView(), image_, "goods_image", frame);
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,7 +14,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 
-namespace core {
+namespace screenparts {
 
 // A view of type V made from `args`, named `outlet`, added to `parent`: for a part the screen
 // finds by its outlet name or tag and does not keep; an empty outlet names nothing.
@@ -60,4 +60,4 @@ std::shared_ptr<ui::Label> addLabel(ui::View& parent, const std::string& outlet,
 std::shared_ptr<ui::Button> addImageButton(ui::View& parent, std::weak_ptr<ui::Button>& keep, const std::string& outlet,
                                            const ui::Rect& frame, const std::string& imageName);
 
-}  // namespace core
+}  // namespace screenparts

@@ -3,14 +3,14 @@
 #include "platform/ui/Application.h"
 #include "screenparts/Toast.h"
 
-namespace core {
+namespace screenparts {
 
 void WindowFeedback::showBusy(const std::string& caption) { showBusyOverlay(caption); }
 
 void WindowFeedback::endBusy() { hideAllOverlays(); }
 
-void WindowFeedback::showToast(const std::string& text) { core::showToast(text); }
+void WindowFeedback::showToast(const std::string& text) { screenparts::showToast(text); }
 
 void WindowFeedback::setNetworkIndicator(bool on) { ui::Application::shared().setNetworkActivityIndicatorVisible(on); }
 
-}  // namespace core
+}  // namespace screenparts

@@ -3,9 +3,9 @@
 // overlays, the indicator in the status bar. Start-up installs it.
 #include "logic/core/net/RequestFeedback.h"
 
-namespace core {
+namespace screenparts {
 
-class WindowFeedback : public RequestFeedback {
+class WindowFeedback : public core::RequestFeedback {
  public:
   void showBusy(const std::string& caption) override;
   void endBusy() override;
@@ -13,4 +13,4 @@ class WindowFeedback : public RequestFeedback {
   void setNetworkIndicator(bool on) override;
 };
 
-}  // namespace core
+}  // namespace screenparts

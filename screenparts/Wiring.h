@@ -3,10 +3,10 @@
 // members, written once. The wiring holds the screen weakly: it never keeps the screen alive, and
 // what arrives after the screen went does nothing.
 //
-//   core::onTap(*button, self, "searchBtnClick:", &ClassifyVC::searchBtnClick);
-//   core::onControlEvent(*toggle, self, "switchPush:", &SettingVC::switchPush, ui::ControlEvent::ValueChanged);
-//   core::setOnButtonPressedHandler(*submit, self, &ReceiveAddressVC::submitAuditButtonClick);
-//   observer_ = core::observe("cityName", self, &RegisterShopMessageVC::cityName);
+//   screenparts::onTap(*button, self, "searchBtnClick:", &ClassifyVC::searchBtnClick);
+//   screenparts::onControlEvent(*toggle, self, "switchPush:", &SettingVC::switchPush, ui::ControlEvent::ValueChanged);
+//   screenparts::setOnButtonPressedHandler(*submit, self, &ReceiveAddressVC::submitAuditButtonClick);
+//   observer_ = screenparts::observe("cityName", self, &RegisterShopMessageVC::cityName);
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,7 +17,7 @@
 #include "platform/ui/Control.h"
 #include "screenparts/ButtonBlock.h"
 
-namespace core {
+namespace screenparts {
 
 namespace wiring {
 
@@ -90,4 +90,4 @@ template <class Screen, class Owner, class... Arg>
   });
 }
 
-}  // namespace core
+}  // namespace screenparts

@@ -24,7 +24,7 @@
 #include "shell/LoginVC.h"
 #include "shell/MainTabBar.h"
 
-namespace core {
+namespace shell {
 
 namespace {
 
@@ -66,13 +66,13 @@ bool AppDelegate::didFinishLaunchingWithOptions(ui::Application&, const Value& l
   // The request layer shows its overlays and toasts on this app's window. Screens that send a
   // signed-out person to the login, and a "Hacker!" answer, present a new login screen from the
   // screen that asked.
-  setRequestFeedback(std::make_shared<WindowFeedback>());
-  setSignInPresenter(presentLogin);
-  setHackerHandler(presentSignIn);
+  core::setRequestFeedback(std::make_shared<screenparts::WindowFeedback>());
+  screenparts::setSignInPresenter(presentLogin);
+  core::setHackerHandler(screenparts::presentSignIn);
 
   window_ = std::make_shared<ui::Window>();
 
-  auto& config = Config::shared();
+  auto& config = core::Config::shared();
   ui::ImageLoader::shared().setMaxBytes(config.maxPictureBytes());
   ui::Image::setMaxPixels(config.maxPicturePixels());
   svc::PushClient::shared().start(config.serviceKey(), launchOptions);
@@ -109,7 +109,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(ui::Application&, const Value& l
   login->setNot_loginOut(true);
   window_->setRootViewController(login);
 
-  if (SaveInfo::shareSaveInfo().isFistStart()) changeToken();
+  if (core::SaveInfo::shareSaveInfo().isFistStart()) changeToken();
   else intoGuite();
 
   window_->setBackgroundColor(ui::Color::black());
@@ -121,25 +121,25 @@ void AppDelegate::umengTrack() {
   auto& analytics = svc::AnalyticsClient::shared();
   analytics.setLogEnabled(true);
   analytics.setAppVersion(sys::textValue(sys::Bundle::main().infoValue("CFBundleShortVersionString")));
-  analytics.startWithAppkey(Config::shared().serviceKey(), 0, "");
+  analytics.startWithAppkey(core::Config::shared().serviceKey(), 0, "");
 }
 
 void AppDelegate::networkStateChange() {
   auto wifi = sys::Reachability::reachabilityForLocalWiFi();
   auto internet = sys::Reachability::reachabilityForInternetConnection();
   if (wifi->currentReachabilityStatus() != sys::NotReachable) {
-    NetworkPresence::setNoNetwork(false);
+    core::NetworkPresence::setNoNetwork(false);
     sys::log("有wifi");
   } else if (internet->currentReachabilityStatus() != sys::NotReachable) {
-    NetworkPresence::setNoNetwork(false);
+    core::NetworkPresence::setNoNetwork(false);
     sys::log("使用手机自带网络进行上网");
   } else {
-    NetworkPresence::setNoNetwork(true);
+    core::NetworkPresence::setNoNetwork(true);
     sys::log("没有网络");
   }
 }
 
-bool AppDelegate::isExistNetwork() { return !NetworkPresence::noNetwork(); }
+bool AppDelegate::isExistNetwork() { return !core::NetworkPresence::noNetwork(); }
 
 int AppDelegate::getNetworkStatus() { return 0; }
 
@@ -148,11 +148,11 @@ void AppDelegate::intoGuite() {
 }
 
 void AppDelegate::changeToken() {
-  if (!GHControl::isExistNetwork()) {
-    showToast(kNoNetworkText);
+  if (!screenparts::GHControl::isExistNetwork()) {
+    screenparts::showToast(core::kNoNetworkText);
     return;
   }
-  auto& info = SaveInfo::shareSaveInfo();
+  auto& info = core::SaveInfo::shareSaveInfo();
   Value userId = info.user_id();
   Value token = info.token();
   if (userId.is_null() || token.is_null()) {
@@ -163,15 +163,15 @@ void AppDelegate::changeToken() {
   std::weak_ptr<AppDelegate> weak = weak_from_this();
   auto asker = window_ ? window_->rootViewController() : nullptr;
   auto refused = [weak] {
-    showToast("请重新登录");
+    screenparts::showToast("请重新登录");
     if (auto self = weak.lock(); self && self->window_)
       self->window_->setRootViewController(std::make_shared<LoginVC>());
   };
-  Call(asker, "app/User/edit_user_token", Value{{"user_id", userId}, {"token", token}})
+  core::Call(asker, "app/User/edit_user_token", Value{{"user_id", userId}, {"token", token}})
       .hackerRule(false)
       .onSuccess([weak, refused](const Value& answer) {
         // A sign-in that cannot be stored counts as refused.
-        if (!SaveInfo::shareSaveInfo().storeAnsweredSignIn(sys::member(answer, "data"))) {
+        if (!core::SaveInfo::shareSaveInfo().storeAnsweredSignIn(sys::member(answer, "data"))) {
           refused();
           return;
         }
@@ -179,11 +179,11 @@ void AppDelegate::changeToken() {
           self->window_->setRootViewController(std::make_shared<MainTabBar>());
       })
       .onRefused([refused](const Value&) { refused(); })
-      .onFailure([weak](const CallFailure& failure) {
+      .onFailure([weak](const core::CallFailure& failure) {
         // An empty answer leaves the start-up login screen; any other failure opens the shell
         // with the stored sign-in.
-        if (failure.kind == CallFailure::Kind::EmptyAnswer) return;
-        sys::log(std::string("error:") + kindName(failure.kind) + " " + failure.detail);
+        if (failure.kind == core::CallFailure::Kind::EmptyAnswer) return;
+        sys::log(std::string("error:") + core::kindName(failure.kind) + " " + failure.detail);
         if (auto self = weak.lock(); self && self->window_)
           self->window_->setRootViewController(std::make_shared<MainTabBar>());
       })
@@ -257,4 +257,4 @@ std::shared_ptr<AppDelegate> launchApplication(const Value& launchOptions) {
   return delegate;
 }
 
-}  // namespace core
+}  // namespace shell

@@ -16,7 +16,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
 
-namespace core {
+namespace shell {
 
 class AppDelegate : public ui::ApplicationDelegate,
                     public svc::WeChatDelegate,
@@ -78,4 +78,4 @@ svc::NotificationCategory remoteNotificationCategory();
 // sys::RunLoop::main().run(); the harness runs it in virtual time.
 std::shared_ptr<AppDelegate> launchApplication(const Value& launchOptions = nullptr);
 
-}  // namespace core
+}  // namespace shell

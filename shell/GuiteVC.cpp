@@ -7,7 +7,7 @@
 #include "platform/ui/Screen.h"
 #include "shell/LoginVC.h"
 
-namespace core {
+namespace shell {
 
 void GuiteVC::viewDidLoad() {
   ui::ViewController::viewDidLoad();
@@ -54,4 +54,4 @@ void GuiteVC::buttonClicked() {
   presentViewController(std::make_shared<LoginVC>(), true);
 }
 
-}  // namespace core
+}  // namespace shell

@@ -7,7 +7,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
 
-namespace core {
+namespace shell {
 
 class GuiteVC : public ui::ViewController, public ui::ScrollViewDelegate {
  public:
@@ -27,4 +27,4 @@ class GuiteVC : public ui::ViewController, public ui::ScrollViewDelegate {
   std::shared_ptr<ui::PageControl> pageControl_;
 };
 
-}  // namespace core
+}  // namespace shell

@@ -18,7 +18,7 @@
 #include "screenparts/Wiring.h"
 #include "shell/MainTabBar.h"
 
-namespace core {
+namespace shell {
 
 bool LoginVC::isShortScreen() const { return ui::Screen::mainBounds().height() <= kShortScreenHeight; }
 
@@ -58,7 +58,7 @@ void LoginVC::buildLayout() {
     auto button = std::make_shared<ui::Button>(frame);
     button->setOutletName(outlet);
     button->setTitle(title);
-    onTap(*button, self, action, method);
+    screenparts::onTap(*button, self, action, method);
     root->addSubview(button);
     return button;
   };
@@ -78,11 +78,11 @@ void LoginVC::viewDidLoad() {
   ui::ViewController::viewDidLoad();
   buildLayout();
   sys::UserDefaults::standard().setObject("mySignal", "1");
-  if (!not_loginOut_) SaveInfo::shareSaveInfo().logout();
+  if (!not_loginOut_) core::SaveInfo::shareSaveInfo().logout();
 
   std::weak_ptr<LoginVC> weak = selfAs<LoginVC>();
   if (auto sms = sendMessageBtn()) {
-    setOnButtonPressedHandler(*sms, selfAs<LoginVC>(), &LoginVC::sendSMS);
+    screenparts::setOnButtonPressedHandler(*sms, selfAs<LoginVC>(), &LoginVC::sendSMS);
     sms->setEnabled(true);
   }
   if (auto login = loginBtn()) login->setEnabled(true);
@@ -130,24 +130,24 @@ void LoginVC::takeTheKeyboard() {
 }
 
 void LoginVC::sendMessageButionStateSuccess() {
-  if (auto sms = sendMessageBtn()) SmsCountdown::setResting(*sms);
+  if (auto sms = sendMessageBtn()) screenparts::SmsCountdown::setResting(*sms);
 }
 
 void LoginVC::getIdentifyingCodeBtnClick() {
-  if (auto sms = sendMessageBtn()) SmsCountdown::start(sms, shared_from_this());
+  if (auto sms = sendMessageBtn()) screenparts::SmsCountdown::start(sms, shared_from_this());
 }
 
 void LoginVC::sendSMS() {
   std::string phone = userNameTextField() ? userNameTextField()->text() : "";
-  if (auto refusal = checkLoginPhone(phone)) {
-    showToast(loginRefusalText(*refusal));
+  if (auto refusal = core::checkLoginPhone(phone)) {
+    screenparts::showToast(core::loginRefusalText(*refusal));
     return;
   }
-  Call(shared_from_this(), "app/Register/send_sms", Value{{"phone", phone}, {"type", "9"}})
-      .test(SuccessTest::NonZero)
+  core::Call(shared_from_this(), "app/Register/send_sms", Value{{"phone", phone}, {"type", "9"}})
+      .test(core::SuccessTest::NonZero)
       .hackerRule(false)
       .onSuccess([this](const Value&) { getIdentifyingCodeBtnClick(); })
-      .onRefused(toastMsg)
+      .onRefused(core::toastMsg)
       .send();
 }
 
@@ -156,8 +156,8 @@ void LoginVC::login(ui::Button*) {
   std::string phone = userNameTextField() ? userNameTextField()->text() : "";
   std::string password = passwordTextField() ? passwordTextField()->text() : "";
   std::string code = messageCodeTextField() ? messageCodeTextField()->text() : "";
-  if (auto refusal = checkLogin(phone, password, code)) {
-    showToast(loginRefusalText(*refusal));
+  if (auto refusal = core::checkLogin(phone, password, code)) {
+    screenparts::showToast(core::loginRefusalText(*refusal));
     return;
   }
   login_httpAndCode(code);
@@ -166,21 +166,21 @@ void LoginVC::login(ui::Button*) {
 void LoginVC::login_httpAndCode(const std::string& code) {
   std::string phone = userNameTextField() ? userNameTextField()->text() : "";
   std::string password = passwordTextField() ? passwordTextField()->text() : "";
-  Call(shared_from_this(), "app/Register/login", Value{{"phone", phone}, {"pwd", password}, {"code", code}})
-      .test(SuccessTest::NonZero)
+  core::Call(shared_from_this(), "app/Register/login", Value{{"phone", phone}, {"pwd", password}, {"code", code}})
+      .test(core::SuccessTest::NonZero)
       .hackerRule(false)
       .onSuccess([this, password](const Value& answer) {
         // A sign-in that cannot be stored counts as refused; the answer's own text may be the
         // success text, so ours is shown whatever the cause.
-        if (!SaveInfo::shareSaveInfo().storeAnsweredSignIn(sys::member(answer, "data"))) {
-          showToast(kLoginNotStoredText);
+        if (!core::SaveInfo::shareSaveInfo().storeAnsweredSignIn(sys::member(answer, "data"))) {
+          screenparts::showToast(core::kLoginNotStoredText);
           return;
         }
-        showToast("登录成功");
-        SaveInfo::shareSaveInfo().setPassWord(password);
+        screenparts::showToast("登录成功");
+        core::SaveInfo::shareSaveInfo().setPassWord(password);
         presentViewController(std::make_shared<MainTabBar>(), true);
       })
-      .onRefused(toastMsg)
+      .onRefused(core::toastMsg)
       .send();
 }
 
@@ -229,7 +229,7 @@ void LoginVC::alertTextFieldDidChange(ui::TextField& field) {
   auto alert = inputAlert_.lock();
   auto confirm = inputConfirm_.lock();
   if (!alert || !confirm || presentedViewController() != alert) return;
-  confirm->setEnabled(sys::textLength(field.text()) == kLoginCodeLength);
+  confirm->setEnabled(sys::textLength(field.text()) == core::kLoginCodeLength);
 }
 
-}  // namespace core
+}  // namespace shell

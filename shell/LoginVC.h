@@ -14,7 +14,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 
-namespace core {
+namespace shell {
 
 class LoginVC : public ui::ViewController, public ui::TextFieldDelegate {
  public:
@@ -75,4 +75,4 @@ class LoginVC : public ui::ViewController, public ui::TextFieldDelegate {
   sys::NotificationCenter::Token inputObserver_;
 };
 
-}  // namespace core
+}  // namespace shell

@@ -11,7 +11,7 @@
 #include "screenparts/Wiring.h"
 #include "shopping/ShoppingCartVC.h"
 
-namespace core {
+namespace shell {
 
 namespace {
 
@@ -46,7 +46,7 @@ void MainTabBar::viewDidLoad() {
       tabBarItemOfMessage_->setBadgeValue(std::string("99+"));
     }
   }
-  referredObserver_ = observe("isReferred", selfAs<MainTabBar>(), &MainTabBar::isReferredClick);
+  referredObserver_ = screenparts::observe("isReferred", selfAs<MainTabBar>(), &MainTabBar::isReferredClick);
 }
 
 void MainTabBar::createViewControllers() {
@@ -91,4 +91,4 @@ void MainTabBar::createNav() {
   }
 }
 
-}  // namespace core
+}  // namespace shell

@@ -6,7 +6,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/TabBarController.h"
 
-namespace core {
+namespace shell {
 
 class MainTabBar : public ui::TabBarController {
  public:
@@ -26,4 +26,4 @@ class MainTabBar : public ui::TabBarController {
   sys::NotificationCenter::Token referredObserver_;
 };
 
-}  // namespace core
+}  // namespace shell

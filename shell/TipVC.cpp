@@ -11,7 +11,7 @@
 #include "platform/ui/Screen.h"
 #include "screenparts/Wiring.h"
 
-namespace core {
+namespace shell {
 
 namespace {
 
@@ -26,7 +26,7 @@ void roundCorners(ui::View& view, double radius) {
 }
 
 // A centred label in the system font of `fontSize`.
-LabelLook dialogLook(double fontSize) {
+screenparts::LabelLook dialogLook(double fontSize) {
   return {.font = ui::Font::systemFont(fontSize), .alignment = ui::TextAlignment::Center};
 }
 
@@ -45,21 +45,22 @@ void TipDialog::viewDidLoad() {
   view()->setBackgroundColor(ui::Color::rgba(0, 0, 0, 0.4));
   const double panelWidth = bounds.width() - 40;
 
-  auto panel = addPart<ui::View>(*view(), tipBGView_, "tipBGView", ui::Rect(20, 150, panelWidth, 200));
+  auto panel = screenparts::addPart<ui::View>(*view(), tipBGView_, "tipBGView", ui::Rect(20, 150, panelWidth, 200));
   panel->setBackgroundColor(ui::Color::white());
-  addLabel(*panel, titleLabel_, "titleLabel", {0, 20, panelWidth, 17}, dialogLook(16));
-  addPart<ui::View>(*panel, orangeView_, "orangeView", ui::Rect(0, 48.5, panelWidth, 0.5))
+  screenparts::addLabel(*panel, titleLabel_, "titleLabel", {0, 20, panelWidth, 17}, dialogLook(16));
+  screenparts::addPart<ui::View>(*panel, orangeView_, "orangeView", ui::Rect(0, 48.5, panelWidth, 0.5))
       ->setBackgroundColor(tipOrange());
-  LabelLook contentLook = dialogLook(14);
+  screenparts::LabelLook contentLook = dialogLook(14);
   contentLook.lines = 0;
-  addLabel(*panel, contentLabel_, "contentLabel", {20, 60, panelWidth - 40, 40}, contentLook);
+  screenparts::addLabel(*panel, contentLabel_, "contentLabel", {20, 60, panelWidth - 40, 40}, contentLook);
 
   grayView_ = std::make_shared<ui::View>(ui::Rect(0, 200 - kButtonBarHeight, panelWidth, kButtonBarHeight));
   grayView_->setOutletName("grayView");
   grayView_->setBackgroundColor(ui::Color::white(0.96));
   panel->addSubview(grayView_);
-  auto cancel = addPart<ui::Button>(*grayView_, cancelButton_, "cancelButton", ui::Rect(32, 11, 96, 35));
-  auto confirm = addPart<ui::Button>(*grayView_, confirmButton_, "confirmButton", ui::Rect(155, 11, 96, 35));
+  auto cancel = screenparts::addPart<ui::Button>(*grayView_, cancelButton_, "cancelButton", ui::Rect(32, 11, 96, 35));
+  auto confirm =
+      screenparts::addPart<ui::Button>(*grayView_, confirmButton_, "confirmButton", ui::Rect(155, 11, 96, 35));
   confirm->setBackgroundColor(tipOrange());
 
   roundCorners(*panel, 5);
@@ -122,7 +123,8 @@ void TipDialog::showTipWithTitle(const std::string& title, const std::string& mo
   auto panel = tipBGView();
   if (!older_ && panel) {
     tipType_ = 2;
-    resignObserver_ = observe("resignFirstResponder", selfAs<TipDialog>(), &TipDialog::isResignFirstResponder);
+    resignObserver_ =
+        screenparts::observe("resignFirstResponder", selfAs<TipDialog>(), &TipDialog::isResignFirstResponder);
     currentCallback_ = std::move(callback);
     const double panelWidth = view()->bounds().width() - 40;
     panel->setFrame({20, 153, panelWidth, kTradePanelHeight});
@@ -138,7 +140,7 @@ void TipDialog::showTipWithTitle(const std::string& title, const std::string& mo
       panel->addSubview(rule);
     }
     std::weak_ptr<ui::Label> shown;  // the dialog holds it strongly
-    moneyLabel_ = addLabel(*panel, shown, "moneyLabel", {0, 71, panelWidth, 24}, dialogLook(24));
+    moneyLabel_ = screenparts::addLabel(*panel, shown, "moneyLabel", {0, 71, panelWidth, 24}, dialogLook(24));
     moneyLabel_->setText(money);
     if (auto c = contentLabel()) {
       c->setFrame({20, 112.5, panelWidth - 40, 35});
@@ -220,4 +222,4 @@ void TipDialog::isResignFirstResponder() {
   animationView();
 }
 
-}  // namespace core
+}  // namespace shell

@@ -16,7 +16,7 @@ class Button;
 class Label;
 }  // namespace ui
 
-namespace core {
+namespace shell {
 
 class TipDialog : public ui::ViewController, public ui::TextFieldDelegate {
  public:
@@ -86,4 +86,4 @@ class TipViewController : public TipDialog {
   TipViewController() : TipDialog(true) {}
 };
 
-}  // namespace core
+}  // namespace shell

@@ -5,7 +5,7 @@
 #include "screenparts/GHControl.h"
 #include "screenparts/Wiring.h"
 
-namespace core {
+namespace shell {
 
 void TopRootVC::viewDidLoad() {
   ui::ViewController::viewDidLoad();
@@ -15,7 +15,8 @@ void TopRootVC::viewDidLoad() {
 void TopRootVC::createNavController() {
   auto self = selfAs<TopRootVC>();
   auto make = [&](const char* image, const char* action, void (TopRootVC::*method)(ui::Button&)) {
-    return GHControl::createButtonWithFrame({0, 0, 20, 20}, image, this, action, tapHandler(self, method), "");
+    return screenparts::GHControl::createButtonWithFrame({0, 0, 20, 20}, image, this, action,
+                                                         screenparts::tapHandler(self, method), "");
   };
   navigationItem().setLeftBarButtonItem(
       ui::BarButtonItem::withCustomView(make("backBarIcon.png", "leftNavBtnClick:", &TopRootVC::leftNavBtnClick)));
@@ -34,4 +35,4 @@ void TopRootVC::leftNavBtnClick(ui::Button&) {
 
 void TopRootVC::rightNavBtnClick(ui::Button&) {}
 
-}  // namespace core
+}  // namespace shell

@@ -9,7 +9,7 @@ namespace ui {
 class Button;
 }
 
-namespace core {
+namespace shell {
 
 class TopRootVC : public ui::ViewController {
  public:
@@ -28,4 +28,4 @@ class ViewController : public ui::ViewController {
   virtual void didReceiveMemoryWarning() {}
 };
 
-}  // namespace core
+}  // namespace shell

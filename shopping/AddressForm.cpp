@@ -16,8 +16,8 @@ AddressInputProblem checkAddressInput(const std::string& name, const std::string
   if (name.empty()) return AddressInputProblem::NoName;
   if (phone.empty()) return AddressInputProblem::NoPhone;
   if (address.empty()) return AddressInputProblem::NoAddress;
-  if (!core::GHControl::validateIdentityCard(name)) return AddressInputProblem::BadName;
-  if (!core::GHControl::lengalPhoneNumber(phone)) return AddressInputProblem::BadPhone;
+  if (!screenparts::GHControl::validateIdentityCard(name)) return AddressInputProblem::BadName;
+  if (!screenparts::GHControl::lengalPhoneNumber(phone)) return AddressInputProblem::BadPhone;
   return AddressInputProblem::None;
 }
 

@@ -32,9 +32,9 @@ void AllShopViewController::viewDidLoad() {
 void AllShopViewController::createHeadView() {
   const double w = ui::Screen::mainBounds().width();
   const double pages = static_cast<double>(dataArray_.size());
-  auto strip = core::addPart<ui::View>(*view(), headView_, "headView", ui::Rect(0, kStripY, w, kStripHeight));
+  auto strip = screenparts::addPart<ui::View>(*view(), headView_, "headView", ui::Rect(0, kStripY, w, kStripHeight));
   strip->setBackgroundColor(ui::Color::white());
-  auto line = core::addPart<ui::View>(*strip, lineView_, "lineView", ui::Rect(18, 28, (w - 140) / pages, 2));
+  auto line = screenparts::addPart<ui::View>(*strip, lineView_, "lineView", ui::Rect(18, 28, (w - 140) / pages, 2));
   line->setBackgroundColor(kPagerOrange);
 
   auto self = selfAs<AllShopViewController>();
@@ -46,7 +46,7 @@ void AllShopViewController::createHeadView() {
     button->setTitleColor(ui::Color::black(), ui::ControlState::Normal);
     button->setTitleColor(kPagerOrange, ui::ControlState::Selected);
     if (auto label = button->titleLabel()) label->setFont(ui::Font::systemFont(13));
-    core::onTap(*button, self, "chooseLianZiType:", &AllShopViewController::chooseLianZiType);
+    screenparts::onTap(*button, self, "chooseLianZiType:", &AllShopViewController::chooseLianZiType);
     strip->addSubview(button);
     if (i == 0) {
       button->setSelected(true);
@@ -60,8 +60,8 @@ void AllShopViewController::createScrollView() {
   const double w = bounds.width();
   const double h = bounds.height();
   const double top = kStripY + kStripHeight;
-  auto scroll = core::addPart<ui::ScrollView>(*view(), allShopScrollView_, "allShopScrollView",
-                                              ui::Rect(0, top, w, h - top + 10));
+  auto scroll = screenparts::addPart<ui::ScrollView>(*view(), allShopScrollView_, "allShopScrollView",
+                                                     ui::Rect(0, top, w, h - top + 10));
   scroll->setPagingEnabled(true);
   scroll->setDelegate(std::shared_ptr<ui::ScrollViewDelegate>(shared_from_this(), this));
   scroll->setContentSize(ui::Size{w * static_cast<double>(dataArray_.size()), scroll->frame().height()});

@@ -17,7 +17,7 @@ class WaitPayFirstViewController;
 class WaitSendVC;
 class WaitGetVC;
 
-class AllShopViewController : public core::RootVC, public ui::ScrollViewDelegate {
+class AllShopViewController : public screenparts::RootVC, public ui::ScrollViewDelegate {
  public:
   static constexpr int kTitleTagBase = 1000;
 

@@ -10,8 +10,8 @@ namespace {
 const ui::Color kConfirmGreyText = ui::Color::fromRGB255(99, 100, 101);
 const ui::Color kConfirmPriceText = ui::Color::fromRGB255(255, 80, 0);
 
-core::LabelLook confirmLook(double size, const ui::Color& color,
-                            std::optional<ui::TextAlignment> alignment = std::nullopt) {
+screenparts::LabelLook confirmLook(double size, const ui::Color& color,
+                                   std::optional<ui::TextAlignment> alignment = std::nullopt) {
   return {.font = ui::Font::systemFont(size), .color = color, .alignment = alignment};
 }
 
@@ -19,7 +19,7 @@ core::LabelLook confirmLook(double size, const ui::Color& color,
 
 std::shared_ptr<ui::TextView> addAddressTextView(ui::View& parent, std::weak_ptr<ui::TextView>& keep,
                                                  const ui::Rect& frame) {
-  auto address = core::addPart<ui::TextView>(parent, keep, "addressTextView", frame);
+  auto address = screenparts::addPart<ui::TextView>(parent, keep, "addressTextView", frame);
   address->setFont(ui::Font::systemFont(13));
   address->setTextColor(kConfirmGreyText);
   address->setEditable(false);
@@ -36,11 +36,11 @@ HeadTableView::HeadTableView() : View(ui::Rect(0, 0, ui::Screen::mainBounds().wi
   icon->setImage(ui::Image::named("地址"));
   addSubview(icon);
 
-  core::addLabel(*this, phoneNumLabel_, "phoneNumLabel", ui::Rect(40, 10, w - 90, 24),
-                 confirmLook(15, ui::Color::black()));
+  screenparts::addLabel(*this, phoneNumLabel_, "phoneNumLabel", ui::Rect(40, 10, w - 90, 24),
+                        confirmLook(15, ui::Color::black()));
 
   addAddressTextView(*this, addressTextView_, ui::Rect(36, 36, w - 86, 48));
-  core::addImageButton(*this, changeAddressBtn_, "changeAddressBtn", ui::Rect(w - 40, 30, 30, 30), "箭头");
+  screenparts::addImageButton(*this, changeAddressBtn_, "changeAddressBtn", ui::Rect(w - 40, 30, 30, 30), "箭头");
 }
 
 std::shared_ptr<FooterTableView> FooterTableView::loadFromNib() { return std::make_shared<FooterTableView>(); }
@@ -48,8 +48,8 @@ std::shared_ptr<FooterTableView> FooterTableView::loadFromNib() { return std::ma
 FooterTableView::FooterTableView() : View(ui::Rect(0, 0, ui::Screen::mainBounds().width(), kHeight)) {
   const double w = ui::Screen::mainBounds().width();
   setBackgroundColor(ui::Color::white());
-  auto pay =
-      core::addPart<ui::Button>(*this, payType_, "payType", ui::Rect(15, 10, w - 30, 30), ui::ButtonType::Custom);
+  auto pay = screenparts::addPart<ui::Button>(*this, payType_, "payType", ui::Rect(15, 10, w - 30, 30),
+                                              ui::ButtonType::Custom);
   pay->setTitle("银联支付");
   pay->setTitleColor(kConfirmGreyText);
   pay->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);
@@ -60,9 +60,9 @@ std::shared_ptr<SectionFooterView> SectionFooterView::loadFromNib() { return std
 SectionFooterView::SectionFooterView() : View(ui::Rect(0, 0, ui::Screen::mainBounds().width(), kHeight)) {
   const double w = ui::Screen::mainBounds().width();
   setBackgroundColor(ui::Color::white());
-  core::addLabel(*this, shopNum_, "shopNum", ui::Rect(15, 10, w - 130, 20), confirmLook(13, kConfirmGreyText));
-  core::addLabel(*this, shopMoeny_, "shopMoeny", ui::Rect(w - 115, 10, 100, 20),
-                 confirmLook(14, kConfirmPriceText, ui::TextAlignment::Right));
+  screenparts::addLabel(*this, shopNum_, "shopNum", ui::Rect(15, 10, w - 130, 20), confirmLook(13, kConfirmGreyText));
+  screenparts::addLabel(*this, shopMoeny_, "shopMoeny", ui::Rect(w - 115, 10, 100, 20),
+                        confirmLook(14, kConfirmPriceText, ui::TextAlignment::Right));
 }
 
 std::shared_ptr<ConfirmTableViewCell> ConfirmTableViewCell::loadFromNib() {
@@ -75,16 +75,17 @@ ConfirmTableViewCell::ConfirmTableViewCell(ui::TableViewCellStyle style, const s
   setFrame(ui::Rect(0, 0, w, kRowHeight));
   auto content = contentView();
 
-  core::addPart<ui::ImageView>(*content, shopImage_, "shopImage", ui::Rect(15, 8, 60, 60))
+  screenparts::addPart<ui::ImageView>(*content, shopImage_, "shopImage", ui::Rect(15, 8, 60, 60))
       ->setContentMode(ui::ContentMode::ScaleAspectFit);
 
-  core::addLabel(*content, shopName_, "shopName", ui::Rect(85, 8, w - 175, 20), confirmLook(14, ui::Color::black()));
-  core::addLabel(*content, shopKilogramp_, "shopKilogramp", ui::Rect(85, 30, w - 100, 18),
-                 confirmLook(12, kConfirmGreyText));
-  core::addLabel(*content, shopMoney_, "shopMoney", ui::Rect(w - 85, 8, 70, 20),
-                 confirmLook(14, kConfirmPriceText, ui::TextAlignment::Right));
-  core::addLabel(*content, shopNum_, "shopNum", ui::Rect(w - 85, 50, 70, 18),
-                 confirmLook(13, kConfirmGreyText, ui::TextAlignment::Right));
+  screenparts::addLabel(*content, shopName_, "shopName", ui::Rect(85, 8, w - 175, 20),
+                        confirmLook(14, ui::Color::black()));
+  screenparts::addLabel(*content, shopKilogramp_, "shopKilogramp", ui::Rect(85, 30, w - 100, 18),
+                        confirmLook(12, kConfirmGreyText));
+  screenparts::addLabel(*content, shopMoney_, "shopMoney", ui::Rect(w - 85, 8, 70, 20),
+                        confirmLook(14, kConfirmPriceText, ui::TextAlignment::Right));
+  screenparts::addLabel(*content, shopNum_, "shopNum", ui::Rect(w - 85, 50, 70, 18),
+                        confirmLook(13, kConfirmGreyText, ui::TextAlignment::Right));
 }
 
 }  // namespace shopping

@@ -38,26 +38,26 @@ void ConfirmorderVC::viewDidLoad() {
   buildBottomBar();
   buildTable();
   sendRequestData();
-  addressObserver_ = core::observe(kAddressChangedNotification, selfAs<ConfirmorderVC>(),
-                                   &ConfirmorderVC::receiveAddressCityNameAndPhoneNum);
+  addressObserver_ = screenparts::observe(kAddressChangedNotification, selfAs<ConfirmorderVC>(),
+                                          &ConfirmorderVC::receiveAddressCityNameAndPhoneNum);
 }
 
 // The screen's own interface file: the bottom bar with the total and the submit control.
 void ConfirmorderVC::buildBottomBar() {
   const ui::Rect screen = ui::Screen::mainBounds();
-  auto bar = core::addPart<ui::View>(*view(), "",
-                                     ui::Rect(0, screen.height() - kBottomBarHeight, screen.width(), kBottomBarHeight));
+  auto bar = screenparts::addPart<ui::View>(
+      *view(), "", ui::Rect(0, screen.height() - kBottomBarHeight, screen.width(), kBottomBarHeight));
   bar->setBackgroundColor(ui::Color::white());
 
-  core::addLabel(*bar, bootmMoney_, "bootmMoney", ui::Rect(15, 10, screen.width() - 135, 30),
-                 {.font = ui::Font::systemFont(16), .color = ui::Color::fromRGB255(255, 80, 0)});
+  screenparts::addLabel(*bar, bootmMoney_, "bootmMoney", ui::Rect(15, 10, screen.width() - 135, 30),
+                        {.font = ui::Font::systemFont(16), .color = ui::Color::fromRGB255(255, 80, 0)});
 
-  auto submit = core::addPart<ui::Button>(
+  auto submit = screenparts::addPart<ui::Button>(
       *bar, subMitBtn_, "subMitBtn", ui::Rect(screen.width() - 110, 0, 110, kBottomBarHeight), ui::ButtonType::Custom);
   submit->setTitle("提交订单");
   submit->setTitleColor(ui::Color::white());
   submit->setBackgroundColor(ui::Color::fromRGB255(255, 80, 0));
-  core::onTap(*submit, selfAs<ConfirmorderVC>(), "subMitClick:", &ConfirmorderVC::subMitClick);
+  screenparts::onTap(*submit, selfAs<ConfirmorderVC>(), "subMitClick:", &ConfirmorderVC::subMitClick);
 }
 
 void ConfirmorderVC::buildTable() {
@@ -76,13 +76,14 @@ void ConfirmorderVC::buildTable() {
   if (auto change = headTabView_->changeAddressBtn()) {
     // Shown, but takes no touches.
     change->setUserInteractionEnabled(false);
-    core::onTap(*change, selfAs<ConfirmorderVC>(), "changeAddressBtnClick:", &ConfirmorderVC::changeAddressBtnClick);
+    screenparts::onTap(*change, selfAs<ConfirmorderVC>(),
+                       "changeAddressBtnClick:", &ConfirmorderVC::changeAddressBtnClick);
   }
 
   auto footer = FooterTableView::loadFromNib();
   table->setTableFooterView(footer);
   if (auto pay = footer->payType()) {
-    core::onTap(*pay, selfAs<ConfirmorderVC>(), "paryMoneyClick", &ConfirmorderVC::paryMoneyClick);
+    screenparts::onTap(*pay, selfAs<ConfirmorderVC>(), "paryMoneyClick", &ConfirmorderVC::paryMoneyClick);
   }
 }
 
@@ -99,10 +100,10 @@ void ConfirmorderVC::sendRequestData() {
       .test(core::SuccessTest::NonZero)
       .hackerRule(false)
       .onSuccess([this](const Value& answer) {
-        core::showToast("数据请求成功");
+        screenparts::showToast("数据请求成功");
         showConfirmation(answer);
       })
-      .onRefused([](const Value&) { core::showToast("数据请求失败，请稍后再试"); })
+      .onRefused([](const Value&) { screenparts::showToast("数据请求失败，请稍后再试"); })
       .send();
 }
 
@@ -137,7 +138,7 @@ void ConfirmorderVC::showPlacedOrder(const Value& answer) {
     // Without a pay serial number there is nothing to pay: the order was not placed as far
     // as this screen can tell.
     const std::string msg = sys::memberText(answer, "msg");
-    core::showToast(msg.empty() ? "数据请求失败，请稍后再试" : msg);
+    screenparts::showToast(msg.empty() ? "数据请求失败，请稍后再试" : msg);
     return;
   }
   auto model = std::make_shared<OrderOverModel>();
@@ -180,8 +181,8 @@ std::shared_ptr<ui::View> ConfirmorderVC::viewForHeader(ui::TableView&, int sect
   header->addSubview(icon);
 
   const AllGoodsOrders* store = confirmation_.store(section);
-  auto name = core::GHControl::createLabelWithFrame(ui::Rect(45, 11, w - 45, 30), 14,
-                                                    store ? store->store_name() : std::string());
+  auto name = screenparts::GHControl::createLabelWithFrame(ui::Rect(45, 11, w - 45, 30), 14,
+                                                           store ? store->store_name() : std::string());
   name->setTextColor(ui::Color::fromRGB255(99, 100, 101));
   header->addSubview(name);
 

@@ -16,7 +16,7 @@ namespace shopping {
 
 class HeadTableView;
 
-class ConfirmorderVC : public core::RootVC,
+class ConfirmorderVC : public screenparts::RootVC,
                        public ui::TableViewDataSource,
                        public ui::TableViewDelegate,
                        public ui::AlertViewDelegate {

@@ -11,11 +11,12 @@ std::shared_ptr<DeatilAddressView> DeatilAddressView::loadFromNib() {
   header->setFrame(ui::Rect(0, 0, w, 84));
   header->setBackgroundColor(ui::Color::white());
 
-  core::addLabel(*header, header->nameLabel_, "nameLabel", {15, 10, 110, 24}, {.font = ui::Font::systemFont(15)});
-  core::addLabel(*header, header->phoneNum_, "phoneNum", {130, 10, w - 210, 24},
-                 {.font = ui::Font::systemFont(15), .alignment = ui::TextAlignment::Right});
-  core::addLabel(*header, header->addressLabel_, "addressLabel", {15, 40, w - 90, 36},
-                 {.font = ui::Font::systemFont(13), .color = ui::Color::darkGrey(), .lines = 2});
+  screenparts::addLabel(*header, header->nameLabel_, "nameLabel", {15, 10, 110, 24},
+                        {.font = ui::Font::systemFont(15)});
+  screenparts::addLabel(*header, header->phoneNum_, "phoneNum", {130, 10, w - 210, 24},
+                        {.font = ui::Font::systemFont(15), .alignment = ui::TextAlignment::Right});
+  screenparts::addLabel(*header, header->addressLabel_, "addressLabel", {15, 40, w - 90, 36},
+                        {.font = ui::Font::systemFont(13), .color = ui::Color::darkGrey(), .lines = 2});
 
   auto change = std::make_shared<ui::Button>(ui::Rect(w - 70, 24, 55, 36));
   change->setOutletName("changeAdressBtn");

@@ -20,8 +20,8 @@ void DetailAddressVC::viewDidLoad() {
   view()->setBackgroundColor(ui::Color::fromRGB255(241, 245, 246));
   createView();
   view()->addSubview(headTabView_);
-  addressObserver_ = core::observe(kAddressChangedNotification, selfAs<DetailAddressVC>(),
-                                   &DetailAddressVC::receiveAddressCityNameAndPhoneNum);
+  addressObserver_ = screenparts::observe(kAddressChangedNotification, selfAs<DetailAddressVC>(),
+                                          &DetailAddressVC::receiveAddressCityNameAndPhoneNum);
   sendRequestData();
 }
 
@@ -30,7 +30,7 @@ void DetailAddressVC::createView() {
   headTabView_->setFrame(ui::Rect(0, 72, ui::Screen::mainBounds().width(), 84));
   if (auto change = headTabView_->changeAdressBtn()) {
     change->setUserInteractionEnabled(false);
-    core::setOnButtonPressedHandler(*change, selfAs<DetailAddressVC>(), &DetailAddressVC::changeAddressBtnClick);
+    screenparts::setOnButtonPressedHandler(*change, selfAs<DetailAddressVC>(), &DetailAddressVC::changeAddressBtnClick);
   }
 }
 
@@ -44,7 +44,7 @@ void DetailAddressVC::sendRequestData() {
         if (auto l = headTabView_->phoneNum()) l->setText(sys::memberText(data, "mob_phone"));
         if (auto l = headTabView_->addressLabel()) l->setText(sys::memberText(data, "ress"));
       })
-      .onRefused([](const Value&) { core::showToast("请求失败"); })
+      .onRefused([](const Value&) { screenparts::showToast("请求失败"); })
       .send();
 }
 

@@ -11,7 +11,7 @@ namespace shopping {
 
 class DeatilAddressView;
 
-class DetailAddressVC : public core::RootVC {
+class DetailAddressVC : public screenparts::RootVC {
  public:
   void viewDidLoad() override;
 

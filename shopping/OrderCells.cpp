@@ -19,16 +19,16 @@ WaiteSendCell::WaiteSendCell(ui::TableViewCellStyle style, const std::string& re
   setFrame(ui::Rect(0, 0, w, kRowHeight));
   auto content = contentView();
 
-  core::addPart<ui::ImageView>(*content, shopImage_, "shopImage", ui::Rect(12, 8, 60, 60))
+  screenparts::addPart<ui::ImageView>(*content, shopImage_, "shopImage", ui::Rect(12, 8, 60, 60))
       ->setContentMode(ui::ContentMode::ScaleAspectFit);
-  core::addLabel(*content, shopName_, "shopName", ui::Rect(82, 8, w - 94, 36),
-                 {.font = ui::Font::systemFont(14), .lines = 2});
-  core::addLabel(*content, shopNum_, "shopNum", ui::Rect(82, 48, 60, 20),
-                 {.font = ui::Font::systemFont(13), .color = ui::Color::fromRGB255(99, 100, 101)});
-  core::addLabel(*content, shopTime_, "shopTime", ui::Rect(w - 172, 48, 160, 20),
-                 {.font = ui::Font::systemFont(12),
-                  .color = ui::Color::fromRGB255(153, 153, 153),
-                  .alignment = ui::TextAlignment::Right});
+  screenparts::addLabel(*content, shopName_, "shopName", ui::Rect(82, 8, w - 94, 36),
+                        {.font = ui::Font::systemFont(14), .lines = 2});
+  screenparts::addLabel(*content, shopNum_, "shopNum", ui::Rect(82, 48, 60, 20),
+                        {.font = ui::Font::systemFont(13), .color = ui::Color::fromRGB255(99, 100, 101)});
+  screenparts::addLabel(*content, shopTime_, "shopTime", ui::Rect(w - 172, 48, 160, 20),
+                        {.font = ui::Font::systemFont(12),
+                         .color = ui::Color::fromRGB255(153, 153, 153),
+                         .alignment = ui::TextAlignment::Right});
   awakeFromNib();
 }
 
@@ -43,7 +43,7 @@ MenyGoodsCell::MenyGoodsCell(ui::TableViewCellStyle style, const std::string& re
     : TableViewCell(style, reuseIdentifier) {
   const double w = ui::Screen::mainBounds().width();
   setFrame(ui::Rect(0, 0, w, WaiteSendCell::kRowHeight));
-  core::addPart<ui::View>(*contentView(), backView_, "backView", ui::Rect(0, 0, w, WaiteSendCell::kRowHeight))
+  screenparts::addPart<ui::View>(*contentView(), backView_, "backView", ui::Rect(0, 0, w, WaiteSendCell::kRowHeight))
       ->setClipsToBounds(true);
 }
 
@@ -65,7 +65,7 @@ void MenyGoodsCell::awakeFromNib() {
   strip->setBackgroundColor(ui::Color::white());
   strip->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
   back->addSubview(strip);
-  core::GHControl::setExtraCellLineHidden(*strip);
+  screenparts::GHControl::setExtraCellLineHidden(*strip);
   specialTableView_ = strip;
 }
 

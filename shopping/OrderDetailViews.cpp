@@ -14,12 +14,14 @@ namespace {
 
 const ui::Color kDetailCaption = ui::Color::fromRGB255(99, 100, 101);
 
-core::LabelLook detailLook(const ui::Color& colour) { return {.font = ui::Font::systemFont(14), .color = colour}; }
+screenparts::LabelLook detailLook(const ui::Color& colour) {
+  return {.font = ui::Font::systemFont(14), .color = colour};
+}
 
 // A caption of the footer: a label nothing refers to later.
 void addCaption(ui::View& parent, double y, const std::string& text) {
   std::weak_ptr<ui::Label> unkept;
-  core::addLabel(parent, unkept, "", ui::Rect(12, y, 90, 24), detailLook(kDetailCaption))->setText(text);
+  screenparts::addLabel(parent, unkept, "", ui::Rect(12, y, 90, 24), detailLook(kDetailCaption))->setText(text);
 }
 
 // Two values four blanks apart; nothing at all when both are missing.
@@ -37,9 +39,10 @@ OrderDetailHeaderView::OrderDetailHeaderView() {
   auto icon = std::make_shared<ui::ImageView>(ui::Image::named("收货地址"));
   icon->setFrame(ui::Rect(12, 28, 20, 24));
   addSubview(icon);
-  core::addLabel(*this, storeNameAndPhoneLab_, "storeNameAndPhoneLab", ui::Rect(42, 8, w - 54, 24),
-                 detailLook(ui::Color::black()));
-  auto area = core::addPart<ui::TextView>(*this, area_infoTextView_, "area_infoTextView", ui::Rect(38, 32, w - 50, 44));
+  screenparts::addLabel(*this, storeNameAndPhoneLab_, "storeNameAndPhoneLab", ui::Rect(42, 8, w - 54, 24),
+                        detailLook(ui::Color::black()));
+  auto area =
+      screenparts::addPart<ui::TextView>(*this, area_infoTextView_, "area_infoTextView", ui::Rect(38, 32, w - 50, 44));
   area->setEditable(false);
   area->setScrollEnabled(false);
   area->setFont(ui::Font::systemFont(13));
@@ -70,7 +73,7 @@ OrderTabViewFootView::OrderTabViewFootView() {
   double y = 8;
   for (const auto& line : lines) {
     addCaption(*this, y, line.caption);
-    core::addLabel(*this, line.keep, line.outlet, ui::Rect(102, y, w - 114, 24), detailLook(line.colour));
+    screenparts::addLabel(*this, line.keep, line.outlet, ui::Rect(102, y, w - 114, 24), detailLook(line.colour));
     y += 30;
   }
 }
@@ -89,11 +92,11 @@ OrderDetailCell::OrderDetailCell(ui::TableViewCellStyle style, const std::string
   const double w = ui::Screen::mainBounds().width();
   setFrame(ui::Rect(0, 0, w, kRowHeight));
   auto content = contentView();
-  core::addPart<ui::ImageView>(*content, goodsIcon_, "goodsIcon", ui::Rect(12, 10, 60, 60))
+  screenparts::addPart<ui::ImageView>(*content, goodsIcon_, "goodsIcon", ui::Rect(12, 10, 60, 60))
       ->setContentMode(ui::ContentMode::ScaleAspectFit);
-  core::addLabel(*content, goodsName_, "goodsName", ui::Rect(84, 10, w - 96, 36),
-                 {.font = ui::Font::systemFont(14), .color = ui::Color::black(), .lines = 2});
-  core::addLabel(*content, goodsNum_, "goodsNum", ui::Rect(84, 50, w - 96, 20), detailLook(kDetailCaption));
+  screenparts::addLabel(*content, goodsName_, "goodsName", ui::Rect(84, 10, w - 96, 36),
+                        {.font = ui::Font::systemFont(14), .color = ui::Color::black(), .lines = 2});
+  screenparts::addLabel(*content, goodsNum_, "goodsNum", ui::Rect(84, 50, w - 96, 20), detailLook(kDetailCaption));
 }
 
 void OrderDetailCell::configViewGoodsModel(const catalogue::GoodsModel& goods) {

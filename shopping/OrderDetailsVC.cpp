@@ -22,8 +22,9 @@ void OrderDetailsVC::viewDidLoad() {
   const ui::Rect bounds = ui::Screen::mainBounds();
   auto root = view();
   root->setBackgroundColor(ui::Color::fromRGB255(219, 223, 224));
-  auto table = core::addPart<ui::TableView>(*root, table_, "orderDetalsTableView",
-                                            ui::Rect(0, 0, bounds.width(), bounds.height()), ui::TableViewStyle::Plain);
+  auto table =
+      screenparts::addPart<ui::TableView>(*root, table_, "orderDetalsTableView",
+                                          ui::Rect(0, 0, bounds.width(), bounds.height()), ui::TableViewStyle::Plain);
   table->setDataSource(std::shared_ptr<ui::TableViewDataSource>(shared_from_this(), this));
   table->setDelegate(std::shared_ptr<ui::TableViewDelegate>(shared_from_this(), this));
   table->setAllowsSelection(false);
@@ -93,7 +94,7 @@ std::shared_ptr<ui::View> OrderDetailsVC::viewForFooter(ui::TableView&, int) {
 void DetailOrderVC::viewDidLoad() {
   RootVC::viewDidLoad();
   setTitle("订单详情");
-  core::addPart<ui::ScrollView>(*view(), detailScrollView_, "detailScrollView", ui::Screen::mainBounds());
+  screenparts::addPart<ui::ScrollView>(*view(), detailScrollView_, "detailScrollView", ui::Screen::mainBounds());
 }
 
 }  // namespace shopping

@@ -18,7 +18,7 @@ namespace shopping {
 class AddressModel;
 class OrderModel;
 
-class OrderDetailsVC : public core::RootVC, public ui::TableViewDataSource, public ui::TableViewDelegate {
+class OrderDetailsVC : public screenparts::RootVC, public ui::TableViewDataSource, public ui::TableViewDelegate {
  public:
   OrderDetailsVC();
   ~OrderDetailsVC() override;
@@ -54,7 +54,7 @@ class OrderDetailsVC : public core::RootVC, public ui::TableViewDataSource, publ
 };
 
 // A bare order-detail screen that nothing opens: a scroll view and the title.
-class DetailOrderVC : public core::RootVC {
+class DetailOrderVC : public screenparts::RootVC {
  public:
   void viewDidLoad() override;
   std::shared_ptr<ui::ScrollView> detailScrollView() const { return detailScrollView_.lock(); }

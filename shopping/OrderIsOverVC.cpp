@@ -57,22 +57,22 @@ void OrderIsOverVC::buildLayout() {
   root->setBackgroundColor(ui::Color::white());
   const ui::Color grey = ui::Color::fromRGB255(99, 100, 101);
 
-  core::addLabel(*root, name_phoneLab_, "name_phoneLab", ui::Rect(20, 84, w - 40, 24),
-                 {.font = ui::Font::systemFont(15)});
+  screenparts::addLabel(*root, name_phoneLab_, "name_phoneLab", ui::Rect(20, 84, w - 40, 24),
+                        {.font = ui::Font::systemFont(15)});
 
   addAddressTextView(*root, addressTextView_, ui::Rect(16, 110, w - 32, 50));
 
-  core::addLabel(*root, moneyLab_, "moneyLab", ui::Rect(20, 170, w - 40, 24),
-                 {.font = ui::Font::systemFont(17), .color = ui::Color::fromRGB255(255, 80, 0)});
-  core::addLabel(*root, noticeLab_, "noticeLab", ui::Rect(20, 200, w - 40, 20),
-                 {.font = ui::Font::systemFont(13), .color = grey});
+  screenparts::addLabel(*root, moneyLab_, "moneyLab", ui::Rect(20, 170, w - 40, 24),
+                        {.font = ui::Font::systemFont(17), .color = ui::Color::fromRGB255(255, 80, 0)});
+  screenparts::addLabel(*root, noticeLab_, "noticeLab", ui::Rect(20, 200, w - 40, 20),
+                        {.font = ui::Font::systemFont(13), .color = grey});
 
   auto pay = std::make_shared<ui::Button>(ui::Rect(20, 240, w - 40, 44), ui::ButtonType::Custom);
   pay->setOutletName("payButton");
   pay->setTitle("去支付");
   pay->setTitleColor(ui::Color::white());
   pay->setBackgroundColor(ui::Color::fromRGB255(255, 80, 0));
-  core::onTap(*pay, selfAs<OrderIsOverVC>(), "gotoPay:", &OrderIsOverVC::gotoPay);
+  screenparts::onTap(*pay, selfAs<OrderIsOverVC>(), "gotoPay:", &OrderIsOverVC::gotoPay);
   root->addSubview(pay);
 }
 

@@ -24,7 +24,7 @@ std::string countdownText(int remaining);
 // "¥%.2f" with the amount text (exact; a text that is no number shows 0.00).
 std::string orderAmountText(const std::string& amount);
 
-class OrderIsOverVC : public core::RootVC {
+class OrderIsOverVC : public screenparts::RootVC {
  public:
   ~OrderIsOverVC() override;
 

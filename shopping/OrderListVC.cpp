@@ -51,13 +51,14 @@ void OrderListVC::viewDidLoad() {
   const double h = screenHeight();
   auto root = view();
 
-  auto table = core::addPart<ui::TableView>(*root, table_, settings_.tableOutlet,
-                                            ui::Rect(0, 0, w, standAlone_ ? h : h - 94), ui::TableViewStyle::Grouped);
+  auto table = screenparts::addPart<ui::TableView>(
+      *root, table_, settings_.tableOutlet, ui::Rect(0, 0, w, standAlone_ ? h : h - 94), ui::TableViewStyle::Grouped);
   table->setDataSource(std::shared_ptr<ui::TableViewDataSource>(shared_from_this(), this));
   table->setDelegate(std::shared_ptr<ui::TableViewDelegate>(shared_from_this(), this));
   table->setBackgroundColor(kOrderListGrey);
 
-  auto label = core::GHControl::createLabelWithFrame(ui::Rect(30, h / 2 - 20, w - 60, 40), 15, settings_.emptyText);
+  auto label =
+      screenparts::GHControl::createLabelWithFrame(ui::Rect(30, h / 2 - 20, w - 60, 40), 15, settings_.emptyText);
   label->setOutletName("label");
   label->setTextColor(kOrderListCaption);
   label->setTextAlignment(ui::TextAlignment::Center);
@@ -67,10 +68,10 @@ void OrderListVC::viewDidLoad() {
 
   // The user id is read once, here.
   std::weak_ptr<OrderListVC> weak = selfAs<OrderListVC>();
-  list_ = std::make_shared<core::PagedList>(weak, table_, "app/User/my_order",
-                                            Value{{"page", "0"},
-                                                  {"user_id", core::SaveInfo::shareSaveInfo().userIdText()},
-                                                  {"order_state", settings_.orderState}});
+  list_ = std::make_shared<screenparts::PagedList>(weak, table_, "app/User/my_order",
+                                                   Value{{"page", "0"},
+                                                         {"user_id", core::SaveInfo::shareSaveInfo().userIdText()},
+                                                         {"order_state", settings_.orderState}});
   list_->setHandlers(weak, &OrderListVC::handleLoad, &OrderListVC::handleMore);
   // Past the last page there is no more data; a refused answer is judged by its code instead.
   list_->setMoreGate([weak](const Value& answer) {
@@ -108,16 +109,16 @@ void OrderListVC::handleLoad(const Value& answer) {
   if (auto table = table_.lock()) table->reloadData();
 }
 
-core::PagedList::More OrderListVC::handleMore(const Value& answer) {
-  if (!core::passesSuccessTest(answer, core::SuccessTest::Text)) return core::PagedList::More::Idle;
+screenparts::PagedList::More OrderListVC::handleMore(const Value& answer) {
+  if (!core::passesSuccessTest(answer, core::SuccessTest::Text)) return screenparts::PagedList::More::Idle;
   OrderListRows rows = orderListRowsOf(answer);
-  if (rows.orders.empty()) return core::PagedList::More::NoMoreData;
+  if (rows.orders.empty()) return screenparts::PagedList::More::NoMoreData;
   for (size_t i = 0; i < rows.orders.size(); ++i) {
     dataArray_.push_back(std::move(rows.orders[i]));
     subMutArray_.push_back(std::move(rows.goods[i]));
   }
   if (auto table = table_.lock()) table->reloadData();
-  return core::PagedList::More::Appended;
+  return screenparts::PagedList::More::Appended;
 }
 
 const AllGoodsOrders* OrderListVC::orderAt(int section) const {
@@ -197,19 +198,22 @@ std::shared_ptr<ui::Control> OrderListVC::makeHeader(int section, const std::str
   head->setBackgroundColor(ui::Color::white());
   head->setTag(section);
 
-  core::addPart<ui::View>(*head, "", ui::Rect(0, 0, w, 5))->setBackgroundColor(kOrderListGrey);
-  auto shop = core::addPart<ui::ImageView>(*head, "", ui::Image::named("店铺"));
+  screenparts::addPart<ui::View>(*head, "", ui::Rect(0, 0, w, 5))->setBackgroundColor(kOrderListGrey);
+  auto shop = screenparts::addPart<ui::ImageView>(*head, "", ui::Image::named("店铺"));
   shop->setFrame(ui::Rect(16, 18, shop->image().size().width, shop->image().size().height));
 
-  core::addPart(*head, "caption", core::GHControl::createLabelWithFrame(ui::Rect(35, 11, 60, 30), 14, caption))
+  screenparts::addPart(*head, "caption",
+                       screenparts::GHControl::createLabelWithFrame(ui::Rect(35, 11, 60, 30), 14, caption))
       ->setTextColor(kOrderListCaption);
-  core::addPart(*head, "number", core::GHControl::createLabelWithFrame(numberFrame, 14, order ? order->pay_sn() : ""))
+  screenparts::addPart(*head, "number",
+                       screenparts::GHControl::createLabelWithFrame(numberFrame, 14, order ? order->pay_sn() : ""))
       ->setTextColor(ui::Color::fromRGB255(204, 204, 204));
-  auto statusLabel = core::addPart(*head, "status", core::GHControl::createLabelWithFrame(statusFrame, 13, status));
+  auto statusLabel =
+      screenparts::addPart(*head, "status", screenparts::GHControl::createLabelWithFrame(statusFrame, 13, status));
   statusLabel->setTextColor(statusColor);
   statusLabel->setTextAlignment(statusAlignment);
 
-  core::onTap(*head, selfAs<OrderListVC>(), "headerClick:", &OrderListVC::headerClick);
+  screenparts::onTap(*head, selfAs<OrderListVC>(), "headerClick:", &OrderListVC::headerClick);
   return head;
 }
 
@@ -219,12 +223,14 @@ std::shared_ptr<ui::View> OrderListVC::makeFooter(const std::string& caption, co
   auto foot = std::make_shared<ui::View>(ui::Rect(0, 0, w, kFooterHeight));
   foot->setOutletName("footView");
   foot->setBackgroundColor(ui::Color::white());
-  core::addPart<ui::View>(*foot, "", ui::Rect(0, 0, w, 0.5))->setBackgroundColor(ui::Color::fromRGB255(226, 227, 228));
-  core::addPart<ui::View>(*foot, "", ui::Rect(0, 40, w, 5))->setBackgroundColor(kOrderListGrey);
+  screenparts::addPart<ui::View>(*foot, "", ui::Rect(0, 0, w, 0.5))
+      ->setBackgroundColor(ui::Color::fromRGB255(226, 227, 228));
+  screenparts::addPart<ui::View>(*foot, "", ui::Rect(0, 40, w, 5))->setBackgroundColor(kOrderListGrey);
 
-  core::addPart(*foot, "caption", core::GHControl::createLabelWithFrame(captionFrame, 14, caption))
+  screenparts::addPart(*foot, "caption", screenparts::GHControl::createLabelWithFrame(captionFrame, 14, caption))
       ->setTextColor(kOrderListCaption);
-  auto amountLabel = core::addPart(*foot, "amount", core::GHControl::createLabelWithFrame(amountFrame, 14, amount));
+  auto amountLabel =
+      screenparts::addPart(*foot, "amount", screenparts::GHControl::createLabelWithFrame(amountFrame, 14, amount));
   amountLabel->setFont(ui::Font::boldSystemFont(14));
   amountLabel->setTextColor(kOrderListOrange);
   return foot;
@@ -234,8 +240,8 @@ std::shared_ptr<ui::Button> OrderListVC::addFooterButton(ui::View& footer, int s
                                                          const ui::Rect& frame, const std::string& action,
                                                          void (OrderListVC::*method)(ui::Control&),
                                                          bool highlightedLooks) {
-  auto button = core::GHControl::createButtonWithFrame(frame, "评价商品_默认", this, action,
-                                                       core::tapHandler(selfAs<OrderListVC>(), method), title);
+  auto button = screenparts::GHControl::createButtonWithFrame(
+      frame, "评价商品_默认", this, action, screenparts::tapHandler(selfAs<OrderListVC>(), method), title);
   if (auto titleLabel = button->titleLabel()) titleLabel->setFont(ui::Font::systemFont(14));
   button->setTitleColor(kOrderListOrange, ui::ControlState::Normal);
   if (highlightedLooks) {
@@ -262,8 +268,8 @@ void OrderListVC::pushOrderDetails(const AllGoodsOrders& order) {
 }
 
 void OrderListVC::payBtnClick(ui::Control& sender) {
-  if (!core::GHControl::isExistNetwork()) {
-    core::showToast(core::kNoNetworkText);
+  if (!screenparts::GHControl::isExistNetwork()) {
+    screenparts::showToast(core::kNoNetworkText);
     return;
   }
   if (const AllGoodsOrders* order = orderAt(sender.tag())) gotoPayWebView(*order);

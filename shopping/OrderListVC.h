@@ -20,7 +20,7 @@ class Button;
 
 namespace shopping {
 
-class OrderListVC : public core::RootVC, public ui::TableViewDataSource, public ui::TableViewDelegate {
+class OrderListVC : public screenparts::RootVC, public ui::TableViewDataSource, public ui::TableViewDelegate {
  public:
   static constexpr double kHeaderHeight = 45;
   static constexpr double kFooterHeight = 45;
@@ -43,7 +43,7 @@ class OrderListVC : public core::RootVC, public ui::TableViewDataSource, public 
 
   // What a passing pull-down answer and a passing load-more answer do to the rows.
   void handleLoad(const Value& answer);
-  core::PagedList::More handleMore(const Value& answer);
+  screenparts::PagedList::More handleMore(const Value& answer);
 
   // New pull-down header and load-more footer, then a pull-down.
   void addRefreshHeaderAndFooter();
@@ -124,7 +124,7 @@ class OrderListVC : public core::RootVC, public ui::TableViewDataSource, public 
   std::vector<OrderGoods> subMutArray_;
   std::weak_ptr<ui::TableView> table_;
   std::weak_ptr<ui::Label> label_;
-  std::shared_ptr<core::PagedList> list_;
+  std::shared_ptr<screenparts::PagedList> list_;
 };
 
 }  // namespace shopping

@@ -25,7 +25,7 @@ core::Call payPageCall(const std::shared_ptr<ui::ViewController>& opener, const 
         const std::string url = sys::memberText(sys::member(answer, "data"), "url");
         // Only web addresses are loaded; anything else the back end sends is refused.
         if (!isPayWebAddress(url)) {
-          core::showToast(kBadPayAddressText);
+          screenparts::showToast(kBadPayAddressText);
           return;
         }
         open(url);

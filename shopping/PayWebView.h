@@ -35,7 +35,7 @@ core::Call payPageCall(const std::shared_ptr<ui::ViewController>& opener, const 
 // Pushes a payment page for the address on the opener's stack.
 void pushPayPage(ui::ViewController& opener, const std::string& url);
 
-class PayWebView : public core::RootVC, public ui::WebViewDelegate {
+class PayWebView : public screenparts::RootVC, public ui::WebViewDelegate {
  public:
   void viewDidLoad() override;
   // Back through the web history first, then to the root of the stack.

@@ -51,7 +51,7 @@ void ReceiveAddressVC::buildLayout() {
   auto choose = std::make_shared<ui::Button>(ui::Rect(w - 55, 170, 45, 44));
   choose->setTitle("选择");
   choose->setTitleColor(ui::Color::darkGrey());
-  core::onTap(*choose, selfAs<ReceiveAddressVC>(), "chooseCity:", &ReceiveAddressVC::chooseCity);
+  screenparts::onTap(*choose, selfAs<ReceiveAddressVC>(), "chooseCity:", &ReceiveAddressVC::chooseCity);
   root->addSubview(choose);
 
   caption("详细地址", 215);
@@ -72,10 +72,10 @@ void ReceiveAddressVC::viewDidLoad() {
   setTitle("收货地址");
   auto self = selfAs<ReceiveAddressVC>();
   if (auto submit = submitAuditButton()) {
-    core::setOnButtonPressedHandler(*submit, self, &ReceiveAddressVC::submitAuditButtonClick);
+    screenparts::setOnButtonPressedHandler(*submit, self, &ReceiveAddressVC::submitAuditButtonClick);
   }
-  regionObserver_ =
-      core::observe(core::region::kReceiveAddressCityNameNotification, self, &ReceiveAddressVC::receiveAddressCityName);
+  regionObserver_ = screenparts::observe(core::region::kReceiveAddressCityNameNotification, self,
+                                         &ReceiveAddressVC::receiveAddressCityName);
   sendRequestAddressData();
 }
 
@@ -97,9 +97,9 @@ void ReceiveAddressVC::showAddress(const Value& answer) {
 }
 
 void ReceiveAddressVC::chooseCity(ui::Button&) {
-  core::GHControl::defultsForEmpty();
+  screenparts::GHControl::defultsForEmpty();
   isReceiveAddressClick_ = true;
-  auto picker = std::make_shared<core::ChooseCityVC>();
+  auto picker = std::make_shared<regionpicker::ChooseCityVC>();
   picker->setIsReceiveAddressClick(true);
   if (auto nav = navigationController()) nav->pushViewController(picker, true);
 }
@@ -127,7 +127,7 @@ void ReceiveAddressVC::sendRequestData() {
   const std::string address = text(getCargoAddressTextField());
   const AddressInputProblem problem = checkAddressInput(name, phone, address);
   if (problem != AddressInputProblem::None) {
-    core::showToast(problemText(problem));
+    screenparts::showToast(problemText(problem));
     return;
   }
   core::Call(shared_from_this(), kEditAddressPath,
@@ -136,7 +136,7 @@ void ReceiveAddressVC::sendRequestData() {
         sys::NotificationCenter::defaultCenter().post(kAddressChangedNotification, this);
         popView();
       })
-      .onRefused([](const Value&) { core::showToast("修改失败，请稍后再试"); })
+      .onRefused([](const Value&) { screenparts::showToast("修改失败，请稍后再试"); })
       .send();
 }
 

@@ -18,7 +18,7 @@
 
 namespace shopping {
 
-class ReceiveAddressVC : public core::RootVC {
+class ReceiveAddressVC : public screenparts::RootVC {
  public:
   void viewDidLoad() override;
 

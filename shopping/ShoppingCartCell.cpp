@@ -20,17 +20,18 @@ ShoppingCartCell::ShoppingCartCell(ui::TableViewCellStyle style, const std::stri
   setSelectionStyle(ui::TableViewCellSelectionStyle::None);
   auto content = contentView();
   // Frames come from layoutSubviews.
-  core::addPart<ui::Button>(*content, rightButton_, "rightButton", ui::ButtonType::Custom);
-  core::addPart<ui::ImageView>(*content, goodsImageView_, "goodsImageView")
+  screenparts::addPart<ui::Button>(*content, rightButton_, "rightButton", ui::ButtonType::Custom);
+  screenparts::addPart<ui::ImageView>(*content, goodsImageView_, "goodsImageView")
       ->setContentMode(ui::ContentMode::ScaleAspectFit);
-  core::addLabel(*content, contentLabel_, "contentLabel", ui::Rect(), {.font = ui::Font::systemFont(14), .lines = 2});
-  core::addLabel(*content, shopDetailContent_, "shopDetailContent", ui::Rect(),
-                 {.font = ui::Font::systemFont(12), .color = ui::Color::grey()});
-  core::addLabel(*content, shopMoney_, "shopMoney", ui::Rect(),
-                 {.font = ui::Font::systemFont(15), .color = ui::Color::fromRGB255(253, 80, 11)});
-  core::addPart<ui::ImageView>(*content, btnImage_, "btnImage");
+  screenparts::addLabel(*content, contentLabel_, "contentLabel", ui::Rect(),
+                        {.font = ui::Font::systemFont(14), .lines = 2});
+  screenparts::addLabel(*content, shopDetailContent_, "shopDetailContent", ui::Rect(),
+                        {.font = ui::Font::systemFont(12), .color = ui::Color::grey()});
+  screenparts::addLabel(*content, shopMoney_, "shopMoney", ui::Rect(),
+                        {.font = ui::Font::systemFont(15), .color = ui::Color::fromRGB255(253, 80, 11)});
+  screenparts::addPart<ui::ImageView>(*content, btnImage_, "btnImage");
   auto stepButton = [&](std::weak_ptr<ui::Button>& keep, const char* outlet, const char* title) {
-    auto button = core::addPart<ui::Button>(*content, keep, outlet, ui::ButtonType::Custom);
+    auto button = screenparts::addPart<ui::Button>(*content, keep, outlet, ui::ButtonType::Custom);
     if (*title) button->setTitle(title);
     button->setTitleColor(ui::Color::black());
   };

@@ -46,9 +46,9 @@ void ShoppingCartVC::viewDidLoad() {
   shopNum_ = 0;
   createTableView();
 
-  auto edit = core::GHControl::createButtonWithFrame(
+  auto edit = screenparts::GHControl::createButtonWithFrame(
       ui::Rect(0, 0, 50, 30), "", this, "rightNavBtnClick",
-      core::tapHandler(selfAs<ShoppingCartVC>(), &ShoppingCartVC::rightNavBtnClick), "编辑");
+      screenparts::tapHandler(selfAs<ShoppingCartVC>(), &ShoppingCartVC::rightNavBtnClick), "编辑");
   edit->setOutletName("rightNarBtn");
   rightNarBtn_ = edit;
   navigationItem().setRightBarButtonItem(ui::BarButtonItem::withCustomView(edit));
@@ -56,7 +56,7 @@ void ShoppingCartVC::viewDidLoad() {
   createBars();
   if (auto bar = bottmView()) bar->setHidden(true);
   createBackView();
-  core::GHControl::setExtraCellLineHidden(*shoppingTableView_);
+  screenparts::GHControl::setExtraCellLineHidden(*shoppingTableView_);
 }
 
 void ShoppingCartVC::createTableView() {
@@ -83,33 +83,35 @@ void ShoppingCartVC::createBars() {
   auto circleAndAllButton = [&](ui::View& bar, std::weak_ptr<ui::ImageView>& circleKeep, const char* imageOutlet,
                                 std::weak_ptr<ui::Button>& allKeep, const char* buttonOutlet, const char* actionName,
                                 void (ShoppingCartVC::*method)(ui::Control&)) {
-    core::addPart<ui::ImageView>(bar, circleKeep, imageOutlet, ui::Rect(12, 18, 20, 20))->setImage(cartCircle(false));
-    auto all = core::addPart<ui::Button>(bar, allKeep, buttonOutlet, ui::Rect(0, 0, 80, kCartBarHeight),
-                                         ui::ButtonType::Custom);
+    screenparts::addPart<ui::ImageView>(bar, circleKeep, imageOutlet, ui::Rect(12, 18, 20, 20))
+        ->setImage(cartCircle(false));
+    auto all = screenparts::addPart<ui::Button>(bar, allKeep, buttonOutlet, ui::Rect(0, 0, 80, kCartBarHeight),
+                                                ui::ButtonType::Custom);
     all->setTitle("全选");
     all->setTitleColor(ui::Color::black());
     all->setTitleEdgeInsets(ui::EdgeInsets{0, 30, 0, 0});
-    core::onTap(*all, self, actionName, method);
+    screenparts::onTap(*all, self, actionName, method);
   };
   auto bigButton = [&](ui::View& bar, const char* title, const char* actionName,
                        void (ShoppingCartVC::*method)(ui::Control&)) {
-    auto button = core::addPart<ui::Button>(bar, "", ui::Rect(w - 100, 0, 100, kCartBarHeight), ui::ButtonType::Custom);
+    auto button =
+        screenparts::addPart<ui::Button>(bar, "", ui::Rect(w - 100, 0, 100, kCartBarHeight), ui::ButtonType::Custom);
     button->setTitle(title);
     button->setTitleColor(ui::Color::white());
     button->setBackgroundColor(editBarRed());
-    core::onTap(*button, self, actionName, method);
+    screenparts::onTap(*button, self, actionName, method);
   };
 
-  auto settle = core::addPart<ui::View>(*view(), AllView_, "AllView", barFrame);
+  auto settle = screenparts::addPart<ui::View>(*view(), AllView_, "AllView", barFrame);
   settle->setBackgroundColor(ui::Color::white());
   circleAndAllButton(*settle, bootmAllImageView_, "bootmAllImageView", allShopButton_, "allShopButton",
                      "allFutureButton:", &ShoppingCartVC::allFutureButton);
-  core::addLabel(*settle, allMoneyPay_, "allMoneyPay", ui::Rect(85, 0, w - 85 - 105, kCartBarHeight),
-                 {.font = ui::Font::systemFont(14), .color = editBarRed()})
+  screenparts::addLabel(*settle, allMoneyPay_, "allMoneyPay", ui::Rect(85, 0, w - 85 - 105, kCartBarHeight),
+                        {.font = ui::Font::systemFont(14), .color = editBarRed()})
       ->setText(CartState::loadedTotalText());
   bigButton(*settle, "结算", "settlementButton:", &ShoppingCartVC::settlementButton);
 
-  auto editBar = core::addPart<ui::View>(*view(), bottmView_, "bottmView", barFrame);
+  auto editBar = screenparts::addPart<ui::View>(*view(), bottmView_, "bottmView", barFrame);
   editBar->setBackgroundColor(ui::Color::grey());
   circleAndAllButton(*editBar, bootmDeleteImageView_, "bootmDeleteImageView", allDeleteButton_, "allDeleteButton",
                      "allDeleteClick:", &ShoppingCartVC::allDeleteClick);
@@ -123,7 +125,7 @@ void ShoppingCartVC::createBackView() {
   back->layoutSubviews();
   view()->addSubview(back);
   if (auto button = back->goLookButton()) {
-    core::onTap(*button, selfAs<ShoppingCartVC>(), "goLookButtonClick", &ShoppingCartVC::goLookButtonClick);
+    screenparts::onTap(*button, selfAs<ShoppingCartVC>(), "goLookButtonClick", &ShoppingCartVC::goLookButtonClick);
   }
   back->setHidden(true);
   shopBackView_ = back;
@@ -136,20 +138,20 @@ void ShoppingCartVC::viewWillAppear(bool animated) {
 
 void ShoppingCartVC::addRefreshHeaderAndFooter() {
   std::weak_ptr<ShoppingCartVC> weak = selfAs<ShoppingCartVC>();
-  core::headerAddRefresh(*shoppingTableView_, [weak] {
+  screenparts::headerAddRefresh(*shoppingTableView_, [weak] {
     auto self = weak.lock();
     if (!self) return;
-    if (!core::GHControl::isExistNetwork()) {
-      core::showToast(core::kNoNetworkText);
+    if (!screenparts::GHControl::isExistNetwork()) {
+      screenparts::showToast(core::kNoNetworkText);
       self->endRefresh();
       return;
     }
     self->sendRequestData();
   });
-  core::headerBeginRefresh(*shoppingTableView_);
+  screenparts::headerBeginRefresh(*shoppingTableView_);
 }
 
-void ShoppingCartVC::endRefresh() { core::headerEndRefresh(*shoppingTableView_); }
+void ShoppingCartVC::endRefresh() { screenparts::headerEndRefresh(*shoppingTableView_); }
 
 void ShoppingCartVC::reloadTable() { shoppingTableView_->reloadData(); }
 
@@ -193,7 +195,7 @@ void ShoppingCartVC::handleCart(const Value& answer, core::RefreshSettle& settle
     return;
   }
   reloadTable();
-  core::showToast("暂时还没有购物");
+  screenparts::showToast("暂时还没有购物");
   allMoneyPayStr();
   rightNarBtn_->setTitle("编辑");
   if (auto bar = bottmView()) bar->setHidden(true);
@@ -282,7 +284,7 @@ void ShoppingCartVC::addButtonClickOrReductionButtonClick(bool plus, ui::Control
   shopNum_ = static_cast<int>(change.quantity);
   switch (change.verdict) {
     case QuantityVerdict::Send: sendAddShopGoodsCartId(goods.cart_id, std::to_string(change.quantity)); break;
-    case QuantityVerdict::AboveStock: core::showToast(kAboveStockText); break;
+    case QuantityVerdict::AboveStock: screenparts::showToast(kAboveStockText); break;
     case QuantityVerdict::NotAllowed: break;
   }
 }
@@ -308,8 +310,8 @@ void ShoppingCartVC::showInputBidNum(const std::string& stock) {
     const QuantityChange change = dialogQuantity(a->textFields().front()->text(), std::to_string(self->shopAllNum_));
     switch (change.verdict) {
       case QuantityVerdict::Send: self->sendAddShopGoodsCartId(self->cart_ids_, std::to_string(change.quantity)); break;
-      case QuantityVerdict::AboveStock: core::showToast(kAboveStockText); break;
-      case QuantityVerdict::NotAllowed: core::showToast(kBadQuantityText); break;
+      case QuantityVerdict::AboveStock: screenparts::showToast(kAboveStockText); break;
+      case QuantityVerdict::NotAllowed: screenparts::showToast(kBadQuantityText); break;
     }
   }));
   alert->addTextField([stock](ui::TextField& field) {
@@ -366,7 +368,7 @@ void ShoppingCartVC::commitEditingStyle(ui::TableView&, ui::TableViewCellEditing
 
 void ShoppingCartVC::deleteShopDoods(std::optional<ui::IndexPath> indexPath, const std::string& cartIds) {
   if (cartIds.empty()) {
-    core::showToast("请选择要删除的商品");
+    screenparts::showToast("请选择要删除的商品");
     return;
   }
   const bool bySwipe = indexPath.has_value();
@@ -380,14 +382,14 @@ void ShoppingCartVC::deleteShopDoods(std::optional<ui::IndexPath> indexPath, con
         sendRequestData();
         reloadTable();
       })
-      .onRefused([](const Value&) { core::showToast("数据删除失败，请稍后再试"); })
+      .onRefused([](const Value&) { screenparts::showToast("数据删除失败，请稍后再试"); })
       .send();
 }
 
 void ShoppingCartVC::settlementButton(ui::Control&) {
   cartIds_ = cart_.collectCartIds();
   if (cartIds_.empty()) {
-    core::showToast("请选择商品");
+    screenparts::showToast("请选择商品");
     return;
   }
   ConfirmorderVC::pushFrom(*this, {.cartIds = cartIds_});
@@ -417,20 +419,20 @@ std::shared_ptr<ui::TableViewCell> ShoppingCartVC::cellForRowAtIndexPath(ui::Tab
 
   if (auto b = cell->rightButton()) {
     b->setTag(ip.section);
-    core::onTap(*b, selfAs<ShoppingCartVC>(), "rightImageButtonClick:", &ShoppingCartVC::rightImageButtonClick);
+    screenparts::onTap(*b, selfAs<ShoppingCartVC>(), "rightImageButtonClick:", &ShoppingCartVC::rightImageButtonClick);
   }
   const int stepTag = cart_tags::encode(section, row, cart_tags::kStepBase);
   if (auto b = cell->addButton()) {
     b->setTag(stepTag);
-    core::onTap(*b, selfAs<ShoppingCartVC>(), "addButtonClick:", &ShoppingCartVC::addButtonClick);
+    screenparts::onTap(*b, selfAs<ShoppingCartVC>(), "addButtonClick:", &ShoppingCartVC::addButtonClick);
   }
   if (auto b = cell->reductionButton()) {
     b->setTag(stepTag);
-    core::onTap(*b, selfAs<ShoppingCartVC>(), "reductionButtonClick:", &ShoppingCartVC::reductionButtonClick);
+    screenparts::onTap(*b, selfAs<ShoppingCartVC>(), "reductionButtonClick:", &ShoppingCartVC::reductionButtonClick);
   }
   if (auto b = cell->numberBtn()) {
     b->setTag(cart_tags::encode(section, row, cart_tags::kNumberBase));
-    core::onTap(*b, selfAs<ShoppingCartVC>(), "changeCellNumLab:", &ShoppingCartVC::changeCellNumLab);
+    screenparts::onTap(*b, selfAs<ShoppingCartVC>(), "changeCellNumLab:", &ShoppingCartVC::changeCellNumLab);
   }
   return cell;
 }
@@ -452,14 +454,14 @@ std::shared_ptr<ui::View> ShoppingCartVC::createHeadView(int section) {
   head->addSubview(icon);
 
   const auto s = static_cast<std::size_t>(std::max(section, 0));
-  auto circle = core::GHControl::createButtonWithFrame(
+  auto circle = screenparts::GHControl::createButtonWithFrame(
       ui::Rect(0, 8, 40, 35), "", this,
-      "rightBtnClick:", core::tapHandler(selfAs<ShoppingCartVC>(), &ShoppingCartVC::rightBtnClick), "");
+      "rightBtnClick:", screenparts::tapHandler(selfAs<ShoppingCartVC>(), &ShoppingCartVC::rightBtnClick), "");
   circle->setImage(cartCircle(cart_.storeCircleSelected(s)));
   circle->setTag(section);
   head->addSubview(circle);
 
-  auto name = core::GHControl::createLabelWithFrame(ui::Rect(63, 11, w - 85, 30), 14, cart_.storeName(s));
+  auto name = screenparts::GHControl::createLabelWithFrame(ui::Rect(63, 11, w - 85, 30), 14, cart_.storeName(s));
   name->setTextColor(storeNameColor());
   head->addSubview(name);
   return head;
@@ -470,7 +472,7 @@ std::shared_ptr<ui::View> ShoppingCartVC::createFootView(int section) {
   auto foot = std::make_shared<ui::View>(ui::Rect(0, 0, w, 12));
   foot->setBackgroundColor(cartGrey());
   footView_ = foot;
-  auto label = core::GHControl::createLabelWithFrame(
+  auto label = screenparts::GHControl::createLabelWithFrame(
       ui::Rect(0, 3, w - 5, 10), 10, cart_.storeFooterText(static_cast<std::size_t>(std::max(section, 0))));
   label->setTextColor(storeFooterColor());
   label->setTextAlignment(ui::TextAlignment::Right);

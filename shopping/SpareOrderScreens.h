@@ -6,17 +6,17 @@
 
 namespace shopping {
 
-class OrderSuccessVC : public core::RootVC {
+class OrderSuccessVC : public screenparts::RootVC {
  public:
   void viewDidLoad() override;
 };
 
-class EvaluateVC : public core::RootVC {
+class EvaluateVC : public screenparts::RootVC {
  public:
   void viewDidLoad() override;
 };
 
-class CashierDesk : public core::RootVC {
+class CashierDesk : public screenparts::RootVC {
  public:
   void viewDidLoad() override;
 

@@ -18,7 +18,7 @@ void WaitSendVC::configureMultiGoodsRow(ui::TableViewCell& cell, int section) {
     control = std::make_shared<ui::Control>();
     control->setOutletName("cellClick");
     control->setBackgroundColor(ui::Color::clear());
-    core::onTap(*control, selfAs<WaitSendVC>(), "cellClick:", &WaitSendVC::cellClick);
+    screenparts::onTap(*control, selfAs<WaitSendVC>(), "cellClick:", &WaitSendVC::cellClick);
   }
   control->setFrame(ui::Rect(0, 0, cell.frame().width(), cell.frame().height()));
   control->setTag(section);

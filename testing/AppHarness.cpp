@@ -45,7 +45,7 @@ namespace shoptest {
 struct AppHarness::Impl {
   double startTime = 0;
   size_t toastBase = 0;  // index into ProgressHUD::history() where our toasts start
-  std::shared_ptr<core::AppDelegate> delegate;
+  std::shared_ptr<shell::AppDelegate> delegate;
 };
 
 AppHarness::AppHarness() : impl_(std::make_unique<Impl>()) {
@@ -120,7 +120,7 @@ void AppHarness::setReachable(bool reachable) {
 }
 
 void AppHarness::launch() {
-  impl_->delegate = core::launchApplication();
+  impl_->delegate = shell::launchApplication();
   sys::RunLoop::main().runUntilIdle(0);
 }
 

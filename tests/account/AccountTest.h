@@ -71,7 +71,7 @@ class AccountTest : public ::testing::Test {
 
   // The login screen is up and nobody is signed in.
   void expectSignedOutOnLogin() {
-    EXPECT_TRUE(std::dynamic_pointer_cast<core::LoginVC>(app.screen())) << app.outline();
+    EXPECT_TRUE(std::dynamic_pointer_cast<shell::LoginVC>(app.screen())) << app.outline();
     EXPECT_TRUE(core::SaveInfo::shareSaveInfo().token().is_null());
     EXPECT_TRUE(core::SaveInfo::shareSaveInfo().user_id().is_null());
   }

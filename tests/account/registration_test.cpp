@@ -241,7 +241,7 @@ TEST_F(RegistrationTest, TheRegionButtonOpensThePickerOnBlankKeys) {
   auto form = toShopForm();
   pickRegion("山东省", "-old");
   tapAndWait("locationClick:");
-  EXPECT_TRUE(app.screenAs<core::ChooseCityVC>());
+  EXPECT_TRUE(app.screenAs<regionpicker::ChooseCityVC>());
   EXPECT_EQ(form->navigationController()->viewControllers().size(), 3u);
   auto& defaults = sys::UserDefaults::standard();
   EXPECT_EQ(defaults.objectForKey("isNewPhone"), "0");

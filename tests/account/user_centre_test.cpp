@@ -218,7 +218,7 @@ TEST_F(UserCentreTest, RefusedAndFailedAnswers) {
   app.backend().answer("app/user/my_account", Value{{"code", 0}, {"msg", "Hacker!"}});
   centre->viewWillAppear(false);
   app.runUntilIdle();
-  EXPECT_TRUE(app.screenAs<core::LoginVC>()) << app.outline();
+  EXPECT_TRUE(app.screenAs<shell::LoginVC>()) << app.outline();
   EXPECT_TRUE(core::SaveInfo::shareSaveInfo().token().is_null());
 }
 

@@ -26,7 +26,7 @@ TEST(AppHarness, RelaunchKeepsTheDataFolderAndDropsProcessState) {
   AppHarness app;
   app.setBundleVersion("1.0");
   app.launch();
-  EXPECT_TRUE(app.screenAs<core::GuiteVC>()) << app.outline();
+  EXPECT_TRUE(app.screenAs<shell::GuiteVC>()) << app.outline();
 
   sys::UserDefaults::standard().setObject("kept", "yes");
   core::SaveInfo::shareSaveInfo().setPassWord("secret1");
@@ -35,7 +35,7 @@ TEST(AppHarness, RelaunchKeepsTheDataFolderAndDropsProcessState) {
 
   // Same version again: no guide; without a stored sign-in the login screen shows.
   app.relaunch();
-  EXPECT_TRUE(app.screenAs<core::LoginVC>()) << app.outline();
+  EXPECT_TRUE(app.screenAs<shell::LoginVC>()) << app.outline();
   EXPECT_EQ(sys::UserDefaults::standard().stringForKey("kept"), "yes");
   EXPECT_TRUE(core::SaveInfo::shareSaveInfo().passWord().is_null());
   sys::NotificationCenter::defaultCenter().post("ping");
@@ -44,14 +44,14 @@ TEST(AppHarness, RelaunchKeepsTheDataFolderAndDropsProcessState) {
   // A new build shows the guide again.
   app.setBundleVersion("1.1");
   app.relaunch();
-  EXPECT_TRUE(app.screenAs<core::GuiteVC>()) << app.outline();
+  EXPECT_TRUE(app.screenAs<shell::GuiteVC>()) << app.outline();
 }
 
 TEST(AppHarness, FindsElementsByOutletActionTextAndNumber) {
   AppHarness app;
   app.launch();
   app.relaunch();  // past the guide, to the login screen
-  ASSERT_TRUE(app.screenAs<core::LoginVC>()) << app.outline();
+  ASSERT_TRUE(app.screenAs<shell::LoginVC>()) << app.outline();
 
   auto phone = app.find("userNameTextField");
   EXPECT_EQ(phone->outletName(), "userNameTextField");
@@ -78,9 +78,9 @@ TEST(AppHarness, RecordsToastsInOrderWithTheirTimes) {
   AppHarness app;
   app.launch();
   app.advance(2.0);
-  core::showToast("第一条");
+  screenparts::showToast("第一条");
   app.advance(0.25);
-  core::showToast("第二条");
+  screenparts::showToast("第二条");
 
   auto shown = app.toasts();
   ASSERT_EQ(shown.size(), 2u);
@@ -95,7 +95,7 @@ TEST(AppHarness, RecordsToastsInOrderWithTheirTimes) {
   EXPECT_GT(shown[1].hiddenAt, shown[0].hiddenAt);
 
   app.clearToasts();
-  core::showToast("第三条");
+  screenparts::showToast("第三条");
   EXPECT_THAT(app.toastTexts(), ElementsAre("第三条"));
 }
 

@@ -510,7 +510,7 @@ TEST_F(TerminalScreenTest, PrintsEachToastOnceAndOutsideTextsEscaped) {
   app::Printed shown = app::Printed::now();
   app::screenText(app.window(), shown, 0);
 
-  core::showToast("失败\x1b[2J\a\n[1] Button fake");
+  screenparts::showToast("失败\x1b[2J\a\n[1] Button fake");
   app.screen()->setTitle("首\r页");
   std::string first = app::screenText(app.window(), shown, 1.25);
   EXPECT_THAT(first, HasSubstr("Toast: 失败\\e[2J\\u0007\\n[1] Button fake\n"));
@@ -735,7 +735,7 @@ TEST_F(TerminalScreenTest, ATapTheRepeatGuardIgnoresIsReported) {
   button->setOutletName("guardedButton");
   button->setTitle("再来一次", ui::ControlState::Normal);
   int presses = 0;
-  core::setOnButtonPressedHandler(*button, [&presses] { ++presses; });
+  screenparts::setOnButtonPressedHandler(*button, [&presses] { ++presses; });
   app.screen()->view()->addSubview(button);
 
   EXPECT_EQ(app::tapElement(app.window(), "guardedButton"), "");
@@ -752,9 +752,9 @@ TEST_F(TerminalScreenTest, TheSameToastInARowIsPrintedOnceWithItsCount) {
   launchSignedIn();
   app::Printed shown = app::Printed::now();
   app::screenText(app.window(), shown, 0);
-  for (int i = 0; i < 50; ++i) core::showToast("最多输入200字");
-  core::showToast("提交成功");
-  core::showToast("最多输入200字");
+  for (int i = 0; i < 50; ++i) screenparts::showToast("最多输入200字");
+  screenparts::showToast("提交成功");
+  screenparts::showToast("最多输入200字");
   const std::string screen = app::screenText(app.window(), shown, 0);
   EXPECT_THAT(screen, HasSubstr("Toast: 最多输入200字   (50 times in a row)\nToast: 提交成功\nToast: 最多输入200字\n"))
       << screen;
@@ -766,7 +766,7 @@ TEST_F(TerminalScreenTest, ATelephoneAddressOffersACallToAnswerOrCancel) {
   app::Printed printed = app::Printed::now();
   for (const std::string answer : {"取消", "呼叫"}) {
     SCOPED_TRACE(answer);
-    app.screen()->view()->addSubview(core::GHControl::makeTelPhoneNum());  // as 联系客服 and 客服电话 do
+    app.screen()->view()->addSubview(screenparts::GHControl::makeTelPhoneNum());  // as 联系客服 and 客服电话 do
     settle();
     auto shown = ui::test::dialogs(app.window());
     ASSERT_EQ(shown.size(), 1u) << app.outline();

@@ -214,7 +214,7 @@ TEST_F(CategoriesTest, HackerClassAnswerPresentsTheLogin) {
   launchSignedIn();
   selectTab(1);
   EXPECT_TRUE(core::SaveInfo::shareSaveInfo().token().is_null());
-  EXPECT_TRUE(app.screenAs<core::LoginVC>()) << app.outline();
+  EXPECT_TRUE(app.screenAs<shell::LoginVC>()) << app.outline();
 }
 
 TEST_F(CategoriesTest, HomeClassifyVariantAsksForItsClassAtLoadAndSwitchesRowsAtOnce) {

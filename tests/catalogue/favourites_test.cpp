@@ -120,7 +120,7 @@ TEST_P(DeleteTest, AnswerDecidesRowsToastsAndLogin) {
   EXPECT_EQ(request->fields.at("user_id"), demo::demoAccount().userId);
   EXPECT_EQ(ids(*screen), c.rows);
   EXPECT_EQ(app.toastTexts(), c.toasts);
-  EXPECT_EQ(app.screenAs<core::LoginVC>() != nullptr, c.login);
+  EXPECT_EQ(app.screenAs<shell::LoginVC>() != nullptr, c.login);
 }
 
 INSTANTIATE_TEST_SUITE_P(

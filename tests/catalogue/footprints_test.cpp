@@ -97,7 +97,7 @@ TEST_F(FootprintsTest, LoadMoreTestsTheCodeBeforeThePageAmount) {
   app.backend().answer("app/User/my_footprint", Value{{"code", 0}, {"msg", "Hacker!"}});
   app.pullUp();
   app.runUntilIdle();
-  EXPECT_TRUE(app.screenAs<core::LoginVC>()) << app.outline();
+  EXPECT_TRUE(app.screenAs<shell::LoginVC>()) << app.outline();
   EXPECT_TRUE(core::SaveInfo::shareSaveInfo().token().is_null());
   EXPECT_EQ(screen->myFooterTableView()->refreshFooter()->state(), ui::RefreshState::Idle);
 }

@@ -138,7 +138,7 @@ TEST_P(DetailAnswerTest, AnswersThatCloseThePageOrAskForLogin) {
   app.runUntilIdle();
   EXPECT_EQ(app.toastTexts(), c.toasts);
   EXPECT_EQ(nav->topViewController() == detail, c.stays) << app.outline();
-  EXPECT_EQ(app.screenAs<core::LoginVC>() != nullptr, c.login) << app.outline();
+  EXPECT_EQ(app.screenAs<shell::LoginVC>() != nullptr, c.login) << app.outline();
   // Only the login screen, when it comes, clears the sign-in.
   EXPECT_EQ(core::SaveInfo::shareSaveInfo().token().is_null(), c.login);
 }

@@ -226,7 +226,7 @@ TEST_P(FailedMoreTest, LoadMoreAnswerThatFailsTheTestEndsTheFooterAndKeepsTheRow
   EXPECT_EQ(list->compositeTab()->numberOfRowsInSection(0), 20);
   EXPECT_EQ(list->page(), 2);
   EXPECT_EQ(list->compositeTab()->refreshFooter()->state(), ui::RefreshState::Idle);
-  EXPECT_EQ(app.screenAs<core::LoginVC>() != nullptr, c.loginShown) << app.outline();
+  EXPECT_EQ(app.screenAs<shell::LoginVC>() != nullptr, c.loginShown) << app.outline();
 }
 
 INSTANTIATE_TEST_SUITE_P(

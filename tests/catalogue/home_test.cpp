@@ -346,7 +346,7 @@ TEST_F(HomeTest, RefusedAnswersKeepTheListsAndHackerPresentsTheLogin) {
   app.backend().answer("app/index/index", refused("Hacker!"));
   selectTab(1);
   selectTab(0);
-  EXPECT_TRUE(app.screenAs<core::LoginVC>()) << app.outline();
+  EXPECT_TRUE(app.screenAs<shell::LoginVC>()) << app.outline();
   EXPECT_TRUE(core::SaveInfo::shareSaveInfo().user_id().is_null());
 }
 

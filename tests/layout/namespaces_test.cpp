@@ -20,12 +20,24 @@ struct FolderNamespace {
   const char* ns;
 };
 constexpr FolderNamespace kFolders[] = {
-    {"platform/foundation", "sys"}, {"platform/net", "sys"},      {"platform/ui", "ui"},
-    {"platform/graphics", "ui"},    {"platform/services", "svc"}, {"logic/core", "core"},
-    {"logic/catalogue", "catalogue"}, {"logic/shopping", "shopping"}, {"logic/account", "account"},
-    {"screenparts", "screenparts"}, {"shell", "shell"},             {"regionpicker", "regionpicker"},
-    {"catalogue", "catalogue"},     {"shopping", "shopping"},       {"account", "account"},
-    {"demo", "demo"},               {"app", "app"},                 {"testing", "shoptest"},
+    {"platform/foundation", "sys"},
+    {"platform/net", "sys"},
+    {"platform/ui", "ui"},
+    {"platform/graphics", "ui"},
+    {"platform/services", "svc"},
+    {"logic/core", "core"},
+    {"logic/catalogue", "catalogue"},
+    {"logic/shopping", "shopping"},
+    {"logic/account", "account"},
+    {"screenparts", "screenparts"},
+    {"shell", "shell"},
+    {"regionpicker", "regionpicker"},
+    {"catalogue", "catalogue"},
+    {"shopping", "shopping"},
+    {"account", "account"},
+    {"demo", "demo"},
+    {"app", "app"},
+    {"testing", "shoptest"},
 };
 
 // The text with comments, string and character literals blanked out.
@@ -87,14 +99,14 @@ std::vector<std::string> definingNamespaces(const std::string& text) {
   for (size_t i = 0; i < code.size(); ++i) {
     if (code[i] == '{') ++depth;
     if (code[i] == '}') --depth;
-    if (depth != 0 || code.compare(i, 9, "namespace") != 0 || (i > 0 && isIdent(code[i - 1])) ||
-        isIdent(code[i + 9]))
+    if (depth != 0 || code.compare(i, 9, "namespace") != 0 || (i > 0 && isIdent(code[i - 1])) || isIdent(code[i + 9]))
       continue;
     const size_t brace = code.find_first_of("{;=", i + 9);
     if (brace == std::string::npos || code[brace] != '{') continue;
     std::string name = code.substr(i + 9, brace - i - 9);
-    name.erase(std::remove_if(name.begin(), name.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); }),
-               name.end());
+    name.erase(
+        std::remove_if(name.begin(), name.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); }),
+        name.end());
     int inner = 1;
     size_t end = brace + 1;
     for (; end < code.size() && inner > 0; ++end) {

@@ -32,7 +32,7 @@ void PrintTo(const PhoneCase& c, std::ostream* os) { *os << '"' << c.text << '"'
 class PhoneTest : public ::testing::TestWithParam<PhoneCase> {};
 
 TEST_P(PhoneTest, MainlandMobileNumbers) {
-  EXPECT_EQ(core::GHControl::lengalPhoneNumber(GetParam().text), GetParam().valid) << GetParam().text;
+  EXPECT_EQ(screenparts::GHControl::lengalPhoneNumber(GetParam().text), GetParam().valid) << GetParam().text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Numbers, PhoneTest,
@@ -50,26 +50,26 @@ INSTANTIATE_TEST_SUITE_P(Numbers, PhoneTest,
                          });
 
 TEST(GHControlTest, NameCheckAcceptsOnlyChineseCharacters) {
-  EXPECT_TRUE(core::GHControl::validateIdentityCard("张三"));
-  EXPECT_FALSE(core::GHControl::validateIdentityCard(""));
-  EXPECT_FALSE(core::GHControl::validateIdentityCard("张3"));
-  EXPECT_FALSE(core::GHControl::validateIdentityCard("张a"));
+  EXPECT_TRUE(screenparts::GHControl::validateIdentityCard("张三"));
+  EXPECT_FALSE(screenparts::GHControl::validateIdentityCard(""));
+  EXPECT_FALSE(screenparts::GHControl::validateIdentityCard("张3"));
+  EXPECT_FALSE(screenparts::GHControl::validateIdentityCard("张a"));
 }
 
 TEST(GHControlTest, AddOneReadsTheTextsIntegerValue) {
-  EXPECT_EQ(core::GHControl::addOneByIntegerString(" 41abc"), "42");
-  EXPECT_EQ(core::GHControl::addOneByIntegerString("-3"), "-2");
-  EXPECT_EQ(core::GHControl::addOneByIntegerString("x"), "1");
+  EXPECT_EQ(screenparts::GHControl::addOneByIntegerString(" 41abc"), "42");
+  EXPECT_EQ(screenparts::GHControl::addOneByIntegerString("-3"), "-2");
+  EXPECT_EQ(screenparts::GHControl::addOneByIntegerString("x"), "1");
 }
 
 class NetworkCheckTest : public CoreTest {};
 
 TEST_F(NetworkCheckTest, FollowsTheNoNetworkFlag) {
-  EXPECT_TRUE(core::GHControl::isExistNetwork());
+  EXPECT_TRUE(screenparts::GHControl::isExistNetwork());
   core::NetworkPresence::setNoNetwork(true);
-  EXPECT_FALSE(core::GHControl::isExistNetwork());
+  EXPECT_FALSE(screenparts::GHControl::isExistNetwork());
   core::NetworkPresence::setNoNetwork(false);
-  EXPECT_TRUE(core::GHControl::isExistNetwork());
+  EXPECT_TRUE(screenparts::GHControl::isExistNetwork());
 }
 
 class RegionKeysTest : public CoreTest {};
@@ -77,7 +77,7 @@ class RegionKeysTest : public CoreTest {};
 TEST_F(RegionKeysTest, DefultsForEmptyLeavesEmptyTextsNotAbsentKeys) {
   auto& defaults = sys::UserDefaults::standard();
   defaults.setObject("city_name", "郑州市");
-  core::GHControl::defultsForEmpty();
+  screenparts::GHControl::defultsForEmpty();
   for (const char* key : {"province_name", "province_id", "city_name", "city_id", "county_name", "county_id",
                           "town_name", "town_id", "village_name", "village_id"})
     EXPECT_EQ(defaults.objectForKey(key), "") << key;
@@ -90,7 +90,7 @@ class DebounceTest : public CoreTest {
     auto button = std::make_shared<ui::Button>();
     std::vector<int> ran;
     const double start = clock_->now();
-    core::setOnButtonPressedHandler(*button, [&] { ran.push_back(int((clock_->now() - start) * 1000 + 0.5)); });
+    screenparts::setOnButtonPressedHandler(*button, [&] { ran.push_back(int((clock_->now() - start) * 1000 + 0.5)); });
     int at = 0;
     for (int t : pressesMs) {
       sys::RunLoop::main().advance((t - at) / 1000.0);
@@ -119,21 +119,21 @@ TEST_F(DebounceTest, AcceptsPressesHalfASecondAfterTheLastAcceptedOne) {
 TEST_F(DebounceTest, APressAfterTheClockWentBackIsAccepted) {
   auto button = std::make_shared<ui::Button>();
   int runs = 0;
-  core::setOnButtonPressedHandler(*button, [&] { ++runs; });
+  screenparts::setOnButtonPressedHandler(*button, [&] { ++runs; });
   ui::test::tap(*button);
   clock_->set(clock_->now() - 0.6);
   ui::test::tap(*button);
   sys::RunLoop::main().advance(1.0);
   EXPECT_EQ(runs, 2);
   // A new callback starts over.
-  core::setOnButtonPressedHandler(*button, [&] { runs += 10; });
-  EXPECT_EQ(core::lastPressedTime(*button), 0);
+  screenparts::setOnButtonPressedHandler(*button, [&] { runs += 10; });
+  EXPECT_EQ(screenparts::lastPressedTime(*button), 0);
   ui::test::tap(*button);
   sys::RunLoop::main().advance(1.0);
   EXPECT_EQ(runs, 12);
 }
 
-class PlainScreen : public core::RootVC {};
+class PlainScreen : public screenparts::RootVC {};
 
 class TappedScreen : public ui::ViewController {
  public:
@@ -144,8 +144,8 @@ class TappedScreen : public ui::ViewController {
 TEST(ViewPartsTest, PartsAreNamedAddedKeptAndTapsReachTheScreenWhileItLives) {
   auto parent = std::make_shared<ui::View>(ui::Rect{0, 0, 100, 100});
   std::weak_ptr<ui::Label> kept;
-  auto label = core::addLabel(*parent, kept, "priceLabel", ui::Rect{1, 2, 30, 10},
-                              {.font = ui::Font::systemFont(12), .color = ui::Color::grey(), .lines = 2});
+  auto label = screenparts::addLabel(*parent, kept, "priceLabel", ui::Rect{1, 2, 30, 10},
+                                     {.font = ui::Font::systemFont(12), .color = ui::Color::grey(), .lines = 2});
   EXPECT_EQ(kept.lock(), label);
   EXPECT_EQ(parent->viewWithOutletName("priceLabel"), label);
   EXPECT_EQ(label->frame(), (ui::Rect{1, 2, 30, 10}));
@@ -155,17 +155,18 @@ TEST(ViewPartsTest, PartsAreNamedAddedKeptAndTapsReachTheScreenWhileItLives) {
   EXPECT_EQ(label->textAlignment(), ui::Label().textAlignment());  // not given: left as it was
 
   // A part made by a factory keeps the factory's look.
-  auto made = core::addPart(*parent, "caption", core::GHControl::createLabelWithFrame({0, 0, 60, 30}, 14, "订单号:"));
+  auto made = screenparts::addPart(*parent, "caption",
+                                   screenparts::GHControl::createLabelWithFrame({0, 0, 60, 30}, 14, "订单号:"));
   EXPECT_EQ(parent->viewWithOutletName("caption"), made);
   EXPECT_EQ(made->text(), "订单号:");
   EXPECT_TRUE(made->adjustsFontSizeToFitWidth());
 
   std::weak_ptr<ui::Button> keptButton;
-  auto button = core::addImageButton(*parent, keptButton, "addButton", ui::Rect{0, 0, 36, 36}, "加入购物车");
+  auto button = screenparts::addImageButton(*parent, keptButton, "addButton", ui::Rect{0, 0, 36, 36}, "加入购物车");
   EXPECT_EQ(button->image().name(), "加入购物车");
   button->setTag(4);
   auto screen = std::make_shared<TappedScreen>();
-  core::onTap(*button, screen, "buttonTapped:", &TappedScreen::buttonTapped);
+  screenparts::onTap(*button, screen, "buttonTapped:", &TappedScreen::buttonTapped);
   ui::test::tap(*button);
   EXPECT_EQ(screen->tappedTags, std::vector<int>{4});
 
@@ -199,21 +200,27 @@ TEST_F(WiringTest, ControlActionsReachTheMemberAsTheKindOfControlItTakes) {
   };
   const Case cases[] = {
       {"control",
-       [](ui::Control& c, const std::shared_ptr<WiredScreen>& s) { core::onTap(c, s, "a:", &WiredScreen::anyControl); },
+       [](ui::Control& c, const std::shared_ptr<WiredScreen>& s) {
+         screenparts::onTap(c, s, "a:", &WiredScreen::anyControl);
+       },
        {"control 7"},
        {"control 7"}},
       {"button",
-       [](ui::Control& c, const std::shared_ptr<WiredScreen>& s) { core::onTap(c, s, "a:", &WiredScreen::buttonOnly); },
+       [](ui::Control& c, const std::shared_ptr<WiredScreen>& s) {
+         screenparts::onTap(c, s, "a:", &WiredScreen::buttonOnly);
+       },
        {"button 7"},
        {}},  // not called for a control that is no button
       {"pointer",
        [](ui::Control& c, const std::shared_ptr<WiredScreen>& s) {
-         core::onTap(c, s, "a:", &WiredScreen::buttonPointer);
+         screenparts::onTap(c, s, "a:", &WiredScreen::buttonPointer);
        },
        {"pointer 7"},
        {"null"}},
       {"nothing",
-       [](ui::Control& c, const std::shared_ptr<WiredScreen>& s) { core::onTap(c, s, "a", &WiredScreen::nothing); },
+       [](ui::Control& c, const std::shared_ptr<WiredScreen>& s) {
+         screenparts::onTap(c, s, "a", &WiredScreen::nothing);
+       },
        {"nothing"},
        {"nothing"}},
   };
@@ -237,7 +244,7 @@ TEST_F(WiringTest, OtherControlEventsReachTheMemberOnlyForTheirEvents) {
   auto screen = std::make_shared<WiredScreen>();
   auto toggle = std::make_shared<ui::Switch>();
   toggle->setTag(3);
-  core::onControlEvent(*toggle, screen, "switchPush:", &WiredScreen::anyControl, ui::ControlEvent::ValueChanged);
+  screenparts::onControlEvent(*toggle, screen, "switchPush:", &WiredScreen::anyControl, ui::ControlEvent::ValueChanged);
   ui::test::tap(toggle);  // a tap flips the switch: one value change, no touch-up action
   EXPECT_EQ(screen->calls, std::vector<std::string>{"control 3"});
   toggle->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
@@ -247,7 +254,7 @@ TEST_F(WiringTest, OtherControlEventsReachTheMemberOnlyForTheirEvents) {
 TEST_F(WiringTest, DebouncedPressesReachTheMemberWhileTheScreenLives) {
   auto screen = std::make_shared<WiredScreen>();
   auto button = std::make_shared<ui::Button>();
-  core::setOnButtonPressedHandler(*button, screen, &WiredScreen::nothing);
+  screenparts::setOnButtonPressedHandler(*button, screen, &WiredScreen::nothing);
   ui::test::tap(button);
   ui::test::tap(button);  // within the debounce interval
   sys::RunLoop::main().advance(1.0);
@@ -263,8 +270,8 @@ TEST_F(WiringTest, DebouncedPressesReachTheMemberWhileTheScreenLives) {
 TEST_F(WiringTest, NotificationsReachTheMemberWhileTheScreenLivesAndTheTokenIsKept) {
   auto& centre = sys::NotificationCenter::defaultCenter();
   auto screen = std::make_shared<WiredScreen>();
-  auto withNote = core::observe("cityName", screen, &WiredScreen::notified);
-  auto without = core::observe("isReferred", screen, &WiredScreen::nothing);
+  auto withNote = screenparts::observe("cityName", screen, &WiredScreen::notified);
+  auto without = screenparts::observe("isReferred", screen, &WiredScreen::nothing);
   centre.post("cityName", nullptr, "北京");
   centre.post("isReferred");
   centre.post("other");
@@ -314,7 +321,8 @@ class PagedListTest : public AppTest {
     launchToLogin();
     table = std::make_shared<ui::ScrollView>(ui::Rect{0, 0, 320, 400});
     app.screen()->view()->addSubview(table);
-    list = std::make_shared<core::PagedList>(app.screen(), table, "app/User/my_footprint", Value{{"user_id", "7"}});
+    list =
+        std::make_shared<screenparts::PagedList>(app.screen(), table, "app/User/my_footprint", Value{{"user_id", "7"}});
     list->setOnLoad([this](const Value& answer) {
       ++loads;
       list->setPage(2);
@@ -322,8 +330,8 @@ class PagedListTest : public AppTest {
     });
     list->setOnMore([this](const Value& answer) {
       ++mores;
-      return sys::member(answer, "data")["list"].empty() ? core::PagedList::More::NoMoreData
-                                                         : core::PagedList::More::Appended;
+      return sys::member(answer, "data")["list"].empty() ? screenparts::PagedList::More::NoMoreData
+                                                         : screenparts::PagedList::More::Appended;
     });
     list->addRefreshHeaderAndFooter();
     app.backend().on("app/User/my_footprint", [this](const shoptest::FakeBackend::Request& r) -> Value {
@@ -337,7 +345,7 @@ class PagedListTest : public AppTest {
   std::string lastPage() { return app.requests().back().fields["page"]; }
 
   std::shared_ptr<ui::ScrollView> table;
-  std::shared_ptr<core::PagedList> list;
+  std::shared_ptr<screenparts::PagedList> list;
   int loads = 0, mores = 0, pages = 2, code = 1;
   std::string msg = "";
   Value lastAnswer;

@@ -21,7 +21,7 @@ class LoginTest : public AppTest {
  protected:
   void SetUp() override { launchToLogin(); }
 
-  std::shared_ptr<core::LoginVC> login() { return std::dynamic_pointer_cast<core::LoginVC>(app.screen()); }
+  std::shared_ptr<shell::LoginVC> login() { return std::dynamic_pointer_cast<shell::LoginVC>(app.screen()); }
   std::string text(const std::string& field) { return app.findAs<ui::TextField>(field)->text(); }
   std::shared_ptr<ui::Button> smsButton() { return app.findAs<ui::Button>("sendMessageBtn"); }
   void fill(const std::string& phone, const std::string& password, const std::string& code) {
@@ -225,7 +225,7 @@ TEST_P(LoginAnswerTest, NonZeroCodeSignsInAndPresentsTheShell) {
   app.runUntilIdle();
   auto& info = core::SaveInfo::shareSaveInfo();
   auto shell =
-      std::dynamic_pointer_cast<core::MainTabBar>(app.window().rootViewController()->presentedViewController());
+      std::dynamic_pointer_cast<shell::MainTabBar>(app.window().rootViewController()->presentedViewController());
   if (GetParam().accepted) {
     EXPECT_EQ(firstToasts(1), std::vector<std::string>{"登录成功"});
     EXPECT_EQ(info.token(), "t1");
@@ -358,7 +358,7 @@ TEST_F(LoginTest, HackerAnswerPresentsANewLoginScreenFromTheAskingScreen) {
   auto asker = login();
   core::Call(asker, "app/cart/index").send();
   app.runUntilIdle();
-  auto presented = std::dynamic_pointer_cast<core::LoginVC>(asker->presentedViewController());
+  auto presented = std::dynamic_pointer_cast<shell::LoginVC>(asker->presentedViewController());
   ASSERT_TRUE(presented);
   EXPECT_FALSE(presented->not_loginOut());
   EXPECT_TRUE(core::SaveInfo::shareSaveInfo().token().is_null());

@@ -62,7 +62,7 @@ Response pickerRegionAnswer(const Request& r) {
 
 // A screen that opens the picker as the registration and the address editor do, and keeps the
 // texts the picker announces to it.
-class PickerOpener : public core::RootVC {
+class PickerOpener : public screenparts::RootVC {
  public:
   explicit PickerOpener(bool receiveAddress) : receiveAddress_(receiveAddress) {}
   void viewDidLoad() override {
@@ -75,8 +75,8 @@ class PickerOpener : public core::RootVC {
     });
   }
   void openPicker() {
-    core::GHControl::defultsForEmpty();
-    auto picker = std::make_shared<core::ChooseCityVC>();
+    screenparts::GHControl::defultsForEmpty();
+    auto picker = std::make_shared<regionpicker::ChooseCityVC>();
     if (receiveAddress_) picker->setIsReceiveAddressClick(true);
     navigationController()->pushViewController(picker, true);
   }
@@ -101,7 +101,7 @@ class RegionPickerTest : public ::testing::Test {
   // Pushes `fillers` plain screens on the home tab's stack, then the opener, which opens the picker.
   std::shared_ptr<PickerOpener> openPicker(bool receiveAddress, int fillers = 1) {
     auto nav = app.screen()->navigationController();
-    for (int i = 0; i < fillers; ++i) nav->pushViewController(std::make_shared<core::RootVC>(), false);
+    for (int i = 0; i < fillers; ++i) nav->pushViewController(std::make_shared<screenparts::RootVC>(), false);
     auto opener = std::make_shared<PickerOpener>(receiveAddress);
     nav->pushViewController(opener, false);
     sys::NotificationCenter::defaultCenter().clearPosted();
@@ -132,7 +132,7 @@ class RegionPickerTest : public ::testing::Test {
     if (!table) table = app.findAs<ui::TableView>("provinceTableView");
     std::vector<std::string> out;
     for (int row = 0; row < table->numberOfRowsInSection(0); ++row) {
-      auto cell = std::dynamic_pointer_cast<core::ChooseCityTableViewCell>(
+      auto cell = std::dynamic_pointer_cast<regionpicker::ChooseCityTableViewCell>(
           table->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0)));
       out.push_back(cell && cell->cityName() ? cell->cityName()->text() : "?");
     }
@@ -174,7 +174,7 @@ TEST_F(RegionPickerTest, FiveStepsAskBelowThePickedEntryStoreTheKeysAndAnnounceT
 TEST_F(RegionPickerTest, RowsAre50HighAndStepThreeTableStartsBelowTheBar) {
   openPicker(false);
   pickRows({0, 0});
-  auto county = app.screenAs<core::CountyVC>();
+  auto county = app.screenAs<regionpicker::CountyVC>();
   ASSERT_TRUE(county) << app.outline();
   auto table = county->provinceTableView();
   EXPECT_EQ(table->frame(), ui::Rect(0, 64, ui::Screen::mainBounds().width(), ui::Screen::mainBounds().height() - 64));
@@ -195,15 +195,15 @@ class PickerNotificationTest : public RegionPickerTest, public ::testing::WithPa
 TEST_P(PickerNotificationTest, TheFlagReachesTheLastStepWhichPostsItsNameWithTheTextUnderTheSameKey) {
   const PickerOpenerCase& c = GetParam();
   auto opener = openPicker(c.receiveAddress);
-  EXPECT_EQ(app.screenAs<core::ChooseCityVC>()->isReceiveAddressClick(), c.receiveAddress);
+  EXPECT_EQ(app.screenAs<regionpicker::ChooseCityVC>()->isReceiveAddressClick(), c.receiveAddress);
   pickRows({0});
-  EXPECT_EQ(app.screenAs<core::ProvincialCityVC>()->receiveAddressClick(), c.receiveAddress);
+  EXPECT_EQ(app.screenAs<regionpicker::ProvincialCityVC>()->receiveAddressClick(), c.receiveAddress);
   pickRows({0});
-  EXPECT_EQ(app.screenAs<core::CountyVC>()->isReceiveAddressClick(), c.receiveAddress);
+  EXPECT_EQ(app.screenAs<regionpicker::CountyVC>()->isReceiveAddressClick(), c.receiveAddress);
   pickRows({0});
-  EXPECT_EQ(app.screenAs<core::ChooseTownVC>()->receiveAddressClick(), c.receiveAddress);
+  EXPECT_EQ(app.screenAs<regionpicker::ChooseTownVC>()->receiveAddressClick(), c.receiveAddress);
   pickRows({0});
-  auto village = app.screenAs<core::ChooseVillageVC>();
+  auto village = app.screenAs<regionpicker::ChooseVillageVC>();
   ASSERT_TRUE(village);
   EXPECT_EQ(village->receiveAddressClick(), c.receiveAddress);
   EXPECT_EQ(village->villageStr(), "河南省郑州市中牟县官渡镇");
@@ -260,7 +260,7 @@ TEST_F(RegionPickerTest, OpeningBlanksTheKeysAndLeavingMidwayKeepsThePickedLevel
   EXPECT_EQ(storedKeys(), std::vector<std::string>(10, ""));
   pickRows({1, 1});
   app.tap("leftNavBtn");  // back to the cities
-  auto cities = app.screenAs<core::ProvincialCityVC>();
+  auto cities = app.screenAs<regionpicker::ProvincialCityVC>();
   ASSERT_TRUE(cities) << app.outline();
   EXPECT_FALSE(cities->provinceTableView()->indexPathForSelectedRow().has_value());  // deselected on the tap
   pickRows({0});                                                                     // another city
@@ -292,7 +292,7 @@ TEST_P(PickerHackerTest, AHackerAnswerClearsTheSignInAndPresentsTheLoginOverThat
   });
   auto opener = openPicker(true);
   pickRows(std::vector<int>(static_cast<size_t>(c.step), 0));
-  ASSERT_TRUE(app.screenAs<core::LoginVC>()) << app.outline();
+  ASSERT_TRUE(app.screenAs<shell::LoginVC>()) << app.outline();
   EXPECT_EQ(opener->navigationController()->viewControllers().back()->title(), c.title);
   EXPECT_EQ(app.requestsTo(core::region::kRegionPath).size(), static_cast<size_t>(c.step + 1));
   EXPECT_TRUE(core::SaveInfo::shareSaveInfo().user_id().is_null());
@@ -346,7 +346,7 @@ TEST_F(RegionPickerTest, WithoutANetworkAStepSendsNothingAndSaysSo) {
 
 TEST_F(RegionPickerTest, TheFixedDistrictListAsksNothingAndOpensAnotherOnATap) {
   auto nav = app.screen()->navigationController();
-  nav->pushViewController(std::make_shared<core::DistrictVC>(), false);
+  nav->pushViewController(std::make_shared<regionpicker::DistrictVC>(), false);
   EXPECT_EQ(app.screen()->title(), "县");
   auto table = app.findAs<ui::TableView>("tableView");
   ASSERT_EQ(table->numberOfRowsInSection(0), 12);
@@ -355,7 +355,7 @@ TEST_F(RegionPickerTest, TheFixedDistrictListAsksNothingAndOpensAnotherOnATap) {
                                           "西安市", "洛阳市", "郑州市",     "深圳市", "广州市", "上海市"};
   for (int row = 0; row < 12; ++row) {
     SCOPED_TRACE(row);
-    auto cell = std::dynamic_pointer_cast<core::ChooseCityTableViewCell>(
+    auto cell = std::dynamic_pointer_cast<regionpicker::ChooseCityTableViewCell>(
         table->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0)));
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->reuseIdentifier(), "ChooseCityTableViewCell");
@@ -365,7 +365,7 @@ TEST_F(RegionPickerTest, TheFixedDistrictListAsksNothingAndOpensAnotherOnATap) {
   EXPECT_FALSE(table->tableFooterView());
   const size_t depth = nav->viewControllers().size();
   app.selectRow(0, 0);
-  EXPECT_TRUE(app.screenAs<core::DistrictVC>());
+  EXPECT_TRUE(app.screenAs<regionpicker::DistrictVC>());
   EXPECT_EQ(nav->viewControllers().size(), depth + 1);
   app.runUntilIdle();
   EXPECT_TRUE(app.requestsTo(core::region::kRegionPath).empty());

@@ -15,7 +15,7 @@ namespace {
 
 class ShellTest : public AppTest {
  protected:
-  std::shared_ptr<core::MainTabBar> launchToShell() {
+  std::shared_ptr<shell::MainTabBar> launchToShell() {
     app.backend().setToken("7", "tok");
     app.backend().answer("app/User/edit_user_token",
                          Value{{"code", 1}, {"data", {{"token", "tok"}, {"member_id", "7"}}}});
@@ -23,7 +23,7 @@ class ShellTest : public AppTest {
     markStartedBefore();
     app.launch();
     app.runUntilIdle();
-    return std::dynamic_pointer_cast<core::MainTabBar>(app.window().rootViewController());
+    return std::dynamic_pointer_cast<shell::MainTabBar>(app.window().rootViewController());
   }
 };
 
@@ -71,7 +71,7 @@ class GuideTest : public AppTest {
  protected:
   void SetUp() override {
     app.launch();
-    guide = std::dynamic_pointer_cast<core::GuiteVC>(app.window().rootViewController());
+    guide = std::dynamic_pointer_cast<shell::GuiteVC>(app.window().rootViewController());
     ASSERT_TRUE(guide);
     scroll = app.findAs<ui::ScrollView>("guideScrollView");
     ASSERT_TRUE(scroll);
@@ -82,7 +82,7 @@ class GuideTest : public AppTest {
     app.drag(scroll, {width / 3, 0}, {800, 0});
     app.advance(ui::ScrollView::kDecelerationTime);
   }
-  std::shared_ptr<core::GuiteVC> guide;
+  std::shared_ptr<shell::GuiteVC> guide;
   std::shared_ptr<ui::ScrollView> scroll;
   double width = 0;
 };
@@ -125,7 +125,7 @@ TEST_P(GuideOverdragTest, LeavingNeedsMoreThanThirtyPoints) {
   pageToSecond();
   app.drag(scroll, {width + GetParam().beyond, 0}, {600, 0});
   app.advance(ui::ScrollView::kDecelerationTime);
-  auto login = std::dynamic_pointer_cast<core::LoginVC>(guide->presentedViewController());
+  auto login = std::dynamic_pointer_cast<shell::LoginVC>(guide->presentedViewController());
   EXPECT_EQ(login != nullptr, GetParam().opensLogin);
   if (login) {
     EXPECT_FALSE(login->not_loginOut());

@@ -13,8 +13,8 @@ namespace {
 
 TEST(TopRootVCTest, BarButtonsAndBackPop) {
   shoptest::AppHarness app;
-  auto root = std::make_shared<core::TopRootVC>();
-  auto second = std::make_shared<core::TopRootVC>();
+  auto root = std::make_shared<shell::TopRootVC>();
+  auto second = std::make_shared<shell::TopRootVC>();
   auto nav = std::make_shared<ui::NavigationController>(root);
   nav->pushViewController(second, false);
   second->loadViewIfNeeded();

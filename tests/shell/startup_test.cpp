@@ -27,7 +27,7 @@ class StartupTest : public AppTest {};
 TEST_F(StartupTest, FirstStartOfAVersionShowsTheGuideAndSendsNothing) {
   storeSignIn("7", "tok");
   app.launch();
-  EXPECT_TRUE(std::dynamic_pointer_cast<core::GuiteVC>(root(app)));
+  EXPECT_TRUE(std::dynamic_pointer_cast<shell::GuiteVC>(root(app)));
   EXPECT_TRUE(app.requests().empty());
   EXPECT_TRUE(app.window().isKeyWindow());
   EXPECT_EQ(app.window().backgroundColor(), ui::Color::black());
@@ -69,8 +69,8 @@ TEST_P(RefreshTest, RootAndSignInFollowTheAnswer) {
   EXPECT_EQ(requests[0].fields["token"], "old-token");
   EXPECT_TRUE(requests[0].signatureValid);
 
-  EXPECT_EQ(std::dynamic_pointer_cast<core::MainTabBar>(root(app)) != nullptr, c.tabShell);
-  auto login = std::dynamic_pointer_cast<core::LoginVC>(root(app));
+  EXPECT_EQ(std::dynamic_pointer_cast<shell::MainTabBar>(root(app)) != nullptr, c.tabShell);
+  auto login = std::dynamic_pointer_cast<shell::LoginVC>(root(app));
   EXPECT_EQ(login != nullptr, !c.tabShell);
   if (login) {
     EXPECT_EQ(login->not_loginOut(), c.startupLogin);
@@ -152,7 +152,7 @@ TEST_F(StartupTest, TokenWithoutUserIdOpensALoginScreenThatClearsTheSignIn) {
   core::SaveInfo::shareSaveInfo().setToken("tok");
   markStartedBefore();
   app.launch();
-  auto login = std::dynamic_pointer_cast<core::LoginVC>(root(app));
+  auto login = std::dynamic_pointer_cast<shell::LoginVC>(root(app));
   ASSERT_TRUE(login);
   EXPECT_FALSE(login->not_loginOut());
   EXPECT_TRUE(core::SaveInfo::shareSaveInfo().token().is_null());
@@ -164,7 +164,7 @@ TEST_F(StartupTest, NoNetworkAtTheRefreshKeepsTheStartupLoginScreen) {
   markStartedBefore();
   core::NetworkPresence::setNoNetwork(true);
   app.launch();
-  auto login = std::dynamic_pointer_cast<core::LoginVC>(root(app));
+  auto login = std::dynamic_pointer_cast<shell::LoginVC>(root(app));
   ASSERT_TRUE(login);
   EXPECT_TRUE(login->not_loginOut());
   EXPECT_EQ(app.toastTexts(), std::vector<std::string>{"服务器无响应，请稍后重试"});
@@ -174,11 +174,11 @@ TEST_F(StartupTest, NoNetworkAtTheRefreshKeepsTheStartupLoginScreen) {
 
 TEST_F(StartupTest, ReachabilityChangesSetAndClearTheNoNetworkFlag) {
   app.launch();
-  EXPECT_TRUE(core::GHControl::isExistNetwork());  // clear at launch
+  EXPECT_TRUE(screenparts::GHControl::isExistNetwork());  // clear at launch
   app.setReachable(false);
-  EXPECT_FALSE(core::GHControl::isExistNetwork());
+  EXPECT_FALSE(screenparts::GHControl::isExistNetwork());
   app.setReachable(true);
-  EXPECT_TRUE(core::GHControl::isExistNetwork());
+  EXPECT_TRUE(screenparts::GHControl::isExistNetwork());
 }
 
 struct VersionCase {
@@ -254,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(Versions, RegistrationTest,
 
 TEST_F(StartupTest, HandsOverUrlsAndNotifications) {
   app.launch();
-  auto delegate = core::AppDelegate::shared();
+  auto delegate = shell::AppDelegate::shared();
   ASSERT_TRUE(delegate);
   std::string scheme = svc::WeChatClient::shared().registeredAppId();
   auto& application = ui::Application::shared();
@@ -276,11 +276,11 @@ TEST_F(StartupTest, HandsOverUrlsAndNotifications) {
 }
 
 TEST(AppDelegateUnused, Sha1AndVerify) {
-  EXPECT_EQ(core::AppDelegate::sha1("abc"), "a9993e364706816aba3e25717850c26c9cd0d89d");
-  EXPECT_FALSE(core::AppDelegate::sha1("").has_value());
-  EXPECT_FALSE(core::AppDelegate::verify("{}"));
-  EXPECT_FALSE(core::AppDelegate::readPublicKey("").has_value());
-  EXPECT_EQ(core::AppDelegate::getNetworkStatus(), 0);
+  EXPECT_EQ(shell::AppDelegate::sha1("abc"), "a9993e364706816aba3e25717850c26c9cd0d89d");
+  EXPECT_FALSE(shell::AppDelegate::sha1("").has_value());
+  EXPECT_FALSE(shell::AppDelegate::verify("{}"));
+  EXPECT_FALSE(shell::AppDelegate::readPublicKey("").has_value());
+  EXPECT_EQ(shell::AppDelegate::getNetworkStatus(), 0);
 }
 
 }  // namespace

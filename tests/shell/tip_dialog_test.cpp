@@ -30,7 +30,7 @@ class TipDialogTest : public ::testing::Test {
 TEST_F(TipDialogTest, TradePasswordFormLaysOutAndMovesThePanelOnEachScreen) {
   for (const auto& [w, h] : {std::pair{320.0, 480.0}, std::pair{375.0, 667.0}}) {
     SCOPED_TRACE(w);
-    auto tip = loaded<core::TipVC>(w, h);
+    auto tip = loaded<shell::TipVC>(w, h);
     std::vector<std::string> seen;
     tip->showTipWithTitle("请输入交易密码", "￥12.50", "支付给惠农示范小店", "", "取消", "确定",
                           [&](const std::string& text) { seen.push_back(text); });
@@ -63,7 +63,7 @@ TEST_F(TipDialogTest, TradePasswordFormLaysOutAndMovesThePanelOnEachScreen) {
 }
 
 TEST_F(TipDialogTest, TradePasswordTakesAtMostSixDigits) {
-  auto tip = loaded<core::TipVC>(320, 568);
+  auto tip = loaded<shell::TipVC>(320, 568);
   std::vector<std::string> seen;
   tip->showTipWithTitle("t", "1", "c", "", "取消", "确定", [&](const std::string& text) { seen.push_back(text); });
   auto& field = *tip->textTradeField();
@@ -83,7 +83,7 @@ TEST_F(TipDialogTest, TradePasswordTakesAtMostSixDigits) {
 }
 
 TEST_F(TipDialogTest, MessageFormsSizeThePanelByTheContent) {
-  auto tip = loaded<core::TipVC>(320, 568);
+  auto tip = loaded<shell::TipVC>(320, 568);
   const std::string content = "您的账户余额不足，请先充值后再支付本次订单的全部金额";
   tip->showTipWithTitle("提示", content, "取消", "确定");
   const double width = tip->contentLabel()->frame().width();
@@ -94,7 +94,7 @@ TEST_F(TipDialogTest, MessageFormsSizeThePanelByTheContent) {
   EXPECT_EQ(tip->confirmButton()->title(), "确定");
   EXPECT_EQ(tip->tipType(), 1u);
 
-  auto single = loaded<core::TipVC>(320, 568);
+  auto single = loaded<shell::TipVC>(320, 568);
   single->showTipWithTitle("提示", "已提交", "知道了");
   EXPECT_TRUE(single->cancelButton()->isHidden());
   EXPECT_TRUE(single->confirmButton()->isHidden());
@@ -106,7 +106,7 @@ TEST_F(TipDialogTest, MessageFormsSizeThePanelByTheContent) {
 }
 
 TEST_F(TipDialogTest, TheOlderCopyHasNoTradeFieldAndNeverMoves) {
-  auto tip = loaded<core::TipViewController>(320, 568);
+  auto tip = loaded<shell::TipViewController>(320, 568);
   EXPECT_EQ(tip->cancelButton()->layer().cornerRadius, 0);
   EXPECT_EQ(tip->confirmButton()->layer().cornerRadius, 15);
   const ui::Rect before = tip->tipBGView()->frame();
@@ -118,7 +118,7 @@ TEST_F(TipDialogTest, TheOlderCopyHasNoTradeFieldAndNeverMoves) {
   tip->animationView();
   EXPECT_EQ(tip->tipBGView()->frame(), before);
 
-  auto single = loaded<core::TipViewController>(320, 568);
+  auto single = loaded<shell::TipViewController>(320, 568);
   single->showTipWithTitle("提示", "", "知道了");
   EXPECT_EQ(single->contentLabel()->frame().height(), 0);
   EXPECT_EQ(single->cancelBtn()->backgroundColor(), ui::Color::clear());

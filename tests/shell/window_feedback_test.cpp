@@ -32,7 +32,7 @@ class WindowFeedbackTest : public CoreTest {
     return out;
   }
 
-  core::WindowFeedback feedback;
+  screenparts::WindowFeedback feedback;
   std::shared_ptr<ui::Window> window;
 };
 

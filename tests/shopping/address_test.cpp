@@ -154,7 +154,7 @@ TEST_F(AddressScreenTest, PageAnswers) {
                                         header->addressLabel()->text()}),
               c.labels);
     EXPECT_EQ(app.toastTexts(), c.toasts);
-    EXPECT_EQ(app.screenAs<core::LoginVC>() != nullptr, c.login);
+    EXPECT_EQ(app.screenAs<shell::LoginVC>() != nullptr, c.login);
     if (!c.login) page->navigationController()->popViewControllerAnimated(false);
   }
 }
@@ -236,7 +236,7 @@ TEST_F(AddressScreenTest, SaveSendsTheRegionPickedInTheEditorAndKeepsTheTypedAdd
   sys::UserDefaults::standard().setObject("town_name", "旧镇");
   app.tap("chooseCity:");
   app.runUntilIdle();
-  auto picker = app.screenAs<core::ChooseCityVC>();
+  auto picker = app.screenAs<regionpicker::ChooseCityVC>();
   ASSERT_TRUE(picker) << app.outline();
   EXPECT_EQ(core::region::storedRegion(), core::region::Region{});  // the ten keys are blanked first
   EXPECT_TRUE(picker->isReceiveAddressClick());
@@ -330,7 +330,7 @@ TEST_F(AddressScreenTest, EditorLoadAnswersThatFailShowNothing) {
     EXPECT_EQ(editor->getCargoNameTextField()->text(), "");
     EXPECT_EQ(editor->receiveAddressCityName()->text(), "");
     EXPECT_TRUE(app.toastTexts().empty());
-    EXPECT_EQ(app.screenAs<core::LoginVC>() != nullptr, c.login) << app.outline();
+    EXPECT_EQ(app.screenAs<shell::LoginVC>() != nullptr, c.login) << app.outline();
     if (c.login) {
       EXPECT_TRUE(core::SaveInfo::shareSaveInfo().token().is_null());
       break;  // the login screen is on top from here on
@@ -363,7 +363,7 @@ TEST_F(AddressScreenTest, SaveAnswersThatFail) {
     EXPECT_EQ(app.toastTexts(), c.toasts);
     for (const auto& n : sys::NotificationCenter::defaultCenter().posted())
       EXPECT_NE(n.name, shopping::kAddressChangedNotification);
-    EXPECT_EQ(app.screenAs<core::LoginVC>() != nullptr, c.login);
+    EXPECT_EQ(app.screenAs<shell::LoginVC>() != nullptr, c.login);
     EXPECT_EQ(editor->navigationController()->viewControllers().back(), editor);
     if (!c.login) editor->navigationController()->popToRootViewControllerAnimated(false);
   }

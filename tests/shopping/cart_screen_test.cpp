@@ -587,7 +587,7 @@ TEST_F(CartTest, HackerAnswerLeadsToTheLoginAndEndsTheRefresh) {
   app.backend().answer("app/cart/index", Value{{"code", 0}, {"msg", "Hacker!"}});
   app.pullDown();
   app.runUntilIdle();
-  EXPECT_TRUE(app.screenAs<core::LoginVC>()) << app.outline();
+  EXPECT_TRUE(app.screenAs<shell::LoginVC>()) << app.outline();
   EXPECT_EQ(screen->shoppingTableView()->refreshHeader()->state(), ui::RefreshState::Idle);
   EXPECT_EQ(screen->shoppingTableView()->numberOfSections(), 2);
 }

@@ -303,7 +303,7 @@ TEST_F(ConfirmScreenTest, PlacingOpensTheOrderPlacedPageOnlyWithAPaySerialNumber
     app.tap("subMitClick:");
     app.runUntilIdle();
     EXPECT_EQ(app.toastTexts(), c.toasts);
-    EXPECT_EQ(app.screenAs<core::LoginVC>() != nullptr, c.login) << app.outline();
+    EXPECT_EQ(app.screenAs<shell::LoginVC>() != nullptr, c.login) << app.outline();
     if (c.login) {
       EXPECT_TRUE(core::SaveInfo::shareSaveInfo().token().is_null());
       EXPECT_EQ(nav()->viewControllers().back(), confirm);

@@ -111,9 +111,9 @@ TEST_F(OrderDetailTest, RefusedAnswersAndNoNetworkLeaveTheDetailEmpty) {
         detail->orderDetalsTableView()->headerViewForSection(0));
     ASSERT_TRUE(header);
     EXPECT_EQ(header->storeNameAndPhoneLab()->text(), "");
-    EXPECT_EQ(app.screenAs<core::LoginVC>() != nullptr, c.login) << app.outline();
+    EXPECT_EQ(app.screenAs<shell::LoginVC>() != nullptr, c.login) << app.outline();
     EXPECT_EQ(core::SaveInfo::shareSaveInfo().token().is_null(), c.login);
-    if (auto login = app.screenAs<core::LoginVC>()) login->dismissViewControllerAnimated(false);
+    if (auto login = app.screenAs<shell::LoginVC>()) login->dismissViewControllerAnimated(false);
     detail->navigationController()->popViewControllerAnimated(false);
   }
 }

@@ -92,7 +92,7 @@ class OrderListsTest : public OrderScreenTest {
   void endCase(ui::ViewController& screen) {
     core::SaveInfo::shareSaveInfo().setUser_id(demo::demoAccount().userId);
     core::SaveInfo::shareSaveInfo().setToken(demo::demoAccount().token);
-    if (auto login = app.screenAs<core::LoginVC>()) login->dismissViewControllerAnimated(false);
+    if (auto login = app.screenAs<shell::LoginVC>()) login->dismissViewControllerAnimated(false);
     screen.navigationController()->popViewControllerAnimated(false);
     app.runUntilIdle();
   }
@@ -207,9 +207,9 @@ TEST_F(OrderListsTest, ARefusedLoadMoreIsJudgedByItsCodeBeforeThePageAmount) {
     EXPECT_EQ(screen->dataArray().size(), 1u);
     EXPECT_EQ(screen->page(), 2);
     EXPECT_EQ(screen->tableView()->refreshFooter()->state(), c.footer);
-    EXPECT_EQ(app.screenAs<core::LoginVC>() != nullptr, c.login) << app.outline();
+    EXPECT_EQ(app.screenAs<shell::LoginVC>() != nullptr, c.login) << app.outline();
     EXPECT_TRUE(app.toastTexts().empty());
-    if (auto login = app.screenAs<core::LoginVC>()) login->dismissViewControllerAnimated(false);
+    if (auto login = app.screenAs<shell::LoginVC>()) login->dismissViewControllerAnimated(false);
     screen->navigationController()->popViewControllerAnimated(false);
   }
 }
@@ -465,7 +465,7 @@ TEST_F(OrderListsTest, CancelOffersTheReasonsAndSendsTheChosenOne) {
     EXPECT_EQ(app.requestsTo("app/User/cancel_order")[0].fields.at("user_id"), demo::demoAccount().userId);
     EXPECT_EQ(app.toastTexts(), c.toasts);
     EXPECT_EQ(app.requestsTo("app/User/my_order").size(), c.reloads);
-    EXPECT_EQ(app.screenAs<core::LoginVC>() != nullptr, c.login) << app.outline();
+    EXPECT_EQ(app.screenAs<shell::LoginVC>() != nullptr, c.login) << app.outline();
     endCase(*screen);
   }
 }
@@ -494,7 +494,7 @@ TEST_F(OrderListsTest, ConfirmReceiptToastsAndReloadsOnlyWhenDone) {
     EXPECT_EQ(sent("app/User/confirm_receipt"), (std::vector<Fields>{{{"pay_sn", "R1"}}}));
     EXPECT_EQ(app.toastTexts(), c.toasts);
     EXPECT_EQ(app.requestsTo("app/User/my_order").size(), c.reloads);
-    EXPECT_EQ(app.screenAs<core::LoginVC>() != nullptr, c.login) << app.outline();
+    EXPECT_EQ(app.screenAs<shell::LoginVC>() != nullptr, c.login) << app.outline();
     endCase(*screen);
   }
 }
@@ -561,7 +561,7 @@ TEST_F(OrderListsTest, ARefusedPayShowsItsMessageBeforeTheHackerRule) {
     app.tap(footerButton(*screen->tableView(), 0, "去支付"));
     app.runUntilIdle();
     EXPECT_EQ(app.toastTexts(), (std::vector<std::string>{"Hacker!"}));
-    EXPECT_TRUE(app.screenAs<core::LoginVC>()) << app.outline();
+    EXPECT_TRUE(app.screenAs<shell::LoginVC>()) << app.outline();
     EXPECT_TRUE(core::SaveInfo::shareSaveInfo().token().is_null());
     endCase(*screen);
   }

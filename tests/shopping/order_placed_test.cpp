@@ -58,7 +58,7 @@ TEST_F(OrderPlacedTest, CountsNothingWhileCoveredAndStopsWhenItGoesAway) {
   app.advance(9);
   EXPECT_EQ(over->timeInterval(), 10);
 
-  open(std::make_shared<core::RootVC>());
+  open(std::make_shared<screenparts::RootVC>());
   app.advance(100);
   EXPECT_EQ(over->timeInterval(), 10);
   nav()->popViewControllerAnimated(true);
@@ -127,11 +127,11 @@ TEST_F(OrderPlacedTest, HackerShowsItsToastAndTheLogin) {
   app.runUntilIdle();
   EXPECT_EQ(app.toastTexts(), std::vector<std::string>{"Hacker!"});
   EXPECT_TRUE(core::SaveInfo::shareSaveInfo().token().is_null());
-  EXPECT_TRUE(app.screenAs<core::LoginVC>()) << app.outline();
+  EXPECT_TRUE(app.screenAs<shell::LoginVC>()) << app.outline();
 }
 
 TEST_F(OrderPlacedTest, TheScreensNothingOpensShowTheirTitles) {
-  const std::pair<std::shared_ptr<core::RootVC>, const char*> screens[] = {
+  const std::pair<std::shared_ptr<screenparts::RootVC>, const char*> screens[] = {
       {std::make_shared<shopping::OrderSuccessVC>(), "订单成功"},
       {std::make_shared<shopping::EvaluateVC>(), "发表评价"},
       {std::make_shared<shopping::CashierDesk>(), "收银台"},

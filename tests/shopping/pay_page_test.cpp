@@ -22,7 +22,7 @@ class PayPageTest : public OrderRoadScreenTest {
 
   std::shared_ptr<PayWebView> openPay(const std::string& url) {
     // Two screens below it, so that closing to the root is told apart from one pop.
-    open(std::make_shared<core::RootVC>());
+    open(std::make_shared<screenparts::RootVC>());
     auto pay = std::make_shared<PayWebView>();
     pay->setUrlStr(url);
     return open(pay);

@@ -76,7 +76,7 @@ class Call {
   Call& onRefused(Refused refused);
   Call& onFailure(OnFailure failure);
 
-  // A member of the screen as the handler, as core::onTap does for controls:
+  // A member of the screen as the handler, as screenparts::onTap does for controls:
   //   .onSuccess(self, &CartVC::showCart)
   // The member takes what the handler takes, or nothing. Pass the asking screen: like the asker,
   // it is held until the answer has been handled.
