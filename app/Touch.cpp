@@ -40,17 +40,6 @@ std::vector<const ui::View*> pathTo(const ui::Window& window, const ui::View& vi
   return path;
 }
 
-// The first view named `name` below `root` that is not on a page out of view.
-std::shared_ptr<ui::View> namedInView(const ui::View& root, const std::string& name) {
-  if (root.outletName() == name) return std::const_pointer_cast<ui::View>(root.shared_from_this());
-  auto scroll = dynamic_cast<const ui::ScrollView*>(&root);
-  for (const auto& sub : root.subviews()) {
-    if (scroll && scroll->isPageOutOfView(*sub)) continue;
-    if (auto found = namedInView(*sub, name)) return found;
-  }
-  return nullptr;
-}
-
 std::string noElementText(const std::string& name) {
   return "There is no element \"" + name + "\" on this screen. Type \"outline\" to see the numbered elements.";
 }
@@ -314,16 +303,12 @@ std::shared_ptr<ui::ImagePickerController> presentedPicker(const ui::Window& win
 }  // namespace
 
 std::shared_ptr<ui::View> resolveView(const ui::Window& window, const std::string& name) {
-  auto items = ui::outlineItems(window);
-  if (const ui::OutlineItem* item = ui::findItem(items, name)) {
-    if (auto v = item->view.lock()) return v;
-  }
-  return namedInView(window, name);
+  return ui::test::findElement(window, ui::outlineItems(window), name).view;
 }
 
 std::string tapElement(const ui::Window& window, const std::string& name) {
   auto items = ui::outlineItems(window);
-  const ui::OutlineItem* item = ui::findItem(items, name);
+  const auto [item, view] = ui::test::findElement(window, items, name);
   // Under a dialog the screen's elements keep no number.
   if (item && item->actionable && item->number == 0 && dialogShown(window)) return kDialogFirst;
   if (item && item->actionable && item->activate) {
@@ -331,7 +316,6 @@ std::string tapElement(const ui::Window& window, const std::string& name) {
     item->activate();
     return guard.ignored() ? ignoredTapText(item, name) : "";
   }
-  auto view = item ? item->view.lock() : namedInView(window, name);
   if (!view && !dialogShown(window) && searchLists(window, upAndDownScrollViews(window), name, false))
     return "\"" + name + "\" is out of view: \"scroll " + name + "\" brings it into view, then tap it.";
   if (!view) return noElementText(name);

@@ -99,9 +99,11 @@ class ShoppingCartVC : public ui::ViewController, public ui::TableViewDataSource
   std::shared_ptr<ui::TabBarItem> tabBarItemOfMessage() const { return tabBarItemOfMessage_; }
   std::shared_ptr<ui::Button> rightNarBtn() const { return rightNarBtn_; }
   const std::string& cartStr() const { return cartStr_; }
+  // The ids the last settlement or deletion by button collected ("11,12,").
   const std::string& cartIds() const { return cartIds_; }
   int shopNum() const { return shopNum_; }
   long long shopAllNum() const { return shopAllNum_; }
+  // The cart id of the goods whose quantity dialog is open ("11").
   const std::string& cart_ids() const { return cart_ids_; }
   const std::string& addressStr() const { return addressStr_; }
   bool isOnly() const { return isOnly_; }

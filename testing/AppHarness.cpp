@@ -140,9 +140,8 @@ std::shared_ptr<ui::ViewController> AppHarness::screen() const { return window()
 
 std::shared_ptr<ui::View> AppHarness::resolve(const std::string& key, bool failIfMissing) const {
   auto items = ui::outlineItems(window());
-  if (const ui::OutlineItem* item = ui::findItem(items, key)) {
-    if (auto view = item->view.lock()) return view;
-  }
+  if (auto view = ui::test::findElement(window(), items, key).view) return view;
+  // A test may also reach a view out of a person's view (a page not shown).
   if (auto view = window().viewWithOutletName(key)) return view;
   if (failIfMissing) throw HarnessError("no element \"" + key + "\" on screen:\n" + ui::outlineText(items));
   return nullptr;
@@ -162,13 +161,12 @@ std::shared_ptr<ui::View> AppHarness::find(int tag) const {
 
 void AppHarness::tap(const std::string& key) {
   auto items = ui::outlineItems(window());
-  const ui::OutlineItem* item = ui::findItem(items, key);
+  const ui::test::Element element = ui::test::findElement(window(), items, key);
+  const ui::OutlineItem* item = element.item;
   if (item && item->actionable && item->activate) {
     item->activate();
-  } else if (auto view = item ? item->view.lock() : nullptr) {
+  } else if (auto view = element.view ? element.view : window().viewWithOutletName(key)) {
     ui::test::tap(view);
-  } else if (auto named = window().viewWithOutletName(key)) {
-    ui::test::tap(named);
   } else {
     throw HarnessError("nothing to tap named \"" + key + "\" on screen:\n" + ui::outlineText(items));
   }

@@ -176,13 +176,35 @@ bool tapBarButton(BarButtonItem& item) {
   return item.trigger();
 }
 
+namespace {
+
+// The first view named `name` below `root` that is not on a page out of view.
+std::shared_ptr<View> namedInView(const View& root, const std::string& name) {
+  if (root.outletName() == name) return std::const_pointer_cast<View>(root.shared_from_this());
+  auto scroll = dynamic_cast<const ScrollView*>(&root);
+  for (const auto& sub : root.subviews()) {
+    if (scroll && scroll->isPageOutOfView(*sub)) continue;
+    if (auto found = namedInView(*sub, name)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+Element findElement(const Window& window, const std::vector<OutlineItem>& items, const std::string& name) {
+  if (const OutlineItem* item = findItem(items, name)) return {item, item->view.lock()};
+  return {nullptr, namedInView(window, name)};
+}
+
 bool tapItem(const Window& window, const std::string& query) {
-  auto items = outlineItems(window);
-  auto* item = findItem(items, query);
-  if (!item || item->number == 0 || !item->activate) return false;
-  auto activate = item->activate;
-  activate();
-  return true;
+  const auto items = outlineItems(window);
+  const Element element = findElement(window, items, query);
+  if (element.item && element.item->number > 0 && element.item->activate) {
+    auto activate = element.item->activate;
+    activate();
+    return true;
+  }
+  return tap(element.view);
 }
 
 std::shared_ptr<ScrollView> findScrollView(const View& root, const std::function<bool(const ScrollView&)>& accept) {

@@ -21,7 +21,8 @@
 
 namespace ui {
 class ScrollView;
-}
+struct OutlineItem;
+}  // namespace ui
 
 namespace ui::test {
 
@@ -79,8 +80,17 @@ bool selectTab(TabBarController& tabs, size_t index);
 bool tapBack(NavigationController& nav);
 bool tapBarButton(BarButtonItem& item);
 
-// Resolves "3", an outlet name, an action name or a shown text in the window's outline and taps
-// it. Answers false when nothing matched or the element is not actionable.
+// An element as a person names it: the item of the window's outline `items` that "3", an outlet
+// name, an action name or a shown text names, else the view in view with that outlet name (pages
+// of a paging view out of view are passed over). Both null when nothing matches.
+struct Element {
+  const OutlineItem* item = nullptr;  // points into `items`
+  std::shared_ptr<View> view;
+};
+Element findElement(const Window& window, const std::vector<OutlineItem>& items, const std::string& name);
+
+// Finds the element named and taps it: a numbered item by its action, else a finger on its view.
+// Answers false when nothing matched or the element took no tap.
 bool tapItem(const Window& window, const std::string& query);
 
 // Walkers over what is in view.
