@@ -55,11 +55,12 @@ void ResetPassword::viewDidLoad() {
 bool ResetPassword::shouldChangeCharactersInRange(ui::TextField& field, size_t location, size_t length,
                                                   const std::string& replacement) {
   if (replacement == "\n") return true;
-  const std::string changed = changedText(field, location, length, replacement);
-  if (&field == phoneNumTextField().get()) return applyPhoneRule(field, changed, AuthCodeButton().get());
-  if (&field == authTextField().get()) return acceptWithin(field, changed, kCodeLength);
+  // Only the fields with a rule read the changed text: the first password field may be long.
+  const auto changed = [&] { return changedText(field, location, length, replacement); };
+  if (&field == phoneNumTextField().get()) return applyPhoneRule(field, changed(), AuthCodeButton().get());
+  if (&field == authTextField().get()) return acceptWithin(field, changed(), kCodeLength);
   if (&field == againPasswordTextField().get())
-    return applySubmitRule(field, changed, nextButton().get(), kPasswordMin, kPasswordMax);
+    return applySubmitRule(field, changed(), nextButton().get(), kPasswordMin, kPasswordMax);
   return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 
 #include "platform/ui/Application.h"
@@ -30,13 +31,42 @@ std::string toastText(const ui::ProgressHUD& hud) {
   return hud.detailsLabelText().empty() ? hud.labelText() : hud.detailsLabelText();
 }
 
+// The top of the last part of a list that shows something: its footer view when it holds a view,
+// else the last section's footer, else its last row, else its header; nothing when the list has
+// none of them.
+std::optional<double> lastPartTop(ui::TableView& table) {
+  if (auto footer = table.tableFooterView(); footer && footer->frame().height() > 0)
+    for (const auto& sub : footer->subviews())
+      if (!sub->isHidden()) return footer->frame().y();
+  for (int s = table.numberOfSections() - 1; s >= 0; --s) {
+    if (const ui::Rect footer = table.rectForFooterInSection(s); footer.height() > 0) return footer.y();
+    for (int r = table.numberOfRowsInSection(s) - 1; r >= 0; --r)
+      if (const ui::Rect row = table.rectForRowAtIndexPath({s, r}); row.height() > 0) return row.y();
+    if (const ui::Rect header = table.rectForHeaderInSection(s); header.height() > 0) return header.y();
+  }
+  return std::nullopt;
+}
+
+// Whether some of the content lies wholly below the view. What shows in part is in the outline
+// already; an empty footer view of a list and a loading footer under it are not counted, nor is
+// the room an inset adds.
+bool moreBelowInView(ui::ScrollView& scroll) {
+  const double bottom = scroll.contentOffset().y + scroll.bounds().height();
+  double end = scroll.contentSize().height;
+  if (auto table = dynamic_cast<ui::TableView*>(&scroll)) {
+    if (const std::optional<double> top = lastPartTop(*table)) return *top > bottom - 0.5;
+    if (auto footer = table->tableFooterView()) end -= footer->frame().height();
+  }
+  return bottom < end - 0.5;
+}
+
 // What a list or page longer than its view shows: "(rows 1-3 of 6 in view, more below)"; empty
 // when all of it is in view.
 std::string inViewNote(ui::View& view) {
   auto scroll = dynamic_cast<ui::ScrollView*>(&view);
   if (!scroll || scroll->isPagingEnabled()) return "";
   const bool above = moreAbove(*scroll);
-  const bool below = moreBelow(*scroll);
+  const bool below = moreBelowInView(*scroll);
   if (!above && !below) return "";
   std::string note = "(";
   if (auto table = dynamic_cast<ui::TableView*>(scroll)) {

@@ -39,6 +39,33 @@ size_t byteOffset(std::string_view s, size_t units, bool roundUp) {
   }
   return i;
 }
+
+// Byte length and UTF-16 width of the character that ends at s[end], a character boundary. A
+// byte that is not a continuation always starts a character, so the character is found within
+// the four bytes before `end`.
+void charBefore(std::string_view s, size_t end, size_t& bytes, size_t& units) {
+  size_t start = end - 1;
+  while (start > 0 && end - start < 4 && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80) --start;
+  charAt(s.substr(0, end), start, bytes, units);
+  if (start + bytes != end) {
+    bytes = 1;
+    units = 1;
+  }
+}
+
+// As byteOffset, counting back from the end of a text of `total` UTF-16 units, so that an offset
+// near the end costs only the distance to it.
+size_t byteOffsetFromEnd(std::string_view s, size_t total, size_t units, bool roundUp) {
+  size_t i = s.size(), u = total;
+  while (u > units) {
+    size_t bytes, width;
+    charBefore(s, i, bytes, width);
+    if (u - width < units) return roundUp ? i : i - bytes;
+    u -= width;
+    i -= bytes;
+  }
+  return i;
+}
 }  // namespace
 
 size_t textLength(std::string_view s) {
@@ -74,11 +101,13 @@ void EditableText::set(std::string utf8) {
 void EditableText::replace(size_t location, size_t length, std::string_view replacement) {
   location = std::min(location, units_);
   length = std::min(length, units_ - location);
-  size_t begin = text_.size(), end = text_.size();
-  if (location < units_) {
-    begin = byteOffset(text_, location, false);
-    end = std::max(begin, byteOffset(text_, location + length, true));
-  }
+  // Offsets are counted from whichever end of the text is nearer.
+  const auto offset = [this](size_t units, bool roundUp) {
+    return units < units_ - units ? byteOffset(text_, units, roundUp)
+                                  : byteOffsetFromEnd(text_, units_, units, roundUp);
+  };
+  const size_t begin = offset(location, false);
+  const size_t end = std::max(begin, offset(location + length, true));
   units_ = units_ - textLength(std::string_view(text_).substr(begin, end - begin)) + textLength(replacement);
   text_.replace(begin, end - begin, replacement);
 }

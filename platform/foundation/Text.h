@@ -12,8 +12,8 @@ std::string textPrefix(std::string_view utf8, size_t units);
 // Replaces the UTF-16 range [location, location + length) with `replacement`; the range is
 // clamped to the text and widened to whole characters.
 std::string replaceRange(std::string_view utf8, size_t location, size_t length, std::string_view replacement);
-// An editable text that keeps its UTF-16 length, so that typing at its end costs only what is
-// typed, however long the text.
+// An editable text that keeps its UTF-16 length, so that typing or deleting at its end costs only
+// what is typed or deleted, however long the text.
 class EditableText {
  public:
   const std::string& text() const { return text_; }

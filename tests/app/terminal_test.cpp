@@ -32,6 +32,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImagePicker.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Outline.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
@@ -704,6 +705,62 @@ TEST_F(TerminalScreenTest, ScrollReachesTheEndOfTheHomePageAfterATabSwitch) {
   EXPECT_EQ(why, "The screen is at its end: nothing more below.");
   const std::string end = app::screenText(app.window(), shown, 0);
   EXPECT_THAT(end, HasSubstr("offset=0,1544 content=320x2112 (more above: scroll)")) << end;
+}
+
+// The note says "more below" only while some part of a list lies wholly below its view: a row or
+// an order's footer shown in part is in the outline already, and an empty footer view of the list
+// holds nothing to scroll to.
+TEST_F(TerminalScreenTest, TheInViewNoteSaysMoreBelowOnlyForPartsWhollyBelow) {
+  app.setScreenSize(320, 568);
+  launchSignedIn();
+  showTab(3);
+  auto noteOf = [&](const std::string& outlet) {
+    app::Printed shown = app::Printed::now();
+    for (const auto& line : linesOf(app::screenText(app.window(), shown, 0), "Table"))
+      if (line.find("Table " + outlet + " ") == 0) return line;
+    return std::string("no list " + outlet);
+  };
+  auto listNamed = [&](const std::string& outlet) {
+    return std::dynamic_pointer_cast<ui::TableView>(ui::test::findScrollView(
+        *app.screen()->view(), [&](const ui::ScrollView& s) { return s.outletName() == outlet; }));
+  };
+  struct Case {
+    const char* name;
+    double offset;
+    bool below;
+  };
+  auto expectNotes = [&](ui::TableView& table, const std::string& outlet, const std::vector<Case>& cases) {
+    for (const auto& c : cases) {
+      table.setContentOffset({0, c.offset});
+      const std::string line = noteOf(outlet);
+      EXPECT_EQ(line.find("below: scroll)") != std::string::npos, c.below) << c.name << "\n" << line;
+    }
+  };
+
+  // The first page of all orders: five orders, each ending in a footer with its amount.
+  ASSERT_EQ(tap("lookAllOrderClick:"), "");
+  auto orders = listNamed("waitPayTableView");
+  ASSERT_TRUE(orders) << app.outline();
+  const ui::Rect footer = orders->rectForFooterInSection(orders->numberOfSections() - 1);
+  ASSERT_GT(footer.height(), 1);
+  const double height = orders->bounds().height();
+  expectNotes(*orders, "waitPayTableView",
+              {{"orders below", 0, true},
+               {"the last order's footer wholly below", footer.y() - height, true},
+               {"the last order's footer in part", footer.y() - height + 1, false},
+               {"at the end", orders->maximumContentOffset().y, false}});
+
+  // The footprints: seven rows, the last in part at the top.
+  ASSERT_EQ(tap("leftNavBtn"), "");
+  ASSERT_EQ(tap("footprintClick:"), "");
+  auto footprints = listNamed("myFooterTableView");
+  ASSERT_TRUE(footprints) << app.outline();
+  expectNotes(*footprints, "myFooterTableView", {{"the last row in part", 0, false}});
+  auto room = std::make_shared<ui::View>(ui::Rect(0, 0, 320, 100));
+  footprints->setTableFooterView(room);
+  expectNotes(*footprints, "myFooterTableView", {{"an empty footer view below", 0, false}});
+  room->addSubview(std::make_shared<ui::Label>(ui::Rect(0, 0, 320, 20)));
+  expectNotes(*footprints, "myFooterTableView", {{"a footer view that holds a label below", 0, true}});
 }
 
 // ---- dialogs, buttons, toasts, calls, pictures

@@ -77,4 +77,45 @@ TEST(EditableTextTest, EditsAsReplaceRangeAndKeepsItsLength) {
   EXPECT_EQ(text.length(), 3u);
 }
 
+// Offsets near the end are counted back from it; every range of texts mixing one- to four-byte
+// characters and stray bytes (cut sequences, lone continuations, bytes that start nothing) edits
+// as replaceRange does, and deleting the last character again and again empties the text.
+TEST(EditableTextTest, EditsFromEitherEndAsReplaceRangeDoes) {
+  const std::vector<std::string> texts = {
+      "",
+      "abc",
+      "a肥料😀b",
+      "😀😀",
+      "é\xE8\x82z",                // a three-byte lead cut short
+      "x\x80\x80\x80\x80\x80y",    // more continuations than any character holds
+      "\xC3\xA9\x80",              // a character, then a stray continuation
+      "\xF0\x9F\x98",              // a four-byte lead cut short at the end
+      "\xFF\xF8\x88\x80\x80\x80",  // bytes that start no character
+      "😀\x80肥",
+  };
+  for (const auto& original : texts) {
+    SCOPED_TRACE(original);
+    const size_t total = sys::textLength(original);
+    for (size_t location = 0; location <= total; ++location)
+      for (size_t length = 0; location + length <= total; ++length) {
+        sys::EditableText text;
+        text.set(original);
+        text.replace(location, length, "新");
+        const std::string expected = sys::replaceRange(original, location, length, "新");
+        EXPECT_EQ(text.text(), expected) << location << "," << length;
+        EXPECT_EQ(text.length(), sys::textLength(expected)) << location << "," << length;
+      }
+    sys::EditableText text;
+    text.set(original);
+    std::string expected = original;
+    while (text.length() > 0) {
+      expected = sys::replaceRange(expected, sys::textLength(expected) - 1, 1, "");
+      text.replace(text.length() - 1, 1, "");
+      ASSERT_EQ(text.text(), expected);
+      ASSERT_EQ(text.length(), sys::textLength(expected));
+    }
+    EXPECT_EQ(text.text(), "");
+  }
+}
+
 }  // namespace
