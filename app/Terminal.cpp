@@ -181,30 +181,51 @@ void Terminal::start() {
 }
 
 void Terminal::startInput() {
+  atTerminal_ = isatty(STDIN_FILENO) == 1;
   // Each line waits its turn on the main queue, as a command typed while the app is busy does.
   input_ = std::make_unique<InputLines>(
       STDIN_FILENO, [this](std::string line) { sys::RunLoop::main().post([this, line] { enqueue(line); }); },
       [this] { sys::RunLoop::main().post([this] { inputEnded(); }); });
 }
 
+// A person at the terminal who leaves while a command still waits for the app (an answer that
+// does not come) leaves at once; piped lines wait their turn.
+bool Terminal::leavesNow() const { return busy_ && atTerminal_ && !quitting_; }
+
 void Terminal::enqueue(std::string line) {
+  if (leavesNow()) {
+    ParseResult parsed = parseCommand(line);
+    if (parsed.command && parsed.command->spec->handler == &Terminal::quit) {
+      leave();
+      return;
+    }
+  }
   pending_.push_back(std::move(line));
   pump();
 }
 
 void Terminal::inputEnded() {
   inputDone_ = true;
+  if (leavesNow()) {
+    out_ << "\n";
+    leave();
+    return;
+  }
   pump();
+}
+
+void Terminal::leave() {
+  quitting_ = true;
+  out_.flush();
+  sys::RunLoop::main().quit();
 }
 
 void Terminal::pump() {
   while (!busy_ && !quitting_) {
     if (pending_.empty()) {
       if (inputDone_) {
-        quitting_ = true;
         if (!scripted_) out_ << "\n";
-        out_.flush();
-        sys::RunLoop::main().quit();
+        leave();
       }
       return;
     }
@@ -357,9 +378,7 @@ bool Terminal::help(const Command&) {
 }
 
 bool Terminal::quit(const Command&) {
-  quitting_ = true;
-  out_.flush();
-  sys::RunLoop::main().quit();
+  leave();
   return false;
 }
 

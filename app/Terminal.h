@@ -56,6 +56,8 @@ class Terminal {
   void startInput();
   void enqueue(std::string line);
   void inputEnded();
+  bool leavesNow() const;
+  void leave();
   void pump();
   // Carries out the command through its handler; answers whether it acted on the app.
   bool execute(const Command& command);
@@ -95,6 +97,7 @@ class Terminal {
   std::unique_ptr<InputLines> input_;
   std::deque<std::string> pending_;
   bool scripted_ = false;
+  bool atTerminal_ = false;  // the lines are typed at a terminal, not piped
   bool busy_ = false;
   bool inputDone_ = false;
   bool quitting_ = false;

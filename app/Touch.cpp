@@ -375,15 +375,19 @@ std::string pressReturnIn(const ui::Window& window, const std::string& name) {
   return "";
 }
 
+// The top screen's first scroll view wider inside than outside.
+std::shared_ptr<ui::ScrollView> sidewaysScrollView(const ui::Window& window) {
+  auto screen = window.topScreenController();
+  if (!screen) return nullptr;
+  return ui::test::findScrollView(*screen->view(),
+                                  [](const ui::ScrollView& s) { return s.contentSize().width > s.bounds().width(); });
+}
+
 std::string swipeScreen(const ui::Window& window, bool fingerMovesLeft) {
   if (dialogShown(window)) return kDialogFirst;
   auto screen = window.topScreenController();
-  std::shared_ptr<ui::ScrollView> scroll;
-  if (screen) {
-    scroll = ui::test::findScrollView(
-        *screen->view(), [](const ui::ScrollView& s) { return s.contentSize().width > s.bounds().width(); });
-    if (!scroll) scroll = ui::test::findScrollView(*screen->view(), [](const ui::ScrollView&) { return true; });
-  }
+  std::shared_ptr<ui::ScrollView> scroll = sidewaysScrollView(window);
+  if (!scroll && screen) scroll = ui::test::findScrollView(*screen->view(), [](const ui::ScrollView&) { return true; });
   if (!scroll) return "Nothing on this screen can be swiped.";
   if (!ui::test::flick(*scroll, fingerMovesLeft)) return "The screen does not scroll.";
   return "";
@@ -480,7 +484,9 @@ std::string pullList(const ui::Window& window, bool down, std::string& note) {
 std::string scrollScreen(const ui::Window& window, bool down) {
   if (dialogShown(window)) return kDialogFirst;
   const auto views = upAndDownScrollViews(window);
-  if (views.empty()) return "Nothing on this screen scrolls: all of it is in view.";
+  if (views.empty())
+    return sidewaysScrollView(window) ? "This screen scrolls only sideways: \"swipe left\" or \"swipe right\" moves it."
+                                      : "Nothing on this screen scrolls: all of it is in view.";
   ui::ScrollView& scroll = *views.front();
   if (down && !moreBelow(scroll)) {
     if (!scroll.refreshFooter()) return "The screen is at its end: nothing more below.";

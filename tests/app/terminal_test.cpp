@@ -42,6 +42,8 @@
 #include "screenparts/ButtonBlock.h"
 #include "screenparts/GHControl.h"
 #include "screenparts/Toast.h"
+#include "shell/GuiteVC.h"
+#include "shell/LoginVC.h"
 #include "shopping/AllShopVC.h"
 #include "shopping/AllShopViewController.h"
 #include "shopping/PayWebView.h"
@@ -634,6 +636,22 @@ TEST_F(TerminalScreenTest, ScrollReachesEveryCartRowOnASmallScreen) {
   ASSERT_TRUE(table);
   table->setUserInteractionEnabled(false);
   EXPECT_THAT(app::scrollToElement(app.window(), "没有这个商品"), HasSubstr("There is no element \"没有这个商品\""));
+}
+
+TEST_F(TerminalScreenTest, ScrollOnAScreenThatMovesOnlySidewaysPointsToSwipe) {
+  app.launch();
+  ASSERT_TRUE(app.screenAs<shell::GuiteVC>()) << app.outline();
+  for (bool down : {true, false})
+    EXPECT_EQ(app::scrollScreen(app.window(), down),
+              "This screen scrolls only sideways: \"swipe left\" or \"swipe right\" moves it.");
+
+  // Past the guide's last page: the login screen, which does not scroll at all.
+  for (int i = 0; i < 2 && !app.screenAs<shell::LoginVC>(); ++i) {
+    ASSERT_EQ(app::swipeScreen(app.window(), true), "");
+    settle();
+  }
+  ASSERT_TRUE(app.screenAs<shell::LoginVC>()) << app.outline();
+  EXPECT_EQ(app::scrollScreen(app.window(), true), "Nothing on this screen scrolls: all of it is in view.");
 }
 
 TEST_F(TerminalScreenTest, ScrollAndMoreShowEveryOrderOfTheOrderCentre) {
