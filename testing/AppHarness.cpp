@@ -42,6 +42,15 @@
 
 namespace shoptest {
 
+std::shared_ptr<ui::ViewController> topScreen(const ui::Window& window) { return window.topScreenController(); }
+
+std::shared_ptr<ui::ScrollView> findScrollView(const ui::View& root,
+                                               const std::function<bool(const ui::ScrollView&)>& accept) {
+  return ui::test::findScrollView(root, accept);
+}
+
+bool flick(ui::ScrollView& scrollView, bool fingerMovesLeft) { return ui::test::flick(scrollView, fingerMovesLeft); }
+
 struct AppHarness::Impl {
   double startTime = 0;
   size_t toastBase = 0;  // index into ProgressHUD::history() where our toasts start

@@ -45,6 +45,15 @@ class VirtualClock;
 
 namespace shoptest {
 
+// The window walkers of the platform's test interface, under the names tests have used.
+// The top visible controller of the window (dialogs aside).
+std::shared_ptr<ui::ViewController> topScreen(const ui::Window& window);
+// The first visible scroll view (depth first) under `root` that `accept` takes.
+std::shared_ptr<ui::ScrollView> findScrollView(const ui::View& root,
+                                               const std::function<bool(const ui::ScrollView&)>& accept);
+// A person's flick on the scroll view.
+bool flick(ui::ScrollView& scrollView, bool fingerMovesLeft);
+
 class HarnessError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
