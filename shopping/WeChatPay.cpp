@@ -39,11 +39,8 @@ bool respondMedia(const Value& message) { return client().sendResp(responseWithT
 // Only a zero is success: the number 0, or a text of a sign and digits worth 0. Any other text
 // ("", "abc", " 0", "0.5") or a fraction is a refusal as any non-zero code is.
 bool isZeroCode(const Value& code) {
-  if (code.is_number_integer() || code.is_number_unsigned()) return sys::intValue(code) == 0;
-  if (code.is_number_float()) return code.get<double>() == 0;
-  if (!code.is_string()) return false;
-  const auto& text = code.get_ref<const std::string&>();
-  return sys::matchesWhole(text, "[+-]?[0-9]+") && text.find_first_of("123456789") == std::string::npos;
+  if (code.is_number()) return code.get<double>() == 0;
+  return code.is_string() && sys::matchesWhole(code.get_ref<const std::string&>(), "[+-]?0+");
 }
 
 }  // namespace

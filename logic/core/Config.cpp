@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/foundation/Bundle.h"
+#include "platform/graphics/Image.h"
 
 namespace core {
 
@@ -18,7 +19,6 @@ constexpr const char* kDefaultServicePhone = "400-080-1234";
 // decode in well under a second. Pictures are cached whole in memory, so 4 MB each.
 constexpr size_t kDefaultMaxAnswerBytes = 8 * 1024 * 1024;
 constexpr size_t kDefaultMaxPictureBytes = 4 * 1024 * 1024;
-constexpr size_t kDefaultMaxPicturePixels = 200'000'000;  // above any phone camera's photo
 constexpr const char* kDefaultAlipayPartner = "2088000000000000";
 constexpr const char* kDefaultAlipaySeller = "pay@example.com";
 constexpr const char* kDefaultAlipayNotifyUrl = "http://notify.example.com/alipay/notify";
@@ -84,7 +84,7 @@ void Config::readEnvironment() {
   servicePhone_ = env("SHOP_SERVICE_PHONE", kDefaultServicePhone);
   maxAnswerBytes_ = envBytes("SHOP_MAX_ANSWER_BYTES", kDefaultMaxAnswerBytes);
   maxPictureBytes_ = envBytes("SHOP_MAX_PICTURE_BYTES", kDefaultMaxPictureBytes);
-  maxPicturePixels_ = envBytes("SHOP_MAX_PICTURE_PIXELS", kDefaultMaxPicturePixels);
+  maxPicturePixels_ = envBytes("SHOP_MAX_PICTURE_PIXELS", ui::Image::kDefaultMaxPixels);
   payment_.alipayPartner = env("SHOP_ALIPAY_PARTNER", kDefaultAlipayPartner);
   payment_.alipaySeller = env("SHOP_ALIPAY_SELLER", kDefaultAlipaySeller);
   payment_.alipayNotifyUrl = env("SHOP_ALIPAY_NOTIFY_URL", kDefaultAlipayNotifyUrl);

@@ -33,30 +33,28 @@ void ensureParentFolder(const std::string& path) {
   if (::mkdir(dir.c_str(), 0700) == 0) ::chmod(dir.c_str(), 0700);
 }
 
-std::mutex& reporterMutex() {
-  static std::mutex m;
-  return m;
-}
-std::function<void(const std::string&)>& reporter() {
-  static std::function<void(const std::string&)> f;
-  return f;
-}
-bool& failureReported() {
-  static bool reported = false;
-  return reported;
+struct FailureReporter {
+  std::mutex mutex;
+  std::function<void(const std::string&)> report;
+  bool reported = false;
+};
+FailureReporter& failureReporter() {
+  static FailureReporter r;
+  return r;
 }
 
 // The first failed write of the process reaches the reporter; every one is logged.
 void reportWriteFailure(const std::string& path, const std::string& keys, const std::string& why) {
   logf("user defaults: write of %s failed: %s", keys.c_str(), why.c_str());
-  std::function<void(const std::string&)> f;
+  std::function<void(const std::string&)> report;
   {
-    std::lock_guard<std::mutex> lock(reporterMutex());
-    if (failureReported() || !reporter()) return;
-    failureReported() = true;
-    f = reporter();
+    FailureReporter& r = failureReporter();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    if (r.reported || !r.report) return;
+    r.reported = true;
+    report = r.report;
   }
-  f("the settings store " + path + " cannot be written (" + why + ")");
+  report("the settings store " + path + " cannot be written (" + why + ")");
 }
 
 }  // namespace
@@ -367,9 +365,10 @@ bool UserDefaults::store(const Entries& entries, bool allOrNothing) {
 }
 
 void UserDefaults::setWriteFailureReporter(std::function<void(const std::string&)> f) {
-  std::lock_guard<std::mutex> lock(reporterMutex());
-  reporter() = std::move(f);
-  failureReported() = false;
+  FailureReporter& r = failureReporter();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  r.report = std::move(f);
+  r.reported = false;
 }
 
 bool UserDefaults::synchronize() {

@@ -26,7 +26,7 @@ class Image {
   // width x height RGBA pixels at scale 1.
   static Image fromPixels(int width, int height, std::vector<uint8_t> rgba, const std::string& name = "");
   // Pictures of more pixels than this are refused from their header, before they are decoded.
-  static constexpr uint64_t kDefaultMaxPixels = 200'000'000;
+  static constexpr uint64_t kDefaultMaxPixels = 200'000'000;  // above any phone camera's photo
   static void setMaxPixels(uint64_t pixels);
   static uint64_t maxPixels();
   // A zero-sized image (a bar's "no shadow"), distinct from no image.

@@ -178,13 +178,16 @@ bool tapBarButton(BarButtonItem& item) {
 
 namespace {
 
-// The first view named `name` below `root` that is not on a page out of view.
-std::shared_ptr<View> namedInView(const View& root, const std::string& name) {
-  if (root.outletName() == name) return std::const_pointer_cast<View>(root.shared_from_this());
+// The first view (depth first) under `root` that `accept` takes, passing over the pages of a
+// paging scroll view that are wholly out of view, and hidden views with all they hold when
+// `skipHidden`.
+std::shared_ptr<View> firstInView(const View& root, const std::function<bool(const View&)>& accept, bool skipHidden) {
+  if (skipHidden && root.isHidden()) return nullptr;
+  if (accept(root)) return std::const_pointer_cast<View>(root.shared_from_this());
   auto scroll = dynamic_cast<const ScrollView*>(&root);
   for (const auto& sub : root.subviews()) {
     if (scroll && scroll->isPageOutOfView(*sub)) continue;
-    if (auto found = namedInView(*sub, name)) return found;
+    if (auto found = firstInView(*sub, accept, skipHidden)) return found;
   }
   return nullptr;
 }
@@ -193,7 +196,8 @@ std::shared_ptr<View> namedInView(const View& root, const std::string& name) {
 
 Element findElement(const Window& window, const std::vector<OutlineItem>& items, const std::string& name) {
   if (const OutlineItem* item = findItem(items, name)) return {item, item->view.lock()};
-  return {nullptr, namedInView(window, name)};
+  return {nullptr, firstInView(
+                       window, [&name](const View& v) { return v.outletName() == name; }, false)};
 }
 
 bool tapItem(const Window& window, const std::string& query) {
@@ -208,16 +212,11 @@ bool tapItem(const Window& window, const std::string& query) {
 }
 
 std::shared_ptr<ScrollView> findScrollView(const View& root, const std::function<bool(const ScrollView&)>& accept) {
-  if (root.isHidden()) return nullptr;
-  if (auto scroll = dynamic_cast<const ScrollView*>(&root); scroll && accept(*scroll)) {
-    return std::static_pointer_cast<ScrollView>(std::const_pointer_cast<View>(root.shared_from_this()));
-  }
-  auto paging = dynamic_cast<const ScrollView*>(&root);
-  for (auto& sub : root.subviews()) {
-    if (paging && paging->isPageOutOfView(*sub)) continue;  // a page not in view
-    if (auto found = findScrollView(*sub, accept)) return found;
-  }
-  return nullptr;
+  const auto isAccepted = [&accept](const View& v) {
+    auto scroll = dynamic_cast<const ScrollView*>(&v);
+    return scroll && accept(*scroll);
+  };
+  return std::static_pointer_cast<ScrollView>(firstInView(root, isAccepted, true));
 }
 
 bool flick(ScrollView& scrollView, bool fingerMovesLeft) {

@@ -186,10 +186,8 @@ bool View::isDescendantOf(const View* ancestor) const {
 }
 
 std::shared_ptr<Window> View::window() const {
-  for (const View* v = this; v; v = v->superview_)
-    if (dynamic_cast<const Window*>(v))
-      return std::static_pointer_cast<Window>(const_cast<View*>(v)->weak_from_this().lock());
-  return nullptr;
+  const Window* w = windowOf();
+  return w ? std::static_pointer_cast<Window>(const_cast<Window*>(w)->weak_from_this().lock()) : nullptr;
 }
 
 bool View::becomeFirstResponder() {

@@ -1,6 +1,5 @@
 #pragma once
 // The list a paged answer carries, and the models made from it.
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,12 +13,10 @@ const Value& memberList(const Value& object, const std::string& key);
 // The list at "data".<key>, read the same way.
 const Value& answerList(const Value& answer, const std::string& key);
 
-// Appends a model made by `make` for each entry of `list`. Room grows at least twofold, so rows
-// appended list by list are moved a bounded number of times in all.
+// Appends a model made by `make` for each entry of `list`. Nothing is reserved: push_back's own
+// growth keeps rows appended list by list from being moved more than a bounded number of times.
 template <class Model, class Make>
 void appendModels(std::vector<std::shared_ptr<Model>>& rows, const Value& list, const Make& make) {
-  const size_t needed = rows.size() + list.size();
-  if (needed > rows.capacity()) rows.reserve(std::max(needed, 2 * rows.capacity()));
   for (const Value& entry : list) rows.push_back(make(entry));
 }
 
