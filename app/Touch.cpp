@@ -198,6 +198,34 @@ std::vector<std::shared_ptr<ui::ScrollView>> upAndDownScrollViews(const ui::Wind
   return found;
 }
 
+// Whether more of the scroll view's content lies below what is in view (half a point is no more).
+bool moreBelow(const ui::ScrollView& scroll) {
+  return scroll.contentOffset().y < scroll.maximumContentOffset().y - 0.5;
+}
+
+// The top screen's first scroll view wider inside than outside.
+std::shared_ptr<ui::ScrollView> sidewaysScrollView(const ui::Window& window) {
+  auto screen = window.topScreenController();
+  if (!screen) return nullptr;
+  return ui::test::findScrollView(*screen->view(),
+                                  [](const ui::ScrollView& s) { return s.contentSize().width > s.bounds().width(); });
+}
+
+// The top screen's first list in view that a pull down refreshes (`down`) or a pull up loads more of.
+std::shared_ptr<ui::ScrollView> pulledList(const ui::Window& window, bool down) {
+  auto screen = window.topScreenController();
+  if (!screen) return nullptr;
+  return ui::test::findScrollView(*screen->view(), [down](const ui::ScrollView& s) {
+    return down ? s.refreshHeader() != nullptr : s.refreshFooter() != nullptr;
+  });
+}
+
+// Whether the list has told its footer there is nothing more to load.
+bool loadedAll(const ui::ScrollView& scroll) {
+  auto footer = scroll.refreshFooter();
+  return footer && footer->state() == ui::RefreshState::NoMoreData;
+}
+
 // A finger's flick to the offset `y` (kept within the edges): let go while still moving, so the
 // view decelerates (screens that size their content then do so, as on a phone) and settles there.
 void dragTo(ui::ScrollView& scroll, double y) {
@@ -375,14 +403,6 @@ std::string pressReturnIn(const ui::Window& window, const std::string& name) {
   return "";
 }
 
-// The top screen's first scroll view wider inside than outside.
-std::shared_ptr<ui::ScrollView> sidewaysScrollView(const ui::Window& window) {
-  auto screen = window.topScreenController();
-  if (!screen) return nullptr;
-  return ui::test::findScrollView(*screen->view(),
-                                  [](const ui::ScrollView& s) { return s.contentSize().width > s.bounds().width(); });
-}
-
 std::string swipeScreen(const ui::Window& window, bool fingerMovesLeft) {
   if (dialogShown(window)) return kDialogFirst;
   auto screen = window.topScreenController();
@@ -413,19 +433,6 @@ std::string swipeDeleteRow(const ui::Window& window, const std::string& number) 
   return "";
 }
 
-std::shared_ptr<ui::ScrollView> pulledList(const ui::Window& window, bool down) {
-  auto screen = window.topScreenController();
-  if (!screen) return nullptr;
-  return ui::test::findScrollView(*screen->view(), [down](const ui::ScrollView& s) {
-    return down ? s.refreshHeader() != nullptr : s.refreshFooter() != nullptr;
-  });
-}
-
-bool loadedAll(const ui::ScrollView& scroll) {
-  auto footer = scroll.refreshFooter();
-  return footer && footer->state() == ui::RefreshState::NoMoreData;
-}
-
 MoreWatch::MoreWatch(const ui::Window& window) {
   if (auto list = pulledList(window, false); list && !loadedAll(*list)) list_ = list;
 }
@@ -437,10 +444,6 @@ bool MoreWatch::endedList() const {
 
 bool moreAbove(const ui::ScrollView& scroll) {
   return scroll.contentOffset().y > scroll.minimumContentOffset().y + 0.5;
-}
-
-bool moreBelow(const ui::ScrollView& scroll) {
-  return scroll.contentOffset().y < scroll.maximumContentOffset().y - 0.5;
 }
 
 RowsInView rowsInView(ui::TableView& table) {

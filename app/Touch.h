@@ -44,12 +44,6 @@ std::string swipeDeleteRow(const ui::Window& window, const std::string& number);
 // when the pull up passed rows that were never in view on its way to the end.
 std::string pullList(const ui::Window& window, bool down, std::string& note);
 
-// The top screen's first list in view that a pull down refreshes (`down`) or a pull up loads more of.
-std::shared_ptr<ui::ScrollView> pulledList(const ui::Window& window, bool down);
-
-// Whether the list has told its footer there is nothing more to load.
-bool loadedAll(const ui::ScrollView& scroll);
-
 // Watches the list a pull up acts on, when it could still load more: its answer may end the list.
 class MoreWatch {
  public:
@@ -74,10 +68,8 @@ std::string scrollToElement(const ui::Window& window, const std::string& name);
 // Taps the button titled `title` of the dialog on screen; a disabled one is not tapped.
 std::string answerDialog(const ui::Window& window, const std::string& title);
 
-// Whether more of the scroll view's content lies above or below what is in view (half a point
-// is no more).
+// Whether more of the scroll view's content lies above what is in view (half a point is no more).
 bool moreAbove(const ui::ScrollView& scroll);
-bool moreBelow(const ui::ScrollView& scroll);
 
 // The rows of a list in view, counted from 1 over all its sections; first is 0 when none is.
 struct RowsInView {

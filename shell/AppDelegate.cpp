@@ -20,6 +20,7 @@
 #include "screenparts/SignIn.h"
 #include "screenparts/Toast.h"
 #include "screenparts/WindowFeedback.h"
+#include "screenparts/Wiring.h"
 #include "shell/GuiteVC.h"
 #include "shell/LoginVC.h"
 #include "shell/MainTabBar.h"
@@ -95,12 +96,8 @@ bool AppDelegate::didFinishLaunchingWithOptions(ui::Application&, const Value& l
   if (sys::compareVersions(version, "7.0") >= 0)
     ui::TextField::setAppearanceTintColor(ui::Color::rgba(1.0, 115.0 / 255.0, 0, 1.0));
 
-  std::weak_ptr<AppDelegate> weak = weak_from_this();
-  reachabilityObserver_ = sys::NotificationCenter::defaultCenter().addObserver(sys::kReachabilityChangedNotification,
-                                                                               [weak](const sys::Notification&) {
-                                                                                 if (auto self = weak.lock())
-                                                                                   self->networkStateChange();
-                                                                               });
+  reachabilityObserver_ = screenparts::observe(sys::kReachabilityChangedNotification, weak_from_this().lock(),
+                                               &AppDelegate::networkStateChange);
   conn_ = sys::Reachability::reachabilityForInternetConnection();
   conn_ = sys::Reachability::reachabilityWithHostName(config.webHost());
   conn_->startNotifier();
