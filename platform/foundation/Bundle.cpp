@@ -29,23 +29,6 @@ std::string envOr(const char* name, const std::string& fallback) {
   return (v && *v) ? std::string(v) : fallback;
 }
 
-// Creates the folder and any missing parents; folders we create are private (0700). Answers 0 or
-// the errno of the failed creation.
-int makeFolder(const std::string& dir) {
-  if (dir.empty()) return 0;
-  struct stat st;
-  if (::stat(dir.c_str(), &st) == 0) return 0;
-  auto slash = dir.find_last_of('/');
-  if (slash != std::string::npos && slash > 0) makeFolder(dir.substr(0, slash));
-  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
-    const int error = errno;
-    logf("cannot create folder %s (errno %d)", dir.c_str(), error);
-    return error;
-  }
-  ::chmod(dir.c_str(), 0700);
-  return 0;
-}
-
 std::string dataDirPath() {
   std::string dir;
   {
@@ -136,6 +119,21 @@ std::string Paths::dataDirProblem() {
   ::close(fd);
   ::unlink(probe.c_str());
   return "";
+}
+
+int Paths::makeFolder(const std::string& dir) {
+  if (dir.empty()) return 0;
+  struct stat st;
+  if (::stat(dir.c_str(), &st) == 0) return 0;
+  auto slash = dir.find_last_of('/');
+  if (slash != std::string::npos && slash > 0) makeFolder(dir.substr(0, slash));
+  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+    const int error = errno;
+    logf("cannot create folder %s (errno %d)", dir.c_str(), error);
+    return error;
+  }
+  ::chmod(dir.c_str(), 0700);
+  return 0;
 }
 
 void Paths::setDataDir(const std::string& dir) {

@@ -50,6 +50,9 @@ class Paths {
   static std::string documentsDir();
   // <dataDir>/Caches, created on first use.
   static std::string cachesDir();
+  // Creates the folder and any missing parents; folders made here are private (0700). Answers 0
+  // or the errno of the failed creation.
+  static int makeFolder(const std::string& dir);
 };
 
 }  // namespace sys

@@ -25,12 +25,7 @@ bool isCorruption(int rc) {
 
 void ensureParentFolder(const std::string& path) {
   auto slash = path.find_last_of('/');
-  if (slash == std::string::npos || slash == 0) return;
-  std::string dir = path.substr(0, slash);
-  struct stat st;
-  if (::stat(dir.c_str(), &st) == 0) return;
-  ensureParentFolder(dir);
-  if (::mkdir(dir.c_str(), 0700) == 0) ::chmod(dir.c_str(), 0700);
+  if (slash != std::string::npos && slash > 0) Paths::makeFolder(path.substr(0, slash));
 }
 
 struct FailureReporter {
