@@ -9,7 +9,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Switch.h"
-#include "screenparts/SignIn.h"
 #include "screenparts/Toast.h"
 #include "screenparts/ViewParts.h"
 #include "screenparts/Wiring.h"
@@ -86,7 +85,7 @@ void SettingVC::sendRequestData() {
 
 void SettingVC::showLogin() {
   core::SaveInfo::shareSaveInfo().logout();
-  screenparts::presentSignIn(shared_from_this());
+  core::presentSignIn(shared_from_this());
 }
 
 }  // namespace account

@@ -7,7 +7,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/WebView.h"
-#include "screenparts/SignIn.h"
 #include "screenparts/Toast.h"
 #include "screenparts/ViewParts.h"
 #include "screenparts/Wiring.h"
@@ -100,7 +99,7 @@ void ShopingDetailsVC::viewDidLoad() {
 
 void ShopingDetailsVC::handleAnswer(const Value& answer) {
   if (sys::member(answer, "msg") == "Hacker") {
-    screenparts::presentSignIn(shared_from_this());
+    core::presentSignIn(shared_from_this());
     return;
   }
   const Value& address = sys::member(sys::member(answer, "data"), "goods_detail_url");

@@ -17,7 +17,6 @@
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/TextField.h"
 #include "screenparts/GHControl.h"
-#include "screenparts/SignIn.h"
 #include "screenparts/Toast.h"
 #include "screenparts/WindowFeedback.h"
 #include "screenparts/Wiring.h"
@@ -68,8 +67,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(ui::Application&, const Value& l
   // signed-out person to the login, and a "Hacker!" answer, present a new login screen from the
   // screen that asked.
   core::setRequestFeedback(std::make_shared<screenparts::WindowFeedback>());
-  screenparts::setSignInPresenter(presentLogin);
-  core::setHackerHandler(screenparts::presentSignIn);
+  core::setSignInPresenter(presentLogin);
 
   window_ = std::make_shared<ui::Window>();
 

@@ -26,14 +26,14 @@ class CallTest : public RequestTest {
  protected:
   void SetUp() override {
     RequestTest::SetUp();
-    core::setHackerHandler([this](std::shared_ptr<ui::ViewController> asker) {
+    core::setSignInPresenter([this](std::shared_ptr<ui::ViewController> asker) {
       went_ = Went::Hacker;
       hackerAsker_ = asker;
     });
     asker_ = standInScreen();
   }
   void TearDown() override {
-    core::setHackerHandler(nullptr);
+    core::setSignInPresenter(nullptr);
     RequestTest::TearDown();
   }
 

@@ -10,9 +10,9 @@ namespace core {
 
 namespace {
 
-HackerHandler& hackerHandler() {
-  static HackerHandler handler;
-  return handler;
+SignInPresenter& signInPresenter() {
+  static SignInPresenter presenter;
+  return presenter;
 }
 
 }  // namespace
@@ -28,15 +28,19 @@ bool passesSuccessTest(const Value& answer, SuccessTest test) {
   return false;
 }
 
-void setHackerHandler(HackerHandler handler) { hackerHandler() = std::move(handler); }
+void setSignInPresenter(SignInPresenter presenter) { signInPresenter() = std::move(presenter); }
+
+void presentSignIn(const std::shared_ptr<ui::ViewController>& from) {
+  if (auto& present = signInPresenter()) {
+    present(from);
+  } else {
+    sys::log("no sign-in screen to present");
+  }
+}
 
 void applyHackerRule(const std::shared_ptr<ui::ViewController>& asker) {
   SaveInfo::shareSaveInfo().logout();
-  if (auto& handler = hackerHandler()) {
-    handler(asker);
-  } else {
-    sys::log("sign-in refused; no login screen to present");
-  }
+  presentSignIn(asker);
 }
 
 void toastMsg(const Value& answer) { requestFeedback().showToast(sys::memberText(answer, "msg")); }

@@ -40,10 +40,13 @@ enum class SuccessTest {
 
 bool passesSuccessTest(const Value& answer, SuccessTest test);
 
-// Presents the login screen after a "Hacker!" answer; the sign-in is already cleared when it runs.
-using HackerHandler = std::function<void(std::shared_ptr<ui::ViewController> asker)>;
-void setHackerHandler(HackerHandler handler);
-// The "Hacker!" rule itself: clears the sign-in and hands the asking screen to the handler.
+// Presents the sign-in screen from a screen: start-up installs how. The "Hacker!" rule and the
+// screens that send a signed-out person to the sign-in go through it, knowing no login screen.
+using SignInPresenter = std::function<void(std::shared_ptr<ui::ViewController> from)>;
+void setSignInPresenter(SignInPresenter presenter);
+// Presents the sign-in from `from`; only logs when nothing is installed.
+void presentSignIn(const std::shared_ptr<ui::ViewController>& from);
+// The "Hacker!" rule itself: clears the sign-in and presents the sign-in from the asking screen.
 // For screens that look at the answer themselves before the rule applies.
 void applyHackerRule(const std::shared_ptr<ui::ViewController>& asker);
 
