@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <mutex>
 #include <optional>
@@ -38,9 +41,8 @@ FailureReporter& failureReporter() {
   return r;
 }
 
-// The first failed write of the process reaches the reporter; every one is logged.
-void reportWriteFailure(const std::string& path, const std::string& keys, const std::string& why) {
-  logf("user defaults: write of %s failed: %s", keys.c_str(), why.c_str());
+// The first store of the process that cannot be written reaches the reporter.
+void reportFailure(const std::string& path, const std::string& why) {
   std::function<void(const std::string&)> report;
   {
     FailureReporter& r = failureReporter();
@@ -50,6 +52,28 @@ void reportWriteFailure(const std::string& path, const std::string& keys, const 
     report = r.report;
   }
   report("the settings store " + path + " cannot be written (" + why + ")");
+}
+
+// Every failed write is logged; the first failure reaches the reporter.
+void reportWriteFailure(const std::string& path, const std::string& keys, const std::string& why) {
+  logf("user defaults: write of %s failed: %s", keys.c_str(), why.c_str());
+  reportFailure(path, why);
+}
+
+// The path as a file: URI takes it, with '?', '#' and '%' (and anything unusual) escaped.
+std::string uriPath(const std::string& path) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || (c && std::strchr("/-._~", c))) {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -62,6 +86,8 @@ struct UserDefaults::Impl {
   // Every committed row, decoded: reads never touch the file. A value that does not parse is
   // kept discarded, so reading it is refused (and logged) as before.
   std::unordered_map<std::string, Value> values;
+  // Why the file could not be opened for writing.
+  std::string openProblem;
 
   ~Impl() { close(); }
 
@@ -70,17 +96,33 @@ struct UserDefaults::Impl {
     db = nullptr;
   }
 
-  // Opens the file and checks it; false when it cannot be used as a store.
-  bool tryOpen() {
+  // Why the file could not be used: the database itself found it corrupt, not a database or not
+  // a store of ours (it is moved aside), or it could not be opened or written as it is (a full
+  // disk, an I/O error, no permission, a read-only file: it is left as it is).
+  enum class Open { Ok, Corrupt, Unusable };
+
+  // Closes the failed connection; keeps why for the report. `rc` is SQLite's answer, or
+  // SQLITE_CORRUPT for a check that found the file unusable.
+  Open failure(int rc) {
+    openProblem = db && sqlite3_errcode(db) == rc ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    logf("user defaults: %s", openProblem.c_str());
+    close();
+    return isCorruption(rc) ? Open::Corrupt : Open::Unusable;
+  }
+
+  // Opens the file for reading and writing and checks it.
+  Open tryOpen() {
     ensureParentFolder(path);
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
+    if (fd < 0) {
+      openProblem = std::strerror(errno);
+      logf("user defaults: cannot open %s: %s", path.c_str(), openProblem.c_str());
+      return Open::Unusable;
+    }
     ::fchmod(fd, 0600);
     ::close(fd);
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK) {
-      close();
-      return false;
-    }
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    if (rc != SQLITE_OK) return failure(rc);
     sqlite3_busy_timeout(db, 2000);
     // WAL with synchronous=NORMAL: a commit is in the log file when the statement returns, so it
     // survives the process being killed; only a power loss can take back the last commits.
@@ -88,26 +130,37 @@ struct UserDefaults::Impl {
         "PRAGMA synchronous=NORMAL;"
         "PRAGMA journal_mode=WAL;"
         "CREATE TABLE IF NOT EXISTS defaults (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);";
-    if (sqlite3_exec(db, setup, nullptr, nullptr, nullptr) != SQLITE_OK || !quickCheck()) {
-      logf("user defaults: %s", sqlite3_errmsg(db));
-      close();
-      return false;
+    if ((rc = sqlite3_exec(db, setup, nullptr, nullptr, nullptr)) != SQLITE_OK) return failure(rc);
+    if ((rc = quickCheck()) != SQLITE_OK) return failure(rc);
+    if ((rc = schemaCheck()) != SQLITE_OK) {
+      if (rc == SQLITE_CORRUPT) log("user defaults: the defaults table is not a key-value table of texts");
+      return failure(rc);
     }
-    if (!schemaCheck()) {
-      log("user defaults: the defaults table is not a key-value table of texts");
-      close();
-      return false;
-    }
-    if (!load()) {
-      logf("user defaults: %s", sqlite3_errmsg(db));
-      close();
-      return false;
-    }
-    return true;
+    if ((rc = load()) != SQLITE_OK) return failure(rc);
+    return Open::Ok;
   }
 
-  // Reads every row into `values`; false when the table cannot be read through.
-  bool load() {
+  // Reads what a file that cannot be opened for writing still holds, without changing it:
+  // read-only first (sees the write-ahead log), then as an unchanging file (when not even the
+  // log's index can be made). Answers whether its rows were read.
+  bool readAsItIs() {
+    const std::string uri = "file:" + uriPath(path);
+    for (const std::string& name : {uri + "?mode=ro", uri + "?immutable=1"}) {
+      values.clear();
+      int rc =
+          sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX, nullptr);
+      if (rc == SQLITE_OK) rc = schemaCheck();
+      if (rc == SQLITE_OK) rc = load();
+      if (rc != SQLITE_OK) logf("user defaults: reading %s: %s", name.c_str(), db ? sqlite3_errmsg(db) : "");
+      close();
+      if (rc == SQLITE_OK) return true;
+    }
+    values.clear();
+    return false;
+  }
+
+  // Reads every row into `values`: SQLITE_OK, or why the table cannot be read through.
+  int load() {
     values.clear();
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(db, "SELECT key, value FROM defaults", -1, &st, nullptr);
@@ -120,52 +173,58 @@ struct UserDefaults::Impl {
       values[std::string(key, static_cast<size_t>(sqlite3_column_bytes(st, 0)))] = parseValue(body);
     }
     sqlite3_finalize(st);
-    return rc == SQLITE_DONE;
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
   }
 
   // The table this store reads and writes: exactly a text "key" that is the primary key and a
-  // text "value". Another table of that name would make every read and write fail.
-  bool schemaCheck() {
+  // text "value". Another table of that name would make every read and write fail: SQLITE_CORRUPT
+  // for such a table, another code when the file could not be asked.
+  int schemaCheck() {
     sqlite3_stmt* st = nullptr;
     int columns = 0;
     bool keyOk = false, valueOk = false, otherKey = false;
-    if (sqlite3_prepare_v2(db, "PRAGMA table_info(defaults)", -1, &st, nullptr) == SQLITE_OK) {
-      while (sqlite3_step(st) == SQLITE_ROW) {
-        ++columns;
-        auto text = [&](int i) {
-          auto p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-          return std::string(p ? p : "");
-        };
-        std::string name = text(1), type = text(2);
-        int pk = sqlite3_column_int(st, 5);
-        bool isText = type == "TEXT" || type == "text";
-        if (name == "key") keyOk = isText && pk == 1;
-        else if (name == "value") valueOk = isText && pk == 0;
-        if (pk != 0 && name != "key") otherKey = true;
-      }
+    int rc = sqlite3_prepare_v2(db, "PRAGMA table_info(defaults)", -1, &st, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+      rc = SQLITE_OK;
+      ++columns;
+      auto text = [&](int i) {
+        auto p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        return std::string(p ? p : "");
+      };
+      std::string name = text(1), type = text(2);
+      int pk = sqlite3_column_int(st, 5);
+      bool isText = type == "TEXT" || type == "text";
+      if (name == "key") keyOk = isText && pk == 1;
+      else if (name == "value") valueOk = isText && pk == 0;
+      if (pk != 0 && name != "key") otherKey = true;
     }
     sqlite3_finalize(st);
-    if (columns != 2 || !keyOk || !valueOk || otherKey) return false;
+    if (rc != SQLITE_DONE) return rc;
+    if (columns != 2 || !keyOk || !valueOk || otherKey) return SQLITE_CORRUPT;
     // A view or a virtual table of that name passes table_info but is no table of ours.
     bool isTable = false;
-    if (sqlite3_prepare_v2(
-            db, "SELECT type = 'table' AND sql NOT LIKE 'CREATE VIRTUAL%' FROM sqlite_master WHERE name = 'defaults'",
-            -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW)
+    rc = sqlite3_prepare_v2(
+        db, "SELECT type = 'table' AND sql NOT LIKE 'CREATE VIRTUAL%' FROM sqlite_master WHERE name = 'defaults'", -1,
+        &st, nullptr);
+    if (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+      rc = SQLITE_OK;
       isTable = sqlite3_column_int(st, 0) == 1;
-    sqlite3_finalize(st);
-    return isTable;
-  }
-
-  bool quickCheck() {
-    sqlite3_stmt* st = nullptr;
-    bool ok = false;
-    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
-      auto text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-      ok = text && std::string(text) == "ok";
     }
     sqlite3_finalize(st);
-    return ok;
+    if (rc != SQLITE_OK && rc != SQLITE_DONE) return rc;
+    return isTable ? SQLITE_OK : SQLITE_CORRUPT;
+  }
+
+  // SQLITE_OK when the file checks out, SQLITE_CORRUPT when the check finds faults.
+  int quickCheck() {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr);
+    if (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+      auto text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+      rc = text && std::string(text) == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
+    }
+    sqlite3_finalize(st);
+    return rc;
   }
 
   // Moves the unusable file (and its journal files) aside so a fresh store can start.
@@ -182,22 +241,24 @@ struct UserDefaults::Impl {
   }
 
   void open() {
-    if (tryOpen()) {
+    Open result = tryOpen();
+    if (result == Open::Corrupt) {
+      moveAside();
+      result = tryOpen();
+    }
+    if (result == Open::Ok) {
       healthy = true;
       return;
     }
-    moveAside();
-    if (tryOpen()) {
-      healthy = true;
-      return;
-    }
-    // Nothing on disk works: keep the process going on a store in memory.
-    log("user defaults: cannot create a store on disk; values last until exit");
+    // The file stays as it is for a later start: this one runs on what could be read of it.
     healthy = false;
-    values.clear();
+    const bool read = result == Open::Unusable && readAsItIs();
+    logf("user defaults: cannot write the store at %s (%s); %s, values last until exit", path.c_str(),
+         openProblem.c_str(), read ? "its values read" : "nothing read");
     if (sqlite3_open(":memory:", &db) == SQLITE_OK)
       sqlite3_exec(db, "CREATE TABLE defaults (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);", nullptr, nullptr,
                    nullptr);
+    reportFailure(path, openProblem);
   }
 
   // One row to store (a value) or to remove (none), with the value as it reads back.
@@ -258,7 +319,9 @@ struct UserDefaults::Impl {
   std::string why(int rc) const {
     if (rc == SQLITE_READONLY_DBMOVED) return "its file was moved or removed";
     if (!healthy) return "no store on disk";
-    return db ? sqlite3_errmsg(db) : "no store";
+    if (!db) return "no store";
+    // A failed commit is rolled back: the message is the commit's, not the rollback's.
+    return sqlite3_errcode(db) == rc ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
   }
 
   // Answers whether the writes reached the disk. Reads see them either way unless `allOrNothing`.

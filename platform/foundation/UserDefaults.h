@@ -19,9 +19,11 @@ class UserDefaults {
   // Closes the standard store so the next standard() reopens it (tests: a new launch).
   static void resetStandard();
 
-  // Opens (creating) the store at `path`. An unreadable or corrupt file, or one whose "defaults"
-  // table is not this store's (key TEXT PRIMARY KEY, value TEXT), is moved aside
-  // (".corrupt-<time>"), logged and replaced by an empty store.
+  // Opens (creating) the store at `path`. A file that SQLite finds corrupt or not a database, or
+  // whose "defaults" table is not this store's (key TEXT PRIMARY KEY, value TEXT), is moved aside
+  // (".corrupt-<time>"), logged and replaced by an empty store. A file that cannot be opened for
+  // writing (a full disk, an I/O error, no permission, a read-only file) is left as it is: its
+  // values are read where they can be, writes last until exit, and the reporter is told.
   explicit UserDefaults(const std::string& path);
   ~UserDefaults();
   UserDefaults(const UserDefaults&) = delete;
@@ -44,8 +46,8 @@ class UserDefaults {
   // reads go on seeing the values from before. Answers whether they were stored.
   bool commitObjects(const Entries& entries);
 
-  // Called on the first write of the process that does not reach the disk, with why; later
-  // failures are only logged. Empty: none.
+  // Called on the first store opened without its file or write of the process that does not
+  // reach the disk, with why; later failures are only logged. Empty: none.
   static void setWriteFailureReporter(std::function<void(const std::string& why)> reporter);
   // Every write is already durable; answers whether the store is healthy.
   bool synchronize();

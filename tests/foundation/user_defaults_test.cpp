@@ -1,5 +1,8 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +15,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
+#include "testing/FullDisk.h"
 
 namespace fs = std::filesystem;
 
@@ -272,6 +276,88 @@ TEST_F(UserDefaultsTest, WritesAfterTheFolderIsGoneFailAndAreReportedOnce) {
     fs::remove_all(dir);
   }
   sys::UserDefaults::setWriteFailureReporter(nullptr);
+}
+
+// A store file that cannot be written (the disk full, so not even its write-ahead files can be
+// made) is no corrupt store: each start on the full disk reads its values, keeps its writes in
+// memory and says so once, and the file stays as it is, so the first start with space back has
+// every value as it was.
+TEST_F(UserDefaultsTest, FullDiskAtStartLeavesTheStoreAsItIs) {
+  {
+    sys::UserDefaults store(path);
+    ASSERT_TRUE(store.setObjects({{"token", "t1"}, {"user_id", 42}, {"push_flag", "0"}}));
+  }
+  for (int start = 1; start <= 2; ++start) {
+    SCOPED_TRACE("start " + std::to_string(start));
+    std::vector<std::string> reports;
+    sys::UserDefaults::setWriteFailureReporter([&](const std::string& why) { reports.push_back(why); });
+    {
+      shoptest::FullDisk full;
+      sys::UserDefaults store(path);
+      EXPECT_FALSE(store.synchronize());
+      EXPECT_EQ(store.objectForKey("token"), "t1");
+      EXPECT_EQ(store.objectForKey("user_id"), 42);
+      EXPECT_FALSE(store.commitObjects({{"token", nullptr}, {"user_id", nullptr}}));
+      EXPECT_EQ(store.objectForKey("token"), "t1");
+      EXPECT_FALSE(store.setObjects({{"push_flag", "1"}}));
+      EXPECT_EQ(store.objectForKey("push_flag"), "1");  // until exit
+    }
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].rfind("the settings store " + path + " cannot be written (", 0), 0u) << reports[0];
+    EXPECT_FALSE(movedAsideIn(dir));
+  }
+  sys::UserDefaults::setWriteFailureReporter(nullptr);
+  sys::UserDefaults store(path);
+  EXPECT_TRUE(store.synchronize());
+  EXPECT_EQ(store.objectForKey("token"), "t1");
+  EXPECT_EQ(store.objectForKey("user_id"), 42);
+  EXPECT_EQ(store.objectForKey("push_flag"), "0");
+}
+
+// A disk that fills while the store is open fails the write and moves nothing aside.
+TEST_F(UserDefaultsTest, FullDiskWhileOpenFailsTheWriteAndKeepsTheFile) {
+  sys::UserDefaults store(path);
+  ASSERT_TRUE(store.setObjects({{"token", "t1"}, {"push_flag", "0"}}));
+  {
+    shoptest::FullDisk full;
+    EXPECT_FALSE(store.commitObjects({{"token", nullptr}, {"push_flag", nullptr}}));
+    EXPECT_EQ(store.objectForKey("token"), "t1");
+  }
+  EXPECT_TRUE(store.setObjects({{"push_flag", "1"}}));
+  EXPECT_FALSE(movedAsideIn(dir));
+  sys::UserDefaults reopened(path);
+  EXPECT_EQ(reopened.objectForKey("token"), "t1");
+  EXPECT_EQ(reopened.objectForKey("push_flag"), "1");
+}
+
+// An immutable store file in a writable folder is read, left as it is and not moved aside.
+TEST_F(UserDefaultsTest, ImmutableFileIsReadAndLeftAsItIs) {
+  {
+    sys::UserDefaults store(path);
+    ASSERT_TRUE(store.setObjects({{"token", "t1"}}));
+  }
+  auto setImmutable = [&](bool on) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int flags = 0;
+    bool ok = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    if (fd >= 0) ::close(fd);
+    return ok;
+  };
+  if (!setImmutable(true)) GTEST_SKIP() << "this file system or user cannot make a file immutable";
+  {
+    sys::UserDefaults store(path);
+    EXPECT_EQ(store.objectForKey("token"), "t1");
+    EXPECT_FALSE(store.synchronize());
+    EXPECT_FALSE(store.commitObjects({{"token", nullptr}}));
+    EXPECT_EQ(store.objectForKey("token"), "t1");
+  }
+  EXPECT_FALSE(movedAsideIn(dir));
+  ASSERT_TRUE(setImmutable(false));
+  sys::UserDefaults store(path);
+  EXPECT_TRUE(store.synchronize());
+  EXPECT_EQ(store.objectForKey("token"), "t1");
 }
 
 // A value stored by an older build, nested too deep to copy safely, reads as absent.
