@@ -4,6 +4,7 @@
 #include "account/AccountForm.h"
 #include "account/FeedBackVC.h"
 #include "logic/core/net/Call.h"
+#include "logic/core/signin/LoginChecks.h"
 #include "logic/core/signin/SaveInfo.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
@@ -84,7 +85,10 @@ void SettingVC::sendRequestData() {
 }
 
 void SettingVC::showLogin() {
-  core::SaveInfo::shareSaveInfo().logout();
+  if (!core::SaveInfo::shareSaveInfo().logout()) {
+    screenparts::showToast(core::kLogoutNotStoredText);
+    return;
+  }
   core::presentSignIn(shared_from_this());
 }
 

@@ -5,9 +5,11 @@
 #include "account/AboutUsVC.h"
 #include "account/FeedBackVC.h"
 #include "account/SettingVC.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TestApi.h"
+#include "testing/FullDisk.h"
 
 namespace {
 
@@ -100,6 +102,37 @@ TEST_F(SettingsTest, LogoutSkipsTheNetworkCheck) {
   tapAndWait("loginOut:");
   EXPECT_EQ(app.requestsTo("app/user/logout").size(), 1u);
   expectSignedOutOnLogin();
+}
+
+// A logout the data folder cannot take (the disk full) is no logout: it says so and the person
+// stays signed in on the settings screen, in memory and on disk for the next start. With space
+// back, the same button signs out.
+TEST_F(SettingsTest, LogoutThatCannotBeStoredSaysSoAndStaysSignedIn) {
+  auto& info = core::SaveInfo::shareSaveInfo();
+  app.backend().answer("app/user/logout", answer(1, "x"));
+  openSettings();
+  app.tap("handSwitch");
+  forget();
+  {
+    shoptest::FullDisk full;
+    tapAndWait("loginOut:");
+  }
+  EXPECT_EQ(app.requestsTo("app/user/logout").size(), 1u);
+  EXPECT_EQ(app.toastTexts(), std::vector<std::string>{"退出失败，请稍后重试"});
+  EXPECT_TRUE(app.screenAs<SettingVC>()) << app.outline();
+  EXPECT_FALSE(app.window().rootViewController()->presentedViewController());
+  EXPECT_EQ(sys::textValue(info.token()), demo::demoAccount().token);
+  EXPECT_EQ(info.pushFlag(), "0");
+
+  sys::UserDefaults::resetStandard();  // what the next start reads
+  EXPECT_EQ(sys::textValue(info.token()), demo::demoAccount().token);
+  EXPECT_EQ(info.userIdText(), demo::demoAccount().userId);
+  EXPECT_EQ(info.pushFlag(), "0");
+
+  app.clearToasts();
+  tapAndWait("loginOut:");
+  expectSignedOutOnLogin();
+  EXPECT_TRUE(info.pushFlag().is_null());
 }
 
 class AboutTest : public SettingsTest {

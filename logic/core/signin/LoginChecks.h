@@ -28,5 +28,7 @@ std::optional<LoginRefusal> checkLogin(const std::string& phone, const std::stri
 // Shown when a login answered as accepted carries a sign-in that cannot be stored, whatever the
 // cause.
 inline constexpr const char* kLoginNotStoredText = "登录失败，请稍后重试";
+// Shown when a logout cannot be stored: the person stays signed in.
+inline constexpr const char* kLogoutNotStoredText = "退出失败，请稍后重试";
 
 }  // namespace core

@@ -107,9 +107,9 @@ bool SaveInfo::storeAnsweredAvatar(const Value& url) {
   return usable;
 }
 
-void SaveInfo::logout() {
-  setPassWord(nullptr);
-  sys::UserDefaults::standard().setObjects({
+bool SaveInfo::logout() {
+  // A sign-in that would come back at the next start is not taken away now either.
+  const bool cleared = sys::UserDefaults::standard().commitObjects({
       {kLoginNameKey, nullptr},
       {kTokenKey, nullptr},
       {kUserIdKey, nullptr},
@@ -118,6 +118,8 @@ void SaveInfo::logout() {
       {kUserImageUrlKey, nullptr},
       {kPushFlagKey, nullptr},
   });
+  if (cleared) setPassWord(nullptr);
+  return cleared;
 }
 
 bool SaveInfo::isFistStart() {

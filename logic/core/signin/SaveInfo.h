@@ -58,8 +58,9 @@ class SaveInfo {
   bool storeAnsweredAvatar(const Value& url);
 
   // Clears the eight values: the stored seven in one committed transaction (after a crash either
-  // all of them are gone or none), and the password in memory.
-  void logout();
+  // all of them are gone or none), and the password in memory. When the store cannot be written
+  // nothing is cleared, in memory either, and the answer is false.
+  bool logout();
 
   // Whether this bundle version has started before; records the version when it has not.
   bool isFistStart();
