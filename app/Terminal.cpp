@@ -52,8 +52,8 @@ std::string usageText() {
   return "Usage: shopclient [--script FILE] [--screen WxH] [--backend URL] [--data-dir DIR]\n"
          "  --script FILE   run the commands of FILE (one a line), printing each and the screen after it\n"
          "  --screen WxH    screen size in points, e.g. 375x667 (default 320x568; each side 100 to 4096)\n"
-         "  --backend URL   the back end's base address ending in /index.php (default: the demo back end\n"
-         "                  in this process)\n"
+         "  --backend URL   the back end's base address ending in /index.php (default: SHOP_BASE_URL, or\n"
+         "                  without it the demo back end in this process)\n"
          "  --data-dir DIR  folder for the stored sign-in and settings (created when missing; one that\n"
          "                  is not a folder or cannot be written stops shopclient with status 2)\n";
 }
@@ -91,7 +91,7 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
     } else if (arg == "--backend") {
       auto v = value("--backend");
       if (!v) return std::nullopt;
-      if (!sys::isWebAddress(*v) || !v->ends_with("/index.php")) {
+      if (!core::Config::isBackendAddress(*v)) {
         error = "--backend takes an http:// or https:// address ending in /index.php";
         return std::nullopt;
       }
@@ -119,6 +119,10 @@ int Terminal::run() {
   sys::RunLoop::main().reset(std::make_shared<sys::RealClock>());
   // Log lines are for developers; the terminal shows the screens.
   sys::setLogSink([](const std::string&) {});
+  if (auto problems = core::Config::shared().problems(); !problems.empty()) {
+    for (const auto& problem : problems) std::cerr << "shopclient: " << ui::escapeControls(problem) << "\n";
+    return 2;
+  }
   if (std::string problem = prepareDataFolder(options_.dataDir, std::cerr); !problem.empty()) {
     std::cerr << "shopclient: " << problem << "\n";
     return 2;
@@ -150,23 +154,17 @@ void Terminal::start() {
   core::Config& config = core::Config::shared();
   if (options_.screenWidth > 0) ui::Screen::setMainSize(options_.screenWidth, options_.screenHeight);
 
-  if (options_.backend.empty()) {
+  if (!options_.backend.empty()) {
+    config.setBaseUrl(options_.backend);
+  } else if (!config.baseUrlGiven()) {
     backend_ = std::make_unique<demo::Server>();
     demo_ = demo::installDemo(*backend_);
     config.setBaseUrl(backend_->baseUrl());
     config.setWebHost(backend_->host());
-  } else {
-    config.setBaseUrl(options_.backend);
   }
 
   out_ << "shopclient: the shop client in a terminal\n\nSettings:\n";
-  std::string settings = config.describe();
-  for (size_t pos = 0; pos < settings.size();) {
-    size_t nl = settings.find('\n', pos);
-    if (nl == std::string::npos) nl = settings.size();
-    out_ << "  " << ui::escapeControls(settings.substr(pos, nl - pos)) << "\n";
-    pos = nl + 1;
-  }
+  for (const std::string& setting : config.describe()) out_ << "  " << ui::escapeControls(setting) << "\n";
   if (backend_) {
     const demo::DemoAccount& account = demo::demoAccount();
     out_ << "\nDemo back end on " << backend_->host() << ". Demo account: phone " << account.phone << ", password "

@@ -33,7 +33,7 @@ struct Options {
   std::string script;      // --script FILE
   double screenWidth = 0;  // --screen WxH (0: the platform's default)
   double screenHeight = 0;
-  std::string backend;  // --backend URL; empty: the demo back end in this process
+  std::string backend;  // --backend URL; empty: SHOP_BASE_URL, or without it the demo back end
   std::string dataDir;  // --data-dir DIR
   bool help = false;
 };

@@ -1,8 +1,11 @@
 #include "logic/core/Config.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <limits>
 
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Text.h"
 #include "platform/graphics/Image.h"
 
 namespace core {
@@ -30,14 +33,8 @@ std::string env(const char* name, const char* fallback) {
   return (v && *v) ? std::string(v) : std::string(fallback);
 }
 
-// A positive whole number of bytes from the environment, else the default.
-size_t envBytes(const char* name, size_t fallback) {
-  const char* v = std::getenv(name);
-  if (!v || !*v) return fallback;
-  char* end = nullptr;
-  unsigned long long n = std::strtoull(v, &end, 10);
-  return (*end == '\0' && n > 0 && v[0] != '-') ? static_cast<size_t>(n) : fallback;
-}
+// The setting as it may be printed in a refusal.
+std::string named(const char* name, const std::string& value) { return std::string(name) + "=\"" + value + "\""; }
 
 std::string withoutTrailingSlash(std::string url) {
   while (!url.empty() && url.back() == '/') url.pop_back();
@@ -73,8 +70,29 @@ void Config::applyFolders() {
   sys::Bundle::main().setResourceDir(resourceDir);
 }
 
+size_t Config::envBytes(const char* name, size_t fallback) {
+  const char* v = std::getenv(name);
+  if (!v || !*v) return fallback;
+  constexpr size_t kLargest = std::numeric_limits<size_t>::max();
+  const std::string text = v;
+  bool digits = true;
+  for (char c : text) digits = digits && c >= '0' && c <= '9';
+  errno = 0;
+  const unsigned long long n = digits ? std::strtoull(v, nullptr, 10) : 0;
+  if (!digits || errno == ERANGE || n == 0 || n > kLargest) {
+    problems_.push_back(named(name, text) + " is not a whole number from 1 to " + std::to_string(kLargest));
+    return fallback;
+  }
+  return static_cast<size_t>(n);
+}
+
 void Config::readEnvironment() {
-  baseUrl_ = withoutTrailingSlash(env("SHOP_BASE_URL", kDefaultBaseUrl));
+  problems_.clear();
+  const std::string base = env("SHOP_BASE_URL", "");
+  baseUrlGiven_ = !base.empty();
+  baseUrl_ = withoutTrailingSlash(baseUrlGiven_ ? base : kDefaultBaseUrl);
+  if (baseUrlGiven_ && !isBackendAddress(baseUrl_))
+    problems_.push_back(named("SHOP_BASE_URL", base) + " is not an http:// or https:// address ending in /index.php");
   webHost_ = env("SHOP_WEB_HOST", kDefaultWebHost);
   signWord_ = env("SHOP_SIGN_WORD", kDefaultSignWord);
   dataDir_ = env("SHOP_DATA_DIR", "");
@@ -159,6 +177,18 @@ void Config::setBaseUrl(const std::string& url) {
   baseUrl_ = withoutTrailingSlash(url);
 }
 
+bool Config::baseUrlGiven() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return baseUrlGiven_;
+}
+
+bool Config::isBackendAddress(const std::string& url) { return sys::isWebAddress(url) && url.ends_with("/index.php"); }
+
+std::vector<std::string> Config::problems() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return problems_;
+}
+
 void Config::setDataDir(const std::string& dir) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -182,27 +212,28 @@ std::string Config::masked(const std::string& secret) {
   return "**** (" + std::to_string(secret.size()) + " characters)";
 }
 
-std::string Config::describe() const {
+std::vector<std::string> Config::describe() const {
+  const std::string dataDir = sys::Paths::dataDir();
   std::lock_guard<std::mutex> lock(mutex_);
-  std::string out;
-  out += "back end: " + baseUrl_ + "\n";
-  out += "web host: " + webHost_ + "\n";
-  out += "data folder: " + (dataDir_.empty() ? std::string("(default)") : dataDir_) + "\n";
-  out += "resource folder: " + (resourceDir_.empty() ? std::string("(none)") : resourceDir_) + "\n";
-  out += "sign word: " + masked(signWord_) + "\n";
-  out += "service key: " + masked(serviceKey_) + "\n";
-  out += "WeChat app id: " + masked(wechatAppId_) + "\n";
-  out += "service phone: " + servicePhone_ + "\n";
-  out += "largest answer: " + std::to_string(maxAnswerBytes_) + " bytes\n";
-  out += "largest picture: " + std::to_string(maxPictureBytes_) + " bytes, " + std::to_string(maxPicturePixels_) +
-         " pixels\n";
-  out += "Alipay partner: " + payment_.alipayPartner + "\n";
-  out += "Alipay seller: " + payment_.alipaySeller + "\n";
-  out += "Alipay notify address: " + payment_.alipayNotifyUrl + "\n";
-  out += "Alipay show address: " + payment_.alipayShowUrl + "\n";
-  out += "Alipay private key: " + masked(payment_.alipayPrivateKey) + "\n";
-  out += "WeChat prepay address: " + payment_.wechatPrepayUrl + "\n";
-  return out;
+  return {
+      "back end: " + baseUrl_,
+      "web host: " + webHost_,
+      "data folder: " + dataDir,
+      "resource folder: " + (resourceDir_.empty() ? std::string("(none)") : resourceDir_),
+      "sign word: " + masked(signWord_),
+      "service key: " + masked(serviceKey_),
+      "WeChat app id: " + masked(wechatAppId_),
+      "service phone: " + servicePhone_,
+      "largest answer: " + std::to_string(maxAnswerBytes_) + " bytes",
+      "largest picture: " + std::to_string(maxPictureBytes_) + " bytes, " + std::to_string(maxPicturePixels_) +
+          " pixels",
+      "Alipay partner: " + payment_.alipayPartner,
+      "Alipay seller: " + payment_.alipaySeller,
+      "Alipay notify address: " + payment_.alipayNotifyUrl,
+      "Alipay show address: " + payment_.alipayShowUrl,
+      "Alipay private key: " + masked(payment_.alipayPrivateKey),
+      "WeChat prepay address: " + payment_.wechatPrepayUrl,
+  };
 }
 
 }  // namespace core

@@ -4,10 +4,13 @@
 // SHOP_WECHAT_APP_ID, SHOP_SERVICE_PHONE, SHOP_MAX_ANSWER_BYTES, SHOP_MAX_PICTURE_BYTES,
 // SHOP_MAX_PICTURE_PIXELS, the SHOP_ALIPAY_* and SHOP_WECHAT_PREPAY_URL payment settings) and, for the base address and
 // the data folder, by the command line or a test. The folders are handed to the platform (sys::Paths, sys::Bundle).
-// Secrets (the sign word and the keys) are never logged; describe() masks them.
+// A numeric setting that is not a whole number in its range, or a base address that is not one, is
+// a problem: the value is not taken and problems() names it. Secrets (the sign word and the keys)
+// are never logged; describe() masks them.
 #include <cstddef>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace core {
 
@@ -48,6 +51,10 @@ class Config {
   void setPayment(const PaymentSettings& payment);
 
   void setBaseUrl(const std::string& url);
+  // Whether SHOP_BASE_URL gave the base address.
+  bool baseUrlGiven() const;
+  // A back-end base address: http or https, ending in "/index.php".
+  static bool isBackendAddress(const std::string& url);
   // Also points sys::Paths at the folder.
   void setDataDir(const std::string& dir);
   void setWebHost(const std::string& host);
@@ -57,8 +64,13 @@ class Config {
   // Re-reads the defaults and the environment, dropping overrides, and hands the folders on.
   void reload();
 
-  // One "name: value" line per setting, secrets masked.
-  std::string describe() const;
+  // One line per setting that the environment could not set, naming the setting and its value;
+  // empty when every one is usable.
+  std::vector<std::string> problems() const;
+
+  // One "name: value" entry per setting, the values as they are (controls not escaped), secrets
+  // masked; the data folder is the one in use.
+  std::vector<std::string> describe() const;
 
   // "****" plus the length, so a printed setting shows whether it is set but not its value.
   static std::string masked(const std::string& secret);
@@ -66,11 +78,16 @@ class Config {
  private:
   Config();
   void readEnvironment();
+  // A whole number from 1 to the type's largest from the environment, else the default; any other
+  // value is a problem.
+  size_t envBytes(const char* name, size_t fallback);
   void applyFolders();
   mutable std::mutex mutex_;
   std::string baseUrl_, webHost_, signWord_, dataDir_, resourceDir_, serviceKey_, wechatAppId_, servicePhone_;
   size_t maxAnswerBytes_ = 0, maxPictureBytes_ = 0, maxPicturePixels_ = 0;
   PaymentSettings payment_;
+  bool baseUrlGiven_ = false;
+  std::vector<std::string> problems_;
 };
 
 }  // namespace core

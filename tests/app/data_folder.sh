@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # shopclient refuses to start, with exit status 2 and the folder and reason on stderr, when its
-# data folder (--data-dir or SHOP_DATA_DIR) cannot be used; a missing one is created.
+# data folder (--data-dir or SHOP_DATA_DIR) cannot be used; a missing one is created. A setting
+# it cannot use is refused the same way, naming the setting and the value. The settings it
+# prints show the data folder in use, SHOP_BASE_URL as the back end, and each on one line.
 # Usage: data_folder.sh CLIENT WORK_DIR
 set -uo pipefail
 client=$1 work=$2
@@ -36,4 +38,21 @@ expect "a file from the environment" 2 "shopclient: cannot use the data folder $
   env SHOP_DATA_DIR="$work/file" "$client"
 expect "missing, created" 0 "" -- "$client" --data-dir "$work/new/data"
 [ -d "$work/new/data" ] || { echo "missing folder was not created"; failures=$((failures + 1)); }
+expect "a bad number" 2 'shopclient: SHOP_MAX_ANSWER_BYTES="abc" is not a whole number from 1 to' -- \
+  env SHOP_MAX_ANSWER_BYTES=abc "$client" --data-dir "$work/new/data"
+expect "a bad back end" 2 'shopclient: SHOP_BASE_URL="ftp://x/index.php" is not an http:// or https:// address' -- \
+  env SHOP_BASE_URL=ftp://x/index.php "$client" --data-dir "$work/new/data"
+
+# The printed settings: run with no input, so it quits at once.
+mkdir -p "$work/home"
+out=$(env HOME="$work/home" SHOP_BASE_URL=http://127.0.0.1:9/index.php SHOP_SERVICE_PHONE=$'400\nback end: x' \
+  "$client" --script "$work/empty.script" 2>&1)
+for want in "  data folder: $work/home/.local/share/shopclient" "  back end: http://127.0.0.1:9/index.php" \
+  '  service phone: 400\nback end: x'; do
+  grep -qxF -- "$want" <<<"$out" || { printf 'printed settings lack "%s":\n%s\n' "$want" "$out"; failures=$((failures + 1)); }
+done
+if grep -q "Demo back end" <<<"$out" || [ "$(grep -c '^  back end:' <<<"$out")" -ne 1 ]; then
+  printf 'SHOP_BASE_URL was not the only back end:\n%s\n' "$out"
+  failures=$((failures + 1))
+fi
 [ "$failures" -eq 0 ]

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -47,7 +48,8 @@ TEST_F(ConfigTest, EnvironmentOverridesAndSecretsAreMasked) {
   config.setBaseUrl("http://127.0.0.1:9/index.php");  // --backend wins over the environment
   EXPECT_EQ(config.baseUrl(), "http://127.0.0.1:9/index.php");
 
-  std::string text = config.describe();
+  std::string text;
+  for (const auto& line : config.describe()) text += line + "\n";
   EXPECT_NE(text.find("http://127.0.0.1:9/index.php"), std::string::npos) << text;
   EXPECT_NE(text.find("400-123-4567"), std::string::npos) << text;
   for (const char* secret : {"mnop", "key-0123456789", "wx-app-987"})
@@ -87,32 +89,104 @@ TEST_F(ConfigTest, TheFoldersAreReadHereAndHandedToThePlatform) {
   EXPECT_EQ(sys::Bundle::main().pathForResource("返回", "png"), "");
 }
 
-TEST_F(ConfigTest, SizeCapsHaveDefaultsAndTakeOnlyPositiveWholeNumbers) {
+std::string joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& line : lines) text += line + "\n";
+  return text;
+}
+
+TEST_F(ConfigTest, SizeCapsHaveDefaultsAndTakeWholeNumbers) {
+  auto& config = core::Config::shared();
+  config.reload();
+  EXPECT_EQ(config.maxAnswerBytes(), 8u * 1024 * 1024);
+  EXPECT_EQ(config.maxPictureBytes(), 4u * 1024 * 1024);
+  EXPECT_EQ(config.maxPicturePixels(), 200'000'000u);
+  setenv("SHOP_MAX_ANSWER_BYTES", "65536", 1);
+  setenv("SHOP_MAX_PICTURE_BYTES", "1000", 1);
+  setenv("SHOP_MAX_PICTURE_PIXELS", "4000000", 1);
+  config.reload();
+  EXPECT_TRUE(config.problems().empty()) << joined(config.problems());
+  EXPECT_EQ(config.maxAnswerBytes(), 65536u);
+  EXPECT_EQ(config.maxPictureBytes(), 1000u);
+  EXPECT_EQ(config.maxPicturePixels(), 4'000'000u);
+  const std::string text = joined(config.describe());
+  EXPECT_NE(text.find("largest picture: 1000 bytes, 4000000 pixels\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("largest answer: 65536 bytes\n"), std::string::npos) << text;
+  setenv("SHOP_MAX_ANSWER_BYTES", "18446744073709551615", 1);  // the largest a size takes
+  config.reload();
+  EXPECT_TRUE(config.problems().empty()) << joined(config.problems());
+  EXPECT_EQ(config.maxAnswerBytes(), 18446744073709551615u);
+}
+
+// Every setting that takes a number or an address refuses a value it cannot use, naming the
+// setting and the value, instead of falling back to its default without a word.
+TEST_F(ConfigTest, EachSettingWithABadValueIsAProblem) {
   struct Case {
+    const char* name;
     const char* value;
-    size_t answer;
+    const char* problem;
   };
-  const size_t standard = 8u * 1024 * 1024;
+  const char* notANumber = " is not a whole number from 1 to 18446744073709551615";
+  const char* notABackEnd = " is not an http:// or https:// address ending in /index.php";
   const std::vector<Case> cases = {
-      {"", standard}, {"65536", 65536}, {"0", standard}, {"-1", standard}, {"12MB", standard}, {"abc", standard},
+      {"SHOP_MAX_ANSWER_BYTES", "abc", notANumber},
+      {"SHOP_MAX_ANSWER_BYTES", "-5", notANumber},
+      {"SHOP_MAX_ANSWER_BYTES", "0", notANumber},
+      {"SHOP_MAX_ANSWER_BYTES", "18446744073709551616", notANumber},
+      {"SHOP_MAX_ANSWER_BYTES", "99999999999999999999999", notANumber},
+      {"SHOP_MAX_ANSWER_BYTES", "12MB", notANumber},
+      {"SHOP_MAX_ANSWER_BYTES", " 12", notANumber},
+      {"SHOP_MAX_ANSWER_BYTES", "+12", notANumber},
+      {"SHOP_MAX_ANSWER_BYTES", "1.5", notANumber},
+      {"SHOP_MAX_PICTURE_BYTES", "abc", notANumber},
+      {"SHOP_MAX_PICTURE_BYTES", "-1", notANumber},
+      {"SHOP_MAX_PICTURE_BYTES", "0x10", notANumber},
+      {"SHOP_MAX_PICTURE_PIXELS", "abc", notANumber},
+      {"SHOP_MAX_PICTURE_PIXELS", "-5", notANumber},
+      {"SHOP_MAX_PICTURE_PIXELS", "18446744073709551616", notANumber},
+      {"SHOP_BASE_URL", "shop.example.test/index.php", notABackEnd},
+      {"SHOP_BASE_URL", "https://shop.example.test/api", notABackEnd},
+      {"SHOP_BASE_URL", "ftp://shop.example.test/index.php", notABackEnd},
   };
   auto& config = core::Config::shared();
   for (const auto& c : cases) {
-    setenv("SHOP_MAX_ANSWER_BYTES", c.value, 1);
+    SCOPED_TRACE(std::string(c.name) + "=" + c.value);
+    clearEnvironment();
+    setenv(c.name, c.value, 1);
     config.reload();
-    EXPECT_EQ(config.maxAnswerBytes(), c.answer) << "\"" << c.value << "\"";
+    EXPECT_EQ(config.problems(), std::vector<std::string>{std::string(c.name) + "=\"" + c.value + "\"" + c.problem});
   }
-  EXPECT_EQ(config.maxPictureBytes(), 4u * 1024 * 1024);
-  setenv("SHOP_MAX_PICTURE_BYTES", "1000", 1);
+  clearEnvironment();
   config.reload();
-  EXPECT_EQ(config.maxPictureBytes(), 1000u);
-  EXPECT_EQ(config.maxPicturePixels(), 200'000'000u);
-  setenv("SHOP_MAX_PICTURE_PIXELS", "4000000", 1);
+  EXPECT_TRUE(config.problems().empty()) << joined(config.problems());
+  EXPECT_FALSE(config.baseUrlGiven());
+  setenv("SHOP_MAX_ANSWER_BYTES", "x", 1);
+  setenv("SHOP_MAX_PICTURE_BYTES", "y", 1);
   config.reload();
-  EXPECT_EQ(config.maxPicturePixels(), 4'000'000u);
-  EXPECT_NE(config.describe().find("largest picture: 1000 bytes, 4000000 pixels"), std::string::npos)
-      << config.describe();
-  EXPECT_NE(config.describe().find("largest answer: 8388608 bytes"), std::string::npos) << config.describe();
+  EXPECT_EQ(config.problems().size(), 2u) << joined(config.problems());
+}
+
+TEST_F(ConfigTest, TheBaseAddressFromTheEnvironmentIsMarkedGiven) {
+  setenv("SHOP_BASE_URL", "http://127.0.0.1:9/index.php", 1);
+  auto& config = core::Config::shared();
+  config.reload();
+  EXPECT_TRUE(config.problems().empty()) << joined(config.problems());
+  EXPECT_TRUE(config.baseUrlGiven());
+  EXPECT_EQ(config.baseUrl(), "http://127.0.0.1:9/index.php");
+}
+
+// The printout names the data folder in use and keeps each setting to one entry, whatever
+// characters its value holds; the terminal escapes them.
+TEST_F(ConfigTest, DescribeGivesOneEntryPerSettingAndTheDataFolderInUse) {
+  setenv("SHOP_SERVICE_PHONE", "400\nback end: http://evil.example/index.php", 1);
+  auto& config = core::Config::shared();
+  config.reload();
+  const auto lines = config.describe();
+  EXPECT_EQ(lines.size(), 16u);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "service phone: 400\nback end: http://evil.example/index.php"), 1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "data folder: " + sys::Paths::dataDir()), 1) << joined(lines);
+  EXPECT_NE(sys::Paths::dataDir(), "");
+  for (const auto& line : lines) EXPECT_EQ(line.find("(default)"), std::string::npos) << line;
 }
 
 }  // namespace
