@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -19,16 +20,28 @@ using Clock = std::chrono::steady_clock;
 // Waits for the started program (bounded waits only); kills it if it outlives the test.
 class PtyClient {
  public:
-  explicit PtyClient(const std::string& dataDir, const std::string& backend = {}) {
+  // `environment`: "NAME=value" settings the program gets on top of this process's.
+  explicit PtyClient(const std::string& dataDir, const std::string& backend = {},
+                     const std::vector<std::string>& environment = {}) {
     std::vector<const char*> args = {SHOP_CLIENT, "--data-dir", dataDir.c_str()};
     if (!backend.empty()) {
       args.push_back("--backend");
       args.push_back(backend.c_str());
     }
     args.push_back(nullptr);
+    std::vector<const char*> env;
+    auto overridden = [&](std::string_view current) {
+      for (const std::string& setting : environment)
+        if (current.starts_with(setting.substr(0, setting.find('=') + 1))) return true;
+      return false;
+    };
+    for (char** e = environ; *e; ++e)
+      if (!overridden(*e)) env.push_back(*e);
+    for (const std::string& setting : environment) env.push_back(setting.c_str());
+    env.push_back(nullptr);
     pid_ = forkpty(&master_, nullptr, nullptr, nullptr);
     if (pid_ == 0) {
-      execv(SHOP_CLIENT, const_cast<char* const*>(args.data()));
+      execve(SHOP_CLIENT, const_cast<char* const*>(args.data()), const_cast<char* const*>(env.data()));
       _exit(127);
     }
   }

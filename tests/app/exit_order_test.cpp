@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
-#include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -83,12 +83,10 @@ class QuitWhileBusy : public ::testing::TestWithParam<Case> {
     demo_ = new std::shared_ptr<demo::DemoBackend>(demo::installDemo(*backend_));
     gate_ = new PictureGate();
     backend_->onGet(demo::kCataloguePicturePath, [](const demo::Server::Request&) { return gate_->answer(); });
-    setenv("SHOP_WEB_HOST", backend_->host().c_str(), 1);
     // A data folder holding the demo account's sign-in: the app opens on the home page.
     std::filesystem::path signedIn = root() / "signed_in";
     std::filesystem::remove_all(signedIn);
-    std::ostringstream reports;
-    ASSERT_EQ(app::prepareDataFolder(signedIn.string(), reports), "");
+    ASSERT_EQ(app::prepareDataFolder(signedIn.string(), std::cerr), "");
     shoptest::markStartedBefore();
     shoptest::storeDemoSignIn();
   }
@@ -101,7 +99,10 @@ class QuitWhileBusy : public ::testing::TestWithParam<Case> {
     std::filesystem::remove_all(root());
   }
 
-  static std::filesystem::path root() { return std::filesystem::path(SHOP_BINARY_DIR) / "quit_while_busy_data"; }
+  // One folder a process: the cases run side by side.
+  static std::filesystem::path root() {
+    return std::filesystem::path(SHOP_BINARY_DIR) / ("quit_while_busy_data_" + std::to_string(getpid()));
+  }
 
   // A fresh copy of the signed-in folder (no pictures cached yet).
   static std::string freshDataDir(int run) {
@@ -130,7 +131,7 @@ TEST_P(QuitWhileBusy, EndsAtOnceWithStatusZero) {
     const int picturesBefore = gate_->asked();
     const size_t heldBefore = holds ? backend_->requestsTo(c.heldPath).size() : 0;
     {
-      PtyClient client(freshDataDir(run), backend_->baseUrl());
+      PtyClient client(freshDataDir(run), backend_->baseUrl(), {"SHOP_WEB_HOST=" + backend_->host()});
       ASSERT_TRUE(client.started());
       // Start-up may be slow (sanitizers); the ending must not be.
       ASSERT_TRUE(client.waitForPrompt(60s)) << client.output();
