@@ -146,6 +146,9 @@ int Terminal::run() {
     settleThen(0);
   });
   sys::RunLoop::main().run();
+  // The app and its screens go first, then what could still reach the run loop.
+  delegate_.reset();
+  ui::endApplication();
   out_.flush();
   return 0;
 }

@@ -358,13 +358,18 @@ class Decoders {
     return decoders;
   }
 
-  ~Decoders() {
+  ~Decoders() { stop(); }
+
+  // Ends the threads for good; bodies still waiting are dropped.
+  void stop() {
+    std::vector<std::thread> threads;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       stop_ = true;
+      threads.swap(threads_);
     }
     cv_.notify_all();
-    for (auto& t : threads_) t.join();
+    for (auto& t : threads) t.join();
   }
 
   void add(uint64_t id, std::string url, Outcome outcome) { push({id, std::move(url), std::move(outcome)}); }
@@ -375,7 +380,7 @@ class Decoders {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       garbage_.push_back(std::move(value));
-      if (garbage_.size() < kGarbageBatch) return;
+      if (garbage_.size() < kGarbageBatch || stop_) return;
       if (static_cast<int>(threads_.size()) < kDecoders && idle_ == 0) threads_.emplace_back([this] { run(); });
     }
     cv_.notify_one();
@@ -394,6 +399,7 @@ class Decoders {
   void push(Job job) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
+      if (stop_) return;
       jobs_.push_back(std::move(job));
       if (static_cast<int>(threads_.size()) < kDecoders && idle_ == 0) threads_.emplace_back([this] { run(); });
     }
@@ -449,11 +455,6 @@ void disposeLater(Value value) { Decoders::shared().dispose(std::move(value)); }
 // run loop), and hands them back as soon as the main thread waits again.
 class Engine : public RunLoopSource {
  public:
-  static Engine& shared() {
-    static Engine engine;
-    return engine;
-  }
-
   void add(std::unique_ptr<Transfer> t) {
     bool look = false;
     {
@@ -536,6 +537,8 @@ class Engine : public RunLoopSource {
   // How long the main thread may stay away from its run loop's wait before the worker takes the
   // sockets over.
   static constexpr int kTakeOverMs = 10;
+
+  friend class EngineSlot;
 
   Engine() {
     RunLoop::main();     // outlives the engine, which posts to it
@@ -766,6 +769,38 @@ class Engine : public RunLoopSource {
   std::chrono::steady_clock::time_point timerSet_;
 };
 
+// Owns the engine: made by the first call, ended by HttpClient::shutdown(), else at the exit. The
+// main run loop (which the engine posts to) and the decoders (which it hands bodies) are made
+// before it, so they outlive it either way. Main thread only.
+class EngineSlot {
+ public:
+  static EngineSlot& shared() {
+    static EngineSlot slot;
+    return slot;
+  }
+  ~EngineSlot() { shutdown(); }
+  // The engine, made now if need be; null after the shutdown.
+  Engine* engine() {
+    if (!engine_ && !ended_) engine_ = new Engine();
+    return engine_;
+  }
+  // The engine if one runs.
+  Engine* running() { return engine_; }
+  void shutdown() {
+    ended_ = true;
+    delete engine_;
+    engine_ = nullptr;
+  }
+
+ private:
+  EngineSlot() {
+    RunLoop::main();
+    Decoders::shared();
+  }
+  Engine* engine_ = nullptr;
+  bool ended_ = false;
+};
+
 std::atomic<uint64_t> nextTransferId{1};
 
 bool sameDevice(const Device& a, const Device& b) {
@@ -893,7 +928,28 @@ std::map<std::string, std::string> HttpClient::defaultHeaders() {
   return {{"Accept-Language", languages}, {"User-Agent", agent}};
 }
 
-void HttpClient::closeIdleConnections() { Engine::shared().closeIdle(); }
+void HttpClient::closeIdleConnections() {
+  if (Engine* engine = EngineSlot::shared().running()) engine->closeIdle();
+}
+
+void HttpClient::shutdown() {
+  // The waiting callbacks hold their screens: released first, while the engine still runs for
+  // the cancels their release may make.
+  for (;;) {
+    std::unordered_map<uint64_t, Pending> waiting;
+    {
+      std::lock_guard<std::mutex> lock(pendingMutex());
+      waiting.swap(pending());
+    }
+    if (waiting.empty()) break;
+    for (auto& [id, p] : waiting) {
+      if (p.timeoutTask) RunLoop::main().cancel(p.timeoutTask);
+      if (Engine* engine = EngineSlot::shared().running()) engine->cancel(id);
+    }
+  }
+  EngineSlot::shared().shutdown();
+  Decoders::shared().stop();
+}
 
 void HttpClient::setDecodeGateForTesting(std::function<void(const std::string& url)> gate) {
   std::lock_guard<std::mutex> lock(decodeGateMutex());
@@ -950,14 +1006,15 @@ void HttpClient::cancel() {
     Pending p;
     if (!takePending(id, p)) continue;  // answered or timed out already
     if (p.timeoutTask) RunLoop::main().cancel(p.timeoutTask);
-    Engine::shared().cancel(id);
+    if (Engine* engine = EngineSlot::shared().running()) engine->cancel(id);
   }
   transfers_.clear();
 }
 
 void HttpClient::start(const std::string& method, const std::string& url, std::string body, std::string contentType,
                        Success success, Failure failure) {
-  Engine& engine = Engine::shared();
+  Engine* engine = EngineSlot::shared().engine();
+  if (!engine) return;  // shut down: the callbacks are released uncalled
   auto t = std::make_unique<Transfer>();
   t->id = nextTransferId++;
   t->url = url;
@@ -1001,7 +1058,7 @@ void HttpClient::start(const std::string& method, const std::string& url, std::s
   RunLoop::TaskId timeoutTask = loop.postDelayed(seconds, [id] {
     Pending p;
     if (!takePending(id, p)) return;
-    Engine::shared().cancel(id);
+    if (Engine* engine = EngineSlot::shared().running()) engine->cancel(id);
     if (p.failure) p.failure(HttpError{HttpError::Kind::TimedOut, 0, kTimedOut});
   });
   {
@@ -1010,7 +1067,7 @@ void HttpClient::start(const std::string& method, const std::string& url, std::s
     if (it != pending().end()) it->second.timeoutTask = timeoutTask;
   }
   loop.beginExternalWork();
-  engine.add(std::move(t));
+  engine->add(std::move(t));
 }
 
 }  // namespace sys

@@ -84,6 +84,12 @@ class HttpClient : public std::enable_shared_from_this<HttpClient> {
   // Headers every client sends: Accept-Language and User-Agent built from Bundle and Device.
   static std::map<std::string, std::string> defaultHeaders();
 
+  // Ends the client for good, before the exit: the callbacks still waiting are released uncalled
+  // (with what they hold), the transfers end and the engine's and decoders' threads are joined,
+  // so nothing reaches the main run loop afterwards. A call made later is dropped the same way.
+  // Call on the main thread.
+  static void shutdown();
+
   // Number of transfers in flight (all clients).
   static int inFlight();
   // Closes kept-alive connections once no transfer is running, so a server can stop at once

@@ -2,7 +2,9 @@
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/net/HttpClient.h"
 #include "platform/ui/Alert.h"
+#include "platform/ui/ImageLoader.h"
 #include "platform/ui/Window.h"
 
 namespace ui {
@@ -120,10 +122,21 @@ void Application::reset() {
   idleTimerDisabled_ = false;
 }
 
+void endApplication() {
+  Application::shared().reset();
+  sys::RunLoop& loop = sys::RunLoop::main();
+  loop.reset(loop.clockPtr());
+  sys::HttpClient::shutdown();
+  ImageLoader::shared().shutdown();
+  // What the releases above posted or scheduled.
+  loop.reset(loop.clockPtr());
+}
+
 int applicationMain(const std::function<std::shared_ptr<ApplicationDelegate>()>& makeDelegate,
                     const Value& launchOptions) {
   Application::shared().launch(makeDelegate ? makeDelegate() : nullptr, launchOptions);
   sys::RunLoop::main().run();
+  endApplication();
   return 0;
 }
 

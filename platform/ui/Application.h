@@ -111,7 +111,14 @@ class Application {
   bool idleTimerDisabled_ = false;
 };
 
-// Creates the delegate, launches, then runs the main run loop until it quits; returns 0.
+// Ends the app once its run loop has stopped, in order: the delegate with its windows and screens,
+// what still holds screens (the main queue's tasks and timers, the HTTP callbacks waiting), then
+// the HTTP engine and the picture fetches, so that nothing reaches the main run loop afterwards.
+// Call once, on the main thread, before the process exits.
+void endApplication();
+
+// Creates the delegate, launches, then runs the main run loop until it quits and ends the app
+// (endApplication); returns 0.
 int applicationMain(const std::function<std::shared_ptr<ApplicationDelegate>()>& makeDelegate,
                     const Value& launchOptions = nullptr);
 

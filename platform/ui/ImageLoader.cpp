@@ -50,9 +50,10 @@ class FetchPool {
   }
 
   void fetch(const std::string& url, size_t maxBytes, Done done) {
-    sys::RunLoop::main().beginExternalWork();
     {
       std::lock_guard<std::mutex> lock(mutex_);
+      if (closed_) return;
+      sys::RunLoop::main().beginExternalWork();
       jobs_.push_back({url, maxBytes, std::move(done)});
       if (workers_ < kWorkers && idle_ == 0) {
         ++workers_;
@@ -60,6 +61,15 @@ class FetchPool {
       }
     }
     cv_.notify_one();
+  }
+
+  // Cuts the workers off from the main run loop for good: waiting fetches are dropped, and one
+  // under way ends on its worker without reaching the loop.
+  void close() {
+    std::deque<Job> dropped;
+    std::lock_guard<std::mutex> lock(mutex_);
+    closed_ = true;
+    dropped.swap(jobs_);
   }
 
  private:
@@ -85,6 +95,8 @@ class FetchPool {
       sys::SyncGetResult got = sys::syncGet(job.url, ImageLoader::kTimeoutSeconds, job.maxBytes, kImageRedirects);
       const bool ok = got.ok && got.status >= 200 && got.status <= 299;
       if (!ok) got.body.clear();  // a failed answer's body is never used
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (closed_) continue;
       sys::RunLoop::main().postEndingExternalWork(
           [done = std::move(job.done), ok, body = std::move(got.body)]() mutable { done(ok, std::move(body)); });
     }
@@ -95,6 +107,7 @@ class FetchPool {
   std::deque<Job> jobs_;
   int workers_ = 0;
   int idle_ = 0;
+  bool closed_ = false;
 };
 
 // 64-bit FNV-1a of the address, as the cache file name.
@@ -123,6 +136,8 @@ void ImageLoader::resetFetcher() {
     FetchPool::shared().fetch(url, maxBytes_, std::move(done));
   };
 }
+
+void ImageLoader::shutdown() { FetchPool::shared().close(); }
 
 void ImageLoader::reset() {
   memory_.clear();

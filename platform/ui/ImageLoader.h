@@ -37,6 +37,10 @@ class ImageLoader {
   // Tests replace the network (default: syncGet on a few worker threads).
   void setFetcher(Fetcher f) { fetcher_ = std::move(f); }
   void resetFetcher();
+  // Cuts the network fetches off from the main run loop for good, before the exit: waiting ones
+  // are dropped and one under way ends on its worker thread without reaching the loop (its view
+  // keeps the placeholder). The workers are not waited for: a fetch may take its whole time-out.
+  void shutdown();
   // Forgets caches, counters and the fetcher.
   void reset();
 

@@ -1,0 +1,109 @@
+#pragma once
+// The real shopclient on a pseudo-terminal, as a person runs it (tests that run the program).
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace apptest {
+
+using Clock = std::chrono::steady_clock;
+
+// Waits for the started program (bounded waits only); kills it if it outlives the test.
+class PtyClient {
+ public:
+  // `environment`: "NAME=value" settings the program gets on top of this process's.
+  explicit PtyClient(const std::string& dataDir, const std::string& backend = {},
+                     const std::vector<std::string>& environment = {}) {
+    std::vector<const char*> args = {SHOP_CLIENT, "--data-dir", dataDir.c_str()};
+    if (!backend.empty()) {
+      args.push_back("--backend");
+      args.push_back(backend.c_str());
+    }
+    args.push_back(nullptr);
+    std::vector<const char*> env;
+    auto overridden = [&](std::string_view current) {
+      for (const std::string& setting : environment)
+        if (current.starts_with(setting.substr(0, setting.find('=') + 1))) return true;
+      return false;
+    };
+    for (char** e = environ; *e; ++e)
+      if (!overridden(*e)) env.push_back(*e);
+    for (const std::string& setting : environment) env.push_back(setting.c_str());
+    env.push_back(nullptr);
+    pid_ = forkpty(&master_, nullptr, nullptr, nullptr);
+    if (pid_ == 0) {
+      execve(SHOP_CLIENT, const_cast<char* const*>(args.data()), const_cast<char* const*>(env.data()));
+      _exit(127);
+    }
+  }
+  ~PtyClient() {
+    if (pid_ > 0 && !reaped_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) close(master_);
+  }
+  bool started() const { return pid_ > 0 && master_ >= 0; }
+  int master() const { return master_; }
+
+  void type(const std::string& keys) {
+    since_.clear();
+    ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  }
+  // Reads until the output since the last keys ends with the prompt; false at the deadline or
+  // when the program has gone.
+  bool waitForPrompt(std::chrono::milliseconds limit) {
+    auto deadline = Clock::now() + limit;
+    while (!(since_.size() >= 2 && since_.ends_with("> "))) {
+      if (!readUntil(deadline)) return false;
+    }
+    return true;
+  }
+  // Reads until the program closes the terminal, then reaps it; false at the deadline.
+  bool waitForExit(std::chrono::milliseconds limit, int& status) {
+    auto deadline = Clock::now() + limit;
+    while (readUntil(deadline)) {
+    }
+    if (Clock::now() >= deadline) return false;
+    while (Clock::now() < deadline) {
+      pid_t got = waitpid(pid_, &status, WNOHANG);
+      if (got == pid_) return reaped_ = true;
+      pollfd none{};
+      poll(&none, 0, 5);
+    }
+    return false;
+  }
+  const std::string& output() const { return all_; }
+
+ private:
+  // One read; false when the program closed the terminal or the deadline passed.
+  bool readUntil(Clock::time_point deadline) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return false;
+    pollfd p{master_, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(left)) <= 0) return false;
+    char buffer[4096];
+    ssize_t got = read(master_, buffer, sizeof buffer);
+    if (got <= 0) return false;
+    since_.append(buffer, static_cast<size_t>(got));
+    all_.append(buffer, static_cast<size_t>(got));
+    return true;
+  }
+
+  int master_ = -1;
+  pid_t pid_ = -1;
+  bool reaped_ = false;
+  std::string since_;
+  std::string all_;
+};
+
+}  // namespace apptest

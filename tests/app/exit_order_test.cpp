@@ -1,0 +1,176 @@
+// The real shopclient quits while work is still under way: picture fetches, a web page loading, a
+// call waiting for its answer, a page left while it loads. Each run ends at once with status 0:
+// nothing runs on what the exit has already torn down (under the sanitizers such a use is a
+// report, or a hang). The answers the app waits for come as it exits, where such a fault shows.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <iostream>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "app/DataFolder.h"
+#include "demo/CatalogueData.h"
+#include "demo/DemoBackend.h"
+#include "testing/FakeBackend.h"
+#include "testing/ScreenSteps.h"
+#include "tests/app/PtyClient.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using apptest::PtyClient;
+using shoptest::FakeBackend;
+
+// Runs of each case: the faults showed in one to three runs of four.
+constexpr int kRuns = 6;
+constexpr const char* kGoodsPage = "/demo/goods/detail";
+constexpr const char* kGoodsPageCall = "app/goods/detail_url";
+
+// Holds the demo's pictures until opened; each then answers "not found" (what comes back does
+// not matter, only when).
+class PictureGate {
+ public:
+  void close() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    open_ = false;
+  }
+  void open() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      open_ = true;
+    }
+    cv_.notify_all();
+  }
+  int asked() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return asked_;
+  }
+  demo::Server::Response answer() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    ++asked_;
+    cv_.wait_for(lock, 20s, [this] { return open_; });
+    return demo::Server::Response::raw(404, "", "text/plain");
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::condition_variable cv_;
+  bool open_ = true;
+  int asked_ = 0;
+};
+
+struct Case {
+  const char* name;
+  std::vector<const char*> steps;  // commands typed after the first screen, each waited for
+  const char* busyStep;            // then a command whose answer does not come (none: "")
+  bool holdPictures;
+  const char* heldPath;  // a call or page held until the app quits (none: "")
+};
+
+std::ostream& operator<<(std::ostream& out, const Case& c) { return out << c.name; }
+
+class QuitWhileBusy : public ::testing::TestWithParam<Case> {
+ protected:
+  static void SetUpTestSuite() {
+    backend_ = new FakeBackend();
+    demo_ = new std::shared_ptr<demo::DemoBackend>(demo::installDemo(*backend_));
+    gate_ = new PictureGate();
+    backend_->onGet(demo::kCataloguePicturePath, [](const demo::Server::Request&) { return gate_->answer(); });
+    // A data folder holding the demo account's sign-in: the app opens on the home page.
+    std::filesystem::path signedIn = root() / "signed_in";
+    std::filesystem::remove_all(signedIn);
+    ASSERT_EQ(app::prepareDataFolder(signedIn.string(), std::cerr), "");
+    shoptest::markStartedBefore();
+    shoptest::storeDemoSignIn();
+  }
+  static void TearDownTestSuite() {
+    gate_->open();
+    backend_->stop();
+    delete demo_;
+    delete backend_;
+    delete gate_;
+    std::filesystem::remove_all(root());
+  }
+
+  // One folder a process: the cases run side by side.
+  static std::filesystem::path root() {
+    return std::filesystem::path(SHOP_BINARY_DIR) / ("quit_while_busy_data_" + std::to_string(getpid()));
+  }
+
+  // A fresh copy of the signed-in folder (no pictures cached yet).
+  static std::string freshDataDir(int run) {
+    std::filesystem::path dir = root() / ("run" + std::to_string(run));
+    std::filesystem::remove_all(dir);
+    std::filesystem::copy(root() / "signed_in", dir, std::filesystem::copy_options::recursive);
+    return dir.string();
+  }
+
+  static FakeBackend* backend_;
+  static std::shared_ptr<demo::DemoBackend>* demo_;
+  static PictureGate* gate_;
+};
+
+FakeBackend* QuitWhileBusy::backend_ = nullptr;
+std::shared_ptr<demo::DemoBackend>* QuitWhileBusy::demo_ = nullptr;
+PictureGate* QuitWhileBusy::gate_ = nullptr;
+
+TEST_P(QuitWhileBusy, EndsAtOnceWithStatusZero) {
+  const Case& c = GetParam();
+  for (int run = 0; run < kRuns; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    if (c.holdPictures) gate_->close();
+    const bool holds = *c.heldPath != 0;
+    if (holds) backend_->hold(c.heldPath, 1);
+    const int picturesBefore = gate_->asked();
+    const size_t heldBefore = holds ? backend_->requestsTo(c.heldPath).size() : 0;
+    {
+      PtyClient client(freshDataDir(run), backend_->baseUrl(), {"SHOP_WEB_HOST=" + backend_->host()});
+      ASSERT_TRUE(client.started());
+      // Start-up may be slow (sanitizers); the ending must not be.
+      ASSERT_TRUE(client.waitForPrompt(60s)) << client.output();
+      for (const char* step : c.steps) {
+        client.type(step);
+        ASSERT_TRUE(client.waitForPrompt(30s)) << step << client.output();
+      }
+      if (*c.busyStep) {
+        client.type(c.busyStep);
+        ASSERT_FALSE(client.waitForPrompt(300ms)) << client.output();
+      }
+      // What the app waits for is under way.
+      if (holds) {
+        ASSERT_GT(backend_->requestsTo(c.heldPath).size(), heldBefore) << client.output();
+      }
+      if (c.holdPictures) {
+        ASSERT_GT(gate_->asked(), picturesBefore) << "no picture was fetched\n" << client.output();
+      }
+      client.type("quit\n");
+      // What it waited for arrives while it exits.
+      gate_->open();
+      if (holds) backend_->release(c.heldPath);
+      int status = 0;
+      ASSERT_TRUE(client.waitForExit(1s, status)) << "still running after quit\n" << client.output();
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << client.output();
+      EXPECT_EQ(client.output().find("Sanitizer"), std::string::npos) << client.output();
+      EXPECT_EQ(client.output().find("runtime error"), std::string::npos) << client.output();
+    }
+  }
+}
+
+const Case kCases[] = {
+    {"pictures_being_fetched", {}, "", true, ""},
+    {"web_page_loading", {"tap 原木抽纸24包\n"}, "", false, kGoodsPage},
+    {"call_held", {}, "tap 原木抽纸24包\n", false, kGoodsPageCall},
+    {"after_leaving_a_loading_page", {"tap 原木抽纸24包\n", "back\n"}, "", false, kGoodsPage},
+};
+
+INSTANTIATE_TEST_SUITE_P(App, QuitWhileBusy, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace
