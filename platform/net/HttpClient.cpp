@@ -105,8 +105,13 @@ struct Transfer {
   bool raw = false;
   long requiredStatus = 0;
   std::shared_ptr<const std::set<std::string>> acceptable;
-  // Redirects may lead only here ("scheme://host:port"); empty: anywhere.
+  bool post = false;
+  // Redirects of a call kept to its origin ("scheme://host:port") are followed here rather than
+  // by libcurl, so that one elsewhere is refused before anything connects there.
+  bool sameOriginOnly = false;
   std::string origin;
+  int redirects = 0;
+  bool redirectedAway = false;
 
   ~Transfer() {
     if (easy) EasyPool::shared().give(easy);
@@ -150,13 +155,34 @@ std::string originOf(const char* url) {
   return origin;
 }
 
-// Runs before each request of a transfer goes out, the first and every redirected one: a
-// request for another origin is never sent.
-int sameOriginOnly(void* user, char*, char*, int, int) {
-  auto* t = static_cast<Transfer*>(user);
-  char* url = nullptr;
-  if (curl_easy_getinfo(t->easy, CURLINFO_EFFECTIVE_URL, &url) != CURLE_OK || !url) return CURL_PREREQFUNC_ABORT;
-  return originOf(url) == t->origin ? CURL_PREREQFUNC_OK : CURL_PREREQFUNC_ABORT;
+// Takes the redirect a finished request of a call kept to its origin answered with, if any,
+// deciding from its address alone. Within the origin, sets the same handle up for the next request
+// with libcurl's default method rules (any 3xx with a Location is followed; a 301, 302 or 303
+// turns a POST into a GET without its body, any other keeps it) and answers true. Elsewhere, or
+// past kMaxRedirects, the transfer ends there, with why in `t` or `result`.
+bool followRedirect(Transfer& t, CURLcode& result) {
+  if (!t.sameOriginOnly || result != CURLE_OK) return false;
+  char* location = nullptr;
+  if (curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location) return false;
+  const std::string next = location;
+  if (originOf(next.c_str()) != t.origin) {
+    t.redirectedAway = true;
+    return false;
+  }
+  if (t.redirects == kMaxRedirects) {
+    result = CURLE_TOO_MANY_REDIRECTS;
+    return false;
+  }
+  ++t.redirects;
+  long status = 0;
+  curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+  curl_easy_setopt(t.easy, CURLOPT_URL, next.c_str());
+  if (t.post && status >= 301 && status <= 303) {
+    curl_easy_setopt(t.easy, CURLOPT_HTTPGET, 1L);
+    t.post = false;
+  }
+  t.answer.bytes.clear();
+  return true;
 }
 
 std::string statusText(long status) {
@@ -208,7 +234,6 @@ std::string curlErrorText(CURLcode code) {
     case CURLE_UNSUPPORTED_PROTOCOL:
     case CURLE_URL_MALFORMAT: return "unsupported URL";
     case CURLE_TOO_MANY_REDIRECTS: return "too many HTTP redirects";
-    case CURLE_ABORTED_BY_CALLBACK: return kRedirectedAway;
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_SSL_CERTPROBLEM:
@@ -236,6 +261,10 @@ bool validUtf8(const std::string& s) {
 // only. The body is only kept when curl succeeded; decoding it is left to decode().
 Outcome judge(Transfer& t, CURLcode result) {
   Outcome o;
+  if (t.redirectedAway) {
+    o.error = {HttpError::Kind::Transport, 0, kRedirectedAway};
+    return o;
+  }
   if (t.answer.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
     o.error = {HttpError::Kind::TooLarge, 0, kTooLarge};
     return o;
@@ -635,20 +664,29 @@ class Engine : public RunLoopSource {
     if (socket == CURL_SOCKET_TIMEOUT) timeoutMs_ = -1;
     curl_multi_socket_action(multi_, socket, events, &running);
     int left = 0;
+    bool redirected = false;
     while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
       if (msg->msg != CURLMSG_DONE) continue;
       CURL* easy = msg->easy_handle;
       CURLcode result = msg->data.result;
       auto it = active_.find(easy);
       if (it == active_.end()) continue;
+      curl_multi_remove_handle(multi_, easy);
+      if (followRedirect(*it->second, result)) {
+        if (curl_multi_add_handle(multi_, easy) == CURLM_OK) {
+          redirected = true;
+          continue;
+        }
+        result = CURLE_FAILED_INIT;
+      }
       auto t = std::move(it->second);
       active_.erase(it);
       byId_.erase(t->id);
-      curl_multi_remove_handle(multi_, easy);
       finish(std::move(t), result);
     }
     countActive();
     closeIdleIfDone();
+    if (redirected) drive(CURL_SOCKET_TIMEOUT, 0);  // the next request on the wire at once
   }
 
   void signal() { wake_.signal(); }
@@ -965,21 +1003,19 @@ void HttpClient::start(const std::string& method, const std::string& url, std::s
   t->requiredStatus = requiredStatus_;
   t->answer.maxBytes = maxAnswerBytes_;
   t->acceptable = acceptable_;
+  t->post = method == "POST";
+  t->sameOriginOnly = sameOriginRedirects_;
   if (sameOriginRedirects_) t->origin = originOf(url.c_str());
   t->body = std::move(body);
   t->easy = EasyPool::shared().take();
   t->headers = headerList(contentType, headers_);
 
   CURL* e = t->easy;
-  setTransferOptions(e, url, &t->answer, kMaxRedirects);
+  setTransferOptions(e, url, &t->answer, sameOriginRedirects_ ? 0 : kMaxRedirects);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(e, CURLOPT_TCP_NODELAY, 1L);
   curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers->lines);
-  if (sameOriginRedirects_) {
-    curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, sameOriginOnly);
-    curl_easy_setopt(e, CURLOPT_PREREQDATA, t.get());
-  }
   if (method == "POST") {
     curl_easy_setopt(e, CURLOPT_POST, 1L);
     curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->body.data());
