@@ -7,286 +7,36 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
 #include <deque>
 #include <mutex>
 #include <optional>
-#include <random>
 #include <thread>
 #include <unordered_map>
 
-#include "platform/foundation/Bundle.h"
-#include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/WakeSignal.h"
-#include "platform/net/CurlSetup.h"
+#include "platform/net/HttpAnswer.h"
+#include "platform/net/HttpRedirects.h"
+#include "platform/net/HttpTransfer.h"
 
+// The calls in flight: the engine that drives their transfers, the threads that decode their
+// answers, and the hand-over of each outcome to its callbacks on the main run loop.
 namespace sys {
 
 namespace {
 
+using http::decode;
+using http::followRedirect;
+using http::judge;
+using http::Outcome;
+using http::Transfer;
+
 constexpr double kDefaultTimeout = 60.0;
-constexpr long kMaxRedirects = 10;
-constexpr const char* kTimedOut = "The request timed out.";
-constexpr const char* kRedirectedAway = "The server redirected the request to another server.";
-constexpr const char* kTooLarge = "The answer is larger than the client accepts.";
-constexpr const char* kNotReadable = "The data couldn't be read because it isn't in the correct format.";
 // Threads that decode answer bodies; transfers never wait for a decode.
 constexpr int kDecoders = 4;
 // A body this small is decoded where it arrives, in about the time a hand-over to a decoder takes
 // on a busy machine (a typical list answer is 4-8 KB).
 constexpr size_t kDecodeInPlaceBytes = 8192;
-
-// What a finished transfer hands back to the main thread. An accepted body
-// still waiting to be decoded sits in `body`.
-struct Outcome {
-  bool ok = false;
-  Value answer;
-  HttpError error;
-  bool decode = false;
-  bool raw = false;
-  std::string body;
-};
-
-// Easy handles of finished transfers, reset and kept for the next ones: setting one up costs more
-// than resetting it. Kept for the whole process.
-class EasyPool {
- public:
-  static EasyPool& shared() {
-    static auto* pool = new EasyPool();
-    return *pool;
-  }
-  CURL* take() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (!idle_.empty()) {
-        CURL* easy = idle_.back();
-        idle_.pop_back();
-        return easy;
-      }
-    }
-    return curl_easy_init();
-  }
-  void give(CURL* easy) {
-    curl_easy_reset(easy);
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (idle_.size() < kKept) {
-        idle_.push_back(easy);
-        return;
-      }
-    }
-    curl_easy_cleanup(easy);
-  }
-
- private:
-  static constexpr size_t kKept = 8;
-  std::mutex mutex_;
-  std::vector<CURL*> idle_;
-};
-
-// A request's header lines, shared by the transfers that send the same ones.
-struct HeaderList {
-  curl_slist* lines = nullptr;
-  HeaderList() = default;
-  HeaderList(const HeaderList&) = delete;
-  HeaderList& operator=(const HeaderList&) = delete;
-  ~HeaderList() { curl_slist_free_all(lines); }
-};
-
-// Everything libcurl needs for one transfer; the engine keeps it while it runs.
-struct Transfer {
-  uint64_t id = 0;
-  CURL* easy = nullptr;
-  std::shared_ptr<const HeaderList> headers;
-  std::string url;
-  std::string body;
-  CappedBody answer;
-  bool raw = false;
-  long requiredStatus = 0;
-  std::shared_ptr<const std::set<std::string>> acceptable;
-  // Redirects may lead only here ("scheme://host:port"); empty: anywhere.
-  std::string origin;
-
-  ~Transfer() {
-    if (easy) EasyPool::shared().give(easy);
-  }
-};
-
-std::string lowerCased(std::string s) {
-  for (auto& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
-std::string trimmed(const std::string& s) {
-  size_t b = s.find_first_not_of(" \t"), e = s.find_last_not_of(" \t");
-  return b == std::string::npos ? "" : s.substr(b, e - b + 1);
-}
-
-// Header values never carry line breaks into the request.
-std::string headerSafe(std::string s) {
-  std::string out;
-  for (char c : s)
-    if (c != '\r' && c != '\n' && c != '\0') out += c;
-  return out;
-}
-
-// "scheme://host:port" of an address, lower-cased, with the scheme's port when none is given;
-// "" when it does not parse.
-std::string originOf(const char* url) {
-  CURLU* u = curl_url();
-  std::string origin;
-  char *scheme = nullptr, *host = nullptr, *port = nullptr;
-  if (u && curl_url_set(u, CURLUPART_URL, url, 0) == CURLUE_OK &&
-      curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-      curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
-      curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK)
-    origin = lowerCased(scheme) + "://" + lowerCased(host) + ":" + port;
-  curl_free(scheme);
-  curl_free(host);
-  curl_free(port);
-  curl_url_cleanup(u);
-  return origin;
-}
-
-// Runs before each request of a transfer goes out, the first and every redirected one: a
-// request for another origin is never sent.
-int sameOriginOnly(void* user, char*, char*, int, int) {
-  auto* t = static_cast<Transfer*>(user);
-  char* url = nullptr;
-  if (curl_easy_getinfo(t->easy, CURLINFO_EFFECTIVE_URL, &url) != CURLE_OK || !url) return CURL_PREREQFUNC_ABORT;
-  return originOf(url) == t->origin ? CURL_PREREQFUNC_OK : CURL_PREREQFUNC_ABORT;
-}
-
-std::string statusText(long status) {
-  static const std::unordered_map<long, const char*> names = {
-      {400, "bad request"},
-      {401, "unauthorized"},
-      {402, "payment required"},
-      {403, "forbidden"},
-      {404, "not found"},
-      {405, "method not allowed"},
-      {406, "unacceptable"},
-      {408, "request timed out"},
-      {409, "conflict"},
-      {410, "no longer exists"},
-      {413, "request too large"},
-      {414, "requested URL too long"},
-      {415, "unsupported media type"},
-      {429, "too many requests"},
-      {500, "internal server error"},
-      {501, "unimplemented"},
-      {502, "bad gateway"},
-      {503, "service unavailable"},
-      {504, "gateway timed out"},
-      {505, "HTTP version not supported"},
-      {204, "no data"},
-      {301, "moved permanently"},
-      {302, "found"},
-      {304, "not modified"},
-  };
-  auto it = names.find(status);
-  if (it != names.end()) return it->second;
-  if (status >= 500) return "server error";
-  if (status >= 400) return "client error";
-  if (status >= 300) return "redirected";
-  if (status >= 200) return "success";
-  return "informational";
-}
-
-std::string curlErrorText(CURLcode code) {
-  switch (code) {
-    case CURLE_COULDNT_CONNECT: return "Could not connect to the server.";
-    case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY: return "A server with the specified hostname could not be found.";
-    case CURLE_OPERATION_TIMEDOUT: return kTimedOut;
-    case CURLE_SEND_ERROR:
-    case CURLE_RECV_ERROR:
-    case CURLE_GOT_NOTHING:
-    case CURLE_PARTIAL_FILE: return "The network connection was lost.";
-    case CURLE_UNSUPPORTED_PROTOCOL:
-    case CURLE_URL_MALFORMAT: return "unsupported URL";
-    case CURLE_TOO_MANY_REDIRECTS: return "too many HTTP redirects";
-    case CURLE_ABORTED_BY_CALLBACK: return kRedirectedAway;
-    case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_SSL_CERTPROBLEM:
-    case CURLE_SSL_CIPHER:
-    case CURLE_SSL_CACERT_BADFILE:
-      return "An SSL error has occurred and a secure connection to the server cannot be made.";
-    default: return std::string("The operation couldn't be completed. (") + curl_easy_strerror(code) + ")";
-  }
-}
-
-bool validUtf8(const std::string& s) {
-  size_t i = 0, n = s.size();
-  while (i < n) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (len == 0 || i + len > n) return false;
-    for (size_t k = 1; k < len; ++k)
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    i += len;
-  }
-  return true;
-}
-
-// Turns a finished transfer into its outcome, on the transfer thread: status and content type
-// only. The body is only kept when curl succeeded; decoding it is left to decode().
-Outcome judge(Transfer& t, CURLcode result) {
-  Outcome o;
-  if (t.answer.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
-    o.error = {HttpError::Kind::TooLarge, 0, kTooLarge};
-    return o;
-  }
-  if (result != CURLE_OK) {
-    o.error = {result == CURLE_OPERATION_TIMEDOUT ? HttpError::Kind::TimedOut : HttpError::Kind::Transport, 0,
-               curlErrorText(result)};
-    return o;
-  }
-  long status = 0;
-  curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
-  if (status < 200 || status > 299 || (t.requiredStatus != 0 && status != t.requiredStatus)) {
-    o.error = {HttpError::Kind::HttpStatus, static_cast<int>(status),
-               "Request failed: " + statusText(status) + " (" + std::to_string(status) + ")"};
-    return o;
-  }
-  const char* ct = nullptr;
-  curl_easy_getinfo(t.easy, CURLINFO_CONTENT_TYPE, &ct);
-  std::string mime = ct ? lowerCased(trimmed(std::string(ct).substr(0, std::string(ct).find(';')))) : "";
-  const std::string& response = t.answer.bytes;
-  bool emptyBody = response.empty() || response == " ";
-  if (!t.acceptable->empty() && !(mime.empty() && response.empty()) && !t.acceptable->count(mime)) {
-    o.error = {HttpError::Kind::Malformed, 0,
-               "Request failed: unacceptable content-type: " + (mime.empty() ? std::string("(none)") : mime)};
-    return o;
-  }
-  o.ok = true;
-  if (!t.raw && emptyBody) return o;
-  o.decode = true;
-  o.raw = t.raw;
-  o.body = std::move(t.answer.bytes);
-  return o;
-}
-
-// Decodes an accepted body, off the transfer thread. JSON nested deeper than kMaxValueDepth is
-// handed over as a discarded value: the caller refuses it as it refuses any answer it cannot use.
-void decode(Outcome& o) {
-  o.decode = false;
-  std::string body = std::move(o.body);
-  if (o.raw) {
-    o.answer = validUtf8(body) ? Value(std::move(body)) : Value();
-    return;
-  }
-  ParseError why = ParseError::None;
-  o.answer = parseValue(body, &why);
-  if (why == ParseError::Syntax) {
-    o.ok = false;
-    o.answer = nullptr;
-    o.error = {HttpError::Kind::Malformed, 0, kNotReadable};
-  }
-}
 
 // Callbacks waiting on the main thread, by transfer id. They are only ever called and released
 // on the main thread.
@@ -638,20 +388,29 @@ class Engine : public RunLoopSource {
     if (socket == CURL_SOCKET_TIMEOUT) timeoutMs_ = -1;
     curl_multi_socket_action(multi_, socket, events, &running);
     int left = 0;
+    bool redirected = false;
     while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
       if (msg->msg != CURLMSG_DONE) continue;
       CURL* easy = msg->easy_handle;
       CURLcode result = msg->data.result;
       auto it = active_.find(easy);
       if (it == active_.end()) continue;
+      curl_multi_remove_handle(multi_, easy);
+      if (followRedirect(*it->second, result)) {
+        if (curl_multi_add_handle(multi_, easy) == CURLM_OK) {
+          redirected = true;
+          continue;
+        }
+        result = CURLE_FAILED_INIT;
+      }
       auto t = std::move(it->second);
       active_.erase(it);
       byId_.erase(t->id);
-      curl_multi_remove_handle(multi_, easy);
       finish(std::move(t), result);
     }
     countActive();
     closeIdleIfDone();
+    if (redirected) drive(CURL_SOCKET_TIMEOUT, 0);  // the next request on the wire at once
   }
 
   void signal() { wake_.signal(); }
@@ -803,130 +562,7 @@ class EngineSlot {
 
 std::atomic<uint64_t> nextTransferId{1};
 
-bool sameDevice(const Device& a, const Device& b) {
-  return a.model == b.model && a.systemVersion == b.systemVersion && a.scale == b.scale &&
-         a.preferredLanguages == b.preferredLanguages;
-}
-
-// What a request's header lines are made of.
-struct HeaderInputs {
-  Device device;
-  Value shortVersion, version;
-  std::string appName, contentType;
-  std::map<std::string, std::string> extra;
-  bool operator==(const HeaderInputs& o) const {
-    return sameDevice(device, o.device) && shortVersion == o.shortVersion && version == o.version &&
-           appName == o.appName && contentType == o.contentType && extra == o.extra;
-  }
-};
-
-// The header lines for a request: the default headers, its content type, the client's own headers
-// and an empty Expect (no 100-continue round trip). The last list made is kept, since nearly every
-// request sends the same lines.
-std::shared_ptr<const HeaderList> headerList(const std::string& contentType,
-                                             const std::map<std::string, std::string>& extra) {
-  static std::mutex mutex;
-  static HeaderInputs* lastInputs = new HeaderInputs();
-  static auto* last = new std::shared_ptr<const HeaderList>();
-  const Bundle& bundle = Bundle::main();
-  HeaderInputs inputs{Device::current(),
-                      bundle.infoValue("CFBundleShortVersionString"),
-                      bundle.infoValue("CFBundleVersion"),
-                      bundle.appName(),
-                      contentType,
-                      extra};
-  {
-    std::lock_guard<std::mutex> lock(mutex);
-    if (*last && inputs == *lastInputs) return *last;
-  }
-  std::map<std::string, std::string> headers = HttpClient::defaultHeaders();
-  if (!contentType.empty()) headers["Content-Type"] = contentType;
-  for (auto& [name, value] : extra) headers[name] = value;
-  headers["Expect"] = "";
-  auto list = std::make_shared<HeaderList>();
-  for (auto& [name, value] : headers) {
-    std::string line = headerSafe(name) + (value.empty() ? ";" : ": " + headerSafe(value));
-    list->lines = curl_slist_append(list->lines, line.c_str());
-  }
-  std::lock_guard<std::mutex> lock(mutex);
-  *lastInputs = std::move(inputs);
-  *last = list;
-  return list;
-}
-
-uint32_t random32() {
-  static std::mutex m;
-  static std::mt19937 gen{std::random_device{}()};
-  std::lock_guard<std::mutex> lock(m);
-  return static_cast<uint32_t>(gen());
-}
-
-// A name or file name inside a multipart header: no quotes or line breaks.
-std::string dispositionSafe(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    if (c == '"') out += "%22";
-    else if (c != '\r' && c != '\n') out += c;
-  }
-  return out;
-}
-
 }  // namespace
-
-std::string percentEncode(std::string_view text, std::string_view alsoKeep) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(text.size() * 3);
-  for (char ch : text) {
-    auto c = static_cast<unsigned char>(ch);
-    bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-                c == '_' || c == '~' || alsoKeep.find(static_cast<char>(c)) != std::string_view::npos;
-    if (keep) {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
-
-std::string formEncode(const Value& params) {
-  std::string out;
-  if (!params.is_object()) return out;
-  for (auto it = params.begin(); it != params.end(); ++it) {
-    if (!out.empty()) out += '&';
-    out += percentEncode(it.key());
-    out += '=';
-    out += percentEncode(textValue(it.value()));
-  }
-  return out;
-}
-
-HttpClient::HttpClient() = default;
-
-std::shared_ptr<HttpClient> HttpClient::create() { return std::shared_ptr<HttpClient>(new HttpClient()); }
-
-std::map<std::string, std::string> HttpClient::defaultHeaders() {
-  const Device& device = Device::current();
-  std::string languages;
-  for (size_t i = 0; i < device.preferredLanguages.size(); ++i) {
-    float q = 1.0f - static_cast<float>(i) * 0.1f;
-    char buf[256];
-    std::snprintf(buf, sizeof buf, "%s;q=%0.1g", device.preferredLanguages[i].c_str(), static_cast<double>(q));
-    if (!languages.empty()) languages += ", ";
-    languages += buf;
-    if (q <= 0.5f) break;
-  }
-  const Bundle& bundle = Bundle::main();
-  std::string version = textValue(bundle.infoValue("CFBundleShortVersionString"));
-  if (version.empty()) version = textValue(bundle.infoValue("CFBundleVersion"));
-  char agent[1024];
-  std::snprintf(agent, sizeof agent, "%s/%s (%s; iOS %s; Scale/%0.2f)", bundle.appName().c_str(), version.c_str(),
-                device.model.c_str(), device.systemVersion.c_str(), device.scale);
-  return {{"Accept-Language", languages}, {"User-Agent", agent}};
-}
 
 void HttpClient::closeIdleConnections() {
   if (Engine* engine = EngineSlot::shared().running()) engine->closeIdle();
@@ -961,46 +597,6 @@ int HttpClient::inFlight() {
   return static_cast<int>(pending().size());
 }
 
-void HttpClient::POST(const std::string& url, const Value& params, Success success, Failure failure) {
-  start("POST", url, formEncode(params), "application/x-www-form-urlencoded", std::move(success), std::move(failure));
-}
-
-void HttpClient::POSTMultipart(const std::string& url, const Value& params, std::vector<FilePart> files,
-                               Success success, Failure failure) {
-  char boundaryBuf[64];
-  std::snprintf(boundaryBuf, sizeof boundaryBuf, "Boundary+%08X%08X", random32(), random32());
-  std::string boundary = boundaryBuf;
-  std::string body;
-  auto partStart = [&](bool first) { body += first ? "--" + boundary + "\r\n" : "\r\n--" + boundary + "\r\n"; };
-  bool first = true;
-  if (params.is_object()) {
-    for (auto it = params.begin(); it != params.end(); ++it) {
-      partStart(first);
-      first = false;
-      body += "Content-Disposition: form-data; name=\"" + dispositionSafe(it.key()) + "\"\r\n\r\n";
-      body += textValue(it.value());
-    }
-  }
-  for (auto& f : files) {
-    partStart(first);
-    first = false;
-    body += "Content-Disposition: form-data; name=\"" + dispositionSafe(f.name) + "\"; filename=\"" +
-            dispositionSafe(f.fileName) + "\"\r\n";
-    body += "Content-Type: " + headerSafe(f.contentType) + "\r\n\r\n";
-    body += f.bytes;
-  }
-  if (!first) body += "\r\n--" + boundary + "--\r\n";
-  start("POST", url, std::move(body), "multipart/form-data; boundary=" + boundary, std::move(success),
-        std::move(failure));
-}
-
-void HttpClient::GET(const std::string& url, const Value& params, Success success, Failure failure) {
-  std::string query = formEncode(params);
-  std::string full = url;
-  if (!query.empty()) full += (url.find('?') == std::string::npos ? "?" : "&") + query;
-  start("GET", full, "", "", std::move(success), std::move(failure));
-}
-
 void HttpClient::cancel() {
   for (uint64_t id : transfers_) {
     Pending p;
@@ -1022,28 +618,14 @@ void HttpClient::start(const std::string& method, const std::string& url, std::s
   t->requiredStatus = requiredStatus_;
   t->answer.maxBytes = maxAnswerBytes_;
   t->acceptable = acceptable_;
-  if (sameOriginRedirects_) t->origin = originOf(url.c_str());
+  t->post = method == "POST";
+  t->sameOriginOnly = sameOriginRedirects_;
+  if (sameOriginRedirects_) t->origin = http::originOf(url.c_str());
   t->body = std::move(body);
-  t->easy = EasyPool::shared().take();
-  t->headers = headerList(contentType, headers_);
+  t->easy = http::EasyPool::shared().take();
+  t->headers = http::headerList(contentType, headers_);
 
-  CURL* e = t->easy;
-  setTransferOptions(e, url, &t->answer, kMaxRedirects);
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(e, CURLOPT_TCP_NODELAY, 1L);
-  curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers->lines);
-  if (sameOriginRedirects_) {
-    curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, sameOriginOnly);
-    curl_easy_setopt(e, CURLOPT_PREREQDATA, t.get());
-  }
-  if (method == "POST") {
-    curl_easy_setopt(e, CURLOPT_POST, 1L);
-    curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->body.data());
-    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->body.size()));
-  } else {
-    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
-  }
+  http::setUpHandle(*t);
 
   uint64_t id = t->id;
   transfers_.erase(std::remove_if(transfers_.begin(), transfers_.end(), [](uint64_t done) { return !isPending(done); }),
@@ -1059,7 +641,7 @@ void HttpClient::start(const std::string& method, const std::string& url, std::s
     Pending p;
     if (!takePending(id, p)) return;
     if (Engine* engine = EngineSlot::shared().running()) engine->cancel(id);
-    if (p.failure) p.failure(HttpError{HttpError::Kind::TimedOut, 0, kTimedOut});
+    if (p.failure) p.failure(http::timedOut());
   });
   {
     std::lock_guard<std::mutex> lock(pendingMutex());

@@ -60,7 +60,7 @@ class HttpClient : public std::enable_shared_from_this<HttpClient> {
   // Hand the body over undecoded, as text.
   void setRawResponse(bool raw) { raw_ = raw; }
   // Follow redirects only to the call's own scheme, host and port; one elsewhere fails the call
-  // (Transport) before anything is sent there. Off by default: any http or https address.
+  // (Transport) before any connection is made there. Off by default: any http or https address.
   void setSameOriginRedirects(bool on) { sameOriginRedirects_ = on; }
   // The one status that is success (any other fails as HttpStatus); 0, the default: any 2xx.
   void setRequiredStatus(long status) { requiredStatus_ = status; }

@@ -1,9 +1,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -419,6 +425,189 @@ TEST_F(HttpClientTest, SameOriginRedirectsNeverReachAnotherServer) {
     }
   }
   other.stop();
+}
+
+// A loopback port that only counts the connections made to it, closing each at once.
+class ConnectionCounter {
+ public:
+  ConnectionCounter() {
+    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof addr;
+    if (::bind(listener_, reinterpret_cast<sockaddr*>(&addr), length) != 0 || ::listen(listener_, 64) != 0 ||
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &length) != 0)
+      ADD_FAILURE() << "no listening socket";
+    port_ = ntohs(addr.sin_port);
+    stop_ = ::eventfd(0, EFD_CLOEXEC);
+    thread_ = std::thread([this] { run(); });
+  }
+  ~ConnectionCounter() {
+    uint64_t one = 1;
+    if (::write(stop_, &one, sizeof one) != sizeof one) ADD_FAILURE() << "the counter does not stop";
+    thread_.join();
+    ::close(stop_);
+    ::close(listener_);
+  }
+  ConnectionCounter(const ConnectionCounter&) = delete;
+  ConnectionCounter& operator=(const ConnectionCounter&) = delete;
+
+  std::string url(const std::string& scheme, const std::string& path) const {
+    return scheme + "://127.0.0.1:" + std::to_string(port_) + path;
+  }
+  // Connections made so far, including those the kernel has completed but not yet handed over.
+  int connections() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    acceptWaiting();
+    return accepted_;
+  }
+
+ private:
+  void acceptWaiting() {
+    for (int c; (c = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) {
+      ++accepted_;
+      ::close(c);
+    }
+  }
+  void run() {
+    for (;;) {
+      pollfd fds[2] = {{listener_, POLLIN, 0}, {stop_, POLLIN, 0}};
+      int ready = ::poll(fds, 2, -1);
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready < 0 || (fds[1].revents & POLLIN)) return;
+      std::lock_guard<std::mutex> lock(mutex_);
+      acceptWaiting();
+    }
+  }
+
+  int listener_ = -1;
+  int stop_ = -1;
+  int port_ = 0;
+  std::mutex mutex_;
+  int accepted_ = 0;
+  std::thread thread_;
+};
+
+// A call that may be redirected only within its origin connects nowhere else: the other port sees
+// no connection, for every redirect code and either scheme, and the call fails as redirected away.
+TEST_F(HttpClientTest, RedirectOffTheOriginOpensNoConnectionThere) {
+  ConnectionCounter other;
+  std::atomic<int> landed{0};
+  int status = 0;
+  std::string target;
+  auto moved = [&](const httplib::Request&, httplib::Response& res) {
+    res.status = status;
+    res.set_header("Location", target);
+  };
+  server.http().Post("/moved", moved);
+  server.http().Get("/moved", moved);
+  auto landing = [&](const httplib::Request&, httplib::Response& res) {
+    ++landed;
+    res.set_content(R"({"code":1})", "application/json");
+  };
+  server.http().Get("/landing", landing);
+  server.http().Post("/landing", landing);
+  // Another host name for this very server is another origin too.
+  const std::string port = server.url("").substr(server.url("").rfind(':') + 1);
+  const std::vector<std::string> targets = {other.url("http", "/landing"), other.url("https", "/landing"),
+                                            "HTTPS://127.0.0.1:" + port + "/landing",
+                                            "http://localhost:" + port + "/landing"};
+  for (int code = 300; code <= 308; ++code) {
+    for (const auto& to : targets) {
+      for (bool post : {true, false}) {
+        SCOPED_TRACE(std::to_string(code) + " to " + to + (post ? " after a POST" : " after a GET"));
+        status = code;
+        target = to;
+        const int connectionsBefore = other.connections();
+        auto client = this->client();
+        client->setSameOriginRedirects(true);
+        Result r;
+        if (post) client->POST(server.url("/moved"), Value{{"pwd", "secret"}}, onSuccess(r), onFailure(r));
+        else client->GET(server.url("/moved"), Value::object(), onSuccess(r), onFailure(r));
+        ASSERT_TRUE(loop.runUntilIdle(5));
+        EXPECT_EQ(r.failures, 1);
+        EXPECT_EQ(r.kind, sys::HttpError::Kind::Transport);
+        EXPECT_EQ(r.error, "The server redirected the request to another server.");
+        EXPECT_EQ(other.connections(), connectionsBefore);
+        EXPECT_EQ(landed.load(), 0);
+      }
+    }
+  }
+}
+
+// Redirects within the origin are followed, relative or absolute, as libcurl follows them by
+// default: any 3xx with a Location; a 301, 302 or 303 turns a POST into a GET without the form,
+// any other code sends the POST again with it, and a GET stays a GET.
+TEST_F(HttpClientTest, RedirectsWithinTheOriginAreFollowedWithTheirMethod) {
+  int status = 0;
+  std::string target;
+  auto moved = [&](const httplib::Request&, httplib::Response& res) {
+    res.status = status;
+    res.set_header("Location", target);
+    if (status != 304) res.set_content("moved", "text/plain");  // a 304 has no body
+  };
+  server.http().Post("/in/moved", moved);
+  server.http().Get("/in/moved", moved);
+  std::vector<std::string> arrived;
+  auto landing = [&](const httplib::Request& req, httplib::Response& res) {
+    arrived.push_back(req.method + " " + req.body + (req.has_header("Content-Length") ? "" : " (no length)"));
+    res.set_content(R"({"where":"landed"})", "application/json");
+  };
+  server.http().Get("/in/landing", landing);
+  server.http().Post("/in/landing", landing);
+  const std::string here = server.url("");
+  const std::vector<std::string> targets = {"/in/landing", "landing", "//" + here.substr(7) + "/in/landing",
+                                            here + "/in/landing", "HTTP://127.0.0.1" + here.substr(16) + "/in/landing"};
+  for (int code = 300; code <= 308; ++code) {
+    for (const auto& to : targets) {
+      for (bool post : {true, false}) {
+        SCOPED_TRACE(std::to_string(code) + " to " + to + (post ? " after a POST" : " after a GET"));
+        status = code;
+        target = to;
+        arrived.clear();
+        auto client = this->client();
+        client->setSameOriginRedirects(true);
+        Result r;
+        if (post) client->POST(server.url("/in/moved"), Value{{"pwd", "secret"}}, onSuccess(r), onFailure(r));
+        else client->GET(server.url("/in/moved"), Value::object(), onSuccess(r), onFailure(r));
+        ASSERT_TRUE(loop.runUntilIdle(5));
+        EXPECT_EQ(r.successes, 1);
+        EXPECT_EQ(r.answer["where"], "landed");
+        const bool resent = post && (code < 301 || code > 303);
+        EXPECT_EQ(arrived, std::vector<std::string>{resent ? "POST pwd=secret" : "GET  (no length)"});
+      }
+    }
+  }
+}
+
+// Up to ten redirects are followed within the origin; the eleventh fails the call.
+TEST_F(HttpClientTest, RedirectsWithinTheOriginStopAfterTen) {
+  std::vector<int> hops;
+  server.http().Get(R"(/hop/(\d+))", [&](const httplib::Request& req, httplib::Response& res) {
+    int left = std::stoi(req.matches[1]);
+    hops.push_back(left);
+    if (left > 0) res.set_redirect("/hop/" + std::to_string(left - 1), 302);
+    else res.set_content(R"({"code":1})", "application/json");
+  });
+  for (int first : {10, 11}) {
+    SCOPED_TRACE(first);
+    hops.clear();
+    auto client = this->client();
+    client->setSameOriginRedirects(true);
+    Result r;
+    client->GET(server.url("/hop/" + std::to_string(first)), Value::object(), onSuccess(r), onFailure(r));
+    ASSERT_TRUE(loop.runUntilIdle(5));
+    EXPECT_EQ(hops.size(), 11u);
+    EXPECT_EQ(hops.front(), first);
+    if (first == 10) {
+      EXPECT_EQ(r.successes, 1);
+    } else {
+      EXPECT_EQ(r.failures, 1);
+      EXPECT_EQ(r.kind, sys::HttpError::Kind::Transport);
+      EXPECT_EQ(r.error, "too many HTTP redirects");
+    }
+  }
 }
 
 TEST_F(HttpClientTest, TwoCallsInFlightEachGetTheirOwnAnswer) {
