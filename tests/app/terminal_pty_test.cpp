@@ -1,6 +1,8 @@
 // The real shopclient on a pseudo-terminal, as a person runs it: quit, end of input (Ctrl-D)
 // and Ctrl-C each end it at once, also while a command still waits for a back end that does not
-// answer, and the terminal is left as it was found.
+// answer, and the terminal is left as it was found; lines pasted at once all run in order; the
+// line being typed is edited in place (arrow keys, history, no length limit) and stays whole
+// under output that arrives meanwhile.
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
@@ -14,6 +16,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,8 +34,12 @@ class PtyClient {
       args.push_back(backend.c_str());
     }
     args.push_back(nullptr);
-    pid_ = forkpty(&master_, nullptr, nullptr, nullptr);
+    winsize size{};
+    size.ws_row = 24;
+    size.ws_col = 80;
+    pid_ = forkpty(&master_, nullptr, nullptr, &size);
     if (pid_ == 0) {
+      setenv("TERM", "xterm", 1);
       execv(SHOP_CLIENT, const_cast<char* const*>(args.data()));
       _exit(127);
     }
@@ -47,10 +54,32 @@ class PtyClient {
   bool started() const { return pid_ > 0 && master_ >= 0; }
   int master() const { return master_; }
 
+  // Writes the keys, reading what the program prints meanwhile so that a long line cannot stall
+  // on a full terminal.
   void type(const std::string& keys) {
     since_.clear();
-    ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    auto deadline = Clock::now() + std::chrono::seconds(30);
+    for (size_t done = 0; done < keys.size();) {
+      ASSERT_LT(Clock::now(), deadline) << "typing stalled after " << done << " bytes";
+      pollfd p{master_, POLLIN | POLLOUT, 0};
+      ASSERT_GE(poll(&p, 1, 100), 0);
+      if (p.revents & POLLIN) readUntil(Clock::now() + std::chrono::milliseconds(1));
+      if (p.revents & POLLOUT) {
+        ssize_t put = write(master_, keys.data() + done, std::min<size_t>(keys.size() - done, 512));
+        ASSERT_GT(put, 0);
+        done += static_cast<size_t>(put);
+      }
+    }
   }
+  // Reads until `done` holds for the output since the last keys; false at the deadline.
+  bool waitUntil(const std::function<bool(const std::string&)>& done, std::chrono::milliseconds limit) {
+    auto deadline = Clock::now() + limit;
+    while (!done(since_)) {
+      if (!readUntil(deadline)) return false;
+    }
+    return true;
+  }
+  const std::string& since() const { return since_; }
   // Reads until the output since the last keys ends with the prompt; false at the deadline or
   // when the program has gone.
   bool waitForPrompt(std::chrono::milliseconds limit) {
@@ -97,6 +126,22 @@ class PtyClient {
   std::string since_;
   std::string all_;
 };
+
+// The text a person sees of the output: cursor and erase sequences and carriage returns left out.
+std::string visible(const std::string& output) {
+  std::string text;
+  for (size_t i = 0; i < output.size(); ++i) {
+    char c = output[i];
+    if (c == '\x1b' && i + 1 < output.size() && output[i + 1] == '[') {
+      i += 2;
+      while (i < output.size() && !(output[i] >= '@' && output[i] <= '~')) ++i;
+      continue;
+    }
+    if (c == '\r' || c == '\a') continue;
+    text += c;
+  }
+  return text;
+}
 
 // A loopback port that takes connections and never answers.
 class SilentBackEnd {
@@ -196,6 +241,8 @@ TEST(TerminalOnPty, QuitEndOfInputAndCtrlCEndTheProgramAtOnce) {
         EXPECT_TRUE(WIFEXITED(status)) << status;
         EXPECT_EQ(WEXITSTATUS(status), c.exitCode) << client.output();
       }
+      // The shell's prompt starts on a line of its own.
+      EXPECT_TRUE(visible(client.output()).ends_with("\n")) << client.output();
       termios after{};
       if (tcgetattr(client.master(), &after) == 0) {
         EXPECT_EQ(after.c_lflag, before.c_lflag);
@@ -205,6 +252,111 @@ TEST(TerminalOnPty, QuitEndOfInputAndCtrlCEndTheProgramAtOnce) {
     }
     std::filesystem::remove_all(dir);
   }
+}
+
+// Signs in to the demo back end from the guide pages, as the README's walk does.
+void signIn(PtyClient& client) {
+  using namespace std::chrono_literals;
+  for (const char* command :
+       {"swipe left\r", "swipe left\r", "type userNameTextField 13800138000\r", "type passwordTextField demo123456\r",
+        "tap sendMessageBtn\r", "type messageCodeTextField 1234\r", "tap login:\r"}) {
+    client.type(command);
+    ASSERT_TRUE(client.waitForPrompt(30s)) << command << client.output();
+    ASSERT_EQ(client.since().find("\n! "), std::string::npos) << command << client.since();
+  }
+}
+
+TEST(TerminalOnPty, LinesPastedAtOnceAllRunInOrderThenQuitEnds) {
+  using namespace std::chrono_literals;
+  std::filesystem::path dir = std::filesystem::path(SHOP_BINARY_DIR) / "pty_paste_test_data";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  {
+    PtyClient client(dir.string());
+    ASSERT_TRUE(client.started());
+    ASSERT_TRUE(client.waitForPrompt(60s)) << client.output();
+    // The first line keeps the app busy while the others, quit among them, are already typed.
+    client.type("outline\nnosuchword1\nswipe left\nnosuchword2\nquit\n");
+    int status = 0;
+    ASSERT_TRUE(client.waitForExit(60s, status)) << client.output();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::string text = visible(client.output());
+    size_t first = text.find("Unknown command \"nosuchword1\"");
+    size_t second = text.find("Unknown command \"nosuchword2\"");
+    ASSERT_NE(first, std::string::npos) << text;
+    ASSERT_NE(second, std::string::npos) << text;
+    EXPECT_LT(first, second);
+    // The swipe between them ran and printed its screen.
+    EXPECT_NE(text.find("> swipe left\n", first), std::string::npos) << text;
+    EXPECT_NE(text.find("Screen: ", text.find("> swipe left\n", first)), std::string::npos) << text;
+  }
+  std::filesystem::remove_all(dir);
+}
+
+TEST(TerminalOnPty, TheTypedLineIsEditedInPlaceAndKeptWhole) {
+  using namespace std::chrono_literals;
+  std::filesystem::path dir = std::filesystem::path(SHOP_BINARY_DIR) / "pty_editor_test_data";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  {
+    PtyClient client(dir.string());
+    ASSERT_TRUE(client.started());
+    ASSERT_TRUE(client.waitForPrompt(60s)) << client.output();
+    signIn(client);
+
+    struct Case {
+      const char* name;
+      std::string keys;
+      const char* runs;  // the line as it runs
+    };
+    const Case cases[] = {
+        {"Left, Left, Right, Right", "tab 2\x1b[D\x1b[D\x1b[C\x1b[C\r", "tab 2"},
+        {"Left, Left, a character in the middle", "tb 1\x1b[D\x1b[D\x1b[Da\r", "tab 1"},
+        {"Home and End", "ab 2\x1b[Ht\x1b[F\r", "tab 2"},
+        {"Backspace and Delete", "tabb 1\x1b[D\x1b[D\x7f\x1b[H\x1b[3~t\r", "tab 1"},
+        {"Up, Enter: the last line again", "\x1b[A\r", "tab 1"},
+        {"Up, Up, Enter: the one before", "\x1b[A\x1b[A\r", "tab 2"},
+    };
+    // The keys move the cursor over the prompt too: the screen comes before the next prompt.
+    auto screenThenPrompt = [](const std::string& since) {
+      std::string text = visible(since);
+      return text.find("Screen: ") != std::string::npos && text.ends_with("> ");
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      client.type(c.keys);
+      ASSERT_TRUE(client.waitUntil(screenThenPrompt, 30s)) << visible(client.since());
+      const std::string text = visible(client.since());
+      EXPECT_NE(text.find(std::string("> ") + c.runs + "\n"), std::string::npos) << text;
+      EXPECT_NE(text.find("Screen: "), std::string::npos) << text;
+      EXPECT_EQ(text.find("\n! "), std::string::npos) << text;
+    }
+
+    // A line far longer than the terminal's own line limit arrives whole.
+    client.type(std::string(10000, 'x') + "\r");
+    ASSERT_TRUE(client.waitForPrompt(30s)) << client.since().size();
+    EXPECT_NE(client.since().find("Unknown command \"" + std::string(10000, 'x') + "\""), std::string::npos);
+
+    // A screen printed while a line is half typed: the line is drawn again under it, after the
+    // prompt, and typing on completes it.
+    client.type("wait 2\r");
+    client.type("hel");
+    auto redrawn = [](const std::string& since) {
+      std::string text = visible(since);
+      return text.find("Screen: ") != std::string::npos && text.ends_with("> hel");
+    };
+    EXPECT_TRUE(client.waitUntil(redrawn, 30s)) << visible(client.since());
+    client.type("p\r");
+    ASSERT_TRUE(client.waitForPrompt(30s)) << client.output();
+    EXPECT_NE(visible(client.since()).find("> help\n"), std::string::npos) << visible(client.since());
+    EXPECT_NE(visible(client.since()).find("this list"), std::string::npos) << visible(client.since());
+
+    client.type("quit\r");
+    int status = 0;
+    ASSERT_TRUE(client.waitForExit(5s, status)) << client.output();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
