@@ -200,6 +200,7 @@ void Terminal::enqueue(std::string line) {
   if (leavesNow()) {
     ParseResult parsed = parseCommand(line);
     if (parsed.command && parsed.command->spec->handler == &Terminal::quit) {
+      echoTyped(line);
       leave();
       return;
     }
@@ -216,6 +217,13 @@ void Terminal::inputEnded() {
     return;
   }
   pump();
+}
+
+void Terminal::echoTyped(const std::string& line) {
+  if (!editor_) return;
+  // The line editor took the line off its prompt: it is printed as it runs.
+  editor_->setPrompt("");
+  out_ << "> " << ui::escapeControls(line) << "\n";
 }
 
 void Terminal::leave() {
@@ -235,11 +243,7 @@ void Terminal::pump() {
     }
     std::string line = pending_.front();
     pending_.pop_front();
-    if (editor_) {
-      // The line editor took the line off its prompt: it is printed as it runs.
-      editor_->setPrompt("");
-      out_ << "> " << ui::escapeControls(line) << "\n";
-    }
+    echoTyped(line);
     ParseResult parsed = parseCommand(line);
     if (!parsed.command && parsed.error.empty()) {
       if (!scripted_) printPrompt();

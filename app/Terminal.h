@@ -58,6 +58,7 @@ class Terminal {
   void enqueue(std::string line);
   void inputEnded();
   bool leavesNow() const;
+  void echoTyped(const std::string& line);
   void leave();
   void pump();
   // Carries out the command through its handler; answers whether it acted on the app.

@@ -197,7 +197,7 @@ TEST(TerminalOnPty, QuitAndEndOfInputEndTheProgramWhileACallIsHeld) {
       ASSERT_FALSE(client.waitForPrompt(300ms)) << client.output();
       client.type(c.keys);
       int status = 0;
-      ASSERT_TRUE(client.waitForExit(2s, status)) << "still running after " << c.name << "\n" << client.output();
+      ASSERT_TRUE(client.waitForExit(1s, status)) << "still running after " << c.name << "\n" << client.output();
       EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     }
     std::filesystem::remove_all(dir);
