@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,7 +28,8 @@ using Clock = std::chrono::steady_clock;
 // Waits for the started program (bounded waits only); kills it if it outlives the test.
 class PtyClient {
  public:
-  explicit PtyClient(const std::string& dataDir, const std::string& backend = {}) {
+  // `home`, when given, is the program's HOME.
+  explicit PtyClient(const std::string& dataDir, const std::string& backend = {}, const std::string& home = {}) {
     std::vector<const char*> args = {SHOP_CLIENT, "--data-dir", dataDir.c_str()};
     if (!backend.empty()) {
       args.push_back("--backend");
@@ -40,6 +42,10 @@ class PtyClient {
     pid_ = forkpty(&master_, nullptr, nullptr, &size);
     if (pid_ == 0) {
       setenv("TERM", "xterm", 1);
+      if (!home.empty()) {
+        setenv("HOME", home.c_str(), 1);
+        unsetenv("EDITRC");
+      }
       execv(SHOP_CLIENT, const_cast<char* const*>(args.data()));
       _exit(127);
     }
@@ -299,7 +305,11 @@ TEST(TerminalOnPty, TheTypedLineIsEditedInPlaceAndKeptWhole) {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   {
-    PtyClient client(dir.string());
+    // A line editor's settings file in HOME is not read, and nothing is written there.
+    std::filesystem::path home = dir / "home";
+    std::filesystem::create_directories(home);
+    { std::ofstream(home / ".editrc") << "bind ^A ed-move-to-end\nbind ^[[A ed-clear-screen\n"; }
+    PtyClient client(dir.string(), {}, home.string());
     ASSERT_TRUE(client.started());
     ASSERT_TRUE(client.waitForPrompt(60s)) << client.output();
     signIn(client);
@@ -313,6 +323,7 @@ TEST(TerminalOnPty, TheTypedLineIsEditedInPlaceAndKeptWhole) {
         {"Left, Left, Right, Right", "tab 2\x1b[D\x1b[D\x1b[C\x1b[C\r", "tab 2"},
         {"Left, Left, a character in the middle", "tb 1\x1b[D\x1b[D\x1b[Da\r", "tab 1"},
         {"Home and End", "ab 2\x1b[Ht\x1b[F\r", "tab 2"},
+        {"Ctrl-A and Ctrl-E", "ab 1\x01t\x05\r", "tab 1"},
         {"Backspace and Delete", "tabb 1\x1b[D\x1b[D\x7f\x1b[H\x1b[3~t\r", "tab 1"},
         {"Up, Enter: the last line again", "\x1b[A\r", "tab 1"},
         {"Up, Up, Enter: the one before", "\x1b[A\x1b[A\r", "tab 2"},
@@ -355,6 +366,9 @@ TEST(TerminalOnPty, TheTypedLineIsEditedInPlaceAndKeptWhole) {
     int status = 0;
     ASSERT_TRUE(client.waitForExit(5s, status)) << client.output();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    std::vector<std::string> inHome;
+    for (const auto& entry : std::filesystem::directory_iterator(home)) inHome.push_back(entry.path().filename());
+    EXPECT_EQ(inHome, std::vector<std::string>{".editrc"});
   }
   std::filesystem::remove_all(dir);
 }
