@@ -8,6 +8,7 @@
 
 #include "app/DataFolder.h"
 #include "app/InputLines.h"
+#include "app/LineEditor.h"
 #include "app/ScreenText.h"
 #include "app/Touch.h"
 
@@ -112,6 +113,7 @@ Terminal::Terminal(Options options, std::ostream& out) : options_(std::move(opti
 
 Terminal::~Terminal() {
   input_.reset();
+  editor_.reset();
   if (backend_) backend_->stop();
 }
 
@@ -184,19 +186,22 @@ void Terminal::start() {
 void Terminal::startInput() {
   atTerminal_ = isatty(STDIN_FILENO) == 1;
   // Each line waits its turn on the main queue, as a command typed while the app is busy does.
-  input_ = std::make_unique<InputLines>(
-      STDIN_FILENO, [this](std::string line) { sys::RunLoop::main().post([this, line] { enqueue(line); }); },
-      [this] { sys::RunLoop::main().post([this] { inputEnded(); }); });
+  auto line = [this](std::string line) { sys::RunLoop::main().post([this, line] { enqueue(line); }); };
+  auto ended = [this] { sys::RunLoop::main().post([this] { inputEnded(); }); };
+  if (atTerminal_) editor_ = LineEditor::open(STDIN_FILENO, out_, line, ended);
+  if (!editor_) input_ = std::make_unique<InputLines>(STDIN_FILENO, line, ended);
 }
 
 // A person at the terminal who leaves while a command still waits for the app (an answer that
-// does not come) leaves at once; piped lines wait their turn.
-bool Terminal::leavesNow() const { return busy_ && atTerminal_ && !quitting_; }
+// does not come), with no typed line waiting before, leaves at once; otherwise the leaving takes
+// its turn after those lines, as piped lines always do.
+bool Terminal::leavesNow() const { return busy_ && atTerminal_ && !quitting_ && pending_.empty(); }
 
 void Terminal::enqueue(std::string line) {
   if (leavesNow()) {
     ParseResult parsed = parseCommand(line);
     if (parsed.command && parsed.command->spec->handler == &Terminal::quit) {
+      echoTyped(line);
       leave();
       return;
     }
@@ -213,6 +218,13 @@ void Terminal::inputEnded() {
     return;
   }
   pump();
+}
+
+void Terminal::echoTyped(const std::string& line) {
+  if (!editor_) return;
+  // The line editor took the line off its prompt: it is printed as it runs.
+  editor_->setPrompt("");
+  out_ << "> " << ui::escapeControls(line) << "\n";
 }
 
 void Terminal::leave() {
@@ -232,6 +244,7 @@ void Terminal::pump() {
     }
     std::string line = pending_.front();
     pending_.pop_front();
+    echoTyped(line);
     ParseResult parsed = parseCommand(line);
     if (!parsed.command && parsed.error.empty()) {
       if (!scripted_) printPrompt();
@@ -419,6 +432,7 @@ void Terminal::printScreen() {
 }
 
 void Terminal::printPrompt() {
+  if (editor_) return editor_->setPrompt("> ");
   out_ << "> ";
   out_.flush();
 }

@@ -28,6 +28,7 @@ class AppDelegate;
 namespace app {
 
 class InputLines;
+class LineEditor;
 
 struct Options {
   std::string script;      // --script FILE
@@ -57,6 +58,7 @@ class Terminal {
   void enqueue(std::string line);
   void inputEnded();
   bool leavesNow() const;
+  void echoTyped(const std::string& line);
   void leave();
   void pump();
   // Carries out the command through its handler; answers whether it acted on the app.
@@ -94,7 +96,8 @@ class Terminal {
   std::unique_ptr<demo::Server> backend_;
   std::shared_ptr<demo::DemoBackend> demo_;
   std::shared_ptr<shell::AppDelegate> delegate_;
-  std::unique_ptr<InputLines> input_;
+  std::unique_ptr<InputLines> input_;   // piped lines
+  std::unique_ptr<LineEditor> editor_;  // or lines typed at a terminal
   std::deque<std::string> pending_;
   bool scripted_ = false;
   bool atTerminal_ = false;  // the lines are typed at a terminal, not piped

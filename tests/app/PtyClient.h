@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,7 +22,8 @@ using Clock = std::chrono::steady_clock;
 // Waits for the started program (bounded waits only); kills it if it outlives the test.
 class PtyClient {
  public:
-  // `environment`: "NAME=value" settings the program gets on top of this process's.
+  // `environment`: "NAME=value" settings the program gets on top of this process's. The program
+  // runs on an 80x24 xterm and reads no line-editor settings file of the person running the tests.
   explicit PtyClient(const std::string& dataDir, const std::string& backend = {},
                      const std::vector<std::string>& environment = {}) {
     std::vector<const char*> args = {SHOP_CLIENT, "--data-dir", dataDir.c_str()};
@@ -35,11 +38,18 @@ class PtyClient {
         if (current.starts_with(setting.substr(0, setting.find('=') + 1))) return true;
       return false;
     };
-    for (char** e = environ; *e; ++e)
-      if (!overridden(*e)) env.push_back(*e);
+    for (char** e = environ; *e; ++e) {
+      std::string_view current = *e;
+      if (!overridden(current) && !current.starts_with("TERM=") && !current.starts_with("EDITRC="))
+        env.push_back(*e);
+    }
+    env.push_back("TERM=xterm");
     for (const std::string& setting : environment) env.push_back(setting.c_str());
     env.push_back(nullptr);
-    pid_ = forkpty(&master_, nullptr, nullptr, nullptr);
+    winsize size{};
+    size.ws_row = 24;
+    size.ws_col = 80;
+    pid_ = forkpty(&master_, nullptr, nullptr, &size);
     if (pid_ == 0) {
       execve(SHOP_CLIENT, const_cast<char* const*>(args.data()), const_cast<char* const*>(env.data()));
       _exit(127);
@@ -55,10 +65,32 @@ class PtyClient {
   bool started() const { return pid_ > 0 && master_ >= 0; }
   int master() const { return master_; }
 
+  // Writes the keys, reading what the program prints meanwhile so that a long line cannot stall
+  // on a full terminal.
   void type(const std::string& keys) {
     since_.clear();
-    ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    auto deadline = Clock::now() + std::chrono::seconds(30);
+    for (size_t done = 0; done < keys.size();) {
+      ASSERT_LT(Clock::now(), deadline) << "typing stalled after " << done << " bytes";
+      pollfd p{master_, POLLIN | POLLOUT, 0};
+      ASSERT_GE(poll(&p, 1, 100), 0);
+      if (p.revents & POLLIN) readUntil(Clock::now() + std::chrono::milliseconds(1));
+      if (p.revents & POLLOUT) {
+        ssize_t put = write(master_, keys.data() + done, std::min<size_t>(keys.size() - done, 512));
+        ASSERT_GT(put, 0);
+        done += static_cast<size_t>(put);
+      }
+    }
   }
+  // Reads until `done` holds for the output since the last keys; false at the deadline.
+  bool waitUntil(const std::function<bool(const std::string&)>& done, std::chrono::milliseconds limit) {
+    auto deadline = Clock::now() + limit;
+    while (!done(since_)) {
+      if (!readUntil(deadline)) return false;
+    }
+    return true;
+  }
+  const std::string& since() const { return since_; }
   // Reads until the output since the last keys ends with the prompt; false at the deadline or
   // when the program has gone.
   bool waitForPrompt(std::chrono::milliseconds limit) {
