@@ -21,9 +21,10 @@ class ConfigTest : public CoreTest {
     CoreTest::TearDown();
   }
   static void clearEnvironment() {
-    for (const char* name : {"SHOP_BASE_URL", "SHOP_WEB_HOST", "SHOP_SIGN_WORD", "SHOP_SERVICE_KEY",
-                             "SHOP_WECHAT_APP_ID", "SHOP_SERVICE_PHONE", "SHOP_DATA_DIR", "SHOP_RESOURCE_DIR",
-                             "SHOP_MAX_ANSWER_BYTES", "SHOP_MAX_PICTURE_BYTES", "SHOP_MAX_PICTURE_PIXELS"})
+    for (const char* name :
+         {"SHOP_BASE_URL", "SHOP_WEB_HOST", "SHOP_SIGN_WORD", "SHOP_SERVICE_KEY", "SHOP_WECHAT_APP_ID",
+          "SHOP_SERVICE_PHONE", "SHOP_DATA_DIR", "SHOP_RESOURCE_DIR", "SHOP_MAX_ANSWER_BYTES", "SHOP_MAX_PICTURE_BYTES",
+          "SHOP_MAX_PICTURE_PIXELS", "SHOP_PICTURE_MEMORY_BYTES"})
       unsetenv(name);
   }
 };
@@ -113,6 +114,11 @@ TEST_F(ConfigTest, SizeCapsHaveDefaultsAndTakeOnlyPositiveWholeNumbers) {
   EXPECT_NE(config.describe().find("largest picture: 1000 bytes, 4000000 pixels"), std::string::npos)
       << config.describe();
   EXPECT_NE(config.describe().find("largest answer: 8388608 bytes"), std::string::npos) << config.describe();
+  EXPECT_EQ(config.pictureMemoryBytes(), 64u * 1024 * 1024);
+  setenv("SHOP_PICTURE_MEMORY_BYTES", "2000000", 1);
+  config.reload();
+  EXPECT_EQ(config.pictureMemoryBytes(), 2'000'000u);
+  EXPECT_NE(config.describe().find("picture memory: 2000000 bytes"), std::string::npos) << config.describe();
 }
 
 }  // namespace
