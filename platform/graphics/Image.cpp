@@ -48,9 +48,19 @@ std::pair<int, int> coverSize(int w, int h, Size pixels) {
           std::clamp(static_cast<int>(std::ceil(h * f - 1e-9)), 1, h)};
 }
 
-std::vector<uint8_t> resized(const uint8_t* rgba, int w, int h, int tw, int th) {
-  std::vector<uint8_t> out(static_cast<size_t>(tw) * th * 4);
-  stbir_resize_uint8(rgba, w, h, 0, out.data(), tw, th, 0, 4);
+std::vector<uint8_t> resized(const uint8_t* px, int w, int h, int tw, int th, int channels = 4) {
+  std::vector<uint8_t> out(static_cast<size_t>(tw) * th * channels);
+  stbir_resize_uint8(px, w, h, 0, out.data(), tw, th, 0, channels);
+  return out;
+}
+
+// RGB to RGBA, opaque.
+std::vector<uint8_t> withAlpha(const uint8_t* rgb, size_t count) {
+  std::vector<uint8_t> out(count * 4);
+  for (size_t i = 0; i < count; ++i) {
+    std::copy_n(rgb + i * 3, 3, &out[i * 4]);
+    out[i * 4 + 3] = 255;
+  }
   return out;
 }
 
@@ -112,16 +122,20 @@ bool decode(const uint8_t* bytes, size_t size, Image::Data& d, Size pixels = {})
   if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &n)) return false;
   if (static_cast<uint64_t>(w) * static_cast<uint64_t>(h) > pixelLimit.load()) return false;
   const auto [tw, th] = coverSize(w, h, pixels);
-  const size_t full = static_cast<size_t>(w) * h * 4, kept = static_cast<size_t>(tw) * th * 4;
+  // A picture without alpha is decoded as RGB: a quarter less for the full decode.
+  const int channels = (n == 2 || n == 4) ? 4 : 3;
+  const size_t full = static_cast<size_t>(w) * h * channels, kept = static_cast<size_t>(tw) * th * 4;
   DecodePass pass(full + kept);
-  unsigned char* px = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &n, 4);
+  unsigned char* px = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &n, channels);
   if (!px) return false;
   if (auto hook = DecodeGate::shared().decodesHook()) hook(full + kept);
   d.width = tw;
   d.height = th;
   d.reduced = tw != w || th != h;
-  if (d.reduced) d.rgba = resized(px, w, h, tw, th);
-  else d.rgba.assign(px, px + full);
+  const size_t count = static_cast<size_t>(tw) * th;
+  if (channels == 4) d.rgba = d.reduced ? resized(px, w, h, tw, th) : std::vector<uint8_t>(px, px + full);
+  else if (d.reduced) d.rgba = withAlpha(resized(px, w, h, tw, th, 3).data(), count);
+  else d.rgba = withAlpha(px, count);
   stbi_image_free(px);
   return true;
 }
