@@ -1,9 +1,12 @@
 #include "account/MineAccountVC.h"
 
+#include <algorithm>
+
 #include "account/AccountForm.h"
 #include "account/ChangePasswordVC.h"
 #include "account/ChangePhoneNumVC.h"
 #include "logic/core/net/Call.h"
+#include "logic/core/net/RequestCenter.h"
 #include "logic/core/signin/SaveInfo.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
@@ -80,6 +83,13 @@ void MineAccountVC::clickedButtonAtIndex(ui::ActionSheet&, int index) {
   if (index == 2) return;
   auto picker = std::make_shared<ui::ImagePickerController>();
   picker->setDelegate(selfAs<ui::ImagePickerDelegate>());
+  // The picture goes to the upload and the head view: no more pixels than they need.
+  ui::Size pixels = core::RequestCenter::kUploadImageSize;
+  if (auto head = headImageView()) {
+    const ui::Size shown = ui::ImageLoader::pixelsFor(*head);
+    pixels = {std::max(pixels.width, shown.width), std::max(pixels.height, shown.height)};
+  }
+  picker->setPickedImageSize(pixels);
   if (index == 0 && ui::ImagePickerController::isCameraDeviceAvailable(ui::ImagePickerCameraDevice::Front))
     picker->setSourceType(ui::ImagePickerSourceType::Camera);
   presentViewController(picker, true);

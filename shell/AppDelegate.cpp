@@ -74,6 +74,8 @@ bool AppDelegate::didFinishLaunchingWithOptions(ui::Application&, const Value& l
   auto& config = core::Config::shared();
   ui::ImageLoader::shared().setMaxBytes(config.maxPictureBytes());
   ui::Image::setMaxPixels(config.maxPicturePixels());
+  ui::ImageLoader::shared().setMemoryBudget(config.pictureMemoryBytes());
+  ui::Image::setDecodeBytes(config.pictureMemoryBytes());
   svc::PushClient::shared().start(config.serviceKey(), launchOptions);
   umengTrack();
 

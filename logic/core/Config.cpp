@@ -103,6 +103,7 @@ void Config::readEnvironment() {
   maxAnswerBytes_ = envBytes("SHOP_MAX_ANSWER_BYTES", kDefaultMaxAnswerBytes);
   maxPictureBytes_ = envBytes("SHOP_MAX_PICTURE_BYTES", kDefaultMaxPictureBytes);
   maxPicturePixels_ = envBytes("SHOP_MAX_PICTURE_PIXELS", ui::Image::kDefaultMaxPixels);
+  pictureMemoryBytes_ = envBytes("SHOP_PICTURE_MEMORY_BYTES", ui::Image::kDefaultDecodeBytes);
   payment_.alipayPartner = env("SHOP_ALIPAY_PARTNER", kDefaultAlipayPartner);
   payment_.alipaySeller = env("SHOP_ALIPAY_SELLER", kDefaultAlipaySeller);
   payment_.alipayNotifyUrl = env("SHOP_ALIPAY_NOTIFY_URL", kDefaultAlipayNotifyUrl);
@@ -155,6 +156,10 @@ size_t Config::maxPictureBytes() const {
 size_t Config::maxPicturePixels() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return maxPicturePixels_;
+}
+size_t Config::pictureMemoryBytes() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return pictureMemoryBytes_;
 }
 
 void Config::setMaxAnswerBytes(size_t bytes) {
@@ -227,6 +232,7 @@ std::vector<std::string> Config::describe() const {
       "largest answer: " + std::to_string(maxAnswerBytes_) + " bytes",
       "largest picture: " + std::to_string(maxPictureBytes_) + " bytes, " + std::to_string(maxPicturePixels_) +
           " pixels",
+      "picture memory: " + std::to_string(pictureMemoryBytes_) + " bytes",
       "Alipay partner: " + payment_.alipayPartner,
       "Alipay seller: " + payment_.alipaySeller,
       "Alipay notify address: " + payment_.alipayNotifyUrl,

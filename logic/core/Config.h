@@ -2,7 +2,7 @@
 // The client's settings, read in one place: compiled-in defaults, overridden by the environment
 // (SHOP_BASE_URL, SHOP_WEB_HOST, SHOP_SIGN_WORD, SHOP_DATA_DIR, SHOP_RESOURCE_DIR, SHOP_SERVICE_KEY,
 // SHOP_WECHAT_APP_ID, SHOP_SERVICE_PHONE, SHOP_MAX_ANSWER_BYTES, SHOP_MAX_PICTURE_BYTES,
-// SHOP_MAX_PICTURE_PIXELS, the SHOP_ALIPAY_* and SHOP_WECHAT_PREPAY_URL payment settings) and, for the base address and
+// SHOP_MAX_PICTURE_PIXELS, SHOP_PICTURE_MEMORY_BYTES, the SHOP_ALIPAY_* and SHOP_WECHAT_PREPAY_URL payment settings) and, for the base address and
 // the data folder, by the command line or a test. The folders are handed to the platform (sys::Paths, sys::Bundle).
 // A numeric setting that is not a whole number in its range, or a base address that is not one, is
 // a problem: the value is not taken and problems() names it. Secrets (the sign word and the keys)
@@ -47,6 +47,8 @@ class Config {
   size_t maxPictureBytes() const;
   // Most pixels a picture may have; a larger one is refused before it is decoded.
   size_t maxPicturePixels() const;
+  // Most bytes of decoded pictures kept in memory together, and being decoded at once.
+  size_t pictureMemoryBytes() const;
   PaymentSettings payment() const;
   void setPayment(const PaymentSettings& payment);
 
@@ -84,7 +86,7 @@ class Config {
   void applyFolders();
   mutable std::mutex mutex_;
   std::string baseUrl_, webHost_, signWord_, dataDir_, resourceDir_, serviceKey_, wechatAppId_, servicePhone_;
-  size_t maxAnswerBytes_ = 0, maxPictureBytes_ = 0, maxPicturePixels_ = 0;
+  size_t maxAnswerBytes_ = 0, maxPictureBytes_ = 0, maxPicturePixels_ = 0, pictureMemoryBytes_ = 0;
   PaymentSettings payment_;
   bool baseUrlGiven_ = false;
   std::vector<std::string> problems_;

@@ -1,9 +1,13 @@
 #include "platform/graphics/Image.h"
 
 #include <stb_image.h>
+#include <stb_image_resize.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -18,6 +22,7 @@ struct Image::Data {
   std::string path;
   bool placeholder = false;
   bool empty = false;
+  bool reduced = false;
   int width = 0;
   int height = 0;
   double scale = 1;
@@ -34,15 +39,103 @@ std::map<std::string, std::shared_ptr<const Image::Data>>& cache() {
 
 std::atomic<uint64_t> pixelLimit{Image::kDefaultMaxPixels};
 
-bool decode(const uint8_t* bytes, size_t size, Image::Data& d) {
+// The smallest size of the aspect of w x h that covers `pixels`, never larger than w x h.
+std::pair<int, int> coverSize(int w, int h, Size pixels) {
+  if (pixels.width <= 0 || pixels.height <= 0 || w <= 0 || h <= 0) return {w, h};
+  const double f = std::max(pixels.width / w, pixels.height / h);
+  if (f >= 1) return {w, h};
+  return {std::clamp(static_cast<int>(std::ceil(w * f - 1e-9)), 1, w),
+          std::clamp(static_cast<int>(std::ceil(h * f - 1e-9)), 1, h)};
+}
+
+std::vector<uint8_t> resized(const uint8_t* px, int w, int h, int tw, int th, int channels = 4) {
+  std::vector<uint8_t> out(static_cast<size_t>(tw) * th * channels);
+  stbir_resize_uint8(px, w, h, 0, out.data(), tw, th, 0, channels);
+  return out;
+}
+
+// RGB to RGBA, opaque.
+std::vector<uint8_t> withAlpha(const uint8_t* rgb, size_t count) {
+  std::vector<uint8_t> out(count * 4);
+  for (size_t i = 0; i < count; ++i) {
+    std::copy_n(rgb + i * 3, 3, &out[i * 4]);
+    out[i * 4 + 3] = 255;
+  }
+  return out;
+}
+
+// Paces full decodes: the bytes they hold together stay within the limit, except one alone.
+class DecodeGate {
+ public:
+  static DecodeGate& shared() {
+    static DecodeGate* gate = new DecodeGate();  // decodes may run on any thread until exit
+    return *gate;
+  }
+  std::atomic<size_t> limit{Image::kDefaultDecodeBytes};
+
+  void acquire(size_t bytes) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    auto fits = [&] { return inFlight_ == 0 || inFlight_ + bytes <= limit.load(); };
+    if (!fits()) {
+      if (hooks_.waits) hooks_.waits();
+      cv_.wait(lock, fits);
+    }
+    inFlight_ += bytes;
+  }
+  void release(size_t bytes) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      inFlight_ -= bytes;
+    }
+    cv_.notify_all();
+  }
+  void setHooks(Image::DecodeHooks hooks) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    hooks_ = std::move(hooks);
+  }
+  std::function<void(size_t)> decodesHook() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return hooks_.decodes;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  size_t inFlight_ = 0;
+  Image::DecodeHooks hooks_;
+};
+
+class DecodePass {
+ public:
+  explicit DecodePass(size_t bytes) : bytes_(bytes) { DecodeGate::shared().acquire(bytes_); }
+  ~DecodePass() { DecodeGate::shared().release(bytes_); }
+  DecodePass(const DecodePass&) = delete;
+  DecodePass& operator=(const DecodePass&) = delete;
+
+ private:
+  size_t bytes_;
+};
+
+// Decodes to RGBA, reduced to cover `pixels` (zero: whole).
+bool decode(const uint8_t* bytes, size_t size, Image::Data& d, Size pixels = {}) {
   int w = 0, h = 0, n = 0;
   if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &n)) return false;
   if (static_cast<uint64_t>(w) * static_cast<uint64_t>(h) > pixelLimit.load()) return false;
-  unsigned char* px = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &n, 4);
+  const auto [tw, th] = coverSize(w, h, pixels);
+  // A picture without alpha is decoded as RGB: a quarter less for the full decode.
+  const int channels = (n == 2 || n == 4) ? 4 : 3;
+  const size_t full = static_cast<size_t>(w) * h * channels, kept = static_cast<size_t>(tw) * th * 4;
+  DecodePass pass(full + kept);
+  unsigned char* px = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &n, channels);
   if (!px) return false;
-  d.width = w;
-  d.height = h;
-  d.rgba.assign(px, px + static_cast<size_t>(w) * h * 4);
+  if (auto hook = DecodeGate::shared().decodesHook()) hook(full + kept);
+  d.width = tw;
+  d.height = th;
+  d.reduced = tw != w || th != h;
+  const size_t count = static_cast<size_t>(tw) * th;
+  if (channels == 4) d.rgba = d.reduced ? resized(px, w, h, tw, th) : std::vector<uint8_t>(px, px + full);
+  else if (d.reduced) d.rgba = withAlpha(resized(px, w, h, tw, th, 3).data(), count);
+  else d.rgba = withAlpha(px, count);
   stbi_image_free(px);
   return true;
 }
@@ -110,22 +203,34 @@ void Image::setMaxPixels(uint64_t pixels) { pixelLimit = pixels; }
 
 uint64_t Image::maxPixels() { return pixelLimit.load(); }
 
-Image Image::fromFile(const std::string& path) {
+void Image::setDecodeBytes(size_t bytes) { DecodeGate::shared().limit = bytes; }
+
+size_t Image::decodeBytes() { return DecodeGate::shared().limit.load(); }
+
+void Image::setDecodeHooks(DecodeHooks hooks) { DecodeGate::shared().setHooks(std::move(hooks)); }
+
+Image Image::fromFile(const std::string& path) { return fromFile(path, Size{}); }
+
+Image Image::fromFile(const std::string& path, Size pixels) {
   auto bytes = readFile(path);
   Image img;
   if (bytes.empty()) return img;
   auto d = std::make_shared<Data>();
-  if (!decode(bytes.data(), bytes.size(), *d)) return img;
+  if (!decode(bytes.data(), bytes.size(), *d, pixels)) return img;
   d->path = path;
   img.data_ = d;
   return img;
 }
 
 Image Image::fromData(const std::vector<uint8_t>& bytes, const std::string& name) {
+  return fromData(bytes, name, Size{});
+}
+
+Image Image::fromData(const std::vector<uint8_t>& bytes, const std::string& name, Size pixels) {
   Image img;
   if (bytes.empty()) return img;
   auto d = std::make_shared<Data>();
-  if (!decode(bytes.data(), bytes.size(), *d)) return img;
+  if (!decode(bytes.data(), bytes.size(), *d, pixels)) return img;
   d->name = name;
   img.data_ = d;
   return img;
@@ -168,6 +273,27 @@ int Image::pixelHeight() const { return data_ ? data_->height : 0; }
 const std::vector<uint8_t>& Image::rgba() const {
   static const std::vector<uint8_t> none;
   return data_ ? data_->rgba : none;
+}
+
+size_t Image::byteCount() const { return data_ ? data_->rgba.size() : 0; }
+
+bool Image::isReduced() const { return data_ && data_->reduced; }
+
+Image Image::reducedToCover(Size pixels) const {
+  if (!data_ || data_->placeholder || data_->empty) return *this;
+  const auto [tw, th] = coverSize(data_->width, data_->height, pixels);
+  if (tw == data_->width && th == data_->height) return *this;
+  auto d = std::make_shared<Data>();
+  d->name = data_->name;
+  d->path = data_->path;
+  d->width = tw;
+  d->height = th;
+  d->scale = 1;
+  d->reduced = true;
+  d->rgba = resized(data_->rgba.data(), data_->width, data_->height, tw, th);
+  Image img = *this;
+  img.data_ = d;
+  return img;
 }
 
 Image Image::scaledTo(Size size) const {

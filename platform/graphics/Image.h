@@ -2,7 +2,9 @@
 // Images: named images from the bundle's resources (the name stays observable; a missing
 // resource gives a placeholder that keeps the name), images decoded from files, and plain
 // pixel images. An Image is a cheap value; the default-constructed one is "no image".
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,12 +25,29 @@ class Image {
   // or has more than maxPixels() pixels.
   static Image fromFile(const std::string& path);
   static Image fromData(const std::vector<uint8_t>& bytes, const std::string& name = "");
+  // The same, kept no larger than needed to cover `pixels` (width x height in pixels): a bigger
+  // picture is reduced, its aspect kept, to the smallest size that still covers both sides. The
+  // full decode is dropped at once; a zero size keeps the picture whole.
+  static Image fromFile(const std::string& path, Size pixels);
+  static Image fromData(const std::vector<uint8_t>& bytes, const std::string& name, Size pixels);
   // width x height RGBA pixels at scale 1.
   static Image fromPixels(int width, int height, std::vector<uint8_t> rgba, const std::string& name = "");
   // Pictures of more pixels than this are refused from their header, before they are decoded.
   static constexpr uint64_t kDefaultMaxPixels = 200'000'000;  // above any phone camera's photo
   static void setMaxPixels(uint64_t pixels);
   static uint64_t maxPixels();
+  // Full decodes under way at once hold at most this many bytes of pixels together; a decode
+  // that would pass it waits for the others to finish (one larger than it runs alone).
+  static constexpr size_t kDefaultDecodeBytes = 64 * 1024 * 1024;
+  static void setDecodeBytes(size_t bytes);
+  static size_t decodeBytes();
+  // Tests watch the pacing: `waits` runs when a decode has to wait for others, `decodes` while a
+  // full decode holds its pixels (with their byte count).
+  struct DecodeHooks {
+    std::function<void()> waits;
+    std::function<void(size_t bytes)> decodes;
+  };
+  static void setDecodeHooks(DecodeHooks hooks);
   // A zero-sized image (a bar's "no shadow"), distinct from no image.
   static Image emptyImage();
 
@@ -56,6 +75,12 @@ class Image {
   int pixelWidth() const;
   int pixelHeight() const;
   const std::vector<uint8_t>& rgba() const;
+  // Bytes its pixels take in memory.
+  size_t byteCount() const;
+  // Decoded smaller than its file's own size.
+  bool isReduced() const;
+  // Reduced as fromData does to cover `pixels`; itself when it is no larger. Keeps name and path.
+  Image reducedToCover(Size pixels) const;
 
   // Redrawn stretched into exactly width x height points at scale 1 (aspect not kept).
   Image scaledTo(Size size) const;

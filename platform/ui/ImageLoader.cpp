@@ -12,6 +12,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/SyncGet.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/WebView.h"
 
 namespace ui {
@@ -22,7 +23,6 @@ constexpr const char* kURLKey = "imageURL";
 constexpr const char* kPlaceholderKey = "placeholderName";
 constexpr const char* kTokenKey = "imageLoadToken";
 constexpr const char* kShownKey = "imageLoadShown";
-constexpr size_t kMemoryCacheLimit = 256;
 constexpr int kWorkers = 4;
 constexpr long kImageRedirects = 5;
 
@@ -122,6 +122,12 @@ std::string cacheName(const std::string& url) {
   return buf;
 }
 
+// Points to pixels; no size stands for the screen's.
+Size atScreenScale(Size points) {
+  if (points.width <= 0 || points.height <= 0) points = Screen::mainBounds().size;
+  return {points.width * Screen::scale(), points.height * Screen::scale()};
+}
+
 }  // namespace
 
 ImageLoader& ImageLoader::shared() {
@@ -140,9 +146,10 @@ void ImageLoader::resetFetcher() {
 void ImageLoader::shutdown() { FetchPool::shared().close(); }
 
 void ImageLoader::reset() {
-  memory_.clear();
+  clearMemoryCache();
   fetches_ = 0;
   maxBytes_ = kDefaultMaxBytes;
+  memoryBudget_ = kDefaultMemoryBudget;
   resetFetcher();
 }
 
@@ -158,9 +165,49 @@ void ImageLoader::clearDiskCache() {
   std::filesystem::remove_all(diskCacheDir(), ec);
 }
 
+void ImageLoader::clearMemoryCache() {
+  memory_.clear();
+  recent_.clear();
+  memoryBytes_ = 0;
+}
+
+void ImageLoader::setMemoryBudget(size_t bytes) {
+  memoryBudget_ = bytes;
+  trimTo(memoryBudget_);
+}
+
+Size ImageLoader::pixelsFor(const ImageView& view) { return atScreenScale(view.bounds().size); }
+
+void ImageLoader::forget(const std::string& url) {
+  auto it = memory_.find(url);
+  if (it == memory_.end()) return;
+  memoryBytes_ -= it->second.image.byteCount();
+  recent_.erase(it->second.recent);
+  memory_.erase(it);
+}
+
+void ImageLoader::trimTo(size_t bytes) {
+  while (memoryBytes_ > bytes && !recent_.empty()) forget(recent_.back());
+}
+
 void ImageLoader::remember(const std::string& url, const Image& image) {
-  if (memory_.size() >= kMemoryCacheLimit) memory_.clear();
-  memory_[url] = image;
+  forget(url);
+  const size_t bytes = image.byteCount();
+  if (bytes > memoryBudget_) return;
+  trimTo(memoryBudget_ - bytes);
+  recent_.push_front(url);
+  memory_[url] = Kept{image, recent_.begin()};
+  memoryBytes_ += bytes;
+}
+
+Image ImageLoader::recall(const std::string& url, Size pixels) {
+  auto it = memory_.find(url);
+  if (it == memory_.end()) return {};
+  const Image& image = it->second.image;
+  // A reduced picture serves a view it still covers; a larger view decodes it again.
+  if (image.isReduced() && (image.pixelWidth() < pixels.width || image.pixelHeight() < pixels.height)) return {};
+  recent_.splice(recent_.begin(), recent_, it->second.recent);
+  return image;
 }
 
 void ImageLoader::store(const std::string& url, const Image& image, const std::string& bytes) {
@@ -178,11 +225,11 @@ void ImageLoader::store(const std::string& url, const Image& image, const std::s
   if (ec) std::filesystem::remove(tmp, ec);
 }
 
-Image ImageLoader::fromDisk(const std::string& url) {
+Image ImageLoader::fromDisk(const std::string& url, Size pixels) {
   std::ifstream in(diskPath(url), std::ios::binary);
   if (!in) return {};
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  Image image = Image::fromData(bytes, url);
+  Image image = Image::fromData(bytes, url, pixels);
   if (!image.isNull()) remember(url, image);
   return image;
 }
@@ -198,8 +245,9 @@ void ImageLoader::load(const std::shared_ptr<ImageView>& view, const std::string
   view->associated(kTokenKey) = uint64_t{0};
   Image placeholder = placeholderName.empty() ? Image() : Image::named(placeholderName);
 
-  if (auto hit = memory_.find(url); !url.empty() && hit != memory_.end()) {
-    view->setImage(hit->second);
+  const Size pixels = pixelsFor(*view);
+  if (Image kept = url.empty() ? Image() : recall(url, pixels); !kept.isNull()) {
+    view->setImage(kept);
     return;
   }
   view->setImage(placeholder);
@@ -209,7 +257,7 @@ void ImageLoader::load(const std::shared_ptr<ImageView>& view, const std::string
     sys::logf("image loader: not a web address: %s", url.c_str());
     return;
   }
-  if (Image cached = fromDisk(url); !cached.isNull()) {
+  if (Image cached = fromDisk(url, pixels); !cached.isNull()) {
     view->setImage(cached);
     return;
   }
@@ -218,12 +266,15 @@ void ImageLoader::load(const std::shared_ptr<ImageView>& view, const std::string
   ++fetches_;
   std::weak_ptr<ImageView> weak = view;
   fetcher_(url, [this, weak, token, url](bool ok, std::string bytes) {
+    auto v = weak.lock();
+    const bool waiting = v && tokenOf(*v) == token;
+    // Sized for the view as it is now; one gone or showing another address gets the screen's size.
+    const Size pixels = waiting ? pixelsFor(*v) : atScreenScale({});
     Image image;
-    if (ok) image = Image::fromData(std::vector<uint8_t>(bytes.begin(), bytes.end()), url);
+    if (ok) image = Image::fromData(std::vector<uint8_t>(bytes.begin(), bytes.end()), url, pixels);
     if (!image.isNull()) store(url, image, bytes);
     else sys::logf("image loader: could not load %s", url.c_str());
-    auto v = weak.lock();
-    if (!v || tokenOf(*v) != token) return;  // the view asked for something else since
+    if (!waiting) return;  // the view asked for something else since
     v->associated(kTokenKey) = uint64_t{0};
     const std::any* shown = v->findAssociated(kShownKey);
     const Image* placeholder = shown ? std::any_cast<Image>(shown) : nullptr;

@@ -4,12 +4,17 @@
 // thread; the result comes back on the main run loop). A failed load keeps the placeholder. A
 // new load on the same view, or an image set on it meanwhile, cancels the pending one.
 //
+// A picture is decoded no larger than the view shows it: reduced, its aspect kept, to cover the
+// view's size at the screen's scale (the screen's size when the view has none yet). The memory
+// cache keeps decoded pictures within a budget of bytes, dropping the least recently used.
+//
 // The view keeps what was asked in its associated storage: "imageURL" and "placeholderName"
 // (std::string), readable with requestedURL() and placeholderName().
 #include <functional>
-#include <map>
+#include <list>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "platform/ui/ImageView.h"
 
@@ -31,7 +36,7 @@ class ImageLoader {
 
   // Network fetches started so far (cache hits do not fetch).
   int fetchCount() const { return fetches_; }
-  void clearMemoryCache() { memory_.clear(); }
+  void clearMemoryCache();
   void clearDiskCache();
   std::string diskCacheDir() const;
   // Tests replace the network (default: syncGet on a few worker threads).
@@ -50,16 +55,36 @@ class ImageLoader {
   static constexpr size_t kDefaultMaxBytes = 4 * 1024 * 1024;
   void setMaxBytes(size_t bytes) { maxBytes_ = bytes; }
   size_t maxBytes() const { return maxBytes_; }
+  // Most bytes of pixels the memory cache keeps; a picture larger than that is shown, not kept.
+  static constexpr size_t kDefaultMemoryBudget = Image::kDefaultDecodeBytes;
+  void setMemoryBudget(size_t bytes);
+  size_t memoryBudget() const { return memoryBudget_; }
+  // Bytes of pixels the memory cache holds now.
+  size_t memoryBytes() const { return memoryBytes_; }
+  // The pixels a picture for the view is decoded to cover: its size, else the screen's, at the
+  // screen's scale.
+  static Size pixelsFor(const ImageView& view);
 
  private:
   ImageLoader();
-  // Into the memory cache, which starts over once full.
+  struct Kept {
+    Image image;
+    std::list<std::string>::iterator recent;
+  };
+  // Into the memory cache, dropping the least recently used to stay within the budget.
   void remember(const std::string& url, const Image& image);
+  void forget(const std::string& url);
+  void trimTo(size_t bytes);
+  // A kept picture large enough for `pixels`, made the most recently used; none otherwise.
+  Image recall(const std::string& url, Size pixels);
   void store(const std::string& url, const Image& image, const std::string& bytes);
-  Image fromDisk(const std::string& url);
+  Image fromDisk(const std::string& url, Size pixels);
   std::string diskPath(const std::string& url) const;
 
-  std::map<std::string, Image> memory_;
+  std::unordered_map<std::string, Kept> memory_;
+  std::list<std::string> recent_;  // most recently used first
+  size_t memoryBytes_ = 0;
+  size_t memoryBudget_ = kDefaultMemoryBudget;
   Fetcher fetcher_;
   int fetches_ = 0;
   size_t maxBytes_ = kDefaultMaxBytes;

@@ -82,8 +82,8 @@ void ImagePickerController::cancel() {
 void ImagePickerController::finishPicking(const Image& image, const std::string& filePath) {
   auto keep = shared_from_this();
   ImagePickerInfo info;
-  info.originalImage = image;
-  if (allowsEditing_) info.editedImage = image;
+  info.originalImage = image.reducedToCover(pickedImageSize_);
+  if (allowsEditing_) info.editedImage = info.originalImage;
   info.filePath = filePath;
   if (auto d = delegate()) d->didFinishPickingMediaWithInfo(*this, info);
 }
@@ -91,7 +91,7 @@ void ImagePickerController::finishPicking(const Image& image, const std::string&
 namespace test {
 
 bool pickImage(ImagePickerController& picker, const std::string& filePath) {
-  Image image = Image::fromFile(filePath);
+  Image image = Image::fromFile(filePath, picker.pickedImageSize());
   if (image.isNull()) return false;
   picker.finishPicking(image, filePath);
   return true;

@@ -49,6 +49,10 @@ class ImagePickerController : public ViewController {
   void setCameraDevice(ImagePickerCameraDevice d) { cameraDevice_ = d; }
   bool allowsEditing() const { return allowsEditing_; }
   void setAllowsEditing(bool a) { allowsEditing_ = a; }
+  // The pixels the chosen picture must cover (what its user needs): a larger one comes reduced,
+  // its aspect kept, and only one full decode is ever held for it. Zero (the default): whole.
+  Size pickedImageSize() const { return pickedImageSize_; }
+  void setPickedImageSize(Size pixels) { pickedImageSize_ = pixels; }
 
   std::shared_ptr<ImagePickerDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(const std::shared_ptr<ImagePickerDelegate>& d) { delegate_ = d; }
@@ -64,13 +68,14 @@ class ImagePickerController : public ViewController {
   ImagePickerSourceType sourceType_ = ImagePickerSourceType::PhotoLibrary;
   ImagePickerCameraDevice cameraDevice_ = ImagePickerCameraDevice::Rear;
   bool allowsEditing_ = false;
+  Size pickedImageSize_;
   std::weak_ptr<ImagePickerDelegate> delegate_;
 };
 
 namespace test {
 
-// Loads the file as an image and hands it to the picker's delegate. False when the file is
-// not an image.
+// Loads the file as an image (reduced to the picker's picked size) and hands it to the picker's
+// delegate. False when the file is not an image.
 bool pickImage(ImagePickerController& picker, const std::string& filePath);
 bool pickImage(const std::shared_ptr<ImagePickerController>& picker, const std::string& filePath);
 bool cancelPicker(ImagePickerController& picker);

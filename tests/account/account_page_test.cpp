@@ -155,7 +155,10 @@ TEST_F(AccountPageTest, TheUploadSendsA120PointJpegAndShowsThePickedPicture) {
   EXPECT_EQ(app.toastTexts(), std::vector<std::string>{"头像上传成功"});
   const std::string stored = sys::textValue(core::SaveInfo::shareSaveInfo().userImageUrl());
   EXPECT_EQ(stored.rfind("http://" + app.backend().host() + "/upload/avatar/", 0), 0u) << stored;
-  EXPECT_EQ(page->headImageView()->image().pixelWidth(), 300);  // the picked picture itself
+  // The picked 300x200 picture, reduced to cover the 120x120 the upload and the head need.
+  EXPECT_EQ(page->headImageView()->image().text(), "picked.jpg");
+  EXPECT_EQ(page->headImageView()->image().pixelWidth(), 180);
+  EXPECT_EQ(page->headImageView()->image().pixelHeight(), 120);
   EXPECT_TRUE(app.screenAs<MineAccountVC>());
   auto served = sys::syncGet(stored);  // the demo serves the uploaded picture back
   EXPECT_EQ(served.status, 200);
@@ -170,7 +173,7 @@ TEST_F(AccountPageTest, APendingLoadOfTheOldAvatarNeverReplacesTheNewPicture) {
   auto old = ui::Image::fromPixels(4, 4, std::vector<uint8_t>(64, 10)).jpegData(1.0);
   for (auto& f : fetches) f.done(true, std::string(old.begin(), old.end()));
   app.runUntilIdle();
-  EXPECT_EQ(page->headImageView()->image().pixelWidth(), 300);
+  EXPECT_EQ(page->headImageView()->image().pixelWidth(), 180);
 }
 
 TEST_F(AccountPageTest, TheNextAppearanceLoadsTheNewlyStoredAddress) {
@@ -179,7 +182,7 @@ TEST_F(AccountPageTest, TheNextAppearanceLoadsTheNewlyStoredAddress) {
   auto page = openPage();
   pickAndUpload();
   EXPECT_EQ(core::SaveInfo::shareSaveInfo().userImageUrl(), "http://img.test/new.jpg");
-  EXPECT_EQ(page->headImageView()->image().pixelWidth(), 300);
+  EXPECT_EQ(page->headImageView()->image().pixelWidth(), 180);
   fetches.clear();
   tapAndWait("loginPasswordClick:");
   app.tap("leftNavBtnClick:");
@@ -196,7 +199,7 @@ TEST_F(AccountPageTest, ANullAddressRemovesTheStoredOne) {
   pickAndUpload();
   EXPECT_EQ(app.toastTexts(), std::vector<std::string>{"头像上传成功"});
   EXPECT_TRUE(core::SaveInfo::shareSaveInfo().userImageUrl().is_null());
-  EXPECT_EQ(page->headImageView()->image().pixelWidth(), 300);
+  EXPECT_EQ(page->headImageView()->image().pixelWidth(), 180);
 }
 
 // Only a text that is an http(s) address with a host is kept; anything else counts as no address:
@@ -231,7 +234,7 @@ TEST_F(AccountPageTest, OnlyAnHttpAddressIsStored) {
     pickAndUpload();
     EXPECT_EQ(app.toastTexts(), std::vector<std::string>{"头像上传成功"});
     EXPECT_EQ(core::SaveInfo::shareSaveInfo().userImageUrl(), c.stored ? c.path : Value());
-    EXPECT_EQ(page->headImageView()->image().pixelWidth(), 300);
+    EXPECT_EQ(page->headImageView()->image().pixelWidth(), 180);
   }
 }
 

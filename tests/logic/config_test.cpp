@@ -22,9 +22,10 @@ class ConfigTest : public CoreTest {
     CoreTest::TearDown();
   }
   static void clearEnvironment() {
-    for (const char* name : {"SHOP_BASE_URL", "SHOP_WEB_HOST", "SHOP_SIGN_WORD", "SHOP_SERVICE_KEY",
-                             "SHOP_WECHAT_APP_ID", "SHOP_SERVICE_PHONE", "SHOP_DATA_DIR", "SHOP_RESOURCE_DIR",
-                             "SHOP_MAX_ANSWER_BYTES", "SHOP_MAX_PICTURE_BYTES", "SHOP_MAX_PICTURE_PIXELS"})
+    for (const char* name :
+         {"SHOP_BASE_URL", "SHOP_WEB_HOST", "SHOP_SIGN_WORD", "SHOP_SERVICE_KEY", "SHOP_WECHAT_APP_ID",
+          "SHOP_SERVICE_PHONE", "SHOP_DATA_DIR", "SHOP_RESOURCE_DIR", "SHOP_MAX_ANSWER_BYTES", "SHOP_MAX_PICTURE_BYTES",
+          "SHOP_MAX_PICTURE_PIXELS", "SHOP_PICTURE_MEMORY_BYTES"})
       unsetenv(name);
   }
 };
@@ -116,6 +117,11 @@ TEST_F(ConfigTest, SizeCapsHaveDefaultsAndTakeWholeNumbers) {
   config.reload();
   EXPECT_TRUE(config.problems().empty()) << joined(config.problems());
   EXPECT_EQ(config.maxAnswerBytes(), 18446744073709551615u);
+  EXPECT_EQ(config.pictureMemoryBytes(), 64u * 1024 * 1024);
+  setenv("SHOP_PICTURE_MEMORY_BYTES", "2000000", 1);
+  config.reload();
+  EXPECT_EQ(config.pictureMemoryBytes(), 2'000'000u);
+  EXPECT_NE(joined(config.describe()).find("picture memory: 2000000 bytes\n"), std::string::npos);
 }
 
 // Every setting that takes a number or an address refuses a value it cannot use, naming the
@@ -144,6 +150,8 @@ TEST_F(ConfigTest, EachSettingWithABadValueIsAProblem) {
       {"SHOP_MAX_PICTURE_PIXELS", "abc", notANumber},
       {"SHOP_MAX_PICTURE_PIXELS", "-5", notANumber},
       {"SHOP_MAX_PICTURE_PIXELS", "18446744073709551616", notANumber},
+      {"SHOP_PICTURE_MEMORY_BYTES", "64MB", notANumber},
+      {"SHOP_PICTURE_MEMORY_BYTES", "-1", notANumber},
       {"SHOP_BASE_URL", "shop.example.test/index.php", notABackEnd},
       {"SHOP_BASE_URL", "https://shop.example.test/api", notABackEnd},
       {"SHOP_BASE_URL", "ftp://shop.example.test/index.php", notABackEnd},
@@ -182,7 +190,7 @@ TEST_F(ConfigTest, DescribeGivesOneEntryPerSettingAndTheDataFolderInUse) {
   auto& config = core::Config::shared();
   config.reload();
   const auto lines = config.describe();
-  EXPECT_EQ(lines.size(), 16u);
+  EXPECT_EQ(lines.size(), 17u);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "service phone: 400\nback end: http://evil.example/index.php"), 1);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "data folder: " + sys::Paths::dataDir()), 1) << joined(lines);
   EXPECT_NE(sys::Paths::dataDir(), "");

@@ -5,6 +5,7 @@
 
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/ImageLoader.h"
+#include "platform/ui/Screen.h"
 #include "tests/net/Loopback.h"
 #include "tests/ui/UiTestSupport.h"
 
@@ -100,6 +101,84 @@ TEST_F(ImageLoaderTest, ANewURLOrImageOnTheViewCancelsThePendingLoad) {
   other->setImage(ui::Image::named("产品图片"));
   answer(2, true, jpegBytes(5, 5));
   EXPECT_EQ(other->image().name(), "产品图片");
+}
+
+// Kept no larger than shown: reduced, aspect kept, to cover the view's pixels at the screen's scale.
+TEST_F(ImageLoaderTest, APictureIsDecodedNoLargerThanItsViewShowsIt) {
+  struct Case {
+    const char* name;
+    ui::Size view;
+    int width, height;
+    int keptWidth, keptHeight;
+  };
+  ui::Screen::setMainSize(100, 200);  // at scale 2: 200 x 400 pixels
+  const Case cases[] = {
+      {"wider than the view", {80, 80}, 400, 200, 320, 160},
+      {"taller than the view", {80, 40}, 300, 600, 160, 320},
+      {"smaller than the view", {80, 80}, 100, 50, 100, 50},
+      {"a view without a size takes the screen's", {0, 0}, 500, 1000, 200, 400},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto shown = std::make_shared<ui::ImageView>(ui::Rect{0, 0, c.view.width, c.view.height});
+    const std::string url = "http://img.test/" + std::to_string(n) + ".jpg";
+    loader.load(shown, url, "商品默认图");
+    answer(static_cast<size_t>(n++), true, jpegBytes(c.width, c.height));
+    EXPECT_EQ(shown->image().pixelWidth(), c.keptWidth);
+    EXPECT_EQ(shown->image().pixelHeight(), c.keptHeight);
+    EXPECT_EQ(shown->image().text(), url);  // the outline names it as before
+  }
+
+  // A view the kept picture no longer covers decodes it again from the disk, larger; a smaller
+  // one takes the kept picture.
+  auto large = std::make_shared<ui::ImageView>(ui::Rect{0, 0, 150, 150});
+  loader.load(large, "http://img.test/0.jpg");
+  EXPECT_EQ(large->image().pixelWidth(), 400);
+  auto small = std::make_shared<ui::ImageView>(ui::Rect{0, 0, 20, 20});
+  loader.load(small, "http://img.test/0.jpg");
+  EXPECT_EQ(small->image(), large->image());
+  EXPECT_EQ(loader.fetchCount(), 4);
+}
+
+TEST_F(ImageLoaderTest, KeptPicturesStayWithinTheBudgetDroppingTheLeastRecentlyUsed) {
+  const size_t picture = 4 * 4 * 4;
+  loader.setMemoryBudget(2 * picture);
+  auto show = [&](const std::string& name) {
+    auto v = std::make_shared<ui::ImageView>(ui::Rect{0, 0, 80, 80});
+    const size_t before = pending.size();
+    loader.load(v, "http://img.test/" + name + ".jpg", "商品默认图");
+    if (pending.size() > before) answer(before, true, jpegBytes(4, 4));
+    return v;
+  };
+  show("a");
+  show("b");
+  EXPECT_EQ(loader.memoryBytes(), 2 * picture);
+  show("a");  // from memory: now the most recently used
+  show("c");  // drops b
+  EXPECT_EQ(loader.memoryBytes(), 2 * picture);
+  EXPECT_EQ(loader.fetchCount(), 3);
+
+  loader.clearDiskCache();  // what is not kept in memory must be fetched again
+  EXPECT_EQ(show("a")->image().pixelWidth(), 4);
+  EXPECT_EQ(show("c")->image().pixelWidth(), 4);
+  EXPECT_EQ(loader.fetchCount(), 3);
+  EXPECT_EQ(show("b")->image().pixelWidth(), 4);
+  EXPECT_EQ(loader.fetchCount(), 4);
+
+  // A picture over the whole budget is shown but not kept; a smaller budget drops at once.
+  auto big = std::make_shared<ui::ImageView>(ui::Rect{0, 0, 80, 80});
+  loader.load(big, "http://img.test/big.jpg", "商品默认图");
+  answer(pending.size() - 1, true, jpegBytes(12, 12));
+  EXPECT_EQ(big->image().pixelWidth(), 12);
+  EXPECT_EQ(loader.memoryBytes(), 2 * picture);
+  loader.setMemoryBudget(picture);
+  EXPECT_EQ(loader.memoryBytes(), picture);
+  loader.clearDiskCache();
+  show("b");  // the most recently used stays
+  EXPECT_EQ(loader.fetchCount(), 5);
+  show("c");
+  EXPECT_EQ(loader.fetchCount(), 6);
 }
 
 TEST_F(ImageLoaderTest, FetchesOverHTTPWithLibcurl) {

@@ -152,7 +152,7 @@ void RequestCenter::sendRequestImageUrl(const std::string& path, const ui::Image
                                         OnFailure failure) {
   beginCall("图片正在上传 ...");
   Value fields = withSignature(withSignIn(Value::object()));
-  std::string jpeg = jpegData(imageWithImage(image, {120, 120}), 1.0);
+  std::string jpeg = jpegData(imageWithImage(image, kUploadImageSize), 1.0);
   auto client = newClient(0);
   logCall("UPLOAD", path, fields);
   client->POSTMultipart(urlFor(path), fields, {sys::FilePart{"img", ".png", "image/jpeg", std::move(jpeg)}},
@@ -167,7 +167,7 @@ void RequestCenter::sendRequestImageUrl(const std::string& path, const Value& in
   std::vector<sys::FilePart> files;
   if (!imageDic.empty()) {
     files.push_back(sys::FilePart{imageDic.front().first, ".png", "image/jpeg",
-                                  jpegData(imageWithImage(imageDic.front().second, {120, 120}), 1.0)});
+                                  jpegData(imageWithImage(imageDic.front().second, kUploadImageSize), 1.0)});
   }
   auto client = newClient(0);
   logCall("UPLOAD", path, fields);

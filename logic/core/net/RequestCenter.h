@@ -28,6 +28,7 @@ class RequestCenter {
   // Signed form POST to Config baseUrl + "/" + path; 8-second time-out.
   void sendRequestPostUrl(const std::string& path, const Value& params, Success success, OnFailure failure = nullptr);
   // Signed multipart upload of the image redrawn at 120x120, as the JPEG part "img" named ".png".
+  static constexpr ui::Size kUploadImageSize{120, 120};
   void sendRequestImageUrl(const std::string& path, const ui::Image& image, Success success,
                            OnFailure failure = nullptr);
 
