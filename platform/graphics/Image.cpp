@@ -110,6 +110,12 @@ void Image::setMaxPixels(uint64_t pixels) { pixelLimit = pixels; }
 
 uint64_t Image::maxPixels() { return pixelLimit.load(); }
 
+std::pair<int, int> Image::headerPixelSize(const std::string& path) {
+  int w = 0, h = 0, n = 0;
+  if (!stbi_info(path.c_str(), &w, &h, &n)) return {0, 0};
+  return {w, h};
+}
+
 Image Image::fromFile(const std::string& path) {
   auto bytes = readFile(path);
   Image img;

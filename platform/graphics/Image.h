@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics/Geometry.h"
@@ -29,6 +30,8 @@ class Image {
   static constexpr uint64_t kDefaultMaxPixels = 200'000'000;  // above any phone camera's photo
   static void setMaxPixels(uint64_t pixels);
   static uint64_t maxPixels();
+  // The width and height in pixels that a PNG/JPEG file's header gives; {0, 0} when it gives none.
+  static std::pair<int, int> headerPixelSize(const std::string& path);
   // A zero-sized image (a bar's "no shadow"), distinct from no image.
   static Image emptyImage();
 

@@ -60,6 +60,13 @@ using ::testing::Not;
 constexpr double kNever = std::numeric_limits<double>::infinity();
 constexpr double kLate = 1e-6;  // a look just after a limit, clear of rounding
 
+// What the terminal prints on a "!" line after a tap: the refusal, else the note; empty for none.
+std::string tapElement(const ui::Window& window, const std::string& name) {
+  std::string note;
+  std::string why = app::tapElement(window, name, note);
+  return why.empty() ? note : why;
+}
+
 // ---- when a screen is printed
 
 struct Look {
@@ -142,7 +149,7 @@ class TerminalScreenTest : public ::testing::Test {
     app.advance(1);
   }
   std::string tap(const std::string& name) {
-    std::string why = app::tapElement(app.window(), name);
+    std::string why = tapElement(app.window(), name);
     settle();
     return why;
   }
@@ -199,7 +206,7 @@ TEST_F(TerminalScreenTest, AHintNamesTheElementOnTheTextsLineOrNone) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     c.open();
-    const std::string why = app::tapElement(app.window(), c.text);
+    const std::string why = tapElement(app.window(), c.text);
     if (c.beside.empty()) {
       EXPECT_THAT(why, ::testing::EndsWith(" and does nothing when tapped.")) << why;
       continue;
@@ -268,7 +275,7 @@ TEST_F(TerminalScreenTest, AControlThatTakesNoTouchesSaysSoInsteadOfPointingElse
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     c.open();
-    EXPECT_EQ(app::tapElement(app.window(), c.element), c.why);
+    EXPECT_EQ(tapElement(app.window(), c.element), c.why);
     settle();
   }
 }
@@ -338,13 +345,17 @@ TEST_F(TerminalScreenTest, ADialogsFieldIsTypedIntoByItsPlaceholder) {
   showTab(2);
   ASSERT_EQ(tap("numberBtn"), "");
   ASSERT_EQ(ui::test::dialogs(app.window()).size(), 1u) << app.outline();
-  for (const std::string name : {"库存量为120", "库存量"}) {
+  for (const std::string name : {"库存量为120", "1"}) {
     SCOPED_TRACE(name);
     auto field = std::dynamic_pointer_cast<ui::TextField>(app::resolveView(app.window(), name));
     ASSERT_TRUE(field) << app.outline();
     EXPECT_EQ(app::typeInto(app.window(), name, "3"), "");
     EXPECT_EQ(field->text(), "3");
   }
+  // A part of the placeholder names the field as a candidate only: nothing is typed.
+  EXPECT_EQ(app::typeInto(app.window(), "库存量", "5"),
+            "No element is named \"库存量\"; it is only part of [1] placeholder=\"库存量为120\": name it by its number "
+            "or its whole name.");
   app.backend().clearRequests();
   ASSERT_TRUE(ui::test::alertAction(app.window(), "确定"));
   settle();
@@ -404,9 +415,9 @@ TEST_F(TerminalScreenTest, WhileADialogIsOpenNothingUnderItIsReached) {
     std::function<std::string()> act;
   };
   const Case cases[] = {
-      {"tap by action", [&] { return app::tapElement(app.window(), "settlementButton:"); }},
-      {"tap by outlet name", [&] { return app::tapElement(app.window(), "allShopButton"); }},
-      {"tap by text", [&] { return app::tapElement(app.window(), "编辑"); }},
+      {"tap by action", [&] { return tapElement(app.window(), "settlementButton:"); }},
+      {"tap by outlet name", [&] { return tapElement(app.window(), "allShopButton"); }},
+      {"tap by text", [&] { return tapElement(app.window(), "编辑"); }},
       {"swipe a row", [&] { return app::swipeDeleteRow(app.window(), firstRow); }},
       {"swipe the screen", [&] { return app::swipeScreen(app.window(), true); }},
       {"pull", [&] { return app::pullList(app.window(), true, note); }},
@@ -441,7 +452,7 @@ TEST_F(TerminalScreenTest, WhileADialogIsOpenNothingUnderItIsReached) {
   app.screen()->presentViewController(sheet, false);
   app::Printed shown = app::Printed::now();
   EXPECT_THAT(app::screenText(app.window(), shown, 0),
-              HasSubstr("\nDialog: [我不想买了, 取消]  (answer with: alert TITLE)\n"));
+              HasSubstr("\nDialog: [1] 我不想买了, [2] 取消  (answer with: alert TITLE or alert NUMBER)\n"));
 }
 
 TEST_F(TerminalScreenTest, TabsAreReachedOnlyWhereTheyShow) {
@@ -527,8 +538,9 @@ TEST_F(TerminalScreenTest, PrintsEachToastOnceAndOutsideTextsEscaped) {
   auto alert = ui::AlertController::create("提示\x1b]0;x", "消息\r\n伪造", ui::AlertControllerStyle::Alert);
   alert->addAction(ui::AlertAction::create("好\a", ui::AlertActionStyle::Default));
   app.screen()->presentViewController(alert, false);
-  EXPECT_THAT(app::screenText(app.window(), shown, 2),
-              HasSubstr("Dialog: 提示\\e]0;x - 消息\\r\\n伪造  [好\\u0007]  (answer with: alert TITLE)\n"));
+  EXPECT_THAT(
+      app::screenText(app.window(), shown, 2),
+      HasSubstr("Dialog: 提示\\e]0;x - 消息\\r\\n伪造  [1] 好\\u0007  (answer with: alert TITLE or alert NUMBER)\n"));
 }
 
 struct TargetCase {
@@ -725,10 +737,9 @@ TEST_F(TerminalScreenTest, ScrollReachesTheEndOfTheHomePageAfterATabSwitch) {
   EXPECT_THAT(end, HasSubstr("offset=0,1544 content=320x2112 (more above: scroll)")) << end;
 }
 
-// The note says "more below" only while some part of a list lies wholly below its view: a row or
-// an order's footer shown in part is in the outline already, and an empty footer view of the list
-// holds nothing to scroll to.
-TEST_F(TerminalScreenTest, TheInViewNoteSaysMoreBelowOnlyForPartsWhollyBelow) {
+// The note says "more below" exactly when "scroll" moves the list: a row or an order's footer
+// shown in part counts, an empty footer view of the list holds nothing to scroll to.
+TEST_F(TerminalScreenTest, TheInViewNoteSaysMoreBelowExactlyWhenScrollMovesTheList) {
   app.setScreenSize(320, 568);
   launchSignedIn();
   showTab(3);
@@ -749,9 +760,13 @@ TEST_F(TerminalScreenTest, TheInViewNoteSaysMoreBelowOnlyForPartsWhollyBelow) {
   };
   auto expectNotes = [&](ui::TableView& table, const std::string& outlet, const std::vector<Case>& cases) {
     for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
       table.setContentOffset({0, c.offset});
       const std::string line = noteOf(outlet);
-      EXPECT_EQ(line.find("below: scroll)") != std::string::npos, c.below) << c.name << "\n" << line;
+      EXPECT_EQ(line.find("below: scroll)") != std::string::npos, c.below) << line;
+      const bool scrolled = app::scrollScreen(app.window(), true).empty();
+      settle();
+      EXPECT_EQ(scrolled && table.contentOffset().y > c.offset + 0.5, c.below) << "scroll agrees with the note";
     }
   };
 
@@ -765,7 +780,7 @@ TEST_F(TerminalScreenTest, TheInViewNoteSaysMoreBelowOnlyForPartsWhollyBelow) {
   expectNotes(*orders, "waitPayTableView",
               {{"orders below", 0, true},
                {"the last order's footer wholly below", footer.y() - height, true},
-               {"the last order's footer in part", footer.y() - height + 1, false},
+               {"the last order's footer in part", footer.y() - height + 1, true},
                {"at the end", orders->maximumContentOffset().y, false}});
 
   // The footprints: seven rows, the last in part at the top.
@@ -773,12 +788,35 @@ TEST_F(TerminalScreenTest, TheInViewNoteSaysMoreBelowOnlyForPartsWhollyBelow) {
   ASSERT_EQ(tap("footprintClick:"), "");
   auto footprints = listNamed("myFooterTableView");
   ASSERT_TRUE(footprints) << app.outline();
-  expectNotes(*footprints, "myFooterTableView", {{"the last row in part", 0, false}});
+  const double end = footprints->maximumContentOffset().y;
+  ASSERT_GT(end, 1) << "the last row shows in part";
+  expectNotes(*footprints, "myFooterTableView", {{"the last row in part", 0, true}, {"at the end", end, false}});
   auto room = std::make_shared<ui::View>(ui::Rect(0, 0, 320, 100));
   footprints->setTableFooterView(room);
-  expectNotes(*footprints, "myFooterTableView", {{"an empty footer view below", 0, false}});
+  expectNotes(*footprints, "myFooterTableView", {{"an empty footer view below", end, false}});
   room->addSubview(std::make_shared<ui::Label>(ui::Rect(0, 0, 320, 20)));
-  expectNotes(*footprints, "myFooterTableView", {{"a footer view that holds a label below", 0, true}});
+  expectNotes(*footprints, "myFooterTableView", {{"a footer view that holds a label below", end, true}});
+}
+
+// A list emptied while scrolled comes back into range: no note says more lies above, and
+// "scroll up" agrees.
+TEST_F(TerminalScreenTest, AListEmptiedWhileScrolledSaysNothingMoreAbove) {
+  app.setScreenSize(320, 568);
+  launchSignedIn();
+  showTab(3);
+  ASSERT_EQ(tap("footprintClick:"), "");
+  ASSERT_EQ(app::scrollScreen(app.window(), true), "");
+  settle();
+  auto list = std::dynamic_pointer_cast<ui::TableView>(ui::test::findScrollView(
+      *app.screen()->view(), [&](const ui::ScrollView& s) { return s.outletName() == "myFooterTableView"; }));
+  ASSERT_TRUE(list) << app.outline();
+  ASSERT_GT(list->contentOffset().y, 1);
+  ASSERT_EQ(tap("清空"), "");
+  ASSERT_EQ(app::rowsInView(*list).total, 0) << app.outline();
+  app::Printed shown = app::Printed::now();
+  const std::string screen = app::screenText(app.window(), shown, 0);
+  EXPECT_THAT(screen, Not(HasSubstr("more above"))) << screen;
+  EXPECT_EQ(app::scrollScreen(app.window(), false), "Nothing on this screen scrolls: all of it is in view.");
 }
 
 // ---- dialogs, buttons, toasts, calls, pictures
@@ -813,12 +851,13 @@ TEST_F(TerminalScreenTest, ATapTheRepeatGuardIgnoresIsReported) {
   screenparts::setOnButtonPressedHandler(*button, [&presses] { ++presses; });
   app.screen()->view()->addSubview(button);
 
-  EXPECT_EQ(app::tapElement(app.window(), "guardedButton"), "");
+  EXPECT_EQ(tapElement(app.window(), "guardedButton"), "");
   app.advance(0.2);
-  EXPECT_EQ(app::tapElement(app.window(), "guardedButton"),
-            "\"再来一次\" ignored the tap: it takes one tap each half second (\"wait 1\", then tap it again).");
+  std::string note;
+  EXPECT_EQ(app::tapElement(app.window(), "guardedButton", note), "") << "a note, no failure";
+  EXPECT_EQ(note, "\"再来一次\" ignored the tap: it takes one tap each half second (\"wait 1\", then tap it again).");
   app.advance(1);
-  EXPECT_EQ(app::tapElement(app.window(), "guardedButton"), "");
+  EXPECT_EQ(tapElement(app.window(), "guardedButton"), "");
   app.advance(1);
   EXPECT_EQ(presses, 2);
 }
