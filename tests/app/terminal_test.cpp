@@ -28,6 +28,7 @@
 #include "logic/core/signin/SaveInfo.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/graphics/Image.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -511,6 +512,14 @@ TEST_F(TerminalScreenTest, PickHandsAPngOrJpegToThePresentedPicker) {
       EXPECT_THAT(why, HasSubstr(c.why));
     }
   }
+  // A picture of more pixels than allowed is refused naming the limit.
+  ui::Image::setMaxPixels(100);
+  const std::string tooBig = app::pickPicture(app.window(), good);
+  ui::Image::setMaxPixels(ui::Image::kDefaultMaxPixels);
+  EXPECT_THAT(tooBig, HasSubstr("pixels, more than the 100 a picture may have (SHOP_MAX_PICTURE_PIXELS)."));
+  // The picker's screen says how to give it a picture.
+  app::Printed shown = app::Printed::now();
+  EXPECT_THAT(app::screenText(app.window(), shown, 0), HasSubstr("\"pick FILE\" gives it a picture"));
   EXPECT_EQ(delegate->picked, std::vector<std::string>{good});
   EXPECT_TRUE(app::isPngOrJpeg("\xff\xd8\xff\xe0"));
   // Back does what the picker's cancel does: it closes.
@@ -819,6 +828,81 @@ TEST_F(TerminalScreenTest, AListEmptiedWhileScrolledSaysNothingMoreAbove) {
   EXPECT_EQ(app::scrollScreen(app.window(), false), "Nothing on this screen scrolls: all of it is in view.");
 }
 
+// A name that is only part of an element's texts taps nothing: the answer names the candidates
+// with their numbers. The whole text taps.
+TEST_F(TerminalScreenTest, APartOfANameTapsNothingAndNamesTheCandidates) {
+  launchSignedIn();
+  auto screen = std::make_shared<ui::ViewController>();
+  app.screen()->presentViewController(screen, false);
+  app.runUntilIdle();
+  int adds = 0, pays = 0;
+  auto addButton = [&](const std::string& title, double y, int& presses) {
+    auto button = std::make_shared<ui::Button>(ui::Rect(10, y, 150, 40));
+    button->setTitle(title, ui::ControlState::Normal);
+    button->addTarget(
+        this, "go:", [&presses](ui::Control&) { ++presses; }, ui::ControlEvent::TouchUpInside);
+    screen->view()->addSubview(button);
+  };
+  addButton("加入购物车", 100, adds);
+  addButton("购物车结算", 150, pays);
+  EXPECT_EQ(tap("购物车"),
+            "No element is named \"购物车\"; it is only part of [1] \"加入购物车\" and [2] \"购物车结算\": name one "
+            "by its number or its whole name.")
+      << app.outline();
+  EXPECT_EQ(adds + pays, 0);
+  EXPECT_EQ(tap("加入购物车"), "");
+  EXPECT_EQ(adds, 1);
+}
+
+// On a page that is not a list an element scrolled wholly out of view is not tapped, as a list's
+// rows are not: the answer names "scroll".
+TEST_F(TerminalScreenTest, AnElementOfAPageWhollyOutOfViewIsNotTapped) {
+  app.setScreenSize(320, 568);
+  launchSignedIn();
+  const auto first = ui::findItem(ui::outlineItems(app.window()), "1");
+  ASSERT_TRUE(first) << app.outline();
+  const std::string name = first->texts.empty() ? first->name : first->texts.front();
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(app::scrollScreen(app.window(), true), "") << app.outline();
+    settle();
+  }
+  const std::string before = app::className(*app.screen());
+  EXPECT_THAT(tap("1"), HasSubstr("is out of view: \"scroll 1\" brings it into view, then tap it."));
+  EXPECT_EQ(app::className(*app.screen()), before);
+  ASSERT_EQ(app::scrollToElement(app.window(), "1"), "");
+  settle();
+  EXPECT_EQ(tap("1"), "") << name;
+}
+
+// A tap that changes nothing on the screen and starts nothing says so; one that changes the
+// screen or starts a call does not.
+TEST_F(TerminalScreenTest, ATapThatChangesNothingIsToldApart) {
+  launchSignedIn();
+  auto screen = std::make_shared<ui::ViewController>();
+  app.screen()->presentViewController(screen, false);
+  app.runUntilIdle();
+  auto idle = std::make_shared<ui::Button>(ui::Rect(10, 100, 100, 40));
+  idle->setTitle("银联支付", ui::ControlState::Normal);
+  idle->addTarget(
+      this, "pay:", [](ui::Control&) {}, ui::ControlEvent::TouchUpInside);
+  auto label = std::make_shared<ui::Label>(ui::Rect(10, 150, 100, 20));
+  auto counter = std::make_shared<ui::Button>(ui::Rect(10, 200, 100, 40));
+  counter->setTitle("加一", ui::ControlState::Normal);
+  counter->addTarget(
+      this, "count:", [label](ui::Control&) { label->setText(label->text() + "1"); }, ui::ControlEvent::TouchUpInside);
+  for (const auto& v : std::vector<std::shared_ptr<ui::View>>{idle, label, counter}) screen->view()->addSubview(v);
+
+  for (const char* name : {"银联支付", "加一"}) {
+    SCOPED_TRACE(name);
+    app::UnchangedWatch watch(app.window(), name);
+    EXPECT_EQ(tap(name), "") << app.outline();
+    EXPECT_EQ(watch.sawNothing(app.window(), false), std::string(name) == "银联支付");
+    EXPECT_FALSE(watch.sawNothing(app.window(), true)) << "a tap that started a call did something";
+  }
+  EXPECT_EQ(app::UnchangedWatch(app.window(), "银联支付").text(),
+            "The tap on \"银联支付\" changed nothing on the screen and started nothing.");
+}
+
 // ---- dialogs, buttons, toasts, calls, pictures
 
 TEST_F(TerminalScreenTest, ADialogsFieldIsNamedByItsPlaceholderThoughItsMessageHoldsTheWords) {
@@ -1084,6 +1168,89 @@ TEST(TerminalCommands, ScrollTakesADirectionOrAName) {
   ASSERT_TRUE(bare.command) << bare.error;
   EXPECT_EQ(bare.command->target, "");
   EXPECT_THAT(app::helpText(), HasSubstr("scroll X"));
+}
+
+// A "#" that starts a line, or stands between blanks after a command, starts a comment: what the
+// README shows can be copied as it is. Quotes keep a " # " in a name or a text; a tag's name
+// ("#7") is no comment.
+TEST(TerminalCommands, ACommentFollowsBlankSpace) {
+  struct Case {
+    const char* line;
+    const char* word;  // empty: nothing to run
+    std::string target;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"# a walk", "", "", ""},
+      {"   # indented", "", "", ""},
+      {"type passwordTextField demo123456   # the password", "type", "passwordTextField", "demo123456"},
+      {"tap login:\t# tab before it", "tap", "login:", ""},
+      {"tap 种子 #", "tap", "种子", ""},
+      {"tap #7", "tap", "#7", ""},
+      {"tap a#b", "tap", "a#b", ""},
+      {"type remark \"one # two\"   # quoted", "type", "remark", "one # two"},
+      {"back   # to the list", "back", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    app::ParseResult r = app::parseCommand(c.line);
+    EXPECT_EQ(r.error, "");
+    if (!*c.word) {
+      EXPECT_FALSE(r.command);
+      continue;
+    }
+    ASSERT_TRUE(r.command);
+    EXPECT_EQ(std::string(r.command->spec->word), c.word);
+    EXPECT_EQ(r.command->target, c.target);
+    EXPECT_EQ(r.command->text, c.text);
+  }
+  EXPECT_THAT(app::helpText(), HasSubstr("comment"));
+}
+
+// "wait" takes decimal seconds up to an hour; past it the answer names the limit.
+TEST(TerminalCommands, WaitTakesDecimalSecondsUpToAnHour) {
+  struct Case {
+    const char* line;
+    double seconds;  // < 0: refused
+    const char* error;
+  };
+  const Case cases[] = {
+      {"wait 2", 2, ""},
+      {"wait 0.5", 0.5, ""},
+      {"wait 3600", 3600, ""},
+      {"wait 3601", -1, "at most 3600 seconds"},
+      {"wait 0x10", -1, "decimal digits"},
+      {"wait 1e1", -1, "decimal digits"},
+      {"wait -1", -1, "decimal digits"},
+      {"wait inf", -1, "decimal digits"},
+      {"wait 1.2.3", -1, "decimal digits"},
+      {"wait .", -1, "decimal digits"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    app::ParseResult r = app::parseCommand(c.line);
+    if (c.seconds < 0) {
+      EXPECT_FALSE(r.command);
+      EXPECT_THAT(r.error, HasSubstr(c.error));
+    } else {
+      ASSERT_TRUE(r.command) << r.error;
+      EXPECT_DOUBLE_EQ(r.command->seconds, c.seconds);
+    }
+  }
+}
+
+// The tally of a run: the first line without its byte-order mark, each failed line once.
+TEST(TerminalCommands, TheTallyNamesTheFailedLines) {
+  app::LineTally tally;
+  EXPECT_EQ(tally.next("\xEF\xBB\xBFswipe left"), "swipe left");
+  EXPECT_EQ(tally.next("\xEF\xBB\xBFtap 1"), "\xEF\xBB\xBFtap 1") << "only the file's first line";
+  tally.failed();
+  tally.failed();
+  tally.next("back");
+  tally.next("tap 2");
+  tally.failed();
+  EXPECT_EQ(tally.failedCount(), 2);
+  EXPECT_EQ(tally.summary(), "2 of 4 lines failed: lines 2 and 4.");
 }
 
 // The README's command table lists what "help" lists, line for line.
