@@ -314,7 +314,7 @@ const std::vector<CommandSpec>& commandTable() {
        "\"pick\" needs a picture file (PNG or JPEG), e.g. \"pick /tmp/me.jpg\"."},
       {"wait",
        A::Seconds,
-       {{"wait S", "let S seconds pass"}},
+       {{"wait S", "let S seconds pass (decimal digits, at most 3600)"}},
        &T::nothingToDo,
        "\"wait\" needs seconds in decimal digits, e.g. \"wait 2\" or \"wait 0.5\"."},
       {"outline", A::None, {{"outline", "print the screen again"}}, &T::nothingToDo},

@@ -39,6 +39,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TestApi.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/WebView.h"
 #include "screenparts/ButtonBlock.h"
 #include "screenparts/GHControl.h"
@@ -872,6 +873,25 @@ TEST_F(TerminalScreenTest, AnElementOfAPageWhollyOutOfViewIsNotTapped) {
   ASSERT_EQ(app::scrollToElement(app.window(), "1"), "");
   settle();
   EXPECT_EQ(tap("1"), "") << name;
+}
+
+// Typing into a text view that only shows its text (the confirmation's address) is refused.
+TEST_F(TerminalScreenTest, TypingIntoAReadOnlyTextViewIsRefused) {
+  launchSignedIn();
+  auto screen = std::make_shared<ui::ViewController>();
+  app.screen()->presentViewController(screen, false);
+  app.runUntilIdle();
+  auto address = std::make_shared<ui::TextView>(ui::Rect(10, 100, 200, 60));
+  address->setOutletName("address");
+  address->setText("河南省 郑州市");
+  address->setEditable(false);
+  screen->view()->addSubview(address);
+  EXPECT_EQ(app::typeInto(app.window(), "address", "x"),
+            "\"address\" is a text view that only shows its text: it takes no typing.");
+  EXPECT_EQ(address->text(), "河南省 郑州市");
+  address->setEditable(true);
+  EXPECT_EQ(app::typeInto(app.window(), "address", "x"), "");
+  EXPECT_EQ(address->text(), "x");
 }
 
 // A tap that changes nothing on the screen and starts nothing says so; one that changes the
