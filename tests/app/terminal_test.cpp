@@ -5,9 +5,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <regex>
 #include <set>
@@ -27,6 +30,8 @@
 #include "logic/core/Config.h"
 #include "logic/core/signin/SaveInfo.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/GlobalQueue.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/Alert.h"
@@ -134,6 +139,36 @@ TEST(TerminalSettle, PrintsOnceIdleAndHoldsOnlyForCallsAndSoonWork) {
       }
     }
   }
+}
+
+// A countdown's first tick runs on the global queue before it reaches the main queue: while it is
+// due or running there, the app is not idle, so the screen shows the count or the old title.
+TEST(TerminalSettle, WorkDueOnTheGlobalQueueHoldsTheScreen) {
+  sys::RunLoop::main().reset(std::make_shared<sys::RealClock>());
+  std::mutex m;
+  std::condition_variable cv;
+  bool started = false, release = false;
+  EXPECT_EQ(app::currentActivity(nullptr).nextOneShot, kNever);
+  sys::GlobalQueue::shared().async([&] {
+    std::unique_lock<std::mutex> lock(m);
+    started = true;
+    cv.notify_all();
+    cv.wait_for(lock, std::chrono::seconds(5), [&] { return release; });
+  });
+  {
+    std::unique_lock<std::mutex> lock(m);
+    ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(5), [&] { return started; }));
+  }
+  const double due = app::currentActivity(nullptr).nextOneShot;
+  EXPECT_LE(due, sys::RunLoop::main().now()) << "due now";
+  {
+    std::lock_guard<std::mutex> lock(m);
+    release = true;
+    cv.notify_all();
+  }
+  sys::GlobalQueue::shared().shutdown();
+  EXPECT_EQ(app::currentActivity(nullptr).nextOneShot, kNever);
+  sys::RunLoop::main().reset(std::make_shared<sys::VirtualClock>());
 }
 
 // ---- the app with the demo account signed in
