@@ -895,7 +895,8 @@ TEST_F(TerminalScreenTest, APartOfANameTapsNothingAndNamesTheCandidates) {
 TEST_F(TerminalScreenTest, AnElementOfAPageWhollyOutOfViewIsNotTapped) {
   app.setScreenSize(320, 568);
   launchSignedIn();
-  const auto first = ui::findItem(ui::outlineItems(app.window()), "1");
+  const auto items = ui::outlineItems(app.window());
+  const ui::OutlineItem* first = ui::findItem(items, "1");
   ASSERT_TRUE(first) << app.outline();
   const std::string name = first->texts.empty() ? first->name : first->texts.front();
   for (int i = 0; i < 3; ++i) {
