@@ -18,8 +18,11 @@ enum class Arguments {
   OptionalName,  // the same, or nothing
   FieldAndText,  // a field's name (quoted when it holds spaces), then the rest as the text
   SwipeTarget,   // "left", "right" or a row's number
-  Seconds,       // a number of seconds from 0 to 3600
+  Seconds,       // decimal seconds from 0 to kMostSeconds
 };
+
+// The longest "wait".
+constexpr double kMostSeconds = 3600;
 
 // One line of "help": the command as typed and what it does.
 struct Usage {
@@ -52,11 +55,30 @@ struct ParseResult {
   std::string error;               // a line for the person when the command is not understood
 };
 
-// Blank lines and lines starting with "#" are nothing. Element names may be quoted ("...")
-// to hold spaces; an unquoted name is the rest of the line.
+// Blank lines are nothing. A "#" at the start of a line, or between blanks (or a blank and the
+// line's end) outside quotes, starts a comment to the end of the line. Element names may be quoted ("...") to hold
+// spaces or a " #"; an unquoted name is the rest of the line.
 ParseResult parseCommand(const std::string& line);
 
 // The help text listing every command.
 std::string helpText();
+
+// The lines read (script or piped) and those whose command failed: not understood, or refused
+// (no element of that name, a wrong argument). Notes, such as a tap a button ignored, are no
+// failures.
+class LineTally {
+ public:
+  // Counts the next line and answers it, the first without a UTF-8 byte-order mark.
+  std::string next(std::string line);
+  // The line read last failed.
+  void failed();
+  int failedCount() const { return static_cast<int>(failed_.size()); }
+  // "2 of 17 lines failed: lines 4 and 9."
+  std::string summary() const;
+
+ private:
+  int lines_ = 0;
+  std::vector<int> failed_;
+};
 
 }  // namespace app

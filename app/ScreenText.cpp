@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <sstream>
 
 #include "platform/ui/Application.h"
@@ -31,42 +30,13 @@ std::string toastText(const ui::ProgressHUD& hud) {
   return hud.detailsLabelText().empty() ? hud.labelText() : hud.detailsLabelText();
 }
 
-// The top of the last part of a list that shows something: its footer view when it holds a view,
-// else the last section's footer, else its last row, else its header; nothing when the list has
-// none of them.
-std::optional<double> lastPartTop(ui::TableView& table) {
-  if (auto footer = table.tableFooterView(); footer && footer->frame().height() > 0)
-    for (const auto& sub : footer->subviews())
-      if (!sub->isHidden()) return footer->frame().y();
-  for (int s = table.numberOfSections() - 1; s >= 0; --s) {
-    if (const ui::Rect footer = table.rectForFooterInSection(s); footer.height() > 0) return footer.y();
-    for (int r = table.numberOfRowsInSection(s) - 1; r >= 0; --r)
-      if (const ui::Rect row = table.rectForRowAtIndexPath({s, r}); row.height() > 0) return row.y();
-    if (const ui::Rect header = table.rectForHeaderInSection(s); header.height() > 0) return header.y();
-  }
-  return std::nullopt;
-}
-
-// Whether some of the content lies wholly below the view. What shows in part is in the outline
-// already; an empty footer view of a list and a loading footer under it are not counted, nor is
-// the room an inset adds.
-bool moreBelowInView(ui::ScrollView& scroll) {
-  const double bottom = scroll.contentOffset().y + scroll.bounds().height();
-  double end = scroll.contentSize().height;
-  if (auto table = dynamic_cast<ui::TableView*>(&scroll)) {
-    if (const std::optional<double> top = lastPartTop(*table)) return *top > bottom - 0.5;
-    if (auto footer = table->tableFooterView()) end -= footer->frame().height();
-  }
-  return bottom < end - 0.5;
-}
-
 // What a list or page longer than its view shows: "(rows 1-3 of 6 in view, more below)"; empty
 // when all of it is in view.
 std::string inViewNote(ui::View& view) {
   auto scroll = dynamic_cast<ui::ScrollView*>(&view);
   if (!scroll || scroll->isPagingEnabled()) return "";
   const bool above = moreAbove(*scroll);
-  const bool below = moreBelowInView(*scroll);
+  const bool below = moreBelow(*scroll);
   if (!above && !below) return "";
   std::string note = "(";
   if (auto table = dynamic_cast<ui::TableView*>(scroll)) {
@@ -77,6 +47,14 @@ std::string inViewNote(ui::View& view) {
   }
   note += above && below ? "more above and below" : above ? "more above" : "more below";
   return note + ": scroll)";
+}
+
+// The number of the dialog button titled `title` in the outline; 0 when none has it.
+int dialogButtonNumber(const std::vector<ui::OutlineItem>& items, const std::string& title) {
+  for (const auto& item : items)
+    if (item.number > 0 && !item.texts.empty() && item.texts.front() == title && isDialogButton(item))
+      return item.number;
+  return 0;
 }
 
 void collectLoadingPages(const ui::View& view, std::vector<std::string>& urls) {
@@ -166,12 +144,42 @@ std::string screenText(const ui::Window& window, Printed& printed, double second
     out << "Dialog:";
     if (!dialog.title.empty()) out << " " << ui::escapeControls(dialog.title);
     if (!dialog.message.empty()) out << (dialog.title.empty() ? " " : " - ") << ui::escapeControls(dialog.message);
-    out << (dialog.title.empty() && dialog.message.empty() ? " [" : "  [");
-    for (size_t i = 0; i < dialog.buttons.size(); ++i) out << (i ? ", " : "") << ui::escapeControls(dialog.buttons[i]);
-    out << "]  (answer with: alert TITLE)\n";
+    out << (dialog.title.empty() && dialog.message.empty() ? " " : "  ");
+    for (size_t i = 0; i < dialog.buttons.size(); ++i) {
+      out << (i ? ", " : "");
+      if (const int number = dialogButtonNumber(items, dialog.buttons[i]); number > 0) out << "[" << number << "] ";
+      out << ui::escapeControls(dialog.buttons[i]);
+    }
+    out << "  (answer with: alert TITLE or alert NUMBER)\n";
   }
+  if (presentedPicker(window))
+    out << "Image picker: \"pick FILE\" gives it a picture (a PNG or JPEG file), \"back\" cancels it\n";
   out << kRule << "\n";
   return out.str();
+}
+
+namespace {
+
+// What a tap could change that a person sees: the outline, the toasts, the calls and the dialogs.
+std::string seenState(const ui::Window& window) {
+  std::string state = ui::outlineText(withoutToasts(ui::outlineItems(window)));
+  state += "\n" + std::to_string(ui::ProgressHUD::history().size()) + " " +
+           std::to_string(ui::Application::shared().placedCalls().size()) + " " +
+           std::to_string(ui::test::dialogs(window).size());
+  return state;
+}
+
+}  // namespace
+
+UnchangedWatch::UnchangedWatch(const ui::Window& window, std::string name)
+    : name_(std::move(name)), screen_(seenState(window)) {}
+
+bool UnchangedWatch::sawNothing(const ui::Window& window, bool workSeen) const {
+  return !workSeen && seenState(window) == screen_;
+}
+
+std::string UnchangedWatch::text() const {
+  return "The tap on \"" + name_ + "\" changed nothing on the screen and started nothing.";
 }
 
 }  // namespace app

@@ -33,6 +33,20 @@ std::vector<std::string> loadingPages(const ui::Window& window);
 // The outline without its toast lines (their texts are printed once, below the screen).
 std::vector<ui::OutlineItem> withoutToasts(std::vector<ui::OutlineItem> items);
 
+// Watches a tap for a change: the screen's outline, its toasts, calls and dialogs. A tap that
+// changed none of them and started no outside work (a back-end call, a load) did nothing.
+class UnchangedWatch {
+ public:
+  UnchangedWatch(const ui::Window& window, std::string name);
+  bool sawNothing(const ui::Window& window, bool workSeen) const;
+  // The line that says so.
+  std::string text() const;
+
+ private:
+  std::string name_;
+  std::string screen_;
+};
+
 // The class name of the screen without its namespace ("LoginVC").
 std::string className(const ui::ViewController& vc);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/ScreenText.h"
+#include "platform/foundation/GlobalQueue.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/HttpClient.h"
 #include "platform/ui/Window.h"
@@ -16,6 +17,8 @@ AppActivity currentActivity(const ui::Window* window) {
   activity.calls = std::max(0, sys::HttpClient::inFlight() - pages);
   activity.outsideWork = loop.externalWork();
   activity.nextOneShot = loop.nextOneShotDueTime();
+  // Work the other queue is about to hand over (a countdown's first tick) is due now.
+  if (sys::GlobalQueue::shared().hasWorkDueNow()) activity.nextOneShot = loop.now();
   return activity;
 }
 
@@ -23,9 +26,11 @@ void Settle::start(double now, double minimumWait) {
   readyAt_ = now + std::max(0.0, minimumWait);
   deadline_ = readyAt_ + SettleTimes::kCap;
   idleSince_ = -1;
+  sawWork_ = false;
 }
 
 std::optional<double> Settle::look(double now, const AppActivity& activity) {
+  if (activity.calls > 0 || activity.outsideWork > 0) sawWork_ = true;
   if (now < readyAt_) return readyAt_ - now;
   const bool idle = activity.calls == 0 && activity.nextOneShot > now + SettleTimes::kIdleHorizon;
   if (!idle) idleSince_ = -1;

@@ -39,11 +39,14 @@ class Settle {
   // Nothing when the screen is to be printed now; otherwise how many seconds to wait before
   // looking again.
   std::optional<double> look(double now, const AppActivity& activity);
+  // Whether a look since the start saw a back-end call or other outside work in flight.
+  bool sawWork() const { return sawWork_; }
 
  private:
   double readyAt_ = 0;
   double deadline_ = 0;
   double idleSince_ = -1;  // when the app was first seen idle; -1 while busy
+  bool sawWork_ = false;
 };
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -33,6 +34,11 @@ namespace {
 
 constexpr double kSmallestSide = 100;
 constexpr double kLargestSide = 4096;
+
+bool isFolder(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_directory(path, ec);
+}
 
 // Reads "WxH"; the range of the sides is checked apart.
 bool parseSize(const std::string& text, double& w, double& h) {
@@ -132,8 +138,9 @@ int Terminal::run() {
 
   if (!options_.script.empty()) {
     std::ifstream in(options_.script);
-    if (!in) {
-      std::cerr << "shopclient: cannot read the script " << ui::escapeControls(options_.script) << "\n";
+    if (!in || isFolder(options_.script)) {
+      std::cerr << "shopclient: cannot read the script " << ui::escapeControls(options_.script)
+                << (isFolder(options_.script) ? ": it is a folder" : "") << "\n";
       return 2;
     }
     for (std::string line; std::getline(in, line);) pending_.push_back(line);
@@ -151,8 +158,10 @@ int Terminal::run() {
   // The app and its screens go first, then what could still reach the run loop.
   delegate_.reset();
   ui::endApplication();
+  const bool failures = tally_.failedCount() > 0 && !atTerminal_;
+  if (failures) out_ << "\n! " << tally_.summary() << "\n";
   out_.flush();
-  return 0;
+  return failures ? 1 : 0;
 }
 
 void Terminal::start() {
@@ -242,7 +251,7 @@ void Terminal::pump() {
       }
       return;
     }
-    std::string line = pending_.front();
+    std::string line = tally_.next(pending_.front());
     pending_.pop_front();
     echoTyped(line);
     ParseResult parsed = parseCommand(line);
@@ -319,9 +328,9 @@ const std::vector<CommandSpec>& commandTable() {
        "\"pick\" needs a picture file (PNG or JPEG), e.g. \"pick /tmp/me.jpg\"."},
       {"wait",
        A::Seconds,
-       {{"wait S", "let S seconds pass"}},
+       {{"wait S", "let S seconds pass (decimal digits, at most 3600)"}},
        &T::nothingToDo,
-       "\"wait\" needs a number of seconds, e.g. \"wait 2\"."},
+       "\"wait\" needs seconds in decimal digits, e.g. \"wait 2\" or \"wait 0.5\"."},
       {"outline", A::None, {{"outline", "print the screen again"}}, &T::nothingToDo},
       {"help", A::None, {{"help", "this list"}}, &T::help},
       {"quit", A::None, {{"quit", "leave"}}, &T::quit},
@@ -338,7 +347,15 @@ bool Terminal::execute(const Command& c) {
   return (this->*(c.spec->handler))(c);
 }
 
-bool Terminal::tap(const Command& c) { return succeeded(tapElement(*ui::Application::shared().window(), c.target)); }
+bool Terminal::tap(const Command& c) {
+  const ui::Window& window = *ui::Application::shared().window();
+  UnchangedWatch watch(window, c.target);
+  std::string ignored;
+  if (!succeeded(tapElement(window, c.target, ignored))) return false;
+  if (!ignored.empty()) note(ignored);
+  else unchanged_.emplace(std::move(watch));
+  return true;
+}
 
 bool Terminal::type(const Command& c) {
   return succeeded(typeInto(*ui::Application::shared().window(), c.target, c.text));
@@ -415,6 +432,9 @@ void Terminal::afterCommand() {
   // A pull up whose answer held nothing more says so, as the pull after it would.
   if (moreWatch_ && moreWatch_->endedList()) out_ << "(nothing more to load)\n";
   moreWatch_.reset();
+  if (unchanged_ && unchanged_->sawNothing(*ui::Application::shared().window(), settle_.sawWork()))
+    note(unchanged_->text());
+  unchanged_.reset();
   printScreen();
   busy_ = false;
   if (!scripted_) printPrompt();
@@ -438,6 +458,11 @@ void Terminal::printPrompt() {
 }
 
 void Terminal::error(const std::string& line) {
+  tally_.failed();
+  note(line);
+}
+
+void Terminal::note(const std::string& line) {
   out_ << "! " << ui::escapeControls(line) << "\n";
   out_.flush();
 }

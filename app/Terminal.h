@@ -87,7 +87,10 @@ class Terminal {
   void afterCommand();
   void printScreen();
   void printPrompt();
+  // Prints a failed command's line; the line counts as failed.
   void error(const std::string& line);
+  // Prints a note on a "!" line; it is no failure.
+  void note(const std::string& line);
   // Prints `why` as an error unless it is empty; answers whether it was.
   bool succeeded(const std::string& why);
 
@@ -104,7 +107,9 @@ class Terminal {
   bool busy_ = false;
   bool inputDone_ = false;
   bool quitting_ = false;
-  std::optional<MoreWatch> moreWatch_;  // the last "more", until the screen after it
+  std::optional<MoreWatch> moreWatch_;       // the last "more", until the screen after it
+  std::optional<UnchangedWatch> unchanged_;  // the last tap, until the screen after it
+  LineTally tally_;
   Printed printed_;
   double launchedAt_ = 0;
   Settle settle_;

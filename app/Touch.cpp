@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/foundation/Text.h"
+#include "platform/graphics/Image.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
@@ -42,6 +44,28 @@ std::vector<const ui::View*> pathTo(const ui::Window& window, const ui::View& vi
 
 std::string noElementText(const std::string& name) {
   return "There is no element \"" + name + "\" on this screen. Type \"outline\" to see the numbered elements.";
+}
+
+// What of a candidate holds the name: its text that does, else its placeholder.
+std::string partLabel(const ui::OutlineItem& item, const std::string& name) {
+  for (const auto& text : item.texts)
+    if (text.find(name) != std::string::npos) return ui::quoted(text);
+  for (const auto& d : item.details)
+    if (d.rfind("placeholder=", 0) == 0) return d;
+  return item.kind;
+}
+
+// No element has the whole name: when some hold it as a part, the answer names them with their
+// numbers, so the person picks one; nothing is acted on.
+std::string noElementText(const std::vector<ui::OutlineItem>& items, const std::string& name) {
+  const auto parts = ui::partMatches(items, name);
+  if (parts.empty()) return noElementText(name);
+  std::string text = "No element is named \"" + name + "\"; it is only part of ";
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) text += i + 1 == parts.size() ? " and " : ", ";
+    text += "[" + std::to_string(parts[i]->number) + "] " + partLabel(*parts[i], name);
+  }
+  return text + ": name " + (parts.size() == 1 ? "it" : "one") + " by its number or its whole name.";
 }
 
 // A dialog on screen takes every touch: nothing under it can be reached.
@@ -198,9 +222,31 @@ std::vector<std::shared_ptr<ui::ScrollView>> upAndDownScrollViews(const ui::Wind
   return found;
 }
 
-// Whether more of the scroll view's content lies below what is in view (half a point is no more).
-bool moreBelow(const ui::ScrollView& scroll) {
-  return scroll.contentOffset().y < scroll.maximumContentOffset().y - 0.5;
+// The bottom of the last part of a list that shows something: its footer view when it holds a
+// view, else the last section's footer, else its last row, else its header; nothing when the list
+// has none of them.
+std::optional<double> lastPartBottom(ui::TableView& table) {
+  if (auto footer = table.tableFooterView(); footer && footer->frame().height() > 0)
+    for (const auto& sub : footer->subviews())
+      if (!sub->isHidden()) return footer->frame().maxY();
+  for (int s = table.numberOfSections() - 1; s >= 0; --s) {
+    if (const ui::Rect footer = table.rectForFooterInSection(s); footer.height() > 0) return footer.maxY();
+    for (int r = table.numberOfRowsInSection(s) - 1; r >= 0; --r)
+      if (const ui::Rect row = table.rectForRowAtIndexPath({s, r}); row.height() > 0) return row.maxY();
+    if (const ui::Rect header = table.rectForHeaderInSection(s); header.height() > 0) return header.maxY();
+  }
+  return std::nullopt;
+}
+
+// The lowest offset that shows the end of what the scroll view holds: an empty footer view of a
+// list, a loading footer under it and the room an inset adds hold nothing to scroll to.
+double endOffset(ui::ScrollView& scroll) {
+  double end = scroll.contentSize().height;
+  if (auto table = dynamic_cast<ui::TableView*>(&scroll)) {
+    if (const std::optional<double> bottom = lastPartBottom(*table)) end = *bottom;
+    else if (auto footer = table->tableFooterView()) end -= footer->frame().height();
+  }
+  return std::clamp(end - scroll.bounds().height(), scroll.minimumContentOffset().y, scroll.maximumContentOffset().y);
 }
 
 // The top screen's first scroll view wider inside than outside.
@@ -286,6 +332,19 @@ std::string ignoredTapText(const ui::OutlineItem* item, const std::string& name)
          "\" ignored the tap: it takes one tap each half second (\"wait 1\", then tap it again).";
 }
 
+// Whether a scroll view around the view (a list or a page that scrolls up and down) holds it
+// wholly out of its view.
+bool whollyOutOfView(const ui::Window& window, const ui::View& view) {
+  for (const ui::View* v : pathTo(window, view)) {
+    auto scroll = dynamic_cast<const ui::ScrollView*>(v);
+    if (!scroll || v == &view || !scrollsUpAndDown(*scroll)) continue;
+    const ui::Rect r = view.convertRect(view.bounds(), scroll);
+    const ui::Rect b = scroll->bounds();
+    if (r.height() > 0 && (r.maxY() <= b.minY() || r.minY() >= b.maxY())) return true;
+  }
+  return false;
+}
+
 // Moves each list from its top down, a screen at a time, until the element named shows; answers
 // whether it did. With `keep` the list stays with the element wholly in view, else every list
 // goes back to where it was.
@@ -315,38 +374,45 @@ bool searchLists(const ui::Window& window, const std::vector<std::shared_ptr<ui:
 // The title of the dialog button numbered `number` in the outline; empty when none is.
 std::string dialogButtonNumbered(const ui::Window& window, const std::string& number) {
   for (const auto& item : ui::outlineItems(window))
-    if (item.number > 0 && std::to_string(item.number) == number && !item.texts.empty() &&
-        (item.kind == "AlertAction" || item.kind == "AlertButton" || item.kind == "SheetButton"))
+    if (item.number > 0 && std::to_string(item.number) == number && !item.texts.empty() && isDialogButton(item))
       return item.texts.front();
   return "";
 }
 
-// The image picker presented on screen, if any.
+}  // namespace
+
+bool isDialogButton(const ui::OutlineItem& item) {
+  return item.kind == "AlertAction" || item.kind == "AlertButton" || item.kind == "SheetButton";
+}
+
 std::shared_ptr<ui::ImagePickerController> presentedPicker(const ui::Window& window) {
   for (auto vc = window.rootViewController(); vc; vc = vc->presentedViewController())
     if (auto picker = std::dynamic_pointer_cast<ui::ImagePickerController>(vc)) return picker;
   return nullptr;
 }
 
-}  // namespace
-
 std::shared_ptr<ui::View> resolveView(const ui::Window& window, const std::string& name) {
   return ui::test::findElement(window, ui::outlineItems(window), name).view;
 }
 
-std::string tapElement(const ui::Window& window, const std::string& name) {
+std::string tapElement(const ui::Window& window, const std::string& name, std::string& note) {
+  note.clear();
   auto items = ui::outlineItems(window);
   const auto [item, view] = ui::test::findElement(window, items, name);
   // Under a dialog the screen's elements keep no number.
   if (item && item->actionable && item->number == 0 && dialogShown(window)) return kDialogFirst;
+  if (view && !underDialog(window, *view) && whollyOutOfView(window, *view))
+    return "\"" + shownName(item, name) + "\" is out of view: \"scroll " + name +
+           "\" brings it into view, then tap it.";
   if (item && item->actionable && item->activate) {
     RepeatGuardWatch guard(item->view.lock());
     item->activate();
-    return guard.ignored() ? ignoredTapText(item, name) : "";
+    if (guard.ignored()) note = ignoredTapText(item, name);
+    return "";
   }
   if (!view && !dialogShown(window) && searchLists(window, upAndDownScrollViews(window), name, false))
     return "\"" + name + "\" is out of view: \"scroll " + name + "\" brings it into view, then tap it.";
-  if (!view) return noElementText(name);
+  if (!view) return noElementText(items, name);
   if (underDialog(window, *view)) return kDialogFirst;
   if (hasOwnAction(item, *view)) {
     // A finger on it reaches nothing else the person means: say why it does not react.
@@ -376,16 +442,18 @@ std::string typeInto(const ui::Window& window, const std::string& name, const st
   }
   const ui::OutlineItem* field = ui::findItem(fields, name);
   auto view = field ? field->view.lock() : resolveView(window, name);
-  if (!view) return noElementText(name);
+  if (!view) return noElementText(items, name);
   if (underDialog(window, *view)) return kDialogFirst;
   // The field then holds TEXT: what it held is deleted first, so a mistyped value can be typed again.
   if (auto field = std::dynamic_pointer_cast<ui::TextField>(view)) {
+    if (!field->isEnabled()) return "\"" + name + "\" is a field that is disabled: it takes no typing.";
     int held = static_cast<int>(sys::textLength(field->text()));
     if (held > 0) ui::test::deleteBackward(*field, held);
     ui::test::typeText(*field, text);
     return "";
   }
   if (auto textView = std::dynamic_pointer_cast<ui::TextView>(view)) {
+    if (!textView->isEditable()) return "\"" + name + "\" is a text view that only shows its text: it takes no typing.";
     ui::test::replace(*textView, 0, sys::textLength(textView->text()), "");
     ui::test::typeText(*textView, text);
     return "";
@@ -394,8 +462,9 @@ std::string typeInto(const ui::Window& window, const std::string& name, const st
 }
 
 std::string pressReturnIn(const ui::Window& window, const std::string& name) {
-  auto view = resolveView(window, name);
-  if (!view) return noElementText(name);
+  const auto items = ui::outlineItems(window);
+  auto view = ui::test::findElement(window, items, name).view;
+  if (!view) return noElementText(items, name);
   if (underDialog(window, *view)) return kDialogFirst;
   auto field = std::dynamic_pointer_cast<ui::TextField>(view);
   if (!field) return "\"" + name + "\" is not a text field.";
@@ -441,6 +510,8 @@ bool MoreWatch::endedList() const {
   auto list = list_.lock();
   return list && loadedAll(*list);
 }
+
+bool moreBelow(ui::ScrollView& scroll) { return scroll.contentOffset().y < endOffset(scroll) - 0.5; }
 
 bool moreAbove(const ui::ScrollView& scroll) {
   return scroll.contentOffset().y > scroll.minimumContentOffset().y + 0.5;
@@ -498,7 +569,7 @@ std::string scrollScreen(const ui::Window& window, bool down) {
   }
   if (!down && !moreAbove(scroll)) return "The screen is at its top: nothing more above.";
   const double y = scroll.contentOffset().y;
-  dragTo(scroll, down ? y + screenStep(scroll) : y - screenStep(scroll));
+  dragTo(scroll, down ? std::min(y + screenStep(scroll), endOffset(scroll)) : y - screenStep(scroll));
   return "";
 }
 
@@ -513,7 +584,7 @@ std::string scrollToElement(const ui::Window& window, const std::string& name) {
     }
   }
   if (searchLists(window, views, name, true)) return "";
-  if (views.empty()) return noElementText(name);
+  if (views.empty()) return noElementText(items, name);
   return "There is no element \"" + name + "\" on this screen, from the top of its list to the end of what is " +
          "loaded (\"more\" loads more, where a list has more).";
 }
@@ -586,7 +657,12 @@ std::string pickPicture(const ui::Window& window, const std::string& file) {
   in.read(head, sizeof head);
   if (!isPngOrJpeg(std::string_view(head, static_cast<size_t>(in.gcount()))))
     return "\"" + file + "\" is not a PNG or JPEG picture.";
-  if (!ui::test::pickImage(picker, path)) return "\"" + file + "\" cannot be read as a picture.";
+  if (ui::test::pickImage(picker, path)) return "";
+  const auto [width, height] = ui::Image::headerPixelSize(path);
+  if (static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > ui::Image::maxPixels())
+    return "\"" + file + "\" has " + std::to_string(width) + "x" + std::to_string(height) + " pixels, more than the " +
+           std::to_string(ui::Image::maxPixels()) + " a picture may have (SHOP_MAX_PICTURE_PIXELS).";
+  return "\"" + file + "\" cannot be read as a picture.";
   return "";
 }
 

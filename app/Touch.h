@@ -9,6 +9,8 @@
 #include <string_view>
 
 namespace ui {
+class ImagePickerController;
+struct OutlineItem;
 class ScrollView;
 class TableView;
 class View;
@@ -23,8 +25,10 @@ std::shared_ptr<ui::View> resolveView(const ui::Window& window, const std::strin
 // Taps the element named by number, outlet name, action or text. A text without an action of
 // its own taps the element a finger there would reach (a section header's control over the
 // header's title); otherwise the answer names the numbered element beside it. An element with
-// an action of its own that takes no touches is not tapped: the answer says so.
-std::string tapElement(const ui::Window& window, const std::string& name);
+// an action of its own that takes no touches is not tapped: the answer says so, as it does for an
+// element wholly out of its list's or page's view, and names the elements that hold the name
+// only as a part. A tap that a button ignored (tapped again too soon) sets `note`.
+std::string tapElement(const ui::Window& window, const std::string& name, std::string& note);
 
 // Empties the field (or text view) named, then types `text` into it one character at a time.
 std::string typeInto(const ui::Window& window, const std::string& name, const std::string& text);
@@ -65,11 +69,18 @@ std::string scrollScreen(const ui::Window& window, bool down);
 // A list the element is not found in is left where it was.
 std::string scrollToElement(const ui::Window& window, const std::string& name);
 
+// Whether the outline item is a button of a dialog or action sheet.
+bool isDialogButton(const ui::OutlineItem& item);
+
 // Taps the button titled `title` of the dialog on screen; a disabled one is not tapped.
 std::string answerDialog(const ui::Window& window, const std::string& title);
 
-// Whether more of the scroll view's content lies above what is in view (half a point is no more).
+// Whether more of the scroll view's content lies above what is in view (half a point is no more):
+// what "scroll up" would bring into view.
 bool moreAbove(const ui::ScrollView& scroll);
+// Whether more of what it holds lies below, wholly or in part: what "scroll" would bring into
+// view. An empty footer view of a list, a loading footer and the room an inset adds hold nothing.
+bool moreBelow(ui::ScrollView& scroll);
 
 // The rows of a list in view, counted from 1 over all its sections; first is 0 when none is.
 struct RowsInView {
@@ -85,7 +96,11 @@ std::string goBack(const ui::Window& window);
 // Switches to the tab numbered `tab` (1 to the number of tabs) or titled `tab`.
 std::string selectTab(const ui::Window& window, const std::string& tab);
 
-// Hands the picture in `file` (PNG or JPEG) to the image picker on screen.
+// The image picker presented on screen, if any.
+std::shared_ptr<ui::ImagePickerController> presentedPicker(const ui::Window& window);
+
+// Hands the picture in `file` (PNG or JPEG) to the image picker on screen; one of more pixels
+// than a picture may have is refused naming the limit.
 std::string pickPicture(const ui::Window& window, const std::string& file);
 
 // `path` with a leading "~" or "~/" standing for the home folder ($HOME).

@@ -38,6 +38,12 @@ class Worker {
     cv_.notify_all();
   }
 
+  // Whether a block is running or due to run now.
+  bool busyNow() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return running_ || (!items_.empty() && items_.begin()->first.due <= std::chrono::steady_clock::now());
+  }
+
   void shutdown() {
     std::multimap<Key, std::function<void()>> dropped;
     {
@@ -72,10 +78,12 @@ class Worker {
       }
       auto block = std::move(first->second);
       items_.erase(first);
+      running_ = true;
       lock.unlock();
       block();
       block = nullptr;
       lock.lock();
+      running_ = false;
     }
   }
 
@@ -85,6 +93,7 @@ class Worker {
   std::thread thread_;
   uint64_t seq_ = 0;
   bool stop_ = false;
+  bool running_ = false;
 };
 
 Worker& worker() {
@@ -207,5 +216,7 @@ void GlobalQueue::after(double seconds, std::function<void()> block) {
 std::shared_ptr<TimerSource> GlobalQueue::makeTimerSource() { return std::make_shared<Source>(); }
 
 void GlobalQueue::shutdown() { worker().shutdown(); }
+
+bool GlobalQueue::hasWorkDueNow() { return !RunLoop::main().isVirtual() && worker().busyNow(); }
 
 }  // namespace sys

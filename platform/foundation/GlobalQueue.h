@@ -26,6 +26,9 @@ class GlobalQueue {
   void async(std::function<void()> block);
   void after(double seconds, std::function<void()> block);
   std::shared_ptr<TimerSource> makeTimerSource();
+  // Whether work of the queue runs now or is due to (a timer's first firing not yet handed
+  // to the main queue); on a virtual clock the queue's work is the main loop's.
+  bool hasWorkDueNow();
   // Stops the worker thread and drops pending work (tests and app exit).
   void shutdown();
 };

@@ -131,14 +131,22 @@ void RunLoop::post(Task task) {
 }
 
 RunLoop::TaskId RunLoop::postDelayed(double seconds, Task task, RunLoopMode mode) {
+  return addDelayed(seconds, std::move(task), mode, false);
+}
+
+RunLoop::TaskId RunLoop::addDelayed(double seconds, Task task, RunLoopMode mode, bool aside) {
   TaskId id;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     id = nextId_++;
-    delayed_.emplace(id, Delayed{clock_->now() + (seconds > 0 ? seconds : 0), seq_++, mode, std::move(task)});
+    delayed_.emplace(id, Delayed{clock_->now() + (seconds > 0 ? seconds : 0), seq_++, mode, std::move(task), aside});
   }
   wake();
   return id;
+}
+
+RunLoop::TaskId RunLoop::postDelayedAside(double seconds, Task task) {
+  return addDelayed(seconds, std::move(task), RunLoopMode::Common, true);
 }
 
 void RunLoop::cancel(TaskId id) {
@@ -211,7 +219,7 @@ double RunLoop::nextOneShotDueTime() const {
   if (!posted_.empty()) return clock_->now();
   double next = kNever;
   for (auto& [id, d] : delayed_)
-    if (d.due < next) next = d.due;
+    if (!d.aside && d.due < next) next = d.due;
   for (auto& t : timers_)
     if (!t->repeats_ && t->fireDate_ < next) next = t->fireDate_;
   return next;

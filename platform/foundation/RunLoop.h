@@ -93,6 +93,9 @@ class RunLoop {
   void post(Task task);
   // Runs the task `seconds` from now on the main thread. Safe from any thread.
   TaskId postDelayed(double seconds, Task task, RunLoopMode mode = RunLoopMode::Common);
+  // The same for work that changes nothing anyone waits for (a toast's fading): the next
+  // one-shot due time leaves it out.
+  TaskId postDelayedAside(double seconds, Task task);
   void cancel(TaskId id);
 
   // Main-thread timers. The run loop keeps a timer (and its handler) until it is invalidated
@@ -145,7 +148,9 @@ class RunLoop {
     uint64_t seq;
     RunLoopMode mode;
     Task task;
+    bool aside = false;
   };
+  TaskId addDelayed(double seconds, Task task, RunLoopMode mode, bool aside);
   bool runOneDue(double limit);
   void rescheduleTimer(Timer* t);
   void wake();

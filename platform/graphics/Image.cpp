@@ -209,6 +209,12 @@ size_t Image::decodeBytes() { return DecodeGate::shared().limit.load(); }
 
 void Image::setDecodeHooks(DecodeHooks hooks) { DecodeGate::shared().setHooks(std::move(hooks)); }
 
+std::pair<int, int> Image::headerPixelSize(const std::string& path) {
+  int w = 0, h = 0, n = 0;
+  if (!stbi_info(path.c_str(), &w, &h, &n)) return {0, 0};
+  return {w, h};
+}
+
 Image Image::fromFile(const std::string& path) { return fromFile(path, Size{}); }
 
 Image Image::fromFile(const std::string& path, Size pixels) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics/Geometry.h"
@@ -48,6 +49,8 @@ class Image {
     std::function<void(size_t bytes)> decodes;
   };
   static void setDecodeHooks(DecodeHooks hooks);
+  // The width and height in pixels that a PNG/JPEG file's header gives; {0, 0} when it gives none.
+  static std::pair<int, int> headerPixelSize(const std::string& path);
   // A zero-sized image (a bar's "no shadow"), distinct from no image.
   static Image emptyImage();
 

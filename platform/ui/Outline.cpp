@@ -115,11 +115,47 @@ std::string outline(const View& view) {
   return outlineText(outlineItems(view));
 }
 
+namespace {
+
+bool allDigits(const std::string& s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Whether `text` holds the digits `number` as a number of its own (no digit right before or after).
+bool holdsNumber(const std::string& text, const std::string& number) {
+  for (size_t at = text.find(number); at != std::string::npos; at = text.find(number, at + 1)) {
+    const size_t after = at + number.size();
+    const bool digitBefore = at > 0 && text[at - 1] >= '0' && text[at - 1] <= '9';
+    const bool digitAfter = after < text.size() && text[after] >= '0' && text[after] <= '9';
+    if (!digitBefore && !digitAfter) return true;
+  }
+  return false;
+}
+
+// The placeholder detail of a field, quoted as the outline shows it; null when it has none.
+const std::string* placeholderOf(const OutlineItem& i) {
+  for (const auto& d : i.details)
+    if (d.rfind("placeholder=\"", 0) == 0) return &d;
+  return nullptr;
+}
+
+// The first item `match` takes, numbered ones before the others.
+template <class Match>
+const OutlineItem* firstMatch(const std::vector<OutlineItem>& items, const Match& match) {
+  for (auto& i : items)
+    if (i.number > 0 && match(i)) return &i;
+  for (auto& i : items)
+    if (match(i)) return &i;
+  return nullptr;
+}
+
+}  // namespace
+
 const OutlineItem* findItem(const std::vector<OutlineItem>& items, const std::string& query) {
   if (query.empty()) return nullptr;
-  // A number names the element with that number; when none has it (an order number, say) the
-  // digits are matched as a text like any other name.
-  if (std::all_of(query.begin(), query.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+  const bool digits = allDigits(query);
+  // A number names the element with that number.
+  if (digits) {
     int n = 0;
     const auto [end, error] = std::from_chars(query.data(), query.data() + query.size(), n);
     if (error == std::errc() && end == query.data() + query.size()) {
@@ -127,40 +163,43 @@ const OutlineItem* findItem(const std::vector<OutlineItem>& items, const std::st
         if (i.number == n) return &i;
     }
   }
-  // A field's placeholder names it too (an alert's field has no outlet name).
-  const std::string held = quoted(query);
-  const std::string exactPlaceholder = "placeholder=" + held;
-  const std::string partOfPlaceholder = held.substr(1, held.size() - 2);
-  auto placeholder = [](const OutlineItem& i) -> const std::string* {
-    for (const auto& d : i.details)
-      if (d.rfind("placeholder=\"", 0) == 0) return &d;
-    return nullptr;
-  };
+  const std::string exactPlaceholder = "placeholder=" + quoted(query);
   using Match = std::function<bool(const OutlineItem&)>;
   const Match matchers[] = {
       [&](const OutlineItem& i) { return i.name == query; },
       [&](const OutlineItem& i) { return std::find(i.actions.begin(), i.actions.end(), query) != i.actions.end(); },
       [&](const OutlineItem& i) { return std::find(i.texts.begin(), i.texts.end(), query) != i.texts.end(); },
+      // A field's placeholder names it too (an alert's field has no outlet name).
       [&](const OutlineItem& i) {
-        return std::any_of(i.texts.begin(), i.texts.end(),
-                           [&](const std::string& t) { return t.find(query) != std::string::npos; });
-      },
-      [&](const OutlineItem& i) {
-        const std::string* p = placeholder(i);
+        const std::string* p = placeholderOf(i);
         return p && *p == exactPlaceholder;
       },
-      [&](const OutlineItem& i) {
-        const std::string* p = placeholder(i);
-        return p && p->find(partOfPlaceholder, sizeof "placeholder=\"" - 1) != std::string::npos;
-      },
   };
-  for (auto& m : matchers) {
-    for (auto& i : items)
-      if (i.number > 0 && m(i)) return &i;
-    for (auto& i : items)
-      if (m(i)) return &i;
+  for (auto& m : matchers)
+    if (const OutlineItem* found = firstMatch(items, m)) return found;
+  // Digits that number no element name a text that holds them as a number (an order number).
+  if (digits) {
+    return firstMatch(items, [&](const OutlineItem& i) {
+      return std::any_of(i.texts.begin(), i.texts.end(), [&](const std::string& t) { return holdsNumber(t, query); });
+    });
   }
   return nullptr;
+}
+
+std::vector<const OutlineItem*> partMatches(const std::vector<OutlineItem>& items, const std::string& query) {
+  std::vector<const OutlineItem*> found;
+  if (query.empty()) return found;
+  const std::string held = quoted(query);
+  const std::string part = held.substr(1, held.size() - 2);
+  for (auto& i : items) {
+    if (i.number == 0) continue;
+    const std::string* p = placeholderOf(i);
+    if (std::any_of(i.texts.begin(), i.texts.end(),
+                    [&](const std::string& t) { return t.find(query) != std::string::npos; }) ||
+        (p && p->find(part, sizeof "placeholder=\"" - 1) != std::string::npos))
+      found.push_back(&i);
+  }
+  return found;
 }
 
 std::vector<OutlineItem> actionableItems(const std::vector<OutlineItem>& items) {

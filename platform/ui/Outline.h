@@ -73,10 +73,12 @@ std::string outline(const std::shared_ptr<Window>& window);
 std::string outline(const View& view);
 
 // Resolves what a person names: a number ("3"), an outlet name, an action name
-// ("searchBtnClick:"), a shown text (exact first, then contained), or a field's placeholder
-// (exact, then contained). Numbered elements win over others; digits that number no element
-// are matched as a text. Null when nothing matches.
+// ("searchBtnClick:"), a whole shown text, or a field's whole placeholder. Numbered elements win
+// over others; digits that number no element name a text that holds them as a number of its own
+// (an order number). Null when nothing matches: a name that is only part of a text names nothing.
 const OutlineItem* findItem(const std::vector<OutlineItem>& items, const std::string& query);
+// The numbered elements whose text or placeholder holds `query` as a part, in outline order.
+std::vector<const OutlineItem*> partMatches(const std::vector<OutlineItem>& items, const std::string& query);
 // Only the numbered elements.
 std::vector<OutlineItem> actionableItems(const std::vector<OutlineItem>& items);
 

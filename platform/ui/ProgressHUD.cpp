@@ -68,10 +68,17 @@ void ProgressHUD::show(bool) {
   if (h.empty() || h.back() != self) h.push_back(self);
 }
 
+uint64_t ProgressHUD::later(double seconds, std::function<void()> task) const {
+  // A toast's fading changes nothing a waiting person needs; a busy indicator's does.
+  auto& loop = sys::RunLoop::main();
+  return mode_ == Mode::Text ? loop.postDelayedAside(seconds, std::move(task))
+                             : loop.postDelayed(seconds, std::move(task));
+}
+
 void ProgressHUD::hide(bool animated, double afterDelay) {
   if (afterDelay > 0) {
     std::weak_ptr<ProgressHUD> weak = std::static_pointer_cast<ProgressHUD>(shared_from_this());
-    pending_.push_back(sys::RunLoop::main().postDelayed(afterDelay, [weak, animated] {
+    pending_.push_back(later(afterDelay, [weak, animated] {
       if (auto h = weak.lock()) h->hideNow(animated);
     }));
     return;
@@ -85,14 +92,14 @@ void ProgressHUD::hideNow(bool animated) {
   std::weak_ptr<ProgressHUD> weak = std::static_pointer_cast<ProgressHUD>(shared_from_this());
   double shownFor = loop.now() - shownAt_;
   if (minShowTime_ > shownFor) {
-    pending_.push_back(loop.postDelayed(minShowTime_ - shownFor, [weak, animated] {
+    pending_.push_back(later(minShowTime_ - shownFor, [weak, animated] {
       if (auto h = weak.lock()) h->hideNow(animated);
     }));
     return;
   }
   if (animated) {
     fading_ = true;
-    pending_.push_back(loop.postDelayed(fadeDuration, [weak] {
+    pending_.push_back(later(fadeDuration, [weak] {
       if (auto h = weak.lock()) h->finish();
     }));
     return;

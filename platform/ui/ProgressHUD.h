@@ -81,6 +81,8 @@ class ProgressHUD : public View {
   void hideNow(bool animated);
   void finish();
   void cancelPending();
+  // Runs `task` on the main loop after `seconds` (aside for a toast); answers its task id.
+  uint64_t later(double seconds, std::function<void()> task) const;
 
   Mode mode_ = Mode::Indeterminate;
   std::string labelText_;

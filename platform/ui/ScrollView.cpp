@@ -27,6 +27,12 @@ void ScrollView::setContentSize(Size s) {
   if (s == contentSize_) return;
   contentSize_ = s;
   contentSizeDidChange();
+  // Content that shrinks below the offset brings the view back to its end, unless a finger or a
+  // deceleration moves it now.
+  if (tracking_ || dragging_ || decelerating_) return;
+  const Point max = maximumContentOffset();
+  const Point p = contentOffset();
+  if (p.x > max.x + kEps || p.y > max.y + kEps) setContentOffset({std::min(p.x, max.x), std::min(p.y, max.y)});
 }
 
 void ScrollView::setContentOffset(Point offset) {

@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# Runs the README's terminal walks (its code blocks of "> " commands) in order, in one fresh data
-# folder, against the demo back end; fails when shopclient fails or a command is refused ("! ").
+# Runs the README's terminal walks (its code blocks without a language: commands with comments) in
+# order, in one fresh data folder, against the demo back end; fails when shopclient fails (a
+# command of the walk failed) or prints a "! " line (a note too).
 # Usage: readme_walks.sh CLIENT README DATA_DIR
 set -euo pipefail
 client=$1 readme=$2 data=$3
 rm -rf "$data"
 mkdir -p "$data/app"
 trap 'rm -rf "$data"' EXIT
+# A walk is a code block without a language; its lines are copied as they are, comments and all.
 awk -v dir="$data" '
-  /^```/ { inblock = !inblock; if (inblock) { count++; file = dir "/walk" count ".script" } next }
-  inblock && /^> / { line = substr($0, 3); sub(/[ \t]+#.*$/, "", line); print line > file }
+  /^```/ { if (!inblock && $0 == "```") { walk = 1; count++; file = dir "/walk" count ".script" } else walk = 0
+           inblock = !inblock; next }
+  inblock && walk { print > file }
 ' "$readme"
 walks=0
 for script in $(ls "$data"/walk*.script | sort -V); do

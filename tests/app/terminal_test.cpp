@@ -5,9 +5,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <regex>
 #include <set>
@@ -27,7 +30,10 @@
 #include "logic/core/Config.h"
 #include "logic/core/signin/SaveInfo.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/GlobalQueue.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/graphics/Image.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -38,6 +44,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TestApi.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/WebView.h"
 #include "screenparts/ButtonBlock.h"
 #include "screenparts/GHControl.h"
@@ -59,6 +66,13 @@ using ::testing::Not;
 
 constexpr double kNever = std::numeric_limits<double>::infinity();
 constexpr double kLate = 1e-6;  // a look just after a limit, clear of rounding
+
+// What the terminal prints on a "!" line after a tap: the refusal, else the note; empty for none.
+std::string tapElement(const ui::Window& window, const std::string& name) {
+  std::string note;
+  std::string why = app::tapElement(window, name, note);
+  return why.empty() ? note : why;
+}
 
 // ---- when a screen is printed
 
@@ -127,6 +141,36 @@ TEST(TerminalSettle, PrintsOnceIdleAndHoldsOnlyForCallsAndSoonWork) {
   }
 }
 
+// A countdown's first tick runs on the global queue before it reaches the main queue: while it is
+// due or running there, the app is not idle, so the screen shows the count or the old title.
+TEST(TerminalSettle, WorkDueOnTheGlobalQueueHoldsTheScreen) {
+  sys::RunLoop::main().reset(std::make_shared<sys::RealClock>());
+  std::mutex m;
+  std::condition_variable cv;
+  bool started = false, release = false;
+  EXPECT_EQ(app::currentActivity(nullptr).nextOneShot, kNever);
+  sys::GlobalQueue::shared().async([&] {
+    std::unique_lock<std::mutex> lock(m);
+    started = true;
+    cv.notify_all();
+    cv.wait_for(lock, std::chrono::seconds(5), [&] { return release; });
+  });
+  {
+    std::unique_lock<std::mutex> lock(m);
+    ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(5), [&] { return started; }));
+  }
+  const double due = app::currentActivity(nullptr).nextOneShot;
+  EXPECT_LE(due, sys::RunLoop::main().now()) << "due now";
+  {
+    std::lock_guard<std::mutex> lock(m);
+    release = true;
+    cv.notify_all();
+  }
+  sys::GlobalQueue::shared().shutdown();
+  EXPECT_EQ(app::currentActivity(nullptr).nextOneShot, kNever);
+  sys::RunLoop::main().reset(std::make_shared<sys::VirtualClock>());
+}
+
 // ---- the app with the demo account signed in
 
 class TerminalScreenTest : public ::testing::Test {
@@ -142,7 +186,7 @@ class TerminalScreenTest : public ::testing::Test {
     app.advance(1);
   }
   std::string tap(const std::string& name) {
-    std::string why = app::tapElement(app.window(), name);
+    std::string why = tapElement(app.window(), name);
     settle();
     return why;
   }
@@ -199,7 +243,7 @@ TEST_F(TerminalScreenTest, AHintNamesTheElementOnTheTextsLineOrNone) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     c.open();
-    const std::string why = app::tapElement(app.window(), c.text);
+    const std::string why = tapElement(app.window(), c.text);
     if (c.beside.empty()) {
       EXPECT_THAT(why, ::testing::EndsWith(" and does nothing when tapped.")) << why;
       continue;
@@ -268,7 +312,7 @@ TEST_F(TerminalScreenTest, AControlThatTakesNoTouchesSaysSoInsteadOfPointingElse
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     c.open();
-    EXPECT_EQ(app::tapElement(app.window(), c.element), c.why);
+    EXPECT_EQ(tapElement(app.window(), c.element), c.why);
     settle();
   }
 }
@@ -338,13 +382,17 @@ TEST_F(TerminalScreenTest, ADialogsFieldIsTypedIntoByItsPlaceholder) {
   showTab(2);
   ASSERT_EQ(tap("numberBtn"), "");
   ASSERT_EQ(ui::test::dialogs(app.window()).size(), 1u) << app.outline();
-  for (const std::string name : {"库存量为120", "库存量"}) {
+  for (const std::string name : {"库存量为120", "1"}) {
     SCOPED_TRACE(name);
     auto field = std::dynamic_pointer_cast<ui::TextField>(app::resolveView(app.window(), name));
     ASSERT_TRUE(field) << app.outline();
     EXPECT_EQ(app::typeInto(app.window(), name, "3"), "");
     EXPECT_EQ(field->text(), "3");
   }
+  // A part of the placeholder names the field as a candidate only: nothing is typed.
+  EXPECT_EQ(app::typeInto(app.window(), "库存量", "5"),
+            "No element is named \"库存量\"; it is only part of [1] placeholder=\"库存量为120\": name it by its number "
+            "or its whole name.");
   app.backend().clearRequests();
   ASSERT_TRUE(ui::test::alertAction(app.window(), "确定"));
   settle();
@@ -404,9 +452,9 @@ TEST_F(TerminalScreenTest, WhileADialogIsOpenNothingUnderItIsReached) {
     std::function<std::string()> act;
   };
   const Case cases[] = {
-      {"tap by action", [&] { return app::tapElement(app.window(), "settlementButton:"); }},
-      {"tap by outlet name", [&] { return app::tapElement(app.window(), "allShopButton"); }},
-      {"tap by text", [&] { return app::tapElement(app.window(), "编辑"); }},
+      {"tap by action", [&] { return tapElement(app.window(), "settlementButton:"); }},
+      {"tap by outlet name", [&] { return tapElement(app.window(), "allShopButton"); }},
+      {"tap by text", [&] { return tapElement(app.window(), "编辑"); }},
       {"swipe a row", [&] { return app::swipeDeleteRow(app.window(), firstRow); }},
       {"swipe the screen", [&] { return app::swipeScreen(app.window(), true); }},
       {"pull", [&] { return app::pullList(app.window(), true, note); }},
@@ -441,7 +489,7 @@ TEST_F(TerminalScreenTest, WhileADialogIsOpenNothingUnderItIsReached) {
   app.screen()->presentViewController(sheet, false);
   app::Printed shown = app::Printed::now();
   EXPECT_THAT(app::screenText(app.window(), shown, 0),
-              HasSubstr("\nDialog: [我不想买了, 取消]  (answer with: alert TITLE)\n"));
+              HasSubstr("\nDialog: [1] 我不想买了, [2] 取消  (answer with: alert TITLE or alert NUMBER)\n"));
 }
 
 TEST_F(TerminalScreenTest, TabsAreReachedOnlyWhereTheyShow) {
@@ -500,6 +548,14 @@ TEST_F(TerminalScreenTest, PickHandsAPngOrJpegToThePresentedPicker) {
       EXPECT_THAT(why, HasSubstr(c.why));
     }
   }
+  // A picture of more pixels than allowed is refused naming the limit.
+  ui::Image::setMaxPixels(100);
+  const std::string tooBig = app::pickPicture(app.window(), good);
+  ui::Image::setMaxPixels(ui::Image::kDefaultMaxPixels);
+  EXPECT_THAT(tooBig, HasSubstr("pixels, more than the 100 a picture may have (SHOP_MAX_PICTURE_PIXELS)."));
+  // The picker's screen says how to give it a picture.
+  app::Printed shown = app::Printed::now();
+  EXPECT_THAT(app::screenText(app.window(), shown, 0), HasSubstr("\"pick FILE\" gives it a picture"));
   EXPECT_EQ(delegate->picked, std::vector<std::string>{good});
   EXPECT_TRUE(app::isPngOrJpeg("\xff\xd8\xff\xe0"));
   // Back does what the picker's cancel does: it closes.
@@ -527,8 +583,9 @@ TEST_F(TerminalScreenTest, PrintsEachToastOnceAndOutsideTextsEscaped) {
   auto alert = ui::AlertController::create("提示\x1b]0;x", "消息\r\n伪造", ui::AlertControllerStyle::Alert);
   alert->addAction(ui::AlertAction::create("好\a", ui::AlertActionStyle::Default));
   app.screen()->presentViewController(alert, false);
-  EXPECT_THAT(app::screenText(app.window(), shown, 2),
-              HasSubstr("Dialog: 提示\\e]0;x - 消息\\r\\n伪造  [好\\u0007]  (answer with: alert TITLE)\n"));
+  EXPECT_THAT(
+      app::screenText(app.window(), shown, 2),
+      HasSubstr("Dialog: 提示\\e]0;x - 消息\\r\\n伪造  [1] 好\\u0007  (answer with: alert TITLE or alert NUMBER)\n"));
 }
 
 struct TargetCase {
@@ -725,10 +782,9 @@ TEST_F(TerminalScreenTest, ScrollReachesTheEndOfTheHomePageAfterATabSwitch) {
   EXPECT_THAT(end, HasSubstr("offset=0,1544 content=320x2112 (more above: scroll)")) << end;
 }
 
-// The note says "more below" only while some part of a list lies wholly below its view: a row or
-// an order's footer shown in part is in the outline already, and an empty footer view of the list
-// holds nothing to scroll to.
-TEST_F(TerminalScreenTest, TheInViewNoteSaysMoreBelowOnlyForPartsWhollyBelow) {
+// The note says "more below" exactly when "scroll" moves the list: a row or an order's footer
+// shown in part counts, an empty footer view of the list holds nothing to scroll to.
+TEST_F(TerminalScreenTest, TheInViewNoteSaysMoreBelowExactlyWhenScrollMovesTheList) {
   app.setScreenSize(320, 568);
   launchSignedIn();
   showTab(3);
@@ -749,9 +805,13 @@ TEST_F(TerminalScreenTest, TheInViewNoteSaysMoreBelowOnlyForPartsWhollyBelow) {
   };
   auto expectNotes = [&](ui::TableView& table, const std::string& outlet, const std::vector<Case>& cases) {
     for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
       table.setContentOffset({0, c.offset});
       const std::string line = noteOf(outlet);
-      EXPECT_EQ(line.find("below: scroll)") != std::string::npos, c.below) << c.name << "\n" << line;
+      EXPECT_EQ(line.find("below: scroll)") != std::string::npos, c.below) << line;
+      const bool scrolled = app::scrollScreen(app.window(), true).empty();
+      settle();
+      EXPECT_EQ(scrolled && table.contentOffset().y > c.offset + 0.5, c.below) << "scroll agrees with the note";
     }
   };
 
@@ -765,7 +825,7 @@ TEST_F(TerminalScreenTest, TheInViewNoteSaysMoreBelowOnlyForPartsWhollyBelow) {
   expectNotes(*orders, "waitPayTableView",
               {{"orders below", 0, true},
                {"the last order's footer wholly below", footer.y() - height, true},
-               {"the last order's footer in part", footer.y() - height + 1, false},
+               {"the last order's footer in part", footer.y() - height + 1, true},
                {"at the end", orders->maximumContentOffset().y, false}});
 
   // The footprints: seven rows, the last in part at the top.
@@ -773,12 +833,130 @@ TEST_F(TerminalScreenTest, TheInViewNoteSaysMoreBelowOnlyForPartsWhollyBelow) {
   ASSERT_EQ(tap("footprintClick:"), "");
   auto footprints = listNamed("myFooterTableView");
   ASSERT_TRUE(footprints) << app.outline();
-  expectNotes(*footprints, "myFooterTableView", {{"the last row in part", 0, false}});
+  const double end = footprints->maximumContentOffset().y;
+  ASSERT_GT(end, 1) << "the last row shows in part";
+  expectNotes(*footprints, "myFooterTableView", {{"the last row in part", 0, true}, {"at the end", end, false}});
   auto room = std::make_shared<ui::View>(ui::Rect(0, 0, 320, 100));
   footprints->setTableFooterView(room);
-  expectNotes(*footprints, "myFooterTableView", {{"an empty footer view below", 0, false}});
+  expectNotes(*footprints, "myFooterTableView", {{"an empty footer view below", end, false}});
   room->addSubview(std::make_shared<ui::Label>(ui::Rect(0, 0, 320, 20)));
-  expectNotes(*footprints, "myFooterTableView", {{"a footer view that holds a label below", 0, true}});
+  expectNotes(*footprints, "myFooterTableView", {{"a footer view that holds a label below", end, true}});
+}
+
+// A list emptied while scrolled comes back into range: no note says more lies above, and
+// "scroll up" agrees.
+TEST_F(TerminalScreenTest, AListEmptiedWhileScrolledSaysNothingMoreAbove) {
+  app.setScreenSize(320, 568);
+  launchSignedIn();
+  showTab(3);
+  ASSERT_EQ(tap("footprintClick:"), "");
+  ASSERT_EQ(app::scrollScreen(app.window(), true), "");
+  settle();
+  auto list = std::dynamic_pointer_cast<ui::TableView>(ui::test::findScrollView(
+      *app.screen()->view(), [&](const ui::ScrollView& s) { return s.outletName() == "myFooterTableView"; }));
+  ASSERT_TRUE(list) << app.outline();
+  ASSERT_GT(list->contentOffset().y, 1);
+  ASSERT_EQ(tap("清空"), "");
+  ASSERT_EQ(app::rowsInView(*list).total, 0) << app.outline();
+  app::Printed shown = app::Printed::now();
+  const std::string screen = app::screenText(app.window(), shown, 0);
+  EXPECT_THAT(screen, Not(HasSubstr("more above"))) << screen;
+  EXPECT_EQ(app::scrollScreen(app.window(), false), "Nothing on this screen scrolls: all of it is in view.");
+}
+
+// A name that is only part of an element's texts taps nothing: the answer names the candidates
+// with their numbers. The whole text taps.
+TEST_F(TerminalScreenTest, APartOfANameTapsNothingAndNamesTheCandidates) {
+  launchSignedIn();
+  auto screen = std::make_shared<ui::ViewController>();
+  app.screen()->presentViewController(screen, false);
+  app.runUntilIdle();
+  int adds = 0, pays = 0;
+  auto addButton = [&](const std::string& title, double y, int& presses) {
+    auto button = std::make_shared<ui::Button>(ui::Rect(10, y, 150, 40));
+    button->setTitle(title, ui::ControlState::Normal);
+    button->addTarget(
+        this, "go:", [&presses](ui::Control&) { ++presses; }, ui::ControlEvent::TouchUpInside);
+    screen->view()->addSubview(button);
+  };
+  addButton("加入购物车", 100, adds);
+  addButton("购物车结算", 150, pays);
+  EXPECT_EQ(tap("购物车"),
+            "No element is named \"购物车\"; it is only part of [1] \"加入购物车\" and [2] \"购物车结算\": name one "
+            "by its number or its whole name.")
+      << app.outline();
+  EXPECT_EQ(adds + pays, 0);
+  EXPECT_EQ(tap("加入购物车"), "");
+  EXPECT_EQ(adds, 1);
+}
+
+// On a page that is not a list an element scrolled wholly out of view is not tapped, as a list's
+// rows are not: the answer names "scroll".
+TEST_F(TerminalScreenTest, AnElementOfAPageWhollyOutOfViewIsNotTapped) {
+  app.setScreenSize(320, 568);
+  launchSignedIn();
+  const auto items = ui::outlineItems(app.window());
+  const ui::OutlineItem* first = ui::findItem(items, "1");
+  ASSERT_TRUE(first) << app.outline();
+  const std::string name = first->texts.empty() ? first->name : first->texts.front();
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(app::scrollScreen(app.window(), true), "") << app.outline();
+    settle();
+  }
+  const std::string before = app::className(*app.screen());
+  EXPECT_THAT(tap("1"), HasSubstr("is out of view: \"scroll 1\" brings it into view, then tap it."));
+  EXPECT_EQ(app::className(*app.screen()), before);
+  ASSERT_EQ(app::scrollToElement(app.window(), "1"), "");
+  settle();
+  EXPECT_EQ(tap("1"), "") << name;
+}
+
+// Typing into a text view that only shows its text (the confirmation's address) is refused.
+TEST_F(TerminalScreenTest, TypingIntoAReadOnlyTextViewIsRefused) {
+  launchSignedIn();
+  auto screen = std::make_shared<ui::ViewController>();
+  app.screen()->presentViewController(screen, false);
+  app.runUntilIdle();
+  auto address = std::make_shared<ui::TextView>(ui::Rect(10, 100, 200, 60));
+  address->setOutletName("address");
+  address->setText("河南省 郑州市");
+  address->setEditable(false);
+  screen->view()->addSubview(address);
+  EXPECT_EQ(app::typeInto(app.window(), "address", "x"),
+            "\"address\" is a text view that only shows its text: it takes no typing.");
+  EXPECT_EQ(address->text(), "河南省 郑州市");
+  address->setEditable(true);
+  EXPECT_EQ(app::typeInto(app.window(), "address", "x"), "");
+  EXPECT_EQ(address->text(), "x");
+}
+
+// A tap that changes nothing on the screen and starts nothing says so; one that changes the
+// screen or starts a call does not.
+TEST_F(TerminalScreenTest, ATapThatChangesNothingIsToldApart) {
+  launchSignedIn();
+  auto screen = std::make_shared<ui::ViewController>();
+  app.screen()->presentViewController(screen, false);
+  app.runUntilIdle();
+  auto idle = std::make_shared<ui::Button>(ui::Rect(10, 100, 100, 40));
+  idle->setTitle("银联支付", ui::ControlState::Normal);
+  idle->addTarget(
+      this, "pay:", [](ui::Control&) {}, ui::ControlEvent::TouchUpInside);
+  auto label = std::make_shared<ui::Label>(ui::Rect(10, 150, 100, 20));
+  auto counter = std::make_shared<ui::Button>(ui::Rect(10, 200, 100, 40));
+  counter->setTitle("加一", ui::ControlState::Normal);
+  counter->addTarget(
+      this, "count:", [label](ui::Control&) { label->setText(label->text() + "1"); }, ui::ControlEvent::TouchUpInside);
+  for (const auto& v : std::vector<std::shared_ptr<ui::View>>{idle, label, counter}) screen->view()->addSubview(v);
+
+  for (const char* name : {"银联支付", "加一"}) {
+    SCOPED_TRACE(name);
+    app::UnchangedWatch watch(app.window(), name);
+    EXPECT_EQ(tap(name), "") << app.outline();
+    EXPECT_EQ(watch.sawNothing(app.window(), false), std::string(name) == "银联支付");
+    EXPECT_FALSE(watch.sawNothing(app.window(), true)) << "a tap that started a call did something";
+  }
+  EXPECT_EQ(app::UnchangedWatch(app.window(), "银联支付").text(),
+            "The tap on \"银联支付\" changed nothing on the screen and started nothing.");
 }
 
 // ---- dialogs, buttons, toasts, calls, pictures
@@ -813,12 +991,13 @@ TEST_F(TerminalScreenTest, ATapTheRepeatGuardIgnoresIsReported) {
   screenparts::setOnButtonPressedHandler(*button, [&presses] { ++presses; });
   app.screen()->view()->addSubview(button);
 
-  EXPECT_EQ(app::tapElement(app.window(), "guardedButton"), "");
+  EXPECT_EQ(tapElement(app.window(), "guardedButton"), "");
   app.advance(0.2);
-  EXPECT_EQ(app::tapElement(app.window(), "guardedButton"),
-            "\"再来一次\" ignored the tap: it takes one tap each half second (\"wait 1\", then tap it again).");
+  std::string note;
+  EXPECT_EQ(app::tapElement(app.window(), "guardedButton", note), "") << "a note, no failure";
+  EXPECT_EQ(note, "\"再来一次\" ignored the tap: it takes one tap each half second (\"wait 1\", then tap it again).");
   app.advance(1);
-  EXPECT_EQ(app::tapElement(app.window(), "guardedButton"), "");
+  EXPECT_EQ(tapElement(app.window(), "guardedButton"), "");
   app.advance(1);
   EXPECT_EQ(presses, 2);
 }
@@ -1045,6 +1224,89 @@ TEST(TerminalCommands, ScrollTakesADirectionOrAName) {
   ASSERT_TRUE(bare.command) << bare.error;
   EXPECT_EQ(bare.command->target, "");
   EXPECT_THAT(app::helpText(), HasSubstr("scroll X"));
+}
+
+// A "#" that starts a line, or stands between blanks after a command, starts a comment: what the
+// README shows can be copied as it is. Quotes keep a " # " in a name or a text; a tag's name
+// ("#7") is no comment.
+TEST(TerminalCommands, ACommentFollowsBlankSpace) {
+  struct Case {
+    const char* line;
+    const char* word;  // empty: nothing to run
+    std::string target;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"# a walk", "", "", ""},
+      {"   # indented", "", "", ""},
+      {"type passwordTextField demo123456   # the password", "type", "passwordTextField", "demo123456"},
+      {"tap login:\t# tab before it", "tap", "login:", ""},
+      {"tap 种子 #", "tap", "种子", ""},
+      {"tap #7", "tap", "#7", ""},
+      {"tap a#b", "tap", "a#b", ""},
+      {"type remark \"one # two\"   # quoted", "type", "remark", "one # two"},
+      {"back   # to the list", "back", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    app::ParseResult r = app::parseCommand(c.line);
+    EXPECT_EQ(r.error, "");
+    if (!*c.word) {
+      EXPECT_FALSE(r.command);
+      continue;
+    }
+    ASSERT_TRUE(r.command);
+    EXPECT_EQ(std::string(r.command->spec->word), c.word);
+    EXPECT_EQ(r.command->target, c.target);
+    EXPECT_EQ(r.command->text, c.text);
+  }
+  EXPECT_THAT(app::helpText(), HasSubstr("comment"));
+}
+
+// "wait" takes decimal seconds up to an hour; past it the answer names the limit.
+TEST(TerminalCommands, WaitTakesDecimalSecondsUpToAnHour) {
+  struct Case {
+    const char* line;
+    double seconds;  // < 0: refused
+    const char* error;
+  };
+  const Case cases[] = {
+      {"wait 2", 2, ""},
+      {"wait 0.5", 0.5, ""},
+      {"wait 3600", 3600, ""},
+      {"wait 3601", -1, "at most 3600 seconds"},
+      {"wait 0x10", -1, "decimal digits"},
+      {"wait 1e1", -1, "decimal digits"},
+      {"wait -1", -1, "decimal digits"},
+      {"wait inf", -1, "decimal digits"},
+      {"wait 1.2.3", -1, "decimal digits"},
+      {"wait .", -1, "decimal digits"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    app::ParseResult r = app::parseCommand(c.line);
+    if (c.seconds < 0) {
+      EXPECT_FALSE(r.command);
+      EXPECT_THAT(r.error, HasSubstr(c.error));
+    } else {
+      ASSERT_TRUE(r.command) << r.error;
+      EXPECT_DOUBLE_EQ(r.command->seconds, c.seconds);
+    }
+  }
+}
+
+// The tally of a run: the first line without its byte-order mark, each failed line once.
+TEST(TerminalCommands, TheTallyNamesTheFailedLines) {
+  app::LineTally tally;
+  EXPECT_EQ(tally.next("\xEF\xBB\xBFswipe left"), "swipe left");
+  EXPECT_EQ(tally.next("\xEF\xBB\xBFtap 1"), "\xEF\xBB\xBFtap 1") << "only the file's first line";
+  tally.failed();
+  tally.failed();
+  tally.next("back");
+  tally.next("tap 2");
+  tally.failed();
+  EXPECT_EQ(tally.failedCount(), 2);
+  EXPECT_EQ(tally.summary(), "2 of 4 lines failed: lines 2 and 4.");
 }
 
 // The README's command table lists what "help" lists, line for line.

@@ -119,4 +119,46 @@ TEST(GlobalQueueRealTest, RunsOffTheMainThreadAndCancelStopsTheTimer) {
   sys::RunLoop::main().reset(std::make_shared<sys::VirtualClock>());
 }
 
+// Work the queue runs now, or that is due and not yet run, is work due now: the terminal's
+// idle wait holds for a countdown's first tick before it reaches the main queue.
+TEST(GlobalQueueRealTest, SaysWhileWorkIsDueOrRunning) {
+  sys::RunLoop::main().reset(std::make_shared<sys::RealClock>());
+  sys::GlobalQueue& queue = sys::GlobalQueue::shared();
+  std::mutex m;
+  std::condition_variable cv;
+  bool started = false, release = false, done = false;
+  EXPECT_FALSE(queue.hasWorkDueNow());
+  queue.async([&] {
+    std::unique_lock<std::mutex> lock(m);
+    started = true;
+    cv.notify_all();
+    cv.wait_for(lock, std::chrono::seconds(5), [&] { return release; });
+  });
+  queue.async([&] {
+    std::lock_guard<std::mutex> lock(m);
+    done = true;
+    cv.notify_all();
+  });
+  {
+    std::unique_lock<std::mutex> lock(m);
+    ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(5), [&] { return started; }));
+  }
+  EXPECT_TRUE(queue.hasWorkDueNow()) << "a block runs and another is due";
+  {
+    std::lock_guard<std::mutex> lock(m);
+    release = true;
+    cv.notify_all();
+  }
+  {
+    std::unique_lock<std::mutex> lock(m);
+    ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(5), [&] { return done; }));
+  }
+  queue.shutdown();  // joins the worker: the last block has returned
+  EXPECT_FALSE(queue.hasWorkDueNow());
+  queue.after(60, [] {});
+  EXPECT_FALSE(queue.hasWorkDueNow()) << "work due in a minute is not due now";
+  queue.shutdown();
+  sys::RunLoop::main().reset(std::make_shared<sys::VirtualClock>());
+}
+
 }  // namespace

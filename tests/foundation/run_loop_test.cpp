@@ -84,6 +84,17 @@ TEST_F(RunLoopTest, NextOneShotLeavesRepeatingTimersOut) {
   hide->invalidate();
 }
 
+// Work set aside (a toast's fading) is left out of the one-shot work but runs in its turn.
+TEST_F(RunLoopTest, NextOneShotLeavesWorkSetAsideOut) {
+  bool ran = false;
+  loop.postDelayedAside(0.2, [&ran] { ran = true; });
+  EXPECT_EQ(loop.nextOneShotDueTime(), std::numeric_limits<double>::infinity());
+  loop.postDelayed(0.5, [] {});
+  EXPECT_DOUBLE_EQ(loop.nextOneShotDueTime(), 1000.5);
+  loop.advance(0.3);
+  EXPECT_TRUE(ran);
+}
+
 // A pipe the loop waits on: what is written ends the loop's sleep and is read on the loop's thread.
 class PipeSource : public sys::RunLoopSource {
  public:

@@ -271,9 +271,9 @@ TEST_F(OutlineTest, DigitsThatNumberNoElementAreMatchedAsAText) {
     std::shared_ptr<ui::View> expected;
   };
   const Case cases[] = {
-      {"1", button},          // the number 1
-      {"7100000018", order},  // more than any int
-      {"100000018", order},   // a number no element has; the text holds it
+      {"1", button},           // the number 1
+      {"7100000018", order},   // more than any int
+      {"100000018", nullptr},  // only a part of the text's number
       {"71000000180000000000000", nullptr},
       {"2", nullptr},
   };
@@ -304,8 +304,8 @@ TEST_F(OutlineTest, FindsAFieldByItsPlaceholderAfterNamesAndTexts) {
     std::shared_ptr<ui::View> expected;
   };
   const Case cases[] = {
-      {"库存量为\"120\"", quantity},  // exact, with a quote that the outline escapes
-      {"库存量", quantity},           // contained
+      {"库存量为\"120\"", quantity},  // whole, with a quote that the outline escapes
+      {"库存量", nullptr},            // only a part
       {"备注", note},                 // a shown text wins over a placeholder
       {"placeholder", nullptr},       // the detail's key is no part of the placeholder
   };
@@ -313,6 +313,50 @@ TEST_F(OutlineTest, FindsAFieldByItsPlaceholderAfterNamesAndTexts) {
     SCOPED_TRACE(c.query);
     const ui::OutlineItem* item = ui::findItem(items, c.query);
     EXPECT_EQ(item ? item->view.lock() : nullptr, c.expected);
+  }
+}
+
+// Only a whole name names an element; the elements that hold it as a part are the candidates.
+TEST_F(OutlineTest, AnElementIsNamedWholeAndPartsAreOnlyCandidates) {
+  auto vc = std::make_shared<ui::ViewController>();
+  show(vc);
+  auto addButton = [&](const std::string& title) {
+    auto button = ui::Button::create();
+    button->setTitle(title);
+    button->addTarget(
+        this, "go:", [](ui::Control&) {}, ui::ControlEvent::TouchUpInside);
+    vc->view()->addSubview(button);
+    return button;
+  };
+  auto add = addButton("加入购物车");
+  auto pay = addButton("购物车结算");
+  auto order = std::make_shared<ui::Label>(ui::Rect{0, 0, 200, 20});
+  order->setText("订单号：7100000020");
+  vc->view()->addSubview(order);
+  auto field = std::make_shared<ui::TextField>(ui::Rect{0, 40, 100, 30});
+  field->setPlaceholder("请输入购物车数量");
+  vc->view()->addSubview(field);
+
+  auto items = ui::outlineItems(*window);
+  struct Case {
+    const char* query;
+    std::shared_ptr<ui::View> named;
+    std::vector<std::shared_ptr<ui::View>> parts;
+  };
+  const Case cases[] = {
+      {"购物车", nullptr, {add, pay, field}},
+      {"加入购物车", add, {add}},
+      {"7100000020", order, {}},  // an order number names the text that holds it
+      {"71000000", nullptr, {}},  // a part of a number is no number
+      {"订单号", nullptr, {}},    // a text that is not numbered is no candidate
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.query);
+    const ui::OutlineItem* item = ui::findItem(items, c.query);
+    EXPECT_EQ(item ? item->view.lock() : nullptr, c.named);
+    std::vector<std::shared_ptr<ui::View>> parts;
+    for (const ui::OutlineItem* part : ui::partMatches(items, c.query)) parts.push_back(part->view.lock());
+    EXPECT_EQ(parts, c.parts);
   }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "platform/ui/Animation.h"
 #include "platform/ui/ProgressHUD.h"
@@ -44,6 +45,24 @@ TEST_F(OverlayTest, AToastShowsOneSecondThenFadesAndIsRemoved) {
   EXPECT_FALSE(onWindow(hud));
   ASSERT_TRUE(hud->finishedAt());
   EXPECT_NEAR(*hud->finishedAt() - hud->shownAt(), 1.3, 1e-9);
+}
+
+// What waits for one-shot work (the terminal's idle wait) does not wait for a toast to go: it is
+// printed once and its fading changes nothing else; a busy indicator's hiding is waited for.
+TEST_F(OverlayTest, AToastsHidingIsNoOneShotWorkAndABusyIndicatorsIs) {
+  sys::RunLoop& loop = sys::RunLoop::main();
+  const double never = std::numeric_limits<double>::infinity();
+  auto hud = toast("没有更多商品");
+  EXPECT_EQ(loop.nextOneShotDueTime(), never);
+  loop.advance(1.0);
+  EXPECT_TRUE(hud->isFading());
+  EXPECT_EQ(loop.nextOneShotDueTime(), never) << "its fading";
+  loop.advance(ui::ProgressHUD::fadeDuration);
+  EXPECT_FALSE(onWindow(hud));
+
+  auto busy = ui::ProgressHUD::showHUDAddedTo(window, false);
+  busy->hide(true, 1.0);
+  EXPECT_DOUBLE_EQ(loop.nextOneShotDueTime(), clock->now() + 1.0);
 }
 
 TEST_F(OverlayTest, MinimumShowTimeHoldsAnEarlyHide) {

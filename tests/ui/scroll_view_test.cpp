@@ -161,4 +161,28 @@ TEST_F(ScrollViewTest, AHiddenOrDisabledScrollViewCannotBeDragged) {
   EXPECT_TRUE(delegate->log.empty());
 }
 
+// Content that shrinks below the offset (a list emptied while scrolled) brings the view back to
+// its end and tells the delegate; a drag in progress keeps its offset until it settles.
+TEST_F(ScrollViewTest, ContentThatShrinksBelowTheOffsetComesBackIntoRange) {
+  scroll->setPagingEnabled(false);
+  scroll->setContentSize({320, 2000});
+  scroll->setContentOffset({0, 1200});
+  delegate->log.clear();
+  scroll->setContentSize({320, 1000});
+  EXPECT_DOUBLE_EQ(scroll->contentOffset().y, 1000 - 568);
+  EXPECT_EQ(delegate->log, (Log{"scroll 0"}));
+  scroll->setContentSize({320, 100});
+  EXPECT_DOUBLE_EQ(scroll->contentOffset().y, 0) << "shorter than the view: back to the top";
+  scroll->setContentSize({320, 3000});
+  EXPECT_DOUBLE_EQ(scroll->contentOffset().y, 0) << "content that grows leaves the offset";
+
+  scroll->setContentOffset({0, 2000});
+  scroll->beginDragging();
+  scroll->setContentSize({320, 1000});
+  EXPECT_DOUBLE_EQ(scroll->contentOffset().y, 2000) << "the finger holds it";
+  scroll->endDragging({0, 0});
+  sys::RunLoop::main().advance(1);
+  EXPECT_DOUBLE_EQ(scroll->contentOffset().y, 1000 - 568);
+}
+
 }  // namespace
