@@ -165,9 +165,9 @@ TEST_P(QuitWhileBusy, EndsAtOnceWithStatusZero) {
 
 const Case kCases[] = {
     {"pictures_being_fetched", {}, "", true, ""},
-    {"web_page_loading", {"tap 原木抽纸24包\n"}, "", false, kGoodsPage},
-    {"call_held", {}, "tap 原木抽纸24包\n", false, kGoodsPageCall},
-    {"after_leaving_a_loading_page", {"tap 原木抽纸24包\n", "back\n"}, "", false, kGoodsPage},
+    {"web_page_loading", {"scroll 原木抽纸24包\n", "tap 原木抽纸24包\n"}, "", false, kGoodsPage},
+    {"call_held", {"scroll 原木抽纸24包\n"}, "tap 原木抽纸24包\n", false, kGoodsPageCall},
+    {"after_leaving_a_loading_page", {"scroll 原木抽纸24包\n", "tap 原木抽纸24包\n", "back\n"}, "", false, kGoodsPage},
 };
 
 INSTANTIATE_TEST_SUITE_P(App, QuitWhileBusy, ::testing::ValuesIn(kCases),
