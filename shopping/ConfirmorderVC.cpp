@@ -207,8 +207,8 @@ std::shared_ptr<ui::TableViewCell> ConfirmorderVC::cellForRowAtIndexPath(ui::Tab
   const AllGoodsOrders* goods = confirmation_.goods(ip.section, ip.row);
   if (!goods) return cell;
   if (auto v = cell->shopName()) v->setText(goods->goods_name());
-  if (auto v = cell->shopNum()) v->setText("X" + goods->goods_num());
-  if (auto v = cell->shopMoney()) v->setText("\uFFE5" + goods->goods_price());
+  if (auto v = cell->shopNum()) v->setText(std::string("X").append(goods->goods_num()));
+  if (auto v = cell->shopMoney()) v->setText(std::string("\uFFE5").append(goods->goods_price()));
   if (auto v = cell->shopImage()) ui::ImageLoader::shared().load(v, goods->goods_image(), "商品默认图");
   if (auto v = cell->shopKilogramp()) v->setText(specLine(confirmation_.specs(ip.section, ip.row)));
   return cell;
