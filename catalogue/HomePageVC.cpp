@@ -351,9 +351,7 @@ void HomePageVC::createScrollView() {
       [weak] {
         if (auto p = weak.lock()) p->animalMoveImage();
       },
-      [weak](ui::GestureRecognizer& g) {
-        if (auto p = weak.lock()) p->tapClick(g);
-      });
+      screenparts::gestureHandler(self(), &HomePageVC::tapClick));
 }
 
 void HomePageVC::loadPage() { top_.place(); }
@@ -369,9 +367,7 @@ void HomePageVC::createMiddleScrollView() {
       [weak] {
         if (auto p = weak.lock()) p->middleScrollViewAnimalMoveImage();
       },
-      [weak](ui::GestureRecognizer& g) {
-        if (auto p = weak.lock()) p->middleTapClick(g);
-      });
+      screenparts::gestureHandler(self(), &HomePageVC::middleTapClick));
 }
 
 void HomePageVC::middleLoadPage() { middle_.place(); }

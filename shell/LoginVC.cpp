@@ -80,7 +80,6 @@ void LoginVC::viewDidLoad() {
   sys::UserDefaults::standard().setObject("mySignal", "1");
   if (!not_loginOut_) core::SaveInfo::shareSaveInfo().logout();
 
-  std::weak_ptr<LoginVC> weak = selfAs<LoginVC>();
   if (auto sms = sendMessageBtn()) {
     screenparts::setOnButtonPressedHandler(*sms, selfAs<LoginVC>(), &LoginVC::sendSMS);
     sms->setEnabled(true);
@@ -89,9 +88,7 @@ void LoginVC::viewDidLoad() {
   sendMessageButionStateSuccess();
 
   auto tap = std::make_shared<ui::TapGestureRecognizer>();
-  tap->addTarget(this, "takeTheKeyboard", [weak](ui::GestureRecognizer&) {
-    if (auto s = weak.lock()) s->takeTheKeyboard();
-  });
+  screenparts::onGesture(*tap, selfAs<LoginVC>(), "takeTheKeyboard", &LoginVC::takeTheKeyboard);
   view()->addGestureRecognizer(tap);
 }
 

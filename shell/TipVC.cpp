@@ -71,11 +71,8 @@ void TipDialog::viewDidLoad() {
     confirm->setBackgroundImage(ui::Image::named("下一步_置灰"), ui::ControlState::Highlighted);
   }
 
-  std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
   auto touch = std::make_shared<ui::TapGestureRecognizer>();
-  touch->addTarget(this, "touchesBegan", [weakSelf](ui::GestureRecognizer&) {
-    if (auto self = std::dynamic_pointer_cast<TipDialog>(weakSelf.lock())) self->touchesBegan();
-  });
+  screenparts::onGesture(*touch, selfAs<TipDialog>(), "touchesBegan", &TipDialog::touchesBegan);
   view()->addGestureRecognizer(touch);
 }
 
