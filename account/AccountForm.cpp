@@ -3,6 +3,7 @@
 #include "logic/core/net/Call.h"
 #include "platform/foundation/Text.h"
 #include "screenparts/GHControl.h"
+#include "screenparts/Palette.h"
 #include "screenparts/Toast.h"
 
 namespace account {
@@ -48,7 +49,7 @@ void setCodeButtonForPhone(ui::Button& button, bool wholeNumber) {
     button.setTitleColor(ui::Color::white());
     button.setBackgroundImage(ui::Image::named("下一步_默认"));
   } else {
-    button.setTitleColor(ui::Color::fromRGB255(171, 171, 171));
+    button.setTitleColor(screenparts::kPlaceholderText);
     button.setBackgroundImage(ui::Image::named("获取验证码"));
   }
 }

@@ -11,7 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
-#include "screenparts/ButtonBlock.h"
+#include "screenparts/Wiring.h"
 
 namespace core {
 enum class SuccessTest;
@@ -36,13 +36,7 @@ std::shared_ptr<ui::Button> addButton(ui::View& root, VC& screen, const char* ou
   auto button = std::make_shared<ui::Button>(frame);
   if (outlet) button->setOutletName(outlet);
   button->setTitle(title);
-  std::weak_ptr<VC> weak = screen.template selfAs<VC>();
-  button->addTarget(
-      &screen, action,
-      [weak, method](ui::Control& sender) {
-        if (auto s = weak.lock()) ((*s).*method)(dynamic_cast<ui::Button*>(&sender));
-      },
-      ui::ControlEvent::TouchUpInside);
+  screenparts::onTap(*button, screen.template selfAs<VC>(), action, method);
   root.addSubview(button);
   return button;
 }
@@ -61,10 +55,7 @@ std::shared_ptr<ui::Button> addSubmitButton(ui::View& root, VC& screen, const ui
 // A press of the SMS-code button asks for a code through the screen's getVerificationCode.
 template <class VC>
 void askCodeOnPress(ui::Button& button, VC& screen) {
-  std::weak_ptr<VC> weak = screen.template selfAs<VC>();
-  screenparts::setOnButtonPressedHandler(button, [weak] {
-    if (auto s = weak.lock()) s->getVerificationCode();
-  });
+  screenparts::setOnButtonPressedHandler(button, screen.template selfAs<VC>(), &VC::getVerificationCode);
 }
 
 // ---- Typing rules ----

@@ -3,11 +3,11 @@
 #include "account/AccountForm.h"
 #include "account/ChangePhoneAndGetCodeVC.h"
 #include "logic/core/net/Call.h"
-#include "platform/foundation/Text.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/WebView.h"
+#include "screenparts/CodeDialog.h"
 #include "screenparts/GHControl.h"
 #include "screenparts/Toast.h"
 
@@ -53,44 +53,15 @@ std::shared_ptr<ui::AlertController> ChangePhoneNumVC::presentedCodeAlert() {
 }
 
 void ChangePhoneNumVC::showInput() {
-  auto alert = ui::AlertController::create("验证手机号", "输入手机尾号" + phoneNumStr_ + "接受到的短信验证码",
-                                           ui::AlertControllerStyle::Alert);
-  alert->addAction(ui::AlertAction::create("取消", ui::AlertActionStyle::Cancel));
-  std::weak_ptr<ChangePhoneNumVC> weak = selfAs<ChangePhoneNumVC>();
-  std::weak_ptr<ui::AlertController> weakAlert = alert;
-  auto confirm = ui::AlertAction::create("确认", ui::AlertActionStyle::Default, [weak, weakAlert](ui::AlertAction&) {
-    auto s = weak.lock();
-    auto a = weakAlert.lock();
-    if (!s || !a || a->textFields().empty()) return;
-    const std::string code = a->textFields().back()->text();
-    s->view()->endEditing(true);
-    s->checkSMS_byCodeStr(code);
-  });
-  confirm->setEnabled(false);
-  alert->addAction(confirm);
-  alert->addTextField([](ui::TextField& field) {
-    field.setPlaceholder("验证码");
-    field.setKeyboardType(ui::KeyboardType::NumberPad);
-  });
-  const void* fieldId = alert->textFields().back().get();
-  std::weak_ptr<ui::TextField> weakField = alert->textFields().back();
-  fieldObserver_ = sys::NotificationCenter::defaultCenter().addObserver(
-      ui::kTextFieldTextDidChangeNotification, [weak, weakField, fieldId](const sys::Notification& n) {
-        if (n.object != fieldId) return;
-        auto s = weak.lock();
-        auto f = weakField.lock();
-        if (s && f) s->alertTextFieldDidChange(*f);
-      });
-  codeAlert_ = alert;
-  presentViewController(alert, true);
-}
-
-void ChangePhoneNumVC::alertTextFieldDidChange(ui::TextField&) {
-  auto alert = presentedCodeAlert();
-  if (!alert || alert->textFields().empty() || alert->actions().empty()) return;
-  auto& field = *alert->textFields().back();
-  if (sys::textLength(field.text()) >= kCodeLength) field.setText(sys::textPrefix(field.text(), kCodeLength));
-  alert->actions().back()->setEnabled(sys::textLength(field.text()) == kCodeLength);
+  screenparts::CodeDialog dialog;
+  dialog.title = "验证手机号";
+  dialog.message = "输入手机尾号" + phoneNumStr_ + "接受到的短信验证码";
+  dialog.confirmTitle = "确认";
+  dialog.codeLength = kCodeLength;
+  dialog.numberPad = true;
+  dialog.keepWithinLength = true;
+  codeAlert_ =
+      screenparts::presentCodeDialog(selfAs<ChangePhoneNumVC>(), dialog, &ChangePhoneNumVC::checkSMS_byCodeStr);
 }
 
 void ChangePhoneNumVC::checkSMS_byCodeStr(const std::string& code) {

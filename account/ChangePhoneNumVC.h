@@ -4,12 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/foundation/NotificationCenter.h"
 #include "screenparts/RootVC.h"
 
 namespace ui {
 class AlertController;
-class TextField;
 }  // namespace ui
 
 namespace account {
@@ -30,7 +28,6 @@ class ChangePhoneNumVC : public screenparts::RootVC {
   void sendSMS();
   // Presents the code dialog (a new one each time, its field empty and "确认" disabled).
   void showInput();
-  void alertTextFieldDidChange(ui::TextField& field);
   void checkSMS_byCodeStr(const std::string& code);
   void customerServicePhone(ui::Button* sender);
 
@@ -41,7 +38,6 @@ class ChangePhoneNumVC : public screenparts::RootVC {
   std::string phoneNumStr_;
   std::string accountNameStr_;
   std::weak_ptr<ui::AlertController> codeAlert_;
-  sys::NotificationCenter::Token fieldObserver_;
 };
 
 }  // namespace account

@@ -12,6 +12,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/WebView.h"
 #include "screenparts/GHControl.h"
+#include "screenparts/Palette.h"
 #include "screenparts/Toast.h"
 #include "screenparts/ViewParts.h"
 #include "screenparts/Wiring.h"
@@ -36,7 +37,7 @@ void FeedBackVC::buildLayout() {
   text->setFont(ui::Font::systemFont(14));
   text->setDelegate(selfAs<ui::TextViewDelegate>());
   auto placeholder = addLabel(*root, "placeholderLab", {25, 133, w - 50, 20}, kFeedbackPlaceholder);
-  placeholder->setTextColor(ui::Color::fromRGB255(171, 171, 171));
+  placeholder->setTextColor(screenparts::kPlaceholderText);
   placeholder->setUserInteractionEnabled(false);
   placeholderLab_ = placeholder;
   auto count = addLabel(*root, "textCountLab", {w - 100, 280, 80, 20}, "0/200");

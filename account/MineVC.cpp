@@ -13,6 +13,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "screenparts/GHControl.h"
+#include "screenparts/Palette.h"
 #include "screenparts/ViewParts.h"
 #include "screenparts/Wiring.h"
 #include "shopping/AllShopViewController.h"
@@ -26,9 +27,6 @@ namespace account {
 namespace {
 
 using MineAction = void (MineVC::*)(ui::Control&);
-
-const ui::Color kMineGrey = ui::Color::fromRGB255(219, 223, 224);
-const ui::Color kMineText = ui::Color::fromRGB255(99, 100, 101);
 
 }  // namespace
 
@@ -59,7 +57,7 @@ void MineVC::viewDidLoad() {
 void MineVC::buildLayout() {
   const double w = ui::Screen::mainBounds().width();
   auto root = view();
-  root->setBackgroundColor(kMineGrey);
+  root->setBackgroundColor(screenparts::kPageGrey);
   const auto self = selfAs<MineVC>();
   auto wire = [&](ui::Control& control, const char* action, MineAction method) {
     screenparts::onTap(control, self, action, method);
@@ -91,7 +89,7 @@ void MineVC::buildLayout() {
   orders->addSubview(heading);
   auto all = std::make_shared<ui::Button>(ui::Rect(w - 135, 8, 120, 28), ui::ButtonType::Custom);
   all->setTitle("查看全部订单 >");
-  all->setTitleColor(kMineText);
+  all->setTitleColor(screenparts::kCaptionText);
   if (auto label = all->titleLabel()) label->setFont(ui::Font::systemFont(13));
   wire(*all, "lookAllOrderClick:", &MineVC::lookAllOrderClick);
   orders->addSubview(all);
@@ -110,7 +108,7 @@ void MineVC::buildLayout() {
     auto button =
         std::make_shared<ui::Button>(ui::Rect(static_cast<double>(i) * w / 3, 44, w / 3, 60), ui::ButtonType::Custom);
     button->setTitle(states[i].title);
-    button->setTitleColor(kMineText);
+    button->setTitleColor(screenparts::kCaptionText);
     button->setImage(ui::Image::named(states[i].image));
     if (auto label = button->titleLabel()) label->setFont(ui::Font::systemFont(13));
     wire(*button, states[i].action, states[i].method);

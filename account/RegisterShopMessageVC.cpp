@@ -48,13 +48,11 @@ void RegisterShopMessageVC::viewDidLoad() {
   RootVC::viewDidLoad();
   setTitle("注册店铺信息");
   buildLayout();
-  std::weak_ptr<RegisterShopMessageVC> weak = selfAs<RegisterShopMessageVC>();
+  auto self = selfAs<RegisterShopMessageVC>();
   auto tap = std::make_shared<ui::TapGestureRecognizer>();
-  tap->addTarget(this, "takeTheKeyboard", [weak](ui::GestureRecognizer&) {
-    if (auto s = weak.lock()) s->takeTheKeyboard();
-  });
+  screenparts::onGesture(*tap, self, "takeTheKeyboard", &RegisterShopMessageVC::takeTheKeyboard);
   view()->addGestureRecognizer(tap);
-  cityObserver_ = screenparts::observe("cityName", selfAs<RegisterShopMessageVC>(), &RegisterShopMessageVC::cityName);
+  cityObserver_ = screenparts::observe("cityName", self, &RegisterShopMessageVC::cityName);
 }
 
 void RegisterShopMessageVC::takeTheKeyboard() {

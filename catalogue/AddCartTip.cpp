@@ -3,6 +3,7 @@
 #include "logic/core/net/Call.h"
 #include "platform/ui/Screen.h"
 #include "screenparts/GHControl.h"
+#include "screenparts/Palette.h"
 #include "screenparts/Toast.h"
 
 namespace catalogue {
@@ -12,7 +13,7 @@ AddCartTipStyle AddCartTipStyle::goodsList() {
 }
 
 AddCartTipStyle AddCartTipStyle::favourites() {
-  return {30, 4, ui::Color::fromRGB255(80, 81, 82), 60, 59, 30, 1.5, core::SuccessTest::NonZero};
+  return {30, 4, screenparts::kTipGrey, 60, 59, 30, 1.5, core::SuccessTest::NonZero};
 }
 
 std::shared_ptr<ui::View> AddCartTip::createTipView(ui::View& parent) {

@@ -1,6 +1,7 @@
 #include "catalogue/BestGoodsCell.h"
 
 #include <vector>
+#include "screenparts/Palette.h"
 #include "screenparts/ViewParts.h"
 
 #include "platform/ui/ImageLoader.h"
@@ -18,7 +19,7 @@ BestGoodsCell::BestGoodsCell(ui::TableViewCellStyle style, const std::string& re
                         {.font = ui::Font::systemFont(14)});
   screenparts::addPart<ui::View>(content, startView_, "startView", ui::Rect{100, 34, kStarsWidth, kStarsHeight});
   screenparts::addLabel(content, goods_price_, "goods_price", ui::Rect{100, 60, (w - 110) / 2, 20},
-                        {.font = ui::Font::systemFont(14), .color = ui::Color::fromRGB255(255, 115, 0)});
+                        {.font = ui::Font::systemFont(14), .color = screenparts::kShopOrange});
   screenparts::addLabel(content, goods_salenum_, "goods_salenum", ui::Rect{100 + (w - 110) / 2, 60, (w - 110) / 2, 20},
                         {.font = ui::Font::systemFont(12), .color = ui::Color::grey()});
 }

@@ -1,6 +1,7 @@
 #include "catalogue/ClassifyTabCell.h"
 
 #include "platform/ui/Outline.h"
+#include "screenparts/Palette.h"
 #include "screenparts/ViewParts.h"
 
 namespace catalogue {
@@ -13,7 +14,7 @@ ClassifyTabCell::ClassifyTabCell(ui::TableViewCellStyle style, const std::string
       ->setBackgroundColor(ui::Color::white());
   screenparts::addLabel(
       content, titleLabel_, "titleLabel", ui::Rect{6, 0, 70, kRowHeight},
-      {.font = ui::Font::systemFont(13), .color = textOffColor(), .alignment = ui::TextAlignment::Center});
+      {.font = ui::Font::systemFont(13), .color = screenparts::kCategoryText, .alignment = ui::TextAlignment::Center});
 }
 
 void ClassifyTabCell::configWithClassModel(const ClassModel& model) {
@@ -25,11 +26,11 @@ void ClassifyTabCell::changeFlageby(bool on) {
   auto flag = selectFlagView();
   auto label = titleLabel();
   if (on) {
-    if (flag) flag->setBackgroundColor(flagOnColor());
-    if (label) label->setTextColor(flagOnColor());
+    if (flag) flag->setBackgroundColor(screenparts::kCategoryOrange);
+    if (label) label->setTextColor(screenparts::kCategoryOrange);
   } else {
     if (flag) flag->setBackgroundColor(ui::Color::white());
-    if (label) label->setTextColor(textOffColor());
+    if (label) label->setTextColor(screenparts::kCategoryText);
   }
 }
 

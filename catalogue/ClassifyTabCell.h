@@ -22,8 +22,6 @@ class ClassifyTabCell : public ui::TableViewCell {
   // On: flag and text orange; off: white flag, dark text.
   void changeFlageby(bool on);
 
-  static ui::Color flagOnColor() { return ui::Color::fromRGB255(255, 135, 31); }
-  static ui::Color textOffColor() { return ui::Color::fromRGB255(36, 37, 38); }
   bool isFlagOn() const { return flagOn_; }
 
   // The picked class's row says "highlighted".

@@ -1,5 +1,6 @@
 #include "catalogue/CollectVC.h"
 
+#include "screenparts/Palette.h"
 #include "screenparts/ViewParts.h"
 #include "screenparts/Wiring.h"
 
@@ -24,7 +25,7 @@ void CollectVC::viewDidLoad() {
   label_ = screenparts::GHControl::createLabelWithFrame(ui::Rect(30, h / 2 - 20, w - 60, 40), 15,
                                                         "暂时还没有收藏哦、赶紧去逛逛");
   label_->setOutletName("label");
-  label_->setTextColor(ui::Color::fromRGB255(99, 100, 101));
+  label_->setTextColor(screenparts::kCaptionText);
   label_->setTextAlignment(ui::TextAlignment::Center);
   label_->setHidden(true);
   root->addSubview(label_);

@@ -1,6 +1,7 @@
 #include "catalogue/CollectionCell.h"
 
 #include "platform/ui/Screen.h"
+#include "screenparts/Palette.h"
 #include "screenparts/ViewParts.h"
 
 namespace catalogue {
@@ -15,13 +16,13 @@ CollectionCell::CollectionCell(ui::TableViewCellStyle style, const std::string& 
       ->setContentMode(ui::ContentMode::ScaleAspectFit);
   screenparts::addLabel(*content, contentsLabel_, "contentsLabel", {}, {.font = ui::Font::systemFont(14), .lines = 2});
   screenparts::addLabel(*content, moneyLabel_, "moneyLabel", {},
-                        {.font = ui::Font::systemFont(15), .color = ui::Color::fromRGB255(255, 80, 0)});
+                        {.font = ui::Font::systemFont(15), .color = screenparts::kPriceRed});
   screenparts::addLabel(*content, salesLabel_, "salesLabel", {},
                         {.font = ui::Font::systemFont(12), .color = ui::Color::grey()});
   screenparts::addImageButton(*content, addButton_, "addButton", {}, "加入购物车");
 
   auto line = std::make_shared<ui::View>();
-  line->setBackgroundColor(ui::Color::fromRGB255(220, 220, 220));
+  line->setBackgroundColor(screenparts::kLineGrey);
   content->addSubview(line);
   line_ = line;
 

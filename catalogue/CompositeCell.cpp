@@ -2,6 +2,7 @@
 
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/Screen.h"
+#include "screenparts/Palette.h"
 #include "screenparts/ViewParts.h"
 
 namespace catalogue {
@@ -19,7 +20,7 @@ CompositeCell::CompositeCell(ui::TableViewCellStyle style, const std::string& re
   screenparts::addLabel(*content, goods_name_, "goods_name", ui::Rect(100, 10, w - 110, 36),
                         {.font = ui::Font::systemFont(14), .lines = 2});
   screenparts::addLabel(*content, goods_price_, "goods_price", ui::Rect(100, 50, w - 160, 20),
-                        {.font = ui::Font::systemFont(15), .color = ui::Color::fromRGB255(255, 80, 0)});
+                        {.font = ui::Font::systemFont(15), .color = screenparts::kPriceRed});
   screenparts::addLabel(*content, goods_salenum_, "goods_salenum", ui::Rect(100, 72, w - 160, 18),
                         {.font = ui::Font::systemFont(12), .color = ui::Color::grey()});
   screenparts::addImageButton(*content, addShopingCar_, "addShopingCar", ui::Rect(w - 50, 55, 36, 36), "加入购物车");

@@ -1,6 +1,7 @@
 #include "catalogue/FootPointCell.h"
 
 #include "platform/ui/Screen.h"
+#include "screenparts/Palette.h"
 #include "screenparts/ViewParts.h"
 
 namespace catalogue {
@@ -17,7 +18,7 @@ FootPointCell::FootPointCell(ui::TableViewCellStyle style, const std::string& re
   screenparts::addLabel(*content, contentsLabel_, "contentsLabel", ui::Rect(92, 8, w - 102, 36),
                         {.font = ui::Font::systemFont(14), .lines = 2});
   screenparts::addLabel(*content, moneyLabel_, "moneyLabel", ui::Rect(92, 52, w - 102, 20),
-                        {.font = ui::Font::systemFont(15), .color = ui::Color::fromRGB255(255, 80, 0)});
+                        {.font = ui::Font::systemFont(15), .color = screenparts::kPriceRed});
 }
 
 }  // namespace catalogue

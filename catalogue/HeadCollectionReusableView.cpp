@@ -1,5 +1,6 @@
 #include "catalogue/HeadCollectionReusableView.h"
 
+#include "screenparts/Palette.h"
 #include "screenparts/ViewParts.h"
 
 #include "platform/ui/Screen.h"
@@ -9,7 +10,7 @@ namespace catalogue {
 HeadCollectionReusableView::HeadCollectionReusableView() {
   const double w = ui::Screen::mainBounds().width();
   setFrame({0, 0, w, 24});
-  setBackgroundColor(ui::Color::fromRGB255(241, 245, 246));
+  setBackgroundColor(screenparts::kPaleBackground);
   screenparts::addLabel(*this, headLab_, "headLab", ui::Rect{8, 0, w - 16, 24}, {.font = ui::Font::systemFont(13)});
   screenparts::addPart<ui::Control>(*this, control_, "control", ui::Rect{0, 0, w, 24});
 }

@@ -2,6 +2,7 @@
 
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/Screen.h"
+#include "screenparts/Palette.h"
 #include "screenparts/ViewParts.h"
 
 namespace catalogue {
@@ -16,7 +17,7 @@ HomeCollectionViewCell::HomeCollectionViewCell() {
   screenparts::addLabel(content, goods_name_, "goods_name", ui::Rect{5, h - 44, w - 10, 20},
                         {.font = ui::Font::systemFont(13)});
   screenparts::addLabel(content, goods_price_, "goods_price", ui::Rect{5, h - 22, w - 10, 18},
-                        {.font = ui::Font::systemFont(13), .color = ui::Color::fromRGB255(255, 115, 0)});
+                        {.font = ui::Font::systemFont(13), .color = screenparts::kShopOrange});
 }
 
 void HomeCollectionViewCell::configWithHomemodel(const HomeModel& model) {

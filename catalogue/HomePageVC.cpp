@@ -1,5 +1,6 @@
 #include "catalogue/HomePageVC.h"
 
+#include "screenparts/Palette.h"
 #include "screenparts/ViewParts.h"
 #include "screenparts/Wiring.h"
 
@@ -151,9 +152,9 @@ void HomePageVC::buildDiscount(ui::View& container) {
   const double w = screenWidth();
   const double blockWidth = w / 2;
   const double blockHeight = 100;
-  const ui::Color priceColour = ui::Color::fromRGB255(255, 115, 0);
   auto page = self();
-  screenparts::addLabel(container, "", {10, 8, w - 20, 24}, {.font = ui::Font::systemFont(14), .color = priceColour})
+  screenparts::addLabel(container, "", {10, 8, w - 20, 24},
+                        {.font = ui::Font::systemFont(14), .color = screenparts::kShopOrange})
       ->setTag(kDiscountSloganTag);
   for (int i = 0; i < kDiscountCount; ++i) {
     const double x = (i % 2) * blockWidth;
@@ -163,7 +164,7 @@ void HomePageVC::buildDiscount(ui::View& container) {
                           {.font = ui::Font::systemFont(13), .lines = 2})
         ->setTag(kDiscountNameTag + i);
     screenparts::addLabel(container, "", {x + 84, y + 62, blockWidth - 90, 20},
-                          {.font = ui::Font::systemFont(13), .color = priceColour})
+                          {.font = ui::Font::systemFont(13), .color = screenparts::kShopOrange})
         ->setTag(kDiscountPriceTag + i);
     auto target = screenparts::addPart<ui::Button>(container, "", ui::Rect{x, y, blockWidth, blockHeight});
     target->setTag(kDiscountButtonTag + i);
@@ -183,7 +184,7 @@ void HomePageVC::viewDidLoad() {
   superior_.clear();
   recommend_goods_.clear();
 
-  view()->setBackgroundColor(ui::Color::fromRGB255(241, 245, 246));
+  view()->setBackgroundColor(screenparts::kPaleBackground);
   if (auto grid = collectionView()) {
     grid->registerNib(HomeCollectionViewCell::kReuseIdentifier,
                       [] { return std::make_shared<HomeCollectionViewCell>(); });
@@ -351,9 +352,7 @@ void HomePageVC::createScrollView() {
       [weak] {
         if (auto p = weak.lock()) p->animalMoveImage();
       },
-      [weak](ui::GestureRecognizer& g) {
-        if (auto p = weak.lock()) p->tapClick(g);
-      });
+      screenparts::gestureHandler(self(), &HomePageVC::tapClick));
 }
 
 void HomePageVC::loadPage() { top_.place(); }
@@ -369,9 +368,7 @@ void HomePageVC::createMiddleScrollView() {
       [weak] {
         if (auto p = weak.lock()) p->middleScrollViewAnimalMoveImage();
       },
-      [weak](ui::GestureRecognizer& g) {
-        if (auto p = weak.lock()) p->middleTapClick(g);
-      });
+      screenparts::gestureHandler(self(), &HomePageVC::middleTapClick));
 }
 
 void HomePageVC::middleLoadPage() { middle_.place(); }

@@ -1,5 +1,6 @@
 #include "catalogue/SpecitalViewTableViewCell.h"
 
+#include "screenparts/Palette.h"
 #include "screenparts/ViewParts.h"
 
 #include "platform/ui/ImageLoader.h"
@@ -16,7 +17,7 @@ SpecitalViewTableViewCell::SpecitalViewTableViewCell(ui::TableViewCellStyle styl
   screenparts::addLabel(content, describeLabel_, "describeLabel", ui::Rect{5, 67, w - 10, 18},
                         {.font = ui::Font::systemFont(12)});
   screenparts::addLabel(content, priceLabel_, "priceLabel", ui::Rect{5, 86, w - 10, 18},
-                        {.font = ui::Font::systemFont(12), .color = ui::Color::fromRGB255(255, 115, 0)});
+                        {.font = ui::Font::systemFont(12), .color = screenparts::kShopOrange});
 }
 
 void SpecitalViewTableViewCell::configWithHomeModel(const HomeModel& model) {

@@ -1,6 +1,6 @@
 # Fails when a subsystem's screens or the shared screen parts include anything of the shell: the
-# shell opens them, never the other way round (the sign-in is presented through
-# screenparts/SignIn.h, which start-up installs).
+# shell opens them, never the other way round (the sign-in is presented through the request
+# layer's sign-in presenter, core::presentSignIn in logic/core/net/Call.h, which start-up installs).
 # Usage: cmake -DSOURCE_DIR=<root> -P check_shell_includes.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/include_check.cmake)
 set(files "")

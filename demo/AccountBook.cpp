@@ -27,6 +27,7 @@ AccountBook::AccountBook() {
   user.shopName = account.shopName;
   user.memberName = account.memberName;
   user.pageKey = account.pageKey;
+  user.avatarPath = account.avatarPath;
   users_.push_back(user);
 }
 

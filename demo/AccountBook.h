@@ -21,7 +21,7 @@ struct DemoUser {
   std::string token;
   std::string shopName;
   std::string memberName;
-  std::string avatarPath;  // below the demo's origin; "" when none was uploaded
+  std::string avatarPath;  // below the demo's origin; "" for an account that has uploaded none
   // Opens the account's pages of the demo site (goods pages, payment pages) as the "key" of their
   // addresses; not the sign-in.
   std::string pageKey;

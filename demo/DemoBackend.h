@@ -37,6 +37,7 @@ struct DemoAccount {
   std::string shopName = "惠农示范小店";
   std::string memberName = "张晓明";
   std::string pageKey = "3b8e61f04c2d4a97b5e0c6d1f2a89e73";
+  std::string avatarPath = "/demo/avatar/member-1001.png";  // a drawn picture, below the demo's origin
 };
 const DemoAccount& demoAccount();
 

@@ -1,4 +1,4 @@
-// Demo user centre: the account answer ("app/user/my_account") with an avatar picture.
+// Demo user centre: the account answer ("app/user/my_account") and the demo account's drawn avatar.
 #include <stb_image_write.h>
 
 #include <cstdint>
@@ -10,8 +10,6 @@
 namespace demo {
 
 namespace {
-
-constexpr const char* kAvatarPath = "/demo/avatar/member-1001.png";
 
 void appendAvatarBytes(void* context, void* data, int size) {
   static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
@@ -39,16 +37,16 @@ std::string avatarPng() {
 }  // namespace
 
 void installUserCentre(DemoBackend& demo) {
-  const std::string avatar = demo.origin() + kAvatarPath;
   DemoBackend* d = &demo;  // outlives its handlers
-  demo.onAccount("app/user/my_account", [d, avatar](const DemoBackend::Request&, const DemoUser& user) {
-    // An uploaded avatar replaces the drawn one.
-    return DemoBackend::ok(Value{{"shop_name", user.shopName},
-                                 {"member_name", user.memberName},
-                                 {"member_phone", user.phone},
-                                 {"member_avatar", user.avatarPath.empty() ? avatar : d->origin() + user.avatarPath}});
+  demo.onAccount("app/user/my_account", [d](const DemoBackend::Request&, const DemoUser& user) {
+    // An account has no avatar until it uploads one (the demo account starts with a drawn one).
+    return DemoBackend::ok(
+        Value{{"shop_name", user.shopName},
+              {"member_name", user.memberName},
+              {"member_phone", user.phone},
+              {"member_avatar", user.avatarPath.empty() ? Value() : Value(d->origin() + user.avatarPath)}});
   });
-  demo.backend().onGet(kAvatarPath, [](const DemoBackend::Request&) {
+  demo.backend().onGet(demoAccount().avatarPath, [](const DemoBackend::Request&) {
     static const std::string png = avatarPng();
     return Server::Response::raw(200, png, "image/png");
   });

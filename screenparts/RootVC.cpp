@@ -9,11 +9,8 @@ namespace screenparts {
 
 void RootVC::viewDidLoad() {
   ui::ViewController::viewDidLoad();
-  std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
   auto swipe = std::make_shared<ui::SwipeGestureRecognizer>();
-  swipe->addTarget(this, "swipeClick:", [weakSelf](ui::GestureRecognizer& g) {
-    if (auto self = std::dynamic_pointer_cast<RootVC>(weakSelf.lock())) self->swipeClick(g);
-  });
+  screenparts::onGesture(*swipe, selfAs<RootVC>(), "swipeClick:", &RootVC::swipeClick);
   swipe->setDirection(ui::SwipeDirection::Left);
   view()->addGestureRecognizer(swipe);
   createNavController();

@@ -3,7 +3,7 @@
 // give it its look, add it to its parent and keep a weak reference to it.
 //
 //   screenparts::addLabel(*contentView(), moneyLabel_, "moneyLabel", frame,
-//                  {.font = ui::Font::systemFont(15), .color = ui::Color::fromRGB255(255, 80, 0)});
+//                  {.font = ui::Font::systemFont(15), .color = screenparts::kPriceRed});
 //   screenparts::addPart<ui::ImageView>(*contentView(), image_, "goods_image", frame);
 #include <memory>
 #include <optional>

@@ -7,6 +7,7 @@
 //   screenparts::onControlEvent(*toggle, self, "switchPush:", &SettingVC::switchPush, ui::ControlEvent::ValueChanged);
 //   screenparts::setOnButtonPressedHandler(*submit, self, &ReceiveAddressVC::submitAuditButtonClick);
 //   observer_ = screenparts::observe("cityName", self, &RegisterShopMessageVC::cityName);
+//   screenparts::onGesture(*tap, self, "takeTheKeyboard", &LoginVC::takeTheKeyboard);
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/Gesture.h"
 #include "screenparts/ButtonBlock.h"
 
 namespace screenparts {
@@ -35,6 +37,16 @@ void callWithSender(Self& self, void (Owner::*member)(Sender&), ui::Control& sen
 template <class Self, class Owner, class Sender>
 void callWithSender(Self& self, void (Owner::*member)(Sender*), ui::Control& sender) {
   (self.*member)(dynamic_cast<Sender*>(&sender));
+}
+
+// Calls the member with `given` when it takes it, or with nothing.
+template <class Self, class Owner, class... Arg, class Given>
+void callWithOrWithout(Self& self, void (Owner::*member)(Arg...), Given& given) {
+  if constexpr (sizeof...(Arg) == 0) {
+    (self.*member)();
+  } else {
+    (self.*member)(given);
+  }
 }
 
 }  // namespace wiring
@@ -71,6 +83,26 @@ void setOnButtonPressedHandler(ui::Button& button, const std::shared_ptr<Screen>
   });
 }
 
+// A gesture action that calls the screen's member, which takes the recogniser or nothing, while
+// the screen lives.
+template <class Screen, class Owner, class... Arg>
+ui::GestureRecognizer::Handler gestureHandler(const std::shared_ptr<Screen>& screen, void (Owner::*member)(Arg...)) {
+  static_assert(sizeof...(Arg) == 0 || std::is_same_v<void(Arg...), void(ui::GestureRecognizer&)>,
+                "the member takes the recogniser or nothing");
+  std::weak_ptr<Screen> weak = screen;
+  return [weak, member](ui::GestureRecognizer& recognizer) {
+    if (auto self = weak.lock()) wiring::callWithOrWithout(*self, member, recognizer);
+  };
+}
+
+// Sends the recogniser's gesture, under the action name, to the screen's member (see
+// gestureHandler).
+template <class Screen, class Member>
+void onGesture(ui::GestureRecognizer& recognizer, const std::shared_ptr<Screen>& screen, const std::string& action,
+               Member member) {
+  recognizer.addTarget(screen.get(), action, gestureHandler(screen, member));
+}
+
 // Observes the notification `name` (from any object) on the default centre with the screen's
 // member, which takes the notification or nothing; the observation lasts as long as the token.
 template <class Screen, class Owner, class... Arg>
@@ -80,13 +112,7 @@ template <class Screen, class Owner, class... Arg>
                 "the member takes the notification or nothing");
   std::weak_ptr<Screen> weak = screen;
   return sys::NotificationCenter::defaultCenter().addObserver(name, [weak, member](const sys::Notification& n) {
-    auto self = weak.lock();
-    if (!self) return;
-    if constexpr (sizeof...(Arg) == 0) {
-      ((*self).*member)();
-    } else {
-      ((*self).*member)(n);
-    }
+    if (auto self = weak.lock()) wiring::callWithOrWithout(*self, member, n);
   });
 }
 

@@ -17,6 +17,7 @@
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/TextField.h"
 #include "screenparts/GHControl.h"
+#include "screenparts/Palette.h"
 #include "screenparts/Toast.h"
 #include "screenparts/WindowFeedback.h"
 #include "screenparts/Wiring.h"
@@ -93,8 +94,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(ui::Application&, const Value& l
   }
   svc::PushClient::shared().setLogEnabled(true);
 
-  if (sys::compareVersions(version, "7.0") >= 0)
-    ui::TextField::setAppearanceTintColor(ui::Color::rgba(1.0, 115.0 / 255.0, 0, 1.0));
+  if (sys::compareVersions(version, "7.0") >= 0) ui::TextField::setAppearanceTintColor(screenparts::kShopOrange);
 
   reachabilityObserver_ = screenparts::observe(sys::kReachabilityChangedNotification, weak_from_this().lock(),
                                                &AppDelegate::networkStateChange);

@@ -13,6 +13,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "screenparts/ButtonBlock.h"
+#include "screenparts/CodeDialog.h"
 #include "screenparts/SmsCountdown.h"
 #include "screenparts/Toast.h"
 #include "screenparts/Wiring.h"
@@ -80,7 +81,6 @@ void LoginVC::viewDidLoad() {
   sys::UserDefaults::standard().setObject("mySignal", "1");
   if (!not_loginOut_) core::SaveInfo::shareSaveInfo().logout();
 
-  std::weak_ptr<LoginVC> weak = selfAs<LoginVC>();
   if (auto sms = sendMessageBtn()) {
     screenparts::setOnButtonPressedHandler(*sms, selfAs<LoginVC>(), &LoginVC::sendSMS);
     sms->setEnabled(true);
@@ -89,9 +89,7 @@ void LoginVC::viewDidLoad() {
   sendMessageButionStateSuccess();
 
   auto tap = std::make_shared<ui::TapGestureRecognizer>();
-  tap->addTarget(this, "takeTheKeyboard", [weak](ui::GestureRecognizer&) {
-    if (auto s = weak.lock()) s->takeTheKeyboard();
-  });
+  screenparts::onGesture(*tap, selfAs<LoginVC>(), "takeTheKeyboard", &LoginVC::takeTheKeyboard);
   view()->addGestureRecognizer(tap);
 }
 
@@ -194,42 +192,12 @@ void LoginVC::forgotPasswordClick(ui::Button*) {
 }
 
 void LoginVC::showInput() {
-  auto alert = ui::AlertController::create("", "验证码已发送请查收", ui::AlertControllerStyle::Alert);
-  std::weak_ptr<LoginVC> weak = selfAs<LoginVC>();
-  std::weak_ptr<ui::AlertController> weakAlert = alert;
-  alert->addAction(
-      ui::AlertAction::create("取消", ui::AlertActionStyle::Cancel, [](ui::AlertAction&) { sys::log("取消"); }));
-  auto confirm = ui::AlertAction::create("确定", ui::AlertActionStyle::Default, [weak, weakAlert](ui::AlertAction&) {
-    auto s = weak.lock();
-    if (!s) return;
-    s->view()->endEditing(true);
-    std::string code;
-    if (auto a = weakAlert.lock(); a && !a->textFields().empty()) code = a->textFields().front()->text();
-    s->login_httpAndCode(code);
-  });
-  confirm->setEnabled(false);
-  alert->addAction(confirm);
-  alert->addTextField([](ui::TextField& field) { field.setPlaceholder("验证码"); });
-  inputAlert_ = alert;
-  inputConfirm_ = confirm;
-  auto field = alert->textFields().front();
-  const void* fieldId = field.get();
-  std::weak_ptr<ui::TextField> weakField = field;
-  inputObserver_ = sys::NotificationCenter::defaultCenter().addObserver(
-      ui::kTextFieldTextDidChangeNotification, [weak, weakField, fieldId](const sys::Notification& n) {
-        if (n.object != fieldId) return;
-        auto s = weak.lock();
-        auto f = weakField.lock();
-        if (s && f) s->alertTextFieldDidChange(*f);
-      });
-  presentViewController(alert, true);
-}
-
-void LoginVC::alertTextFieldDidChange(ui::TextField& field) {
-  auto alert = inputAlert_.lock();
-  auto confirm = inputConfirm_.lock();
-  if (!alert || !confirm || presentedViewController() != alert) return;
-  confirm->setEnabled(sys::textLength(field.text()) == core::kLoginCodeLength);
+  screenparts::CodeDialog dialog;
+  dialog.message = "验证码已发送请查收";
+  dialog.confirmTitle = "确定";
+  dialog.codeLength = core::kLoginCodeLength;
+  dialog.cancelled = [] { sys::log("取消"); };
+  screenparts::presentCodeDialog(selfAs<LoginVC>(), dialog, &LoginVC::login_httpAndCode);
 }
 
 }  // namespace shell

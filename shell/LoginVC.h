@@ -7,9 +7,7 @@
 #include <string>
 
 #include "platform/foundation/GlobalQueue.h"
-#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Value.h"
-#include "platform/ui/Alert.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
@@ -43,7 +41,6 @@ class LoginVC : public ui::ViewController, public ui::TextFieldDelegate {
   void forgotPasswordClick(ui::Button* sender);
   // A code-entry dialog nothing opens: "确定" is enabled exactly when the field holds 4 characters.
   void showInput();
-  void alertTextFieldDidChange(ui::TextField& field);
 
   // Text-field delegate.
   void textFieldDidBeginEditing(ui::TextField& field) override;
@@ -70,9 +67,6 @@ class LoginVC : public ui::ViewController, public ui::TextFieldDelegate {
   std::weak_ptr<ui::Button> sendMessageBtn_;
   std::weak_ptr<ui::Button> loginBtn_;
   bool not_loginOut_ = false;
-  std::weak_ptr<ui::AlertController> inputAlert_;
-  std::weak_ptr<ui::AlertAction> inputConfirm_;
-  sys::NotificationCenter::Token inputObserver_;
 };
 
 }  // namespace shell

@@ -8,6 +8,7 @@
 #include "catalogue/ClassifyVC.h"
 #include "catalogue/HomePageVC.h"
 #include "platform/ui/NavigationController.h"
+#include "screenparts/Palette.h"
 #include "screenparts/Wiring.h"
 #include "shopping/ShoppingCartVC.h"
 
@@ -69,10 +70,10 @@ void MainTabBar::createTabBarItems() {
     item->setSelectedImage(ui::Image::named(title + "@（选中）").withAlwaysOriginal());
   }
   ui::TextAttributes normal;
-  normal.color = ui::Color::rgba(0.69, 0.69, 0.69, 1.0);
+  normal.color = screenparts::kTabTitle;
   ui::TabBarItem::setAppearanceTitleTextAttributes(normal, ui::ControlState::Normal);
   ui::TextAttributes selected;
-  selected.color = ui::Color::rgba(0.98, 0.44, 0.02, 1.0);
+  selected.color = screenparts::kTabTitleSelected;
   ui::TabBarItem::setAppearanceTitleTextAttributes(selected, ui::ControlState::Selected);
   tabBar()->setShadowImage(ui::Image::emptyImage());
   tabBar()->setBackgroundImage(ui::Image());

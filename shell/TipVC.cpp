@@ -1,5 +1,6 @@
 #include "shell/TipVC.h"
 
+#include "screenparts/Palette.h"
 #include "screenparts/ViewParts.h"
 
 #include "platform/foundation/Text.h"
@@ -17,8 +18,6 @@ namespace {
 
 constexpr double kTradePanelHeight = 261;
 constexpr double kButtonBarHeight = 56;
-
-ui::Color tipOrange() { return ui::Color::rgba(240 / 255.0, 117 / 255.0, 51 / 255.0, 1); }
 
 void roundCorners(ui::View& view, double radius) {
   view.layer().cornerRadius = radius;
@@ -42,14 +41,14 @@ void TipDialog::viewDidLoad() {
   ui::ViewController::viewDidLoad();
   const ui::Rect bounds = ui::Screen::mainBounds();
   view()->setFrame(bounds);
-  view()->setBackgroundColor(ui::Color::rgba(0, 0, 0, 0.4));
+  view()->setBackgroundColor(screenparts::kDimmer);
   const double panelWidth = bounds.width() - 40;
 
   auto panel = screenparts::addPart<ui::View>(*view(), tipBGView_, "tipBGView", ui::Rect(20, 150, panelWidth, 200));
   panel->setBackgroundColor(ui::Color::white());
   screenparts::addLabel(*panel, titleLabel_, "titleLabel", {0, 20, panelWidth, 17}, dialogLook(16));
   screenparts::addPart<ui::View>(*panel, orangeView_, "orangeView", ui::Rect(0, 48.5, panelWidth, 0.5))
-      ->setBackgroundColor(tipOrange());
+      ->setBackgroundColor(screenparts::kTipOrange);
   screenparts::LabelLook contentLook = dialogLook(14);
   contentLook.lines = 0;
   screenparts::addLabel(*panel, contentLabel_, "contentLabel", {20, 60, panelWidth - 40, 40}, contentLook);
@@ -61,7 +60,7 @@ void TipDialog::viewDidLoad() {
   auto cancel = screenparts::addPart<ui::Button>(*grayView_, cancelButton_, "cancelButton", ui::Rect(32, 11, 96, 35));
   auto confirm =
       screenparts::addPart<ui::Button>(*grayView_, confirmButton_, "confirmButton", ui::Rect(155, 11, 96, 35));
-  confirm->setBackgroundColor(tipOrange());
+  confirm->setBackgroundColor(screenparts::kTipOrange);
 
   roundCorners(*panel, 5);
   roundCorners(*confirm, 15);
@@ -71,11 +70,8 @@ void TipDialog::viewDidLoad() {
     confirm->setBackgroundImage(ui::Image::named("下一步_置灰"), ui::ControlState::Highlighted);
   }
 
-  std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
   auto touch = std::make_shared<ui::TapGestureRecognizer>();
-  touch->addTarget(this, "touchesBegan", [weakSelf](ui::GestureRecognizer&) {
-    if (auto self = std::dynamic_pointer_cast<TipDialog>(weakSelf.lock())) self->touchesBegan();
-  });
+  screenparts::onGesture(*touch, selfAs<TipDialog>(), "touchesBegan", &TipDialog::touchesBegan);
   view()->addGestureRecognizer(touch);
 }
 
@@ -109,7 +105,7 @@ void TipDialog::showTipWithTitle(const std::string& title, const std::string& co
   if (auto b = cancelButton()) b->setTitle(buttonTitle);
   cancelBtn_ = std::make_shared<ui::Button>(ui::Rect(90, 13, 96, 30));
   cancelBtn_->setOutletName("cancelBtn");
-  if (!older_) cancelBtn_->setBackgroundColor(tipOrange());
+  if (!older_) cancelBtn_->setBackgroundColor(screenparts::kTipOrange);
   cancelBtn_->setTitle(buttonTitle);
   roundCorners(*cancelBtn_, 15);
   grayView_->addSubview(cancelBtn_);
@@ -136,7 +132,7 @@ void TipDialog::showTipWithTitle(const std::string& title, const std::string& mo
     }
     if (auto rule = orangeView()) {
       rule->setFrame({0, 48.5, panelWidth, 0.5});
-      rule->setBackgroundColor(tipOrange());
+      rule->setBackgroundColor(screenparts::kTipOrange);
       panel->addSubview(rule);
     }
     std::weak_ptr<ui::Label> shown;  // the dialog holds it strongly

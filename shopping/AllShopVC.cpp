@@ -1,6 +1,7 @@
 #include "shopping/AllShopVC.h"
 
 #include "platform/ui/Button.h"
+#include "screenparts/Palette.h"
 
 namespace shopping {
 
@@ -24,8 +25,7 @@ std::shared_ptr<ui::View> AllShopVC::createHeadView(int section) {
   const double w = screenWidth();
   const AllGoodsOrders* order = orderAt(section);
   const int state = order ? orderStateOf(*order) : 0;
-  const ui::Color colour =
-      state == kOrderCompleted ? ui::Color::fromRGB255(240, 30, 40) : ui::Color::fromRGB255(249, 147, 73);
+  const ui::Color colour = state == kOrderCompleted ? screenparts::kCompletedRed : screenparts::kStatusOrange;
   return makeHeader(section, "订单号：", ui::Rect(85, 11, w - 90, 30), statusTextFor(state),
                     ui::Rect(w - 90, 11, 75, 30), colour, ui::TextAlignment::Right);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Font.h"
 #include "platform/ui/Screen.h"
+#include "screenparts/Palette.h"
 #include "screenparts/ViewParts.h"
 #include "screenparts/Wiring.h"
 #include "shopping/AllShopVC.h"
@@ -13,7 +14,6 @@ namespace shopping {
 
 namespace {
 
-const ui::Color kPagerOrange = ui::Color::fromRGB255(247, 92, 32);
 constexpr double kStripY = 64;
 constexpr double kStripHeight = 30;
 
@@ -22,7 +22,7 @@ constexpr double kStripHeight = 30;
 void AllShopViewController::viewDidLoad() {
   RootVC::viewDidLoad();
   setTitle("全部订单");
-  view()->setBackgroundColor(ui::Color::fromRGB255(219, 223, 224));
+  view()->setBackgroundColor(screenparts::kPageGrey);
   dataArray_ = {"全部", "待付款", "待发货", "待收货"};
   createHeadView();
   createScrollView();
@@ -35,7 +35,7 @@ void AllShopViewController::createHeadView() {
   auto strip = screenparts::addPart<ui::View>(*view(), headView_, "headView", ui::Rect(0, kStripY, w, kStripHeight));
   strip->setBackgroundColor(ui::Color::white());
   auto line = screenparts::addPart<ui::View>(*strip, lineView_, "lineView", ui::Rect(18, 28, (w - 140) / pages, 2));
-  line->setBackgroundColor(kPagerOrange);
+  line->setBackgroundColor(screenparts::kPagerOrange);
 
   auto self = selfAs<AllShopViewController>();
   for (size_t i = 0; i < dataArray_.size(); ++i) {
@@ -44,7 +44,7 @@ void AllShopViewController::createHeadView() {
     button->setTag(kTitleTagBase + static_cast<int>(i));
     button->setTitle(dataArray_[i], ui::ControlState::Normal);
     button->setTitleColor(ui::Color::black(), ui::ControlState::Normal);
-    button->setTitleColor(kPagerOrange, ui::ControlState::Selected);
+    button->setTitleColor(screenparts::kPagerOrange, ui::ControlState::Selected);
     if (auto label = button->titleLabel()) label->setFont(ui::Font::systemFont(13));
     screenparts::onTap(*button, self, "chooseLianZiType:", &AllShopViewController::chooseLianZiType);
     strip->addSubview(button);
@@ -105,7 +105,7 @@ void AllShopViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
     if (!button) continue;
     if (button->tag() == n) {
       button->setSelected(true);
-      button->setTitleColor(ui::Color::fromRGB255(0, 140, 255), ui::ControlState::Normal);
+      button->setTitleColor(screenparts::kSelectedBlue, ui::ControlState::Normal);
     } else {
       button->setSelected(false);
       button->setTitleColor(ui::Color::black(), ui::ControlState::Normal);

@@ -1,14 +1,12 @@
 #include "shopping/ConfirmViews.h"
 
 #include "platform/ui/Screen.h"
+#include "screenparts/Palette.h"
 #include "screenparts/ViewParts.h"
 
 namespace shopping {
 
 namespace {
-
-const ui::Color kConfirmGreyText = ui::Color::fromRGB255(99, 100, 101);
-const ui::Color kConfirmPriceText = ui::Color::fromRGB255(255, 80, 0);
 
 screenparts::LabelLook confirmLook(double size, const ui::Color& color,
                                    std::optional<ui::TextAlignment> alignment = std::nullopt) {
@@ -21,7 +19,7 @@ std::shared_ptr<ui::TextView> addAddressTextView(ui::View& parent, std::weak_ptr
                                                  const ui::Rect& frame) {
   auto address = screenparts::addPart<ui::TextView>(parent, keep, "addressTextView", frame);
   address->setFont(ui::Font::systemFont(13));
-  address->setTextColor(kConfirmGreyText);
+  address->setTextColor(screenparts::kCaptionText);
   address->setEditable(false);
   address->setScrollEnabled(false);
   return address;
@@ -51,7 +49,7 @@ FooterTableView::FooterTableView() : View(ui::Rect(0, 0, ui::Screen::mainBounds(
   auto pay = screenparts::addPart<ui::Button>(*this, payType_, "payType", ui::Rect(15, 10, w - 30, 30),
                                               ui::ButtonType::Custom);
   pay->setTitle("银联支付");
-  pay->setTitleColor(kConfirmGreyText);
+  pay->setTitleColor(screenparts::kCaptionText);
   pay->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);
 }
 
@@ -60,9 +58,10 @@ std::shared_ptr<SectionFooterView> SectionFooterView::loadFromNib() { return std
 SectionFooterView::SectionFooterView() : View(ui::Rect(0, 0, ui::Screen::mainBounds().width(), kHeight)) {
   const double w = ui::Screen::mainBounds().width();
   setBackgroundColor(ui::Color::white());
-  screenparts::addLabel(*this, shopNum_, "shopNum", ui::Rect(15, 10, w - 130, 20), confirmLook(13, kConfirmGreyText));
+  screenparts::addLabel(*this, shopNum_, "shopNum", ui::Rect(15, 10, w - 130, 20),
+                        confirmLook(13, screenparts::kCaptionText));
   screenparts::addLabel(*this, shopMoeny_, "shopMoeny", ui::Rect(w - 115, 10, 100, 20),
-                        confirmLook(14, kConfirmPriceText, ui::TextAlignment::Right));
+                        confirmLook(14, screenparts::kPriceRed, ui::TextAlignment::Right));
 }
 
 std::shared_ptr<ConfirmTableViewCell> ConfirmTableViewCell::loadFromNib() {
@@ -81,11 +80,11 @@ ConfirmTableViewCell::ConfirmTableViewCell(ui::TableViewCellStyle style, const s
   screenparts::addLabel(*content, shopName_, "shopName", ui::Rect(85, 8, w - 175, 20),
                         confirmLook(14, ui::Color::black()));
   screenparts::addLabel(*content, shopKilogramp_, "shopKilogramp", ui::Rect(85, 30, w - 100, 18),
-                        confirmLook(12, kConfirmGreyText));
+                        confirmLook(12, screenparts::kCaptionText));
   screenparts::addLabel(*content, shopMoney_, "shopMoney", ui::Rect(w - 85, 8, 70, 20),
-                        confirmLook(14, kConfirmPriceText, ui::TextAlignment::Right));
+                        confirmLook(14, screenparts::kPriceRed, ui::TextAlignment::Right));
   screenparts::addLabel(*content, shopNum_, "shopNum", ui::Rect(w - 85, 50, 70, 18),
-                        confirmLook(13, kConfirmGreyText, ui::TextAlignment::Right));
+                        confirmLook(13, screenparts::kCaptionText, ui::TextAlignment::Right));
 }
 
 }  // namespace shopping

@@ -10,6 +10,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "screenparts/GHControl.h"
+#include "screenparts/Palette.h"
 #include "screenparts/Toast.h"
 #include "screenparts/ViewParts.h"
 #include "screenparts/Wiring.h"
@@ -50,13 +51,13 @@ void ConfirmorderVC::buildBottomBar() {
   bar->setBackgroundColor(ui::Color::white());
 
   screenparts::addLabel(*bar, bootmMoney_, "bootmMoney", ui::Rect(15, 10, screen.width() - 135, 30),
-                        {.font = ui::Font::systemFont(16), .color = ui::Color::fromRGB255(255, 80, 0)});
+                        {.font = ui::Font::systemFont(16), .color = screenparts::kPriceRed});
 
   auto submit = screenparts::addPart<ui::Button>(
       *bar, subMitBtn_, "subMitBtn", ui::Rect(screen.width() - 110, 0, 110, kBottomBarHeight), ui::ButtonType::Custom);
   submit->setTitle("提交订单");
   submit->setTitleColor(ui::Color::white());
-  submit->setBackgroundColor(ui::Color::fromRGB255(255, 80, 0));
+  submit->setBackgroundColor(screenparts::kPriceRed);
   screenparts::onTap(*submit, selfAs<ConfirmorderVC>(), "subMitClick:", &ConfirmorderVC::subMitClick);
 }
 
@@ -172,7 +173,7 @@ std::shared_ptr<ui::View> ConfirmorderVC::viewForHeader(ui::TableView&, int sect
   header->setBackgroundColor(ui::Color::white());
 
   auto strip = std::make_shared<ui::View>(ui::Rect(0, 0, w, 5));
-  strip->setBackgroundColor(ui::Color::fromRGB255(219, 223, 224));
+  strip->setBackgroundColor(screenparts::kPageGrey);
   header->addSubview(strip);
 
   const ui::Image shopImage = ui::Image::named("店铺");
@@ -183,7 +184,7 @@ std::shared_ptr<ui::View> ConfirmorderVC::viewForHeader(ui::TableView&, int sect
   const AllGoodsOrders* store = confirmation_.store(section);
   auto name = screenparts::GHControl::createLabelWithFrame(ui::Rect(45, 11, w - 45, 30), 14,
                                                            store ? store->store_name() : std::string());
-  name->setTextColor(ui::Color::fromRGB255(99, 100, 101));
+  name->setTextColor(screenparts::kCaptionText);
   header->addSubview(name);
 
   headView_ = header;
@@ -207,8 +208,8 @@ std::shared_ptr<ui::TableViewCell> ConfirmorderVC::cellForRowAtIndexPath(ui::Tab
   const AllGoodsOrders* goods = confirmation_.goods(ip.section, ip.row);
   if (!goods) return cell;
   if (auto v = cell->shopName()) v->setText(goods->goods_name());
-  if (auto v = cell->shopNum()) v->setText("X" + goods->goods_num());
-  if (auto v = cell->shopMoney()) v->setText("\uFFE5" + goods->goods_price());
+  if (auto v = cell->shopNum()) v->setText(std::string("X").append(goods->goods_num()));
+  if (auto v = cell->shopMoney()) v->setText(std::string("\uFFE5").append(goods->goods_price()));
   if (auto v = cell->shopImage()) ui::ImageLoader::shared().load(v, goods->goods_image(), "商品默认图");
   if (auto v = cell->shopKilogramp()) v->setText(specLine(confirmation_.specs(ip.section, ip.row)));
   return cell;

@@ -6,6 +6,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "screenparts/ButtonBlock.h"
+#include "screenparts/Palette.h"
 #include "screenparts/Toast.h"
 #include "screenparts/Wiring.h"
 #include "shopping/AddressForm.h"
@@ -17,7 +18,7 @@ namespace shopping {
 void DetailAddressVC::viewDidLoad() {
   RootVC::viewDidLoad();
   setTitle("收货地址");
-  view()->setBackgroundColor(ui::Color::fromRGB255(241, 245, 246));
+  view()->setBackgroundColor(screenparts::kPaleBackground);
   createView();
   view()->addSubview(headTabView_);
   addressObserver_ = screenparts::observe(kAddressChangedNotification, selfAs<DetailAddressVC>(),

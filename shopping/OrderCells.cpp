@@ -9,6 +9,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "screenparts/GHControl.h"
+#include "screenparts/Palette.h"
 #include "screenparts/ViewParts.h"
 
 namespace shopping {
@@ -24,11 +25,10 @@ WaiteSendCell::WaiteSendCell(ui::TableViewCellStyle style, const std::string& re
   screenparts::addLabel(*content, shopName_, "shopName", ui::Rect(82, 8, w - 94, 36),
                         {.font = ui::Font::systemFont(14), .lines = 2});
   screenparts::addLabel(*content, shopNum_, "shopNum", ui::Rect(82, 48, 60, 20),
-                        {.font = ui::Font::systemFont(13), .color = ui::Color::fromRGB255(99, 100, 101)});
-  screenparts::addLabel(*content, shopTime_, "shopTime", ui::Rect(w - 172, 48, 160, 20),
-                        {.font = ui::Font::systemFont(12),
-                         .color = ui::Color::fromRGB255(153, 153, 153),
-                         .alignment = ui::TextAlignment::Right});
+                        {.font = ui::Font::systemFont(13), .color = screenparts::kCaptionText});
+  screenparts::addLabel(
+      *content, shopTime_, "shopTime", ui::Rect(w - 172, 48, 160, 20),
+      {.font = ui::Font::systemFont(12), .color = screenparts::kFaintText, .alignment = ui::TextAlignment::Right});
   awakeFromNib();
 }
 

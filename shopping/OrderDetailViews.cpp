@@ -6,13 +6,12 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/Screen.h"
+#include "screenparts/Palette.h"
 #include "screenparts/ViewParts.h"
 
 namespace shopping {
 
 namespace {
-
-const ui::Color kDetailCaption = ui::Color::fromRGB255(99, 100, 101);
 
 screenparts::LabelLook detailLook(const ui::Color& colour) {
   return {.font = ui::Font::systemFont(14), .color = colour};
@@ -21,7 +20,8 @@ screenparts::LabelLook detailLook(const ui::Color& colour) {
 // A caption of the footer: a label nothing refers to later.
 void addCaption(ui::View& parent, double y, const std::string& text) {
   std::weak_ptr<ui::Label> unkept;
-  screenparts::addLabel(parent, unkept, "", ui::Rect(12, y, 90, 24), detailLook(kDetailCaption))->setText(text);
+  screenparts::addLabel(parent, unkept, "", ui::Rect(12, y, 90, 24), detailLook(screenparts::kCaptionText))
+      ->setText(text);
 }
 
 // Two values four blanks apart; nothing at all when both are missing.
@@ -46,7 +46,7 @@ OrderDetailHeaderView::OrderDetailHeaderView() {
   area->setEditable(false);
   area->setScrollEnabled(false);
   area->setFont(ui::Font::systemFont(13));
-  area->setTextColor(kDetailCaption);
+  area->setTextColor(screenparts::kCaptionText);
 }
 
 void OrderDetailHeaderView::configWithOrderModel(const AddressModel& address) {
@@ -58,17 +58,16 @@ OrderTabViewFootView::OrderTabViewFootView() {
   const double w = ui::Screen::mainBounds().width();
   setFrame(ui::Rect(0, 0, w, kHeight));
   setBackgroundColor(ui::Color::white());
-  const ui::Color orange = ui::Color::fromRGB255(249, 147, 73);
   const struct {
     const char* caption;
     const char* outlet;
     std::weak_ptr<ui::Label>& keep;
     ui::Color colour;
   } lines[] = {
-      {"商品总额：", "order_amountLab", order_amountLab_, orange},
-      {"实付款：", "order_amount2Lab", order_amount2Lab_, orange},
-      {"订单编号：", "orderLab", orderLab_, kDetailCaption},
-      {"下单时间：", "addTimeLab", addTimeLab_, kDetailCaption},
+      {"商品总额：", "order_amountLab", order_amountLab_, screenparts::kStatusOrange},
+      {"实付款：", "order_amount2Lab", order_amount2Lab_, screenparts::kStatusOrange},
+      {"订单编号：", "orderLab", orderLab_, screenparts::kCaptionText},
+      {"下单时间：", "addTimeLab", addTimeLab_, screenparts::kCaptionText},
   };
   double y = 8;
   for (const auto& line : lines) {
@@ -96,7 +95,8 @@ OrderDetailCell::OrderDetailCell(ui::TableViewCellStyle style, const std::string
       ->setContentMode(ui::ContentMode::ScaleAspectFit);
   screenparts::addLabel(*content, goodsName_, "goodsName", ui::Rect(84, 10, w - 96, 36),
                         {.font = ui::Font::systemFont(14), .color = ui::Color::black(), .lines = 2});
-  screenparts::addLabel(*content, goodsNum_, "goodsNum", ui::Rect(84, 50, w - 96, 20), detailLook(kDetailCaption));
+  screenparts::addLabel(*content, goodsNum_, "goodsNum", ui::Rect(84, 50, w - 96, 20),
+                        detailLook(screenparts::kCaptionText));
 }
 
 void OrderDetailCell::configViewGoodsModel(const catalogue::GoodsModel& goods) {

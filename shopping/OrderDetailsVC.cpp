@@ -6,6 +6,7 @@
 #include "logic/shopping/AddressModel.h"
 #include "logic/shopping/OrderModel.h"
 #include "platform/ui/Screen.h"
+#include "screenparts/Palette.h"
 #include "screenparts/ViewParts.h"
 #include "shopping/OrderDetailViews.h"
 
@@ -21,7 +22,7 @@ void OrderDetailsVC::viewDidLoad() {
   setTitle("订单详情");
   const ui::Rect bounds = ui::Screen::mainBounds();
   auto root = view();
-  root->setBackgroundColor(ui::Color::fromRGB255(219, 223, 224));
+  root->setBackgroundColor(screenparts::kPageGrey);
   auto table =
       screenparts::addPart<ui::TableView>(*root, table_, "orderDetalsTableView",
                                           ui::Rect(0, 0, bounds.width(), bounds.height()), ui::TableViewStyle::Plain);

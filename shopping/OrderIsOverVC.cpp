@@ -8,6 +8,7 @@
 #include "platform/foundation/Text.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "screenparts/Palette.h"
 #include "screenparts/ViewParts.h"
 #include "screenparts/Wiring.h"
 #include "shopping/ConfirmViews.h"
@@ -55,7 +56,6 @@ void OrderIsOverVC::buildLayout() {
   const double w = ui::Screen::mainBounds().width();
   auto root = view();
   root->setBackgroundColor(ui::Color::white());
-  const ui::Color grey = ui::Color::fromRGB255(99, 100, 101);
 
   screenparts::addLabel(*root, name_phoneLab_, "name_phoneLab", ui::Rect(20, 84, w - 40, 24),
                         {.font = ui::Font::systemFont(15)});
@@ -63,15 +63,15 @@ void OrderIsOverVC::buildLayout() {
   addAddressTextView(*root, addressTextView_, ui::Rect(16, 110, w - 32, 50));
 
   screenparts::addLabel(*root, moneyLab_, "moneyLab", ui::Rect(20, 170, w - 40, 24),
-                        {.font = ui::Font::systemFont(17), .color = ui::Color::fromRGB255(255, 80, 0)});
+                        {.font = ui::Font::systemFont(17), .color = screenparts::kPriceRed});
   screenparts::addLabel(*root, noticeLab_, "noticeLab", ui::Rect(20, 200, w - 40, 20),
-                        {.font = ui::Font::systemFont(13), .color = grey});
+                        {.font = ui::Font::systemFont(13), .color = screenparts::kCaptionText});
 
   auto pay = std::make_shared<ui::Button>(ui::Rect(20, 240, w - 40, 44), ui::ButtonType::Custom);
   pay->setOutletName("payButton");
   pay->setTitle("去支付");
   pay->setTitleColor(ui::Color::white());
-  pay->setBackgroundColor(ui::Color::fromRGB255(255, 80, 0));
+  pay->setBackgroundColor(screenparts::kPriceRed);
   screenparts::onTap(*pay, selfAs<OrderIsOverVC>(), "gotoPay:", &OrderIsOverVC::gotoPay);
   root->addSubview(pay);
 }

@@ -11,6 +11,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/WebView.h"
 #include "screenparts/GHControl.h"
+#include "screenparts/Palette.h"
 #include "screenparts/Toast.h"
 #include "screenparts/ViewParts.h"
 #include "screenparts/Wiring.h"
@@ -20,14 +21,6 @@
 #include "shopping/PayWebView.h"
 
 namespace shopping {
-
-namespace {
-
-const ui::Color kOrderListGrey = ui::Color::fromRGB255(219, 223, 224);
-const ui::Color kOrderListCaption = ui::Color::fromRGB255(99, 100, 101);
-const ui::Color kOrderListOrange = ui::Color::fromRGB255(249, 147, 73);
-
-}  // namespace
 
 const std::vector<std::string>& OrderListVC::cancelReasons() {
   static const std::vector<std::string> reasons = {"我不想买了", "信息填写错误、重新拍", "配送时差问题", "其他"};
@@ -55,12 +48,12 @@ void OrderListVC::viewDidLoad() {
       *root, table_, settings_.tableOutlet, ui::Rect(0, 0, w, standAlone_ ? h : h - 94), ui::TableViewStyle::Grouped);
   table->setDataSource(std::shared_ptr<ui::TableViewDataSource>(shared_from_this(), this));
   table->setDelegate(std::shared_ptr<ui::TableViewDelegate>(shared_from_this(), this));
-  table->setBackgroundColor(kOrderListGrey);
+  table->setBackgroundColor(screenparts::kPageGrey);
 
   auto label =
       screenparts::GHControl::createLabelWithFrame(ui::Rect(30, h / 2 - 20, w - 60, 40), 15, settings_.emptyText);
   label->setOutletName("label");
-  label->setTextColor(kOrderListCaption);
+  label->setTextColor(screenparts::kCaptionText);
   label->setTextAlignment(ui::TextAlignment::Center);
   label->setHidden(true);
   root->addSubview(label);
@@ -176,7 +169,7 @@ void OrderListVC::didSelectRow(ui::TableView& table, const ui::IndexPath& ip) {
 std::shared_ptr<ui::View> OrderListVC::createHeadView(int section) {
   const double w = screenWidth();
   return makeHeader(section, "订单号:", ui::Rect(83, 11, w - 110, 30), settings_.headStatus,
-                    ui::Rect(w - 70, 11, 70, 30), kOrderListOrange, ui::TextAlignment::Left);
+                    ui::Rect(w - 70, 11, 70, 30), screenparts::kStatusOrange, ui::TextAlignment::Left);
 }
 
 std::shared_ptr<ui::View> OrderListVC::createFootView(int section) {
@@ -198,16 +191,16 @@ std::shared_ptr<ui::Control> OrderListVC::makeHeader(int section, const std::str
   head->setBackgroundColor(ui::Color::white());
   head->setTag(section);
 
-  screenparts::addPart<ui::View>(*head, "", ui::Rect(0, 0, w, 5))->setBackgroundColor(kOrderListGrey);
+  screenparts::addPart<ui::View>(*head, "", ui::Rect(0, 0, w, 5))->setBackgroundColor(screenparts::kPageGrey);
   auto shop = screenparts::addPart<ui::ImageView>(*head, "", ui::Image::named("店铺"));
   shop->setFrame(ui::Rect(16, 18, shop->image().size().width, shop->image().size().height));
 
   screenparts::addPart(*head, "caption",
                        screenparts::GHControl::createLabelWithFrame(ui::Rect(35, 11, 60, 30), 14, caption))
-      ->setTextColor(kOrderListCaption);
+      ->setTextColor(screenparts::kCaptionText);
   screenparts::addPart(*head, "number",
                        screenparts::GHControl::createLabelWithFrame(numberFrame, 14, order ? order->pay_sn() : ""))
-      ->setTextColor(ui::Color::fromRGB255(204, 204, 204));
+      ->setTextColor(screenparts::kNumberText);
   auto statusLabel =
       screenparts::addPart(*head, "status", screenparts::GHControl::createLabelWithFrame(statusFrame, 13, status));
   statusLabel->setTextColor(statusColor);
@@ -223,16 +216,15 @@ std::shared_ptr<ui::View> OrderListVC::makeFooter(const std::string& caption, co
   auto foot = std::make_shared<ui::View>(ui::Rect(0, 0, w, kFooterHeight));
   foot->setOutletName("footView");
   foot->setBackgroundColor(ui::Color::white());
-  screenparts::addPart<ui::View>(*foot, "", ui::Rect(0, 0, w, 0.5))
-      ->setBackgroundColor(ui::Color::fromRGB255(226, 227, 228));
-  screenparts::addPart<ui::View>(*foot, "", ui::Rect(0, 40, w, 5))->setBackgroundColor(kOrderListGrey);
+  screenparts::addPart<ui::View>(*foot, "", ui::Rect(0, 0, w, 0.5))->setBackgroundColor(screenparts::kRuleGrey);
+  screenparts::addPart<ui::View>(*foot, "", ui::Rect(0, 40, w, 5))->setBackgroundColor(screenparts::kPageGrey);
 
   screenparts::addPart(*foot, "caption", screenparts::GHControl::createLabelWithFrame(captionFrame, 14, caption))
-      ->setTextColor(kOrderListCaption);
+      ->setTextColor(screenparts::kCaptionText);
   auto amountLabel =
       screenparts::addPart(*foot, "amount", screenparts::GHControl::createLabelWithFrame(amountFrame, 14, amount));
   amountLabel->setFont(ui::Font::boldSystemFont(14));
-  amountLabel->setTextColor(kOrderListOrange);
+  amountLabel->setTextColor(screenparts::kStatusOrange);
   return foot;
 }
 
@@ -243,7 +235,7 @@ std::shared_ptr<ui::Button> OrderListVC::addFooterButton(ui::View& footer, int s
   auto button = screenparts::GHControl::createButtonWithFrame(
       frame, "评价商品_默认", this, action, screenparts::tapHandler(selfAs<OrderListVC>(), method), title);
   if (auto titleLabel = button->titleLabel()) titleLabel->setFont(ui::Font::systemFont(14));
-  button->setTitleColor(kOrderListOrange, ui::ControlState::Normal);
+  button->setTitleColor(screenparts::kStatusOrange, ui::ControlState::Normal);
   if (highlightedLooks) {
     button->setTitleColor(ui::Color::white(), ui::ControlState::Highlighted);
     button->setBackgroundImage(ui::Image::named("保存修改_点击"), ui::ControlState::Highlighted);

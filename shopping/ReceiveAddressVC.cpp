@@ -7,6 +7,7 @@
 #include "regionpicker/ChooseCityVC.h"
 #include "screenparts/ButtonBlock.h"
 #include "screenparts/GHControl.h"
+#include "screenparts/Palette.h"
 #include "screenparts/Toast.h"
 #include "screenparts/ViewParts.h"
 #include "screenparts/Wiring.h"
@@ -17,7 +18,7 @@ namespace shopping {
 void ReceiveAddressVC::buildLayout() {
   const double w = ui::Screen::mainBounds().width();
   auto root = view();
-  root->setBackgroundColor(ui::Color::fromRGB255(241, 245, 246));
+  root->setBackgroundColor(screenparts::kPaleBackground);
 
   auto caption = [&](const char* text, double y) {
     auto l = std::make_shared<ui::Label>(ui::Rect(15, y, 80, 44));
@@ -61,7 +62,7 @@ void ReceiveAddressVC::buildLayout() {
   submit->setOutletName("submitAuditButton");
   submit->setTitle("保存");
   submit->setTitleColor(ui::Color::white());
-  submit->setBackgroundColor(ui::Color::fromRGB255(255, 80, 0));
+  submit->setBackgroundColor(screenparts::kPriceRed);
   root->addSubview(submit);
   submitAuditButton_ = submit;
 }

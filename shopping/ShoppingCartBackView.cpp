@@ -2,6 +2,7 @@
 
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "screenparts/Palette.h"
 
 namespace shopping {
 
@@ -17,7 +18,7 @@ std::shared_ptr<ShoppingCartBackView> ShoppingCartBackView::loadFromNib() {
   auto note = std::make_shared<ui::Label>();
   note->setText("购物车还是空的，去挑几件中意的商品吧");
   note->setFont(ui::Font::systemFont(14));
-  note->setTextColor(ui::Color::fromRGB255(99, 100, 101));
+  note->setTextColor(screenparts::kCaptionText);
   note->setTextAlignment(ui::TextAlignment::Center);
   view->addSubview(note);
   view->note_ = note;
@@ -26,7 +27,7 @@ std::shared_ptr<ShoppingCartBackView> ShoppingCartBackView::loadFromNib() {
   button->setOutletName("goLookButton");
   button->setTitle("去逛逛");
   button->setTitleColor(ui::Color::white());
-  button->setBackgroundColor(ui::Color::fromRGB255(253, 80, 11));
+  button->setBackgroundColor(screenparts::kCartRed);
   button->layer().cornerRadius = 4;
   view->addSubview(button);
   view->goLookButton_ = button;

@@ -4,6 +4,7 @@
 #include "logic/shopping/ShoppingCartModel.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/Screen.h"
+#include "screenparts/Palette.h"
 #include "screenparts/ViewParts.h"
 
 namespace shopping {
@@ -28,7 +29,7 @@ ShoppingCartCell::ShoppingCartCell(ui::TableViewCellStyle style, const std::stri
   screenparts::addLabel(*content, shopDetailContent_, "shopDetailContent", ui::Rect(),
                         {.font = ui::Font::systemFont(12), .color = ui::Color::grey()});
   screenparts::addLabel(*content, shopMoney_, "shopMoney", ui::Rect(),
-                        {.font = ui::Font::systemFont(15), .color = ui::Color::fromRGB255(253, 80, 11)});
+                        {.font = ui::Font::systemFont(15), .color = screenparts::kCartRed});
   screenparts::addPart<ui::ImageView>(*content, btnImage_, "btnImage");
   auto stepButton = [&](std::weak_ptr<ui::Button>& keep, const char* outlet, const char* title) {
     auto button = screenparts::addPart<ui::Button>(*content, keep, outlet, ui::ButtonType::Custom);

@@ -15,6 +15,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
 #include "screenparts/GHControl.h"
+#include "screenparts/Palette.h"
 #include "screenparts/TablePullRefresh.h"
 #include "screenparts/Toast.h"
 #include "screenparts/ViewParts.h"
@@ -41,7 +42,7 @@ std::optional<CartPosition> positionOf(const ui::IndexPath& ip) {
 void ShoppingCartVC::viewDidLoad() {
   ui::ViewController::viewDidLoad();
   setTitle("购物车");
-  view()->setBackgroundColor(cartGrey());
+  view()->setBackgroundColor(screenparts::kPageGrey);
   cart_.clear();
   shopNum_ = 0;
   createTableView();
@@ -66,7 +67,7 @@ void ShoppingCartVC::createTableView() {
   table->setOutletName("shoppingTableView");
   table->setDelegate(std::shared_ptr<ui::TableViewDelegate>(shared_from_this(), this));
   table->setDataSource(std::shared_ptr<ui::TableViewDataSource>(shared_from_this(), this));
-  table->setBackgroundColor(cartGrey());
+  table->setBackgroundColor(screenparts::kPageGrey);
   view()->addSubview(table);
   setAutomaticallyAdjustsScrollViewInsets(false);
   shoppingTableView_ = table;
@@ -98,7 +99,7 @@ void ShoppingCartVC::createBars() {
         screenparts::addPart<ui::Button>(bar, "", ui::Rect(w - 100, 0, 100, kCartBarHeight), ui::ButtonType::Custom);
     button->setTitle(title);
     button->setTitleColor(ui::Color::white());
-    button->setBackgroundColor(editBarRed());
+    button->setBackgroundColor(screenparts::kCartRed);
     screenparts::onTap(*button, self, actionName, method);
   };
 
@@ -107,7 +108,7 @@ void ShoppingCartVC::createBars() {
   circleAndAllButton(*settle, bootmAllImageView_, "bootmAllImageView", allShopButton_, "allShopButton",
                      "allFutureButton:", &ShoppingCartVC::allFutureButton);
   screenparts::addLabel(*settle, allMoneyPay_, "allMoneyPay", ui::Rect(85, 0, w - 85 - 105, kCartBarHeight),
-                        {.font = ui::Font::systemFont(14), .color = editBarRed()})
+                        {.font = ui::Font::systemFont(14), .color = screenparts::kCartRed})
       ->setText(CartState::loadedTotalText());
   bigButton(*settle, "结算", "settlementButton:", &ShoppingCartVC::settlementButton);
 
@@ -185,7 +186,7 @@ void ShoppingCartVC::handleCart(const Value& answer, core::RefreshSettle& settle
   shopBackView_->setHidden(true);
   rightNarBtn_->setHidden(false);
   if (auto bar = AllView()) bar->setHidden(false);
-  view()->setBackgroundColor(cartGrey());
+  view()->setBackgroundColor(screenparts::kPageGrey);
   cart_.load(answer);
   if (cart_.storeCount() > 0) {
     updateAllButtonState();
@@ -241,7 +242,7 @@ void ShoppingCartVC::allDeleteClick(ui::Control& sender) {
 void ShoppingCartVC::allMoneyPayStr() {
   const core::Money total = cart_.computeTotal();
   if (auto label = allMoneyPay()) label->setText(cart_.totalText());
-  if (auto bar = bottmView()) bar->setBackgroundColor(total.cents() == 0 ? ui::Color::grey() : editBarRed());
+  if (auto bar = bottmView()) bar->setBackgroundColor(total.cents() == 0 ? ui::Color::grey() : screenparts::kCartRed);
   updateAllButtonState();
 }
 
@@ -445,7 +446,7 @@ std::shared_ptr<ui::View> ShoppingCartVC::createHeadView(int section) {
   headView_ = head;
 
   auto gap = std::make_shared<ui::View>(ui::Rect(0, 0, w, 5));
-  gap->setBackgroundColor(cartGrey());
+  gap->setBackgroundColor(screenparts::kPageGrey);
   head->addSubview(gap);
 
   const ui::Image storeImage = ui::Image::named("店铺");
@@ -462,7 +463,7 @@ std::shared_ptr<ui::View> ShoppingCartVC::createHeadView(int section) {
   head->addSubview(circle);
 
   auto name = screenparts::GHControl::createLabelWithFrame(ui::Rect(63, 11, w - 85, 30), 14, cart_.storeName(s));
-  name->setTextColor(storeNameColor());
+  name->setTextColor(screenparts::kCaptionText);
   head->addSubview(name);
   return head;
 }
@@ -470,11 +471,11 @@ std::shared_ptr<ui::View> ShoppingCartVC::createHeadView(int section) {
 std::shared_ptr<ui::View> ShoppingCartVC::createFootView(int section) {
   const double w = ui::Screen::mainBounds().width();
   auto foot = std::make_shared<ui::View>(ui::Rect(0, 0, w, 12));
-  foot->setBackgroundColor(cartGrey());
+  foot->setBackgroundColor(screenparts::kPageGrey);
   footView_ = foot;
   auto label = screenparts::GHControl::createLabelWithFrame(
       ui::Rect(0, 3, w - 5, 10), 10, cart_.storeFooterText(static_cast<std::size_t>(std::max(section, 0))));
-  label->setTextColor(storeFooterColor());
+  label->setTextColor(screenparts::kStatusOrange);
   label->setTextAlignment(ui::TextAlignment::Right);
   foot->addSubview(label);
   return foot;

@@ -113,12 +113,6 @@ class ShoppingCartVC : public ui::ViewController, public ui::TableViewDataSource
   // allClick, goodsMucth and allGoods.
   const CartState& cart() const { return cart_; }
 
-  // Colours of the cart.
-  static ui::Color cartGrey() { return ui::Color::fromRGB255(219, 223, 224); }
-  static ui::Color storeNameColor() { return ui::Color::fromRGB255(99, 100, 101); }
-  static ui::Color storeFooterColor() { return ui::Color::fromRGB255(249, 147, 73); }
-  static ui::Color editBarRed() { return ui::Color::fromRGB255(253, 80, 11); }
-
  private:
   void createBars();
   // A passing answer; `settle` ends the header's refresh.

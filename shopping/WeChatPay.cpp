@@ -36,10 +36,11 @@ Value appExtendObject(const std::string& data, const std::string& extInfo, const
 bool sendMedia(const Value& message, int scene) { return client().sendReq(requestWithText("", message, false, scene)); }
 bool respondMedia(const Value& message) { return client().sendResp(responseWithText("", message, false)); }
 
-// Only a zero is success: the number 0, or a text of a sign and digits worth 0. Any other text
-// ("", "abc", " 0", "0.5") or a fraction is a refusal as any non-zero code is.
+// Only a whole zero is success: the integer 0, or a text of a sign and zeros. Any other text
+// ("", "abc", " 0", "0.5") or any number written with a fraction or exponent (0.0, or 1e-400,
+// which the parser reads as 0.0) is a refusal as any non-zero code is.
 bool isZeroCode(const Value& code) {
-  if (code.is_number()) return code.get<double>() == 0;
+  if (code.is_number_integer()) return code.get<long long>() == 0;
   return code.is_string() && sys::matchesWhole(code.get_ref<const std::string&>(), "[+-]?0+");
 }
 

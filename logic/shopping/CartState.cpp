@@ -16,6 +16,10 @@ const CartRows& noCartRows() {
 
 bool isCartBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+// A store's state as a new text to move in: copying a literal over the old text trips GCC 12's
+// false -Wrestrict/-Wstringop-overflow alarms in optimised builds.
+std::string storeState(bool all) { return all ? CartState::kStoreAll : CartState::kStorePartly; }
+
 }  // namespace
 
 void CartState::clear() {
@@ -101,7 +105,7 @@ bool CartState::toggleGoods(std::size_t section, std::size_t row) {
   goods->isSelected = !goods->isSelected;
   std::size_t unselected = 0;
   for (const auto& g : dataArray_[section]) unselected += g->isSelected ? 0 : 1;
-  sectionStateArray_[section] = unselected == 0 ? kStoreAll : kStorePartly;
+  sectionStateArray_[section] = storeState(unselected == 0);
   return true;
 }
 
@@ -109,7 +113,7 @@ bool CartState::toggleStore(std::size_t section) {
   if (section >= dataArray_.size()) return false;
   allGoods_ = 0;
   const bool all = sectionStateArray_[section] == kStorePartly;
-  sectionStateArray_[section] = all ? kStoreAll : kStorePartly;
+  sectionStateArray_[section] = storeState(all);
   for (const auto& g : dataArray_[section]) g->isSelected = all;
   return true;
 }
@@ -117,7 +121,7 @@ bool CartState::toggleStore(std::size_t section) {
 void CartState::setAll(bool selected) {
   for (auto& rows : dataArray_)
     for (const auto& g : rows) g->isSelected = selected;
-  for (auto& state : sectionStateArray_) state = selected ? kStoreAll : kStorePartly;
+  for (auto& state : sectionStateArray_) state = storeState(selected);
 }
 
 bool CartState::selectAllFromSettlementBar() {
@@ -219,12 +223,15 @@ std::string CartState::specText(std::size_t section, std::size_t row) const {
 std::string CartState::storeFooterText(std::size_t section) const {
   const ShoppingCartModel* store = storeAt(section);
   if (!store) return "";
-  return "小计(共" + store->goods_num_total + "件):\uFFE5" + core::Money::parse(store->goods_price_total).text();
+  return std::string("小计(共")
+      .append(store->goods_num_total)
+      .append("件):\uFFE5")
+      .append(core::Money::parse(store->goods_price_total).text());
 }
 
-std::string CartState::loadedTotalText() { return "合计:\uFFE5" + core::Money().text(); }
+std::string CartState::loadedTotalText() { return std::string("合计:\uFFE5").append(core::Money().text()); }
 
-std::string CartState::totalText() const { return "合计:\uFFE5" + goodsMucth_.text() + "元"; }
+std::string CartState::totalText() const { return std::string("合计:\uFFE5").append(goodsMucth_.text()).append("元"); }
 
 QuantityChange stepQuantity(const ShoppingCartModel& goods, bool plus) {
   const long long now = sys::intValueOfText(goods.goods_num);

@@ -12,8 +12,13 @@ std::string numberText(double v) {
 }
 
 std::string describe(const Rect& r) {
-  return "(" + numberText(r.x()) + "," + numberText(r.y()) + "," + numberText(r.width()) + "," +
-         numberText(r.height()) + ")";
+  std::string text = "(";
+  for (const double v : {r.x(), r.y(), r.width(), r.height()}) {
+    if (text.size() > 1) text += ',';
+    text += numberText(v);
+  }
+  text += ')';
+  return text;
 }
 
 }  // namespace ui

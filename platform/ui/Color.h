@@ -10,9 +10,11 @@ struct Color {
   double b = 0;
   double a = 0;
 
-  static Color rgba(double red, double green, double blue, double alpha = 1.0) { return {red, green, blue, alpha}; }
+  static constexpr Color rgba(double red, double green, double blue, double alpha = 1.0) {
+    return {red, green, blue, alpha};
+  }
   // Components given as 0..255, as the screens write them.
-  static Color fromRGB255(double red, double green, double blue, double alpha = 1.0) {
+  static constexpr Color fromRGB255(double red, double green, double blue, double alpha = 1.0) {
     return {red / 255.0, green / 255.0, blue / 255.0, alpha};
   }
   static Color white(double w, double alpha = 1.0) { return {w, w, w, alpha}; }

@@ -65,6 +65,13 @@ class DemoSiteTest : public CatalogueScreenTest {
     shoptest::selectTab(app, 0);
     return lines;
   }
+  // The avatar address the user centre stores from the account answer.
+  Value storedAvatar() {
+    shoptest::selectTab(app, 3);
+    const Value avatar = core::SaveInfo::shareSaveInfo().userImageUrl();
+    shoptest::selectTab(app, 0);
+    return avatar;
+  }
   size_t orderCount() {
     auto orders = shoptest::openScreen(app, std::make_shared<shopping::AllShopVC>());
     const size_t count = orders->dataArray().size();
@@ -145,6 +152,8 @@ TEST_F(DemoSiteTest, ANewAccountStartsEmptyWhileTheDemoAccountKeepsItsData) {
   EXPECT_EQ(orderCount(), 0u);
   EXPECT_TRUE(listedGoods<catalogue::CollectVC>().empty());
   EXPECT_TRUE(listedGoods<catalogue::MyfootprintVC>().empty());
+  // No avatar until it uploads one.
+  EXPECT_EQ(storedAvatar(), Value()) << app.outline();
   // Its receiving address is the one its registration gave.
   auto address = shoptest::openScreen(app, std::make_shared<shopping::DetailAddressVC>());
   EXPECT_EQ(address->headTabView()->nameLabel()->text(), "李四");
@@ -165,6 +174,7 @@ TEST_F(DemoSiteTest, ANewAccountStartsEmptyWhileTheDemoAccountKeepsItsData) {
   shoptest::storeDemoSignIn();
   app.relaunch();
   app.runUntilIdle();
+  EXPECT_EQ(sys::textValue(storedAvatar()), demo_->origin() + demo::demoAccount().avatarPath);
   EXPECT_EQ(cartLines().size(), 6u);
   EXPECT_EQ(orderCount(), 5u);  // the first page of 26
   EXPECT_EQ(listedGoods<catalogue::CollectVC>(), (std::vector<std::string>{"4", "9", "14", "16", "18"}));

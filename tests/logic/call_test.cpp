@@ -13,9 +13,9 @@ using core::SaveInfo;
 using core::SuccessTest;
 using shoptest::FakeBackend;
 
-enum class Went { Nowhere, Success, Refused, Hacker, Failure };
+enum class Went { Nowhere, Success, Refused, SignIn, Failure };
 
-// The request layer only holds the asking screen and hands it to the hacker handler, so a stand-in
+// The request layer only holds the asking screen and hands it to the sign-in presenter, so a stand-in
 // pointer kept alive by a plain object serves; it is never dereferenced.
 std::shared_ptr<ui::ViewController> standInScreen() {
   auto owner = std::make_shared<char>(0);
@@ -27,8 +27,8 @@ class CallTest : public RequestTest {
   void SetUp() override {
     RequestTest::SetUp();
     core::setSignInPresenter([this](std::shared_ptr<ui::ViewController> asker) {
-      went_ = Went::Hacker;
-      hackerAsker_ = asker;
+      went_ = Went::SignIn;
+      signInFrom_ = asker;
     });
     asker_ = standInScreen();
   }
@@ -61,7 +61,7 @@ class CallTest : public RequestTest {
   Value refused_;
   core::CallFailure failure_;
   std::shared_ptr<ui::ViewController> asker_;
-  std::shared_ptr<ui::ViewController> hackerAsker_;
+  std::shared_ptr<ui::ViewController> signInFrom_;
 };
 
 struct TestCase {
@@ -88,9 +88,9 @@ TEST_P(SuccessTestTable, AnswerGoesWhereItsTestSays) {
     EXPECT_EQ(refused_, c.answer);
   }
   bool signedIn = !SaveInfo::shareSaveInfo().token().is_null() && !SaveInfo::shareSaveInfo().user_id().is_null();
-  EXPECT_EQ(signedIn, c.expected != Went::Hacker);
-  if (c.expected == Went::Hacker) {
-    EXPECT_EQ(hackerAsker_, asker_);
+  EXPECT_EQ(signedIn, c.expected != Went::SignIn);
+  if (c.expected == Went::SignIn) {
+    EXPECT_EQ(signInFrom_, asker_);
   }
 }
 
@@ -106,11 +106,11 @@ INSTANTIATE_TEST_SUITE_P(
                       TestCase{"TextNumberOne", {{"code", 1}}, T::Text, true, Went::Success},
                       TestCase{"TextNeedsANumber", {{"code", "1"}}, T::Text, true, Went::Refused},
                       TestCase{"NoTestTakesAnything", {{"code", 0}, {"msg", "Hacker!"}}, T::None, true, Went::Success},
-                      TestCase{"Hacker", {{"code", 0}, {"msg", "Hacker!"}}, T::Standard, true, Went::Hacker},
+                      TestCase{"Hacker", {{"code", 0}, {"msg", "Hacker!"}}, T::Standard, true, Went::SignIn},
                       TestCase{"HackerRuleOff", {{"code", 0}, {"msg", "Hacker!"}}, T::Standard, false, Went::Refused},
                       TestCase{"HackerWithoutMark", {{"code", 0}, {"msg", "Hacker"}}, T::Standard, true, Went::Refused},
                       TestCase{
-                          "HackerOnNonZeroFailure", {{"code", 0}, {"msg", "Hacker!"}}, T::NonZero, true, Went::Hacker}),
+                          "HackerOnNonZeroFailure", {{"code", 0}, {"msg", "Hacker!"}}, T::NonZero, true, Went::SignIn}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CallTest, StaleTokenMeetsTheHackerRuleEndToEnd) {
@@ -119,8 +119,8 @@ TEST_F(CallTest, StaleTokenMeetsTheHackerRuleEndToEnd) {
   backend().answer("app/cart/index", Value{{"code", 1}});
   call("app/cart/index").send();
   runUntilIdle();
-  EXPECT_EQ(went_, Went::Hacker);
-  EXPECT_EQ(hackerAsker_, asker_);
+  EXPECT_EQ(went_, Went::SignIn);
+  EXPECT_EQ(signInFrom_, asker_);
   EXPECT_TRUE(SaveInfo::shareSaveInfo().token().is_null());
   EXPECT_TRUE(SaveInfo::shareSaveInfo().user_id().is_null());
   EXPECT_FALSE(backend().lastRequest()->signatureValid);
@@ -222,9 +222,9 @@ TEST_F(MemberHandlerTest, EachBranchReachesItsMember) {
   backend().setFault("app/empty", FakeBackend::Fault::EmptyBody);
   for (const char* path : {"app/ok", "app/no", "app/hacker", "app/empty"}) memberCall(path).send();
   runUntilIdle();
-  // The "Hacker!" answer goes to the hacker handler, not to a member.
+  // The "Hacker!" answer goes to the sign-in presenter, not to a member.
   EXPECT_THAT(*receiver_->log, ::testing::UnorderedElementsAre(R"(shown {"code":1})", "refused", "failed 服务器异常"));
-  EXPECT_EQ(went_, Went::Hacker);
+  EXPECT_EQ(went_, Went::SignIn);
 }
 
 TEST_F(MemberHandlerTest, NoNetworkStopReachesTheFailureMember) {

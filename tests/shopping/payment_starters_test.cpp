@@ -88,6 +88,15 @@ TEST_F(PaymentStartersTest, WeChatPaySendsThePrepayParametersOrShowsWhyNot) {
     v["retcode"] = code;
     return v;
   };
+  // The same with the code written as it stands in the answer's text: the parser reads 1e-400 as
+  // the floating-point 0.
+  auto withCodeText = [&noCode](const std::string& code) {
+    Value v = noCode;
+    v.erase("retcode");
+    std::string body = v.dump();
+    body.insert(1, "\"retcode\":" + code + ",");
+    return FakeBackend::Response::raw(200, body, "application/json");
+  };
   Value hugeStamp = good;
   hugeStamp["timestamp"] = "99999999999";
   app.backend().onGet("/pub_v2/moved.php", [good](const FakeBackend::Request&) { return good; });
@@ -112,6 +121,10 @@ TEST_F(PaymentStartersTest, WeChatPaySendsThePrepayParametersOrShowsWhyNot) {
       {"text zero then word", withCode("0abc"), "无结果"},
       {"fraction", withCode(0.5), "无结果"},
       {"negative fraction", withCode(-0.9), "无结果"},
+      {"underflow to zero", withCodeText("1e-400"), "无结果"},
+      {"floating-point zero", withCodeText("0.0"), "无结果"},
+      {"zero with exponent", withCodeText("0e0"), "无结果"},
+      {"integer minus zero", withCodeText("-0"), ""},
       {"not json", FakeBackend::Response::raw(200, "<html>", "text/html"), "服务器返回错误，未获取到json对象"},
       {"empty", FakeBackend::Response::raw(200, "", "text/plain"), "服务器返回错误"},
       {"missing field", missingSign, "服务器返回错误"},

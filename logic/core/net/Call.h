@@ -8,8 +8,8 @@
 //
 // send() runs the network pre-check (toast "服务器无响应，请稍后重试", nothing sent), then the
 // request layer. The answer goes through the success test (standard by default) to onSuccess;
-// a failed test with "msg" "Hacker!" clears the sign-in and hands the asking screen to the hacker
-// handler (rule on by default); any other failed test goes to onRefused with the answer. Transport
+// a failed test with "msg" "Hacker!" clears the sign-in and hands the asking screen to the sign-in
+// presenter (rule on by default); any other failed test goes to onRefused with the answer. Transport
 // failures, and answers that are empty or not an object, go to onFailure as a CallFailure after
 // the request layer's own toast; so does the pre-check's no-network stop (kind NoNetwork). The
 // asking screen is held until the answer has been handled, so handlers may use it directly: a
