@@ -2,11 +2,11 @@
 // The client's settings, read in one place: compiled-in defaults, overridden by the environment
 // (SHOP_BASE_URL, SHOP_WEB_HOST, SHOP_SIGN_WORD, SHOP_DATA_DIR, SHOP_RESOURCE_DIR, SHOP_SERVICE_KEY,
 // SHOP_WECHAT_APP_ID, SHOP_SERVICE_PHONE, SHOP_MAX_ANSWER_BYTES, SHOP_MAX_PICTURE_BYTES,
-// SHOP_MAX_PICTURE_PIXELS, SHOP_PICTURE_MEMORY_BYTES, the SHOP_ALIPAY_* and SHOP_WECHAT_PREPAY_URL payment settings) and, for the base address and
-// the data folder, by the command line or a test. The folders are handed to the platform (sys::Paths, sys::Bundle).
-// A numeric setting that is not a whole number in its range, or a base address that is not one, is
-// a problem: the value is not taken and problems() names it. Secrets (the sign word and the keys)
-// are never logged; describe() masks them.
+// SHOP_MAX_PICTURE_PIXELS, SHOP_PICTURE_MEMORY_BYTES, the SHOP_ALIPAY_* and SHOP_WECHAT_PREPAY_URL payment settings)
+// and, for the base address and the data folder, by the command line or a test. The folders are handed to the platform
+// (sys::Paths, sys::Bundle). A numeric setting that is not a whole number in its range, or a base address that is not
+// one, is a problem: the value is not taken and problems() names it. Secrets (the sign word and the keys) are never
+// logged; describe() masks them.
 #include <cstddef>
 #include <mutex>
 #include <string>

@@ -40,8 +40,7 @@ class PtyClient {
     };
     for (char** e = environ; *e; ++e) {
       std::string_view current = *e;
-      if (!overridden(current) && !current.starts_with("TERM=") && !current.starts_with("EDITRC="))
-        env.push_back(*e);
+      if (!overridden(current) && !current.starts_with("TERM=") && !current.starts_with("EDITRC=")) env.push_back(*e);
     }
     env.push_back("TERM=xterm");
     for (const std::string& setting : environment) env.push_back(setting.c_str());
