@@ -8,7 +8,7 @@
 
 #include "logic/core/DataBase64.h"
 #include "platform/foundation/Log.h"
-#include "platform/net/HttpClient.h"
+#include "platform/foundation/Text.h"
 
 namespace shopping {
 

@@ -43,4 +43,8 @@ std::string upperCased(std::string_view utf8);
 // Whether the whole text matches the ICU regular expression `pattern`.
 bool matchesWhole(std::string_view utf8, std::string_view pattern);
 
+// Percent-encodes every byte (upper-case hex) except ASCII letters, digits, "-._~" and the
+// characters of `alsoKeep`.
+std::string percentEncode(std::string_view text, std::string_view alsoKeep = "/?");
+
 }  // namespace sys

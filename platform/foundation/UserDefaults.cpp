@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +15,7 @@
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Text.h"
 
 namespace sys {
 
@@ -58,22 +58,6 @@ void reportFailure(const std::string& path, const std::string& why) {
 void reportWriteFailure(const std::string& path, const std::string& keys, const std::string& why) {
   logf("user defaults: write of %s failed: %s", keys.c_str(), why.c_str());
   reportFailure(path, why);
-}
-
-// The path as a file: URI takes it, with '?', '#' and '%' (and anything unusual) escaped.
-std::string uriPath(const std::string& path) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : path) {
-    if (std::isalnum(c) || (c && std::strchr("/-._~", c))) {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
 }
 
 }  // namespace
@@ -144,7 +128,7 @@ struct UserDefaults::Impl {
   // read-only first (sees the write-ahead log), then as an unchanging file (when not even the
   // log's index can be made). Answers whether its rows were read.
   bool readAsItIs() {
-    const std::string uri = "file:" + uriPath(path);
+    const std::string uri = "file:" + percentEncode(path, "/");
     for (const std::string& name : {uri + "?mode=ro", uri + "?immutable=1"}) {
       values.clear();
       int rc =

@@ -114,9 +114,6 @@ class HttpClient : public std::enable_shared_from_this<HttpClient> {
   std::vector<uint64_t> transfers_;  // ids of the calls started, for cancel()
 };
 
-// Percent-encodes every byte (upper-case hex) except ASCII letters, digits, "-._~" and the
-// characters of `alsoKeep`.
-std::string percentEncode(std::string_view text, std::string_view alsoKeep = "/?");
 // "k=v&..." with keys ascending; values in their text form (sys::textValue).
 std::string formEncode(const Value& params);
 

@@ -18,6 +18,7 @@
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Text.h"
 #include "platform/net/HttpClient.h"
 #include "tests/net/Loopback.h"
 
@@ -155,6 +156,18 @@ class HttpClientTest : public ::testing::Test {
       r.status = e.status;
       r.thread = std::this_thread::get_id();
     };
+  }
+  // A call that follows only its own origin's redirects, a POST of a password or a plain GET, run
+  // until it ends.
+  Result sameOriginCall(const std::string& url, bool post) {
+    auto client = this->client();
+    client->setSameOriginRedirects(true);
+    Result r;
+    if (post) client->POST(url, Value{{"pwd", "secret"}}, onSuccess(r), onFailure(r));
+    else client->GET(url, Value::object(), onSuccess(r), onFailure(r));
+    EXPECT_TRUE(loop.runUntilIdle(5));
+    client.reset();
+    return r;
   }
   httplib::Request lastRequest() {
     std::lock_guard<std::mutex> lock(server.mutex_);
@@ -520,12 +533,7 @@ TEST_F(HttpClientTest, RedirectOffTheOriginOpensNoConnectionThere) {
         status = code;
         target = to;
         const int connectionsBefore = other.connections();
-        auto client = this->client();
-        client->setSameOriginRedirects(true);
-        Result r;
-        if (post) client->POST(server.url("/moved"), Value{{"pwd", "secret"}}, onSuccess(r), onFailure(r));
-        else client->GET(server.url("/moved"), Value::object(), onSuccess(r), onFailure(r));
-        ASSERT_TRUE(loop.runUntilIdle(5));
+        const Result r = sameOriginCall(server.url("/moved"), post);
         EXPECT_EQ(r.failures, 1);
         EXPECT_EQ(r.kind, sys::HttpError::Kind::Transport);
         EXPECT_EQ(r.error, "The server redirected the request to another server.");
@@ -566,12 +574,7 @@ TEST_F(HttpClientTest, RedirectsWithinTheOriginAreFollowedWithTheirMethod) {
         status = code;
         target = to;
         arrived.clear();
-        auto client = this->client();
-        client->setSameOriginRedirects(true);
-        Result r;
-        if (post) client->POST(server.url("/in/moved"), Value{{"pwd", "secret"}}, onSuccess(r), onFailure(r));
-        else client->GET(server.url("/in/moved"), Value::object(), onSuccess(r), onFailure(r));
-        ASSERT_TRUE(loop.runUntilIdle(5));
+        const Result r = sameOriginCall(server.url("/in/moved"), post);
         EXPECT_EQ(r.successes, 1);
         EXPECT_EQ(r.answer["where"], "landed");
         const bool resent = post && (code < 301 || code > 303);
@@ -593,11 +596,7 @@ TEST_F(HttpClientTest, RedirectsWithinTheOriginStopAfterTen) {
   for (int first : {10, 11}) {
     SCOPED_TRACE(first);
     hops.clear();
-    auto client = this->client();
-    client->setSameOriginRedirects(true);
-    Result r;
-    client->GET(server.url("/hop/" + std::to_string(first)), Value::object(), onSuccess(r), onFailure(r));
-    ASSERT_TRUE(loop.runUntilIdle(5));
+    const Result r = sameOriginCall(server.url("/hop/" + std::to_string(first)), false);
     EXPECT_EQ(hops.size(), 11u);
     EXPECT_EQ(hops.front(), first);
     if (first == 10) {
