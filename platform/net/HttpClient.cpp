@@ -50,7 +50,8 @@ std::mutex& pendingMutex() {
   static std::mutex m;
   return m;
 }
-// Kept for the whole process: callbacks still waiting at exit are never run or destroyed.
+// Kept until HttpClient::shutdown() releases them; without it, callbacks still waiting at exit
+// are never run or destroyed.
 std::unordered_map<uint64_t, Pending>& pending() {
   static auto* p = new std::unordered_map<uint64_t, Pending>();
   return *p;
