@@ -27,8 +27,9 @@ class RequestCenter {
 
   // Signed form POST to Config baseUrl + "/" + path; 8-second time-out.
   void sendRequestPostUrl(const std::string& path, const Value& params, Success success, OnFailure failure = nullptr);
-  // Signed multipart upload of the image redrawn at 120x120, as the JPEG part "img" named ".png".
+  // The size an uploaded image is redrawn at.
   static constexpr ui::Size kUploadImageSize{120, 120};
+  // Signed multipart upload of the image redrawn at kUploadImageSize, as the JPEG part "img" named ".png".
   void sendRequestImageUrl(const std::string& path, const ui::Image& image, Success success,
                            OnFailure failure = nullptr);
 
