@@ -30,6 +30,12 @@ class ConfigTest : public CoreTest {
   }
 };
 
+std::string joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& line : lines) text += line + "\n";
+  return text;
+}
+
 TEST_F(ConfigTest, EnvironmentOverridesAndSecretsAreMasked) {
   setenv("SHOP_BASE_URL", "https://shop.example.test/index.php/", 1);
   setenv("SHOP_WEB_HOST", "www.example.test", 1);
@@ -49,8 +55,7 @@ TEST_F(ConfigTest, EnvironmentOverridesAndSecretsAreMasked) {
   config.setBaseUrl("http://127.0.0.1:9/index.php");  // --backend wins over the environment
   EXPECT_EQ(config.baseUrl(), "http://127.0.0.1:9/index.php");
 
-  std::string text;
-  for (const auto& line : config.describe()) text += line + "\n";
+  const std::string text = joined(config.describe());
   EXPECT_NE(text.find("http://127.0.0.1:9/index.php"), std::string::npos) << text;
   EXPECT_NE(text.find("400-123-4567"), std::string::npos) << text;
   for (const char* secret : {"mnop", "key-0123456789", "wx-app-987"})
@@ -88,12 +93,6 @@ TEST_F(ConfigTest, TheFoldersAreReadHereAndHandedToThePlatform) {
   EXPECT_EQ(config.dataDir(), "");
   EXPECT_EQ(sys::Bundle::main().resourceDir(), "");  // the app ships no files
   EXPECT_EQ(sys::Bundle::main().pathForResource("返回", "png"), "");
-}
-
-std::string joined(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const auto& line : lines) text += line + "\n";
-  return text;
 }
 
 TEST_F(ConfigTest, SizeCapsHaveDefaultsAndTakeWholeNumbers) {
