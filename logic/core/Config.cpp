@@ -1,6 +1,6 @@
 #include "logic/core/Config.h"
 
-#include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <limits>
 
@@ -73,17 +73,16 @@ void Config::applyFolders() {
 size_t Config::envBytes(const char* name, size_t fallback) {
   const char* v = std::getenv(name);
   if (!v || !*v) return fallback;
-  constexpr size_t kLargest = std::numeric_limits<size_t>::max();
   const std::string text = v;
-  bool digits = true;
-  for (char c : text) digits = digits && c >= '0' && c <= '9';
-  errno = 0;
-  const unsigned long long n = digits ? std::strtoull(v, nullptr, 10) : 0;
-  if (!digits || errno == ERANGE || n == 0 || n > kLargest) {
-    problems_.push_back(named(name, text) + " is not a whole number from 1 to " + std::to_string(kLargest));
+  // Digits only: no sign, no blank; a value past the type's largest is out of range.
+  size_t n = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (error != std::errc() || end != text.data() + text.size() || n == 0) {
+    problems_.push_back(named(name, text) + " is not a whole number from 1 to " +
+                        std::to_string(std::numeric_limits<size_t>::max()));
     return fallback;
   }
-  return static_cast<size_t>(n);
+  return n;
 }
 
 void Config::readEnvironment() {
