@@ -117,16 +117,16 @@ std::string outline(const View& view) {
 
 namespace {
 
-bool allDigits(const std::string& s) {
-  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool allDigits(const std::string& s) { return !s.empty() && std::all_of(s.begin(), s.end(), isDigit); }
 
 // Whether `text` holds the digits `number` as a number of its own (no digit right before or after).
 bool holdsNumber(const std::string& text, const std::string& number) {
   for (size_t at = text.find(number); at != std::string::npos; at = text.find(number, at + 1)) {
     const size_t after = at + number.size();
-    const bool digitBefore = at > 0 && text[at - 1] >= '0' && text[at - 1] <= '9';
-    const bool digitAfter = after < text.size() && text[after] >= '0' && text[after] <= '9';
+    const bool digitBefore = at > 0 && isDigit(text[at - 1]);
+    const bool digitAfter = after < text.size() && isDigit(text[after]);
     if (!digitBefore && !digitAfter) return true;
   }
   return false;
