@@ -80,6 +80,11 @@ struct UserDefaults::Impl {
     db = nullptr;
   }
 
+  // SQLite's text for `rc`: the connection's own message when it is about that failure.
+  std::string messageOf(int rc) const {
+    return db && sqlite3_errcode(db) == rc ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  }
+
   // Why the file could not be used: the database itself found it corrupt, not a database or not
   // a store of ours (it is moved aside), or it could not be opened or written as it is (a full
   // disk, an I/O error, no permission, a read-only file: it is left as it is).
@@ -88,7 +93,7 @@ struct UserDefaults::Impl {
   // Closes the failed connection; keeps why for the report. `rc` is SQLite's answer, or
   // SQLITE_CORRUPT for a check that found the file unusable.
   Open failure(int rc) {
-    openProblem = db && sqlite3_errcode(db) == rc ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    openProblem = messageOf(rc);
     logf("user defaults: %s", openProblem.c_str());
     close();
     return isCorruption(rc) ? Open::Corrupt : Open::Unusable;
@@ -305,7 +310,7 @@ struct UserDefaults::Impl {
     if (!healthy) return "no store on disk";
     if (!db) return "no store";
     // A failed commit is rolled back: the message is the commit's, not the rollback's.
-    return sqlite3_errcode(db) == rc ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    return messageOf(rc);
   }
 
   // Answers whether the writes reached the disk. Reads see them either way unless `allOrNothing`.
