@@ -8,7 +8,6 @@
 #include "logic/core/signin/SaveInfo.h"
 #include "logic/shopping/ShoppingCartModel.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/foundation/Text.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/NavigationController.h"
@@ -320,12 +319,6 @@ void ShoppingCartVC::showInputBidNum(const std::string& stock) {
     field.setKeyboardType(ui::KeyboardType::NumberPad);
   });
   presentViewController(alert, true);
-}
-
-void ShoppingCartVC::alertTextFieldDidChange(ui::TextField&) {
-  auto alert = std::dynamic_pointer_cast<ui::AlertController>(presentedViewController());
-  if (!alert || alert->textFields().empty() || alert->actions().empty()) return;
-  if (sys::textLength(alert->textFields().back()->text()) == 4) alert->actions().back()->setEnabled(true);
 }
 
 void ShoppingCartVC::sendAddShopGoodsCartId(const std::string& cartId, const std::string& goodsNum) {

@@ -23,7 +23,6 @@ class RefreshSettle;
 
 namespace ui {
 class Control;
-class TextField;
 class TabBarItem;
 }  // namespace ui
 
@@ -68,9 +67,6 @@ class ShoppingCartVC : public ui::ViewController, public ui::TableViewDataSource
   void deleteShopDoods(std::optional<ui::IndexPath> indexPath, const std::string& cartIds);
   void settlementButton(ui::Control& sender);
   void goLookButtonClick();
-
-  // Not called by the screen.
-  void alertTextFieldDidChange(ui::TextField& field);
 
   // Table.
   int numberOfSections(ui::TableView&) override;
