@@ -126,18 +126,24 @@ std::string codeOnly(const std::string& s) {
 
 bool isIdent(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
+// A name declared ahead of use, with no body: "class X", "struct X", "union X", "enum class X : int".
+bool isForwardDeclaration(const std::string& statement) {
+  if (statement.find('{') != std::string::npos) return false;
+  std::istringstream words(statement);
+  std::string first, second, third, fourth;
+  words >> first >> second >> third >> fourth;
+  if (first == "class" || first == "struct" || first == "union") return third.empty();
+  if (first == "enum") return (second == "class" || second == "struct") && (fourth.empty() || fourth == ":");
+  return false;
+}
+
 // True when a namespace body only declares names of another namespace ahead of use.
 bool onlyForwardDeclarations(const std::string& body) {
   std::istringstream in(body);
   std::string statement;
   while (std::getline(in, statement, ';')) {
-    std::istringstream words(statement);
-    std::string first, second, third;
-    words >> first >> second >> third;
-    if (first.empty()) continue;
-    if (first == "enum" && second == "class") continue;
-    if ((first == "class" || first == "struct") && third.empty()) continue;
-    return false;
+    if (statement.find_first_not_of(" \t\n") == std::string::npos) continue;
+    if (!isForwardDeclaration(statement)) return false;
   }
   return true;
 }
@@ -236,12 +242,11 @@ std::vector<std::string> globalStatements(const std::string& text) {
 // What may stand at global scope: a forward declaration, an alias and the program's main.
 bool allowedAtGlobalScope(const std::string& statement) {
   if (statement.rfind("int main(", 0) == 0) return true;
+  if (isForwardDeclaration(statement)) return true;
   if (statement.find('{') != std::string::npos) return false;  // a body: a definition
   std::istringstream words(statement);
-  std::string first, second, third, fourth;
-  words >> first >> second >> third >> fourth;
-  if (first == "class" || first == "struct" || first == "union") return third.empty();
-  if (first == "enum") return (second == "class" || second == "struct") && (fourth.empty() || fourth == ":");
+  std::string first, second, third;
+  words >> first >> second >> third;
   return (first == "using" || first == "namespace") && third == "=";
 }
 
@@ -314,6 +319,7 @@ TEST(Layout, NamespaceScanTellsDefinitionsFromForwardDeclarations) {
   const Case cases[] = {
       {"namespace ui {\nclass View;\nstruct Rect;\n}\nnamespace shell {\nclass A {};\n}\n", {"shell"}},
       {"namespace core {\nenum class Kind : int;\n}\n", {}},
+      {"namespace x {\nenum class Shade { Dark };\n}\n", {"x"}},
       {"namespace a {\nnamespace {\nint x;\n}\n}  // namespace a\nnamespace b::c {\nvoid f();\n}\n", {"a", "b::c"}},
       {"// namespace fake {\nconst char* s = \"namespace fake {\";\nnamespace {\nint y;\n}\n", {}},
       {"namespace fs = std::filesystem;\n", {}},
