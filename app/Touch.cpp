@@ -313,10 +313,15 @@ std::shared_ptr<ui::ScrollView> holderOf(const std::vector<std::shared_ptr<ui::S
 
 // Moves `scroll` the least that shows the whole of `view` (its top when it is taller than the view).
 void bringIntoView(ui::ScrollView& scroll, const ui::View& view) {
-  const ui::Rect r = view.convertRect(view.bounds(), &scroll);
-  const double top = scroll.contentOffset().y, h = scroll.bounds().height();
-  if (r.y() < top) dragTo(scroll, r.y());
-  else if (r.y() + r.height() > top + h) dragTo(scroll, std::min(r.y(), r.y() + r.height() - h));
+  // A page may grow when a drag ends (the home page takes its full height then): the drag is
+  // repeated while it moves the page, a few times at most.
+  for (int drags = 0; drags < 4; ++drags) {
+    const ui::Rect r = view.convertRect(view.bounds(), &scroll);
+    const double top = scroll.contentOffset().y, h = scroll.bounds().height();
+    if (r.y() < top) dragTo(scroll, r.y());
+    else if (r.y() + r.height() > top + h) dragTo(scroll, std::min(r.y(), r.y() + r.height() - h));
+    if (scroll.contentOffset().y == top) return;
+  }
 }
 
 // Whether the debounced button (screenparts::setOnButtonPressedHandler) let a tap through: its last

@@ -790,6 +790,19 @@ TEST_F(TerminalScreenTest, ScrollReachesTheEndOfTheHomePageAfterATabSwitch) {
   EXPECT_THAT(end, HasSubstr("offset=0,1544 content=320x2112 (more above: scroll)")) << end;
 }
 
+// After a tab switch the home page is short until a drag ends and it takes its full height:
+// "scroll X" still brings a goods item near its end into view, where it can be tapped.
+TEST_F(TerminalScreenTest, ScrollToAnElementReachesItOnTheHomePageAfterATabSwitch) {
+  launchSignedIn();
+  settle();
+  showTab(1);
+  showTab(0);
+  ASSERT_EQ(app::scrollToElement(app.window(), "原木抽纸24包"), "");
+  settle();
+  EXPECT_EQ(tap("原木抽纸24包"), "");
+  EXPECT_EQ(app::className(*app.screen()), "ShopingDetailsVC") << app.outline();
+}
+
 // The note says "more below" exactly when "scroll" moves the list: a row or an order's footer
 // shown in part counts, an empty footer view of the list holds nothing to scroll to.
 TEST_F(TerminalScreenTest, TheInViewNoteSaysMoreBelowExactlyWhenScrollMovesTheList) {
