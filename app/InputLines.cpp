@@ -25,13 +25,18 @@ void InputLines::handleWaits(const pollfd* fds, size_t count) {
   readSome();
 }
 
+bool readAvailable(int fd, std::string& into) {
+  char buffer[65536];
+  ssize_t got = ::read(fd, buffer, sizeof buffer);
+  if (got < 0 && (errno == EINTR || errno == EAGAIN)) return true;
+  if (got <= 0) return false;
+  into.append(buffer, static_cast<size_t>(got));
+  return true;
+}
+
 void InputLines::readSome() {
-  char buffer[4096];
-  ssize_t got = ::read(fd_, buffer, sizeof buffer);
-  if (got < 0 && (errno == EINTR || errno == EAGAIN)) return;
   // End of input (Ctrl-D on an empty line, a closed pipe) or a terminal that went away.
-  if (got <= 0) return end();
-  partial_.append(buffer, static_cast<size_t>(got));
+  if (!readAvailable(fd_, partial_)) return end();
   size_t start = 0;
   for (size_t nl; (nl = partial_.find('\n', start)) != std::string::npos; start = nl + 1) {
     line_(partial_.substr(start, nl - start));

@@ -9,6 +9,10 @@
 
 namespace app {
 
+// Appends to `into` what `fd` has ready. False at the end of the input or when the descriptor
+// went away; true otherwise, also when a signal or a non-blocking descriptor gave nothing.
+bool readAvailable(int fd, std::string& into);
+
 class InputLines : public sys::RunLoopSource {
  public:
   // `line` hears each line without its end; `ended` once, at the end of the input (a last line

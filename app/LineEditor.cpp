@@ -18,6 +18,8 @@
 #include <streambuf>
 #include <utility>
 
+#include "app/InputLines.h"
+
 namespace app {
 
 namespace {
@@ -274,13 +276,10 @@ void LineEditor::handleWaits(const pollfd* fds, size_t count) {
 }
 
 void LineEditor::readSome() {
-  char buffer[65536];
-  ssize_t got = ::read(fd_, buffer, sizeof buffer);
-  if (got < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  const size_t before = input_.size();
   // The terminal went away.
-  if (got <= 0) return finish();
-  input_.append(buffer, static_cast<size_t>(got));
-  feed();
+  if (!readAvailable(fd_, input_)) return finish();
+  if (input_.size() > before) feed();
 }
 
 void LineEditor::feed() {
@@ -368,14 +367,9 @@ bool LineEditor::awaitMore() {
   if (hungUp_) return false;
   pollfd p{fd_, POLLIN, 0};
   if (::poll(&p, 1, kKeyRestMilliseconds) <= 0) return false;
-  char buffer[4096];
-  ssize_t got = ::read(fd_, buffer, sizeof buffer);
-  if (got <= 0) {
-    if (got == 0 || (errno != EINTR && errno != EAGAIN)) hungUp_ = true;
-    return false;
-  }
-  input_.append(buffer, static_cast<size_t>(got));
-  return true;
+  const size_t before = input_.size();
+  if (!readAvailable(fd_, input_)) hungUp_ = true;
+  return input_.size() > before;
 }
 
 LineEditor& LineEditor::of(editline* el) {

@@ -46,6 +46,11 @@ std::string noElementText(const std::string& name) {
   return "There is no element \"" + name + "\" on this screen. Type \"outline\" to see the numbered elements.";
 }
 
+// An element a list or page holds out of view (`shown` as the answer names it): it is scrolled to first.
+std::string outOfViewText(const std::string& shown, const std::string& name) {
+  return "\"" + shown + "\" is out of view: \"scroll " + name + "\" brings it into view, then tap it.";
+}
+
 // What of a candidate holds the name: its text that does, else its placeholder.
 std::string partLabel(const ui::OutlineItem& item, const std::string& name) {
   for (const auto& text : item.texts)
@@ -308,10 +313,15 @@ std::shared_ptr<ui::ScrollView> holderOf(const std::vector<std::shared_ptr<ui::S
 
 // Moves `scroll` the least that shows the whole of `view` (its top when it is taller than the view).
 void bringIntoView(ui::ScrollView& scroll, const ui::View& view) {
-  const ui::Rect r = view.convertRect(view.bounds(), &scroll);
-  const double top = scroll.contentOffset().y, h = scroll.bounds().height();
-  if (r.y() < top) dragTo(scroll, r.y());
-  else if (r.y() + r.height() > top + h) dragTo(scroll, std::min(r.y(), r.y() + r.height() - h));
+  // A page may grow when a drag ends (the home page takes its full height then): the drag is
+  // repeated while it moves the page, a few times at most.
+  for (int drags = 0; drags < 4; ++drags) {
+    const ui::Rect r = view.convertRect(view.bounds(), &scroll);
+    const double top = scroll.contentOffset().y, h = scroll.bounds().height();
+    if (r.y() < top) dragTo(scroll, r.y());
+    else if (r.y() + r.height() > top + h) dragTo(scroll, std::min(r.y(), r.y() + r.height() - h));
+    if (scroll.contentOffset().y == top) return;
+  }
 }
 
 // Whether the debounced button (screenparts::setOnButtonPressedHandler) let a tap through: its last
@@ -402,8 +412,7 @@ std::string tapElement(const ui::Window& window, const std::string& name, std::s
   // Under a dialog the screen's elements keep no number.
   if (item && item->actionable && item->number == 0 && dialogShown(window)) return kDialogFirst;
   if (view && !underDialog(window, *view) && whollyOutOfView(window, *view))
-    return "\"" + shownName(item, name) + "\" is out of view: \"scroll " + name +
-           "\" brings it into view, then tap it.";
+    return outOfViewText(shownName(item, name), name);
   if (item && item->actionable && item->activate) {
     RepeatGuardWatch guard(item->view.lock());
     item->activate();
@@ -411,7 +420,7 @@ std::string tapElement(const ui::Window& window, const std::string& name, std::s
     return "";
   }
   if (!view && !dialogShown(window) && searchLists(window, upAndDownScrollViews(window), name, false))
-    return "\"" + name + "\" is out of view: \"scroll " + name + "\" brings it into view, then tap it.";
+    return outOfViewText(name, name);
   if (!view) return noElementText(items, name);
   if (underDialog(window, *view)) return kDialogFirst;
   if (hasOwnAction(item, *view)) {
@@ -663,7 +672,6 @@ std::string pickPicture(const ui::Window& window, const std::string& file) {
     return "\"" + file + "\" has " + std::to_string(width) + "x" + std::to_string(height) + " pixels, more than the " +
            std::to_string(ui::Image::maxPixels()) + " a picture may have (SHOP_MAX_PICTURE_PIXELS).";
   return "\"" + file + "\" cannot be read as a picture.";
-  return "";
 }
 
 std::string expandHome(const std::string& path) {

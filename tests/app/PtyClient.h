@@ -93,11 +93,7 @@ class PtyClient {
   // Reads until the output since the last keys ends with the prompt; false at the deadline or
   // when the program has gone.
   bool waitForPrompt(std::chrono::milliseconds limit) {
-    auto deadline = Clock::now() + limit;
-    while (!(since_.size() >= 2 && since_.ends_with("> "))) {
-      if (!readUntil(deadline)) return false;
-    }
-    return true;
+    return waitUntil([](const std::string& since) { return since.ends_with("> "); }, limit);
   }
   // Reads until the program closes the terminal, then reaps it; false at the deadline.
   bool waitForExit(std::chrono::milliseconds limit, int& status) {

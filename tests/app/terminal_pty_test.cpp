@@ -25,7 +25,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using apptest::PtyClient;
 
 // The text a person sees of the output: cursor and erase sequences and carriage returns left out.

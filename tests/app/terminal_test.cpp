@@ -180,6 +180,14 @@ class TerminalScreenTest : public ::testing::Test {
     demo::installDemo(app.backend());
   }
   void launchSignedIn() { shoptest::launchSignedIn(app); }
+  // Signs in and presents an empty screen for a test to lay out its own elements on.
+  std::shared_ptr<ui::ViewController> signedInOnABlankScreen() {
+    launchSignedIn();
+    auto screen = std::make_shared<ui::ViewController>();
+    app.screen()->presentViewController(screen, false);
+    app.runUntilIdle();
+    return screen;
+  }
   void settle() {
     app.advance(1);
     app.runUntilIdle();
@@ -782,6 +790,19 @@ TEST_F(TerminalScreenTest, ScrollReachesTheEndOfTheHomePageAfterATabSwitch) {
   EXPECT_THAT(end, HasSubstr("offset=0,1544 content=320x2112 (more above: scroll)")) << end;
 }
 
+// After a tab switch the home page is short until a drag ends and it takes its full height:
+// "scroll X" still brings a goods item near its end into view, where it can be tapped.
+TEST_F(TerminalScreenTest, ScrollToAnElementReachesItOnTheHomePageAfterATabSwitch) {
+  launchSignedIn();
+  settle();
+  showTab(1);
+  showTab(0);
+  ASSERT_EQ(app::scrollToElement(app.window(), "原木抽纸24包"), "");
+  settle();
+  EXPECT_EQ(tap("原木抽纸24包"), "");
+  EXPECT_EQ(app::className(*app.screen()), "ShopingDetailsVC") << app.outline();
+}
+
 // The note says "more below" exactly when "scroll" moves the list: a row or an order's footer
 // shown in part counts, an empty footer view of the list holds nothing to scroll to.
 TEST_F(TerminalScreenTest, TheInViewNoteSaysMoreBelowExactlyWhenScrollMovesTheList) {
@@ -867,10 +888,7 @@ TEST_F(TerminalScreenTest, AListEmptiedWhileScrolledSaysNothingMoreAbove) {
 // A name that is only part of an element's texts taps nothing: the answer names the candidates
 // with their numbers. The whole text taps.
 TEST_F(TerminalScreenTest, APartOfANameTapsNothingAndNamesTheCandidates) {
-  launchSignedIn();
-  auto screen = std::make_shared<ui::ViewController>();
-  app.screen()->presentViewController(screen, false);
-  app.runUntilIdle();
+  auto screen = signedInOnABlankScreen();
   int adds = 0, pays = 0;
   auto addButton = [&](const std::string& title, double y, int& presses) {
     auto button = std::make_shared<ui::Button>(ui::Rect(10, y, 150, 40));
@@ -913,10 +931,7 @@ TEST_F(TerminalScreenTest, AnElementOfAPageWhollyOutOfViewIsNotTapped) {
 
 // Typing into a text view that only shows its text (the confirmation's address) is refused.
 TEST_F(TerminalScreenTest, TypingIntoAReadOnlyTextViewIsRefused) {
-  launchSignedIn();
-  auto screen = std::make_shared<ui::ViewController>();
-  app.screen()->presentViewController(screen, false);
-  app.runUntilIdle();
+  auto screen = signedInOnABlankScreen();
   auto address = std::make_shared<ui::TextView>(ui::Rect(10, 100, 200, 60));
   address->setOutletName("address");
   address->setText("河南省 郑州市");
@@ -933,10 +948,7 @@ TEST_F(TerminalScreenTest, TypingIntoAReadOnlyTextViewIsRefused) {
 // A tap that changes nothing on the screen and starts nothing says so; one that changes the
 // screen or starts a call does not.
 TEST_F(TerminalScreenTest, ATapThatChangesNothingIsToldApart) {
-  launchSignedIn();
-  auto screen = std::make_shared<ui::ViewController>();
-  app.screen()->presentViewController(screen, false);
-  app.runUntilIdle();
+  auto screen = signedInOnABlankScreen();
   auto idle = std::make_shared<ui::Button>(ui::Rect(10, 100, 100, 40));
   idle->setTitle("银联支付", ui::ControlState::Normal);
   idle->addTarget(
