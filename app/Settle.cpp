@@ -6,6 +6,8 @@
 #include "platform/foundation/GlobalQueue.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/HttpClient.h"
+#include "platform/ui/ImageLoader.h"
+#include "platform/ui/ImagePicker.h"
 #include "platform/ui/Window.h"
 
 namespace app {
@@ -14,7 +16,9 @@ AppActivity currentActivity(const ui::Window* window) {
   sys::RunLoop& loop = sys::RunLoop::main();
   AppActivity activity;
   const int pages = window ? static_cast<int>(loadingPages(*window).size()) : 0;
-  activity.calls = std::max(0, sys::HttpClient::inFlight() - pages);
+  // Pictures are outside work, not calls; a picked picture being decoded is waited for as a call.
+  activity.calls = std::max(0, sys::HttpClient::inFlight() - pages - ui::ImageLoader::shared().fetchesInFlight()) +
+                   ui::ImagePickerController::decodesInFlight();
   activity.outsideWork = loop.externalWork();
   activity.nextOneShot = loop.nextOneShotDueTime();
   // Work the other queue is about to hand over (a countdown's first tick) is due now.

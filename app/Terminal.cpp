@@ -399,7 +399,10 @@ bool Terminal::alert(const Command& c) {
   return succeeded(answerDialog(*ui::Application::shared().window(), c.target));
 }
 
-bool Terminal::pick(const Command& c) { return succeeded(pickPicture(*ui::Application::shared().window(), c.target)); }
+bool Terminal::pick(const Command& c) {
+  return succeeded(
+      pickPicture(*ui::Application::shared().window(), c.target, [this](const std::string& why) { error(why); }));
+}
 
 bool Terminal::nothingToDo(const Command&) { return true; }
 

@@ -656,7 +656,8 @@ std::string selectTab(const ui::Window& window, const std::string& tab) {
   return "";
 }
 
-std::string pickPicture(const ui::Window& window, const std::string& file) {
+std::string pickPicture(const ui::Window& window, const std::string& file,
+                        const std::function<void(const std::string& why)>& failedLater) {
   auto picker = presentedPicker(window);
   if (!picker) return "There is no image picker on screen: open one first (for example by tapping the avatar).";
   const std::string path = expandHome(file);
@@ -666,12 +667,16 @@ std::string pickPicture(const ui::Window& window, const std::string& file) {
   in.read(head, sizeof head);
   if (!isPngOrJpeg(std::string_view(head, static_cast<size_t>(in.gcount()))))
     return "\"" + file + "\" is not a PNG or JPEG picture.";
-  if (ui::test::pickImage(picker, path)) return "";
   const auto [width, height] = ui::Image::headerPixelSize(path);
   if (static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > ui::Image::maxPixels())
     return "\"" + file + "\" has " + std::to_string(width) + "x" + std::to_string(height) + " pixels, more than the " +
            std::to_string(ui::Image::maxPixels()) + " a picture may have (SHOP_MAX_PICTURE_PIXELS).";
-  return "\"" + file + "\" cannot be read as a picture.";
+  const std::string unreadable = "\"" + file + "\" cannot be read as a picture.";
+  if (width <= 0 || height <= 0) return unreadable;
+  picker->pickFile(path, [failedLater, unreadable] {
+    if (failedLater) failedLater(unreadable);
+  });
+  return "";
 }
 
 std::string expandHome(const std::string& path) {

@@ -4,6 +4,7 @@
 // are named by number, outlet name, action, visible text or a field's placeholder; only what is
 // in view counts (a paging view's pages out of view are passed over), and while a dialog is open
 // only the dialog can be acted on.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -99,9 +100,11 @@ std::string selectTab(const ui::Window& window, const std::string& tab);
 // The image picker presented on screen, if any.
 std::shared_ptr<ui::ImagePickerController> presentedPicker(const ui::Window& window);
 
-// Hands the picture in `file` (PNG or JPEG) to the image picker on screen; one of more pixels
-// than a picture may have is refused naming the limit.
-std::string pickPicture(const ui::Window& window, const std::string& file);
+// Hands the picture in `file` (PNG or JPEG) to the image picker on screen, which decodes it off
+// the main thread; one of more pixels than a picture may have is refused naming the limit, and
+// one that turns out broken is reported later through `failedLater`.
+std::string pickPicture(const ui::Window& window, const std::string& file,
+                        const std::function<void(const std::string& why)>& failedLater);
 
 // `path` with a leading "~" or "~/" standing for the home folder ($HOME).
 std::string expandHome(const std::string& path);

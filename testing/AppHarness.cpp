@@ -334,8 +334,11 @@ void AppHarness::pickImage(const std::string& file) {
     picker = std::dynamic_pointer_cast<ui::ImagePickerController>(vc->presentedViewController());
   }
   if (!picker) throw HarnessError("no image picker on screen:\n" + outline());
-  if (!ui::test::pickImage(picker, file)) throw HarnessError("cannot pick " + file + " (not an image?)");
-  sys::RunLoop::main().runUntilIdle(0);
+  // As the app does: decoded on a worker while the busy overlay shows.
+  auto failed = std::make_shared<bool>(false);
+  picker->pickFile(file, [failed] { *failed = true; });
+  sys::RunLoop::main().runUntilIdle();
+  if (*failed) throw HarnessError("cannot pick " + file + " (not an image?)");
 }
 
 namespace {

@@ -1,104 +1,24 @@
 #include "platform/foundation/GlobalQueue.h"
 
-#include <chrono>
 #include <condition_variable>
-#include <map>
 #include <mutex>
 #include <thread>
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Workers.h"
 
 namespace sys {
 
 namespace {
 
-using SteadyTime = std::chrono::steady_clock::time_point;
-
-SteadyTime steadyAfter(double seconds) {
-  if (seconds < 0) seconds = 0;
-  return std::chrono::steady_clock::now() +
-         std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+// The queue's own lane of the workers: one block at a time, in due order.
+Workers::Lane lane() {
+  static const Workers::Lane l = Workers::shared().addLane(1);
+  return l;
 }
 
-// The worker thread of the real-clock queue: blocks ordered by due time, then submission.
-class Worker {
- public:
-  Worker() { RunLoop::main(); }  // the main loop must outlive the worker, which posts to it
-  ~Worker() { shutdown(); }
-
-  void schedule(double seconds, std::function<void()> block) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (!thread_.joinable()) {
-        stop_ = false;
-        thread_ = std::thread([this] { loop(); });
-      }
-      items_.emplace(Key{steadyAfter(seconds), seq_++}, std::move(block));
-    }
-    cv_.notify_all();
-  }
-
-  // Whether a block is running or due to run now.
-  bool busyNow() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return running_ || (!items_.empty() && items_.begin()->first.due <= std::chrono::steady_clock::now());
-  }
-
-  void shutdown() {
-    std::multimap<Key, std::function<void()>> dropped;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      stop_ = true;
-    }
-    cv_.notify_all();
-    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (thread_.joinable()) thread_.detach();
-    dropped.swap(items_);
-  }
-
- private:
-  struct Key {
-    SteadyTime due;
-    uint64_t seq;
-    bool operator<(const Key& o) const { return due < o.due || (due == o.due && seq < o.seq); }
-  };
-
-  void loop() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    while (!stop_) {
-      if (items_.empty()) {
-        cv_.wait(lock);
-        continue;
-      }
-      auto first = items_.begin();
-      if (first->first.due > std::chrono::steady_clock::now()) {
-        cv_.wait_until(lock, first->first.due);
-        continue;
-      }
-      auto block = std::move(first->second);
-      items_.erase(first);
-      running_ = true;
-      lock.unlock();
-      block();
-      block = nullptr;
-      lock.lock();
-      running_ = false;
-    }
-  }
-
-  std::mutex mutex_;
-  std::condition_variable cv_;
-  std::multimap<Key, std::function<void()>> items_;
-  std::thread thread_;
-  uint64_t seq_ = 0;
-  bool stop_ = false;
-  bool running_ = false;
-};
-
-Worker& worker() {
-  static Worker w;
-  return w;
+void schedule(double seconds, std::function<void()> block) {
+  Workers::shared().after(lane(), seconds, [block = std::move(block)](std::stop_token) { block(); });
 }
 
 class Source : public TimerSource, public std::enable_shared_from_this<Source> {
@@ -163,7 +83,7 @@ class Source : public TimerSource, public std::enable_shared_from_this<Source> {
     auto self = shared_from_this();  // a running source stays alive until cancelled
     auto fireFn = [self, generation] { self->fire(generation); };
     if (virtual_) virtualTask_ = RunLoop::main().postDelayed(delay, fireFn);
-    else worker().schedule(delay, fireFn);
+    else schedule(delay, fireFn);
   }
 
   void fire(uint64_t generation) {
@@ -210,13 +130,13 @@ void GlobalQueue::async(std::function<void()> block) { after(0, std::move(block)
 
 void GlobalQueue::after(double seconds, std::function<void()> block) {
   if (RunLoop::main().isVirtual()) RunLoop::main().postDelayed(seconds, std::move(block));
-  else worker().schedule(seconds, std::move(block));
+  else schedule(seconds, std::move(block));
 }
 
 std::shared_ptr<TimerSource> GlobalQueue::makeTimerSource() { return std::make_shared<Source>(); }
 
-void GlobalQueue::shutdown() { worker().shutdown(); }
+void GlobalQueue::shutdown() { Workers::shared().cancel(lane()); }
 
-bool GlobalQueue::hasWorkDueNow() { return !RunLoop::main().isVirtual() && worker().busyNow(); }
+bool GlobalQueue::hasWorkDueNow() { return !RunLoop::main().isVirtual() && Workers::shared().busyNow(lane()); }
 
 }  // namespace sys

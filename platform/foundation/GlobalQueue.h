@@ -29,7 +29,8 @@ class GlobalQueue {
   // Whether work of the queue runs now or is due to (a timer's first firing not yet handed
   // to the main queue); on a virtual clock the queue's work is the main loop's.
   bool hasWorkDueNow();
-  // Stops the worker thread and drops pending work (tests and app exit).
+  // Drops pending work and waits for a block running now (tests); the app ends the queue with
+  // the workers (Workers::shutdown).
   void shutdown();
 };
 

@@ -14,6 +14,7 @@
 #include <mutex>
 
 #include "platform/foundation/Bundle.h"
+#include "platform/graphics/Decode.h"
 
 namespace ui {
 
@@ -39,14 +40,7 @@ std::map<std::string, std::shared_ptr<const Image::Data>>& cache() {
 
 std::atomic<uint64_t> pixelLimit{Image::kDefaultMaxPixels};
 
-// The smallest size of the aspect of w x h that covers `pixels`, never larger than w x h.
-std::pair<int, int> coverSize(int w, int h, Size pixels) {
-  if (pixels.width <= 0 || pixels.height <= 0 || w <= 0 || h <= 0) return {w, h};
-  const double f = std::max(pixels.width / w, pixels.height / h);
-  if (f >= 1) return {w, h};
-  return {std::clamp(static_cast<int>(std::ceil(w * f - 1e-9)), 1, w),
-          std::clamp(static_cast<int>(std::ceil(h * f - 1e-9)), 1, h)};
-}
+using decoding::coverSize;
 
 std::vector<uint8_t> resized(const uint8_t* px, int w, int h, int tw, int th, int channels = 4) {
   std::vector<uint8_t> out(static_cast<size_t>(tw) * th * channels);
@@ -54,17 +48,10 @@ std::vector<uint8_t> resized(const uint8_t* px, int w, int h, int tw, int th, in
   return out;
 }
 
-// RGB to RGBA, opaque.
-std::vector<uint8_t> withAlpha(const uint8_t* rgb, size_t count) {
-  std::vector<uint8_t> out(count * 4);
-  for (size_t i = 0; i < count; ++i) {
-    std::copy_n(rgb + i * 3, 3, &out[i * 4]);
-    out[i * 4 + 3] = 255;
-  }
-  return out;
-}
-
-// Paces full decodes: the bytes they hold together stay within the limit, except one alone.
+// Paces decodes within one account of picture memory: the bytes decodes hold at their peak
+// together with the pictures kept elsewhere (the loader's cache) stay within the limit, except
+// for one decode alone. A decode that finds the kept pictures in its way asks their keeper to
+// drop some, and waits for the room.
 class DecodeGate {
  public:
   static DecodeGate& shared() {
@@ -73,19 +60,35 @@ class DecodeGate {
   }
   std::atomic<size_t> limit{Image::kDefaultDecodeBytes};
 
-  void acquire(size_t bytes) {
+  // False when a stop was asked for while it waited.
+  bool acquire(size_t bytes, const std::stop_token& stop) {
     std::unique_lock<std::mutex> lock(mutex_);
-    auto fits = [&] { return inFlight_ == 0 || inFlight_ + bytes <= limit.load(); };
+    auto fits = [&] { return inFlight_ == 0 || inFlight_ + bytes + kept_ <= limit.load(); };
     if (!fits()) {
       if (hooks_.waits) hooks_.waits();
-      cv_.wait(lock, fits);
+      askForRoom(inFlight_ + bytes);
+      if (!cv_.wait(lock, stop, fits)) return false;
     }
     inFlight_ += bytes;
+    if (inFlight_ + kept_ > limit.load()) askForRoom(inFlight_);
+    return true;
   }
   void release(size_t bytes) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       inFlight_ -= bytes;
+    }
+    cv_.notify_all();
+  }
+  size_t inFlight() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return inFlight_;
+  }
+  void setKept(size_t bytes, std::function<void(size_t)> makeRoom) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      kept_ = bytes;
+      if (makeRoom) makeRoom_ = std::move(makeRoom);
     }
     cv_.notify_all();
   }
@@ -99,44 +102,49 @@ class DecodeGate {
   }
 
  private:
+  // Under mutex_: asks the keeper to keep no more than what `decoding` leaves of the limit.
+  void askForRoom(size_t decoding) {
+    if (kept_ > 0 && makeRoom_) makeRoom_(decoding >= limit.load() ? 0 : limit.load() - decoding);
+  }
+
   std::mutex mutex_;
-  std::condition_variable cv_;
+  std::condition_variable_any cv_;
   size_t inFlight_ = 0;
+  size_t kept_ = 0;
+  std::function<void(size_t)> makeRoom_;
   Image::DecodeHooks hooks_;
 };
 
 class DecodePass {
  public:
-  explicit DecodePass(size_t bytes) : bytes_(bytes) { DecodeGate::shared().acquire(bytes_); }
-  ~DecodePass() { DecodeGate::shared().release(bytes_); }
+  DecodePass(size_t bytes, const std::stop_token& stop) : bytes_(bytes) {
+    entered_ = DecodeGate::shared().acquire(bytes_, stop);
+  }
+  ~DecodePass() {
+    if (entered_) DecodeGate::shared().release(bytes_);
+  }
+  bool entered() const { return entered_; }
   DecodePass(const DecodePass&) = delete;
   DecodePass& operator=(const DecodePass&) = delete;
 
  private:
   size_t bytes_;
+  bool entered_ = false;
 };
 
-// Decodes to RGBA, reduced to cover `pixels` (zero: whole).
-bool decode(const uint8_t* bytes, size_t size, Image::Data& d, Size pixels = {}) {
-  int w = 0, h = 0, n = 0;
-  if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &n)) return false;
-  if (static_cast<uint64_t>(w) * static_cast<uint64_t>(h) > pixelLimit.load()) return false;
-  const auto [tw, th] = coverSize(w, h, pixels);
-  // A picture without alpha is decoded as RGB: a quarter less for the full decode.
-  const int channels = (n == 2 || n == 4) ? 4 : 3;
-  const size_t full = static_cast<size_t>(w) * h * channels, kept = static_cast<size_t>(tw) * th * 4;
-  DecodePass pass(full + kept);
-  unsigned char* px = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &n, channels);
-  if (!px) return false;
-  if (auto hook = DecodeGate::shared().decodesHook()) hook(full + kept);
-  d.width = tw;
-  d.height = th;
-  d.reduced = tw != w || th != h;
-  const size_t count = static_cast<size_t>(tw) * th;
-  if (channels == 4) d.rgba = d.reduced ? resized(px, w, h, tw, th) : std::vector<uint8_t>(px, px + full);
-  else if (d.reduced) d.rgba = withAlpha(resized(px, w, h, tw, th, 3).data(), count);
-  else d.rgba = withAlpha(px, count);
-  stbi_image_free(px);
+// Decodes to RGBA, reduced to cover `pixels` (zero: whole), within the decode limit: what the
+// decoder holds at its peak is counted before it starts.
+bool decode(const uint8_t* bytes, size_t size, Image::Data& d, Size pixels = {}, std::stop_token stop = {}) {
+  decoding::Plan plan;
+  if (!decoding::plan(bytes, size, pixels, plan)) return false;
+  if (static_cast<uint64_t>(plan.width) * static_cast<uint64_t>(plan.height) > pixelLimit.load()) return false;
+  DecodePass pass(plan.peakBytes, stop);
+  if (!pass.entered() || stop.stop_requested()) return false;
+  if (auto hook = DecodeGate::shared().decodesHook()) hook(plan.peakBytes);
+  if (!decoding::decode(bytes, size, plan, d.rgba, stop)) return false;
+  d.width = plan.keptWidth;
+  d.height = plan.keptHeight;
+  d.reduced = plan.keptWidth != plan.width || plan.keptHeight != plan.height;
   return true;
 }
 
@@ -209,6 +217,17 @@ size_t Image::decodeBytes() { return DecodeGate::shared().limit.load(); }
 
 void Image::setDecodeHooks(DecodeHooks hooks) { DecodeGate::shared().setHooks(std::move(hooks)); }
 
+void Image::setKeptBytes(size_t bytes, std::function<void(size_t)> makeRoom) {
+  DecodeGate::shared().setKept(bytes, std::move(makeRoom));
+}
+
+size_t Image::decodingBytes() { return DecodeGate::shared().inFlight(); }
+
+size_t Image::decodeBytesFor(const std::vector<uint8_t>& bytes, Size pixels) {
+  decoding::Plan plan;
+  return decoding::plan(bytes.data(), bytes.size(), pixels, plan) ? plan.peakBytes : 0;
+}
+
 std::pair<int, int> Image::headerPixelSize(const std::string& path) {
   int w = 0, h = 0, n = 0;
   if (!stbi_info(path.c_str(), &w, &h, &n)) return {0, 0};
@@ -217,12 +236,14 @@ std::pair<int, int> Image::headerPixelSize(const std::string& path) {
 
 Image Image::fromFile(const std::string& path) { return fromFile(path, Size{}); }
 
-Image Image::fromFile(const std::string& path, Size pixels) {
+Image Image::fromFile(const std::string& path, Size pixels) { return fromFile(path, pixels, {}); }
+
+Image Image::fromFile(const std::string& path, Size pixels, std::stop_token stop) {
   auto bytes = readFile(path);
   Image img;
   if (bytes.empty()) return img;
   auto d = std::make_shared<Data>();
-  if (!decode(bytes.data(), bytes.size(), *d, pixels)) return img;
+  if (!decode(bytes.data(), bytes.size(), *d, pixels, std::move(stop))) return img;
   d->path = path;
   img.data_ = d;
   return img;
@@ -233,10 +254,14 @@ Image Image::fromData(const std::vector<uint8_t>& bytes, const std::string& name
 }
 
 Image Image::fromData(const std::vector<uint8_t>& bytes, const std::string& name, Size pixels) {
+  return fromData(bytes.data(), bytes.size(), name, pixels, {});
+}
+
+Image Image::fromData(const uint8_t* bytes, size_t size, const std::string& name, Size pixels, std::stop_token stop) {
   Image img;
-  if (bytes.empty()) return img;
+  if (!bytes || size == 0) return img;
   auto d = std::make_shared<Data>();
-  if (!decode(bytes.data(), bytes.size(), *d, pixels)) return img;
+  if (!decode(bytes, size, *d, pixels, std::move(stop))) return img;
   d->name = name;
   img.data_ = d;
   return img;

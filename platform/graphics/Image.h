@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stop_token>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,14 +32,19 @@ class Image {
   // full decode is dropped at once; a zero size keeps the picture whole.
   static Image fromFile(const std::string& path, Size pixels);
   static Image fromData(const std::vector<uint8_t>& bytes, const std::string& name, Size pixels);
+  // The same off the main thread: gives up, with no image, once `stop` is asked for.
+  static Image fromFile(const std::string& path, Size pixels, std::stop_token stop);
+  static Image fromData(const uint8_t* bytes, size_t size, const std::string& name, Size pixels, std::stop_token stop);
   // width x height RGBA pixels at scale 1.
   static Image fromPixels(int width, int height, std::vector<uint8_t> rgba, const std::string& name = "");
   // Pictures of more pixels than this are refused from their header, before they are decoded.
   static constexpr uint64_t kDefaultMaxPixels = 200'000'000;  // above any phone camera's photo
   static void setMaxPixels(uint64_t pixels);
   static uint64_t maxPixels();
-  // Full decodes under way at once hold at most this many bytes of pixels together; a decode
-  // that would pass it waits for the others to finish (one larger than it runs alone).
+  // Decodes under way at once hold at most this many bytes together: what each decoder holds at
+  // its peak (a progressive JPEG's coefficients, a whole interlaced PNG) and the picture it
+  // makes. A decode that would pass it waits for the others to finish (one larger than it runs
+  // alone).
   static constexpr size_t kDefaultDecodeBytes = 64 * 1024 * 1024;
   static void setDecodeBytes(size_t bytes);
   static size_t decodeBytes();
@@ -49,6 +55,14 @@ class Image {
     std::function<void(size_t bytes)> decodes;
   };
   static void setDecodeHooks(DecodeHooks hooks);
+  // The bytes a decode of `bytes` to cover `pixels` counts against the limit; 0 when its header
+  // cannot be read.
+  static size_t decodeBytesFor(const std::vector<uint8_t>& bytes, Size pixels = {});
+  // The pictures kept for showing again share the limit: their keeper says how many bytes they
+  // take, and `makeRoom(bytes)` (called on a decoding thread) asks it to keep no more than that.
+  static void setKeptBytes(size_t bytes, std::function<void(size_t bytes)> makeRoom = nullptr);
+  // Bytes the decodes under way hold now.
+  static size_t decodingBytes();
   // The width and height in pixels that a PNG/JPEG file's header gives; {0, 0} when it gives none.
   static std::pair<int, int> headerPixelSize(const std::string& path);
   // A zero-sized image (a bar's "no shadow"), distinct from no image.

@@ -125,6 +125,11 @@ Outcome judge(Transfer& t, CURLcode result) {
     return o;
   }
   o.ok = true;
+  if (t.data) {
+    o.data = true;
+    o.body = std::move(t.answer.bytes);
+    return o;
+  }
   if (!t.raw && emptyBody) return o;
   o.decode = true;
   o.raw = t.raw;

@@ -15,6 +15,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/WakeSignal.h"
+#include "platform/foundation/Workers.h"
 #include "platform/net/HttpAnswer.h"
 #include "platform/net/HttpRedirects.h"
 #include "platform/net/HttpTransfer.h"
@@ -32,7 +33,7 @@ using http::Outcome;
 using http::Transfer;
 
 constexpr double kDefaultTimeout = 60.0;
-// Threads that decode answer bodies; transfers never wait for a decode.
+// Answer bodies decoded at once; transfers never wait for a decode.
 constexpr int kDecoders = 4;
 // A body this small is decoded where it arrives, in about the time a hand-over to a decoder takes
 // on a busy machine (a typical list answer is 4-8 KB).
@@ -43,6 +44,7 @@ constexpr size_t kDecodeInPlaceBytes = 8192;
 struct Pending {
   HttpClient::Success success;
   HttpClient::Failure failure;
+  HttpClient::DataSuccess data;
   RunLoop::TaskId timeoutTask = 0;
 };
 
@@ -80,7 +82,9 @@ void deliver(uint64_t id, Outcome outcome) {
     Pending p;
     if (takePending(id, p)) {  // else timed out meanwhile
       if (p.timeoutTask) RunLoop::main().cancel(p.timeoutTask);
-      if (outcome.ok) {
+      if (outcome.ok && outcome.data) {
+        if (p.data) p.data(std::move(outcome.body));
+      } else if (outcome.ok) {
         if (p.success) p.success(outcome.answer);
       } else if (p.failure) {
         p.failure(outcome.error);
@@ -100,8 +104,8 @@ std::function<void(const std::string&)>& decodeGate() {
   return *gate;
 }
 
-// A few threads that decode bodies, so a large answer delays only its own call. Created before
-// the transfer engine and so ended after it; it ends before the main run loop it posts to.
+// Decodes bodies on the workers' answer lane, so a large answer delays only its own call, and
+// pictures decoding on their own lane never hold an answer up.
 class Decoders {
  public:
   static Decoders& shared() {
@@ -109,89 +113,58 @@ class Decoders {
     return decoders;
   }
 
-  ~Decoders() { stop(); }
-
-  // Ends the threads for good; bodies still waiting are dropped.
+  // Drops the bodies still waiting and waits for those being decoded: nothing is delivered
+  // afterwards. For good: a body added later is dropped.
   void stop() {
-    std::vector<std::thread> threads;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       stop_ = true;
-      threads.swap(threads_);
     }
-    cv_.notify_all();
-    for (auto& t : threads) t.join();
+    Workers::shared().cancel(lane_);
+    std::lock_guard<std::mutex> lock(mutex_);
+    garbage_.clear();
   }
 
-  void add(uint64_t id, std::string url, Outcome outcome) { push({id, std::move(url), std::move(outcome)}); }
+  void add(uint64_t id, std::string url, Outcome outcome) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (stop_) return;
+    }
+    Workers::shared().submit(lane_,
+                             [id, url = std::move(url), outcome = std::move(outcome)](std::stop_token stop) mutable {
+                               std::function<void(const std::string&)> gate;
+                               {
+                                 std::lock_guard<std::mutex> lock(decodeGateMutex());
+                                 gate = decodeGate();
+                               }
+                               if (gate) gate(url);
+                               if (stop.stop_requested()) return;
+                               decode(outcome);
+                               deliver(id, std::move(outcome));
+                             });
+  }
 
-  // Lets a decoding thread free the value, when one next wakes or once enough are waiting (a
-  // wake-up now would cost the caller more than the freeing saves).
+  // Lets a worker free the value once enough are waiting (a hand-over for each would cost the
+  // caller more than the freeing saves).
   void dispose(Value value) {
+    std::vector<Value> batch;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       garbage_.push_back(std::move(value));
       if (garbage_.size() < kGarbageBatch || stop_) return;
-      if (static_cast<int>(threads_.size()) < kDecoders && idle_ == 0) threads_.emplace_back([this] { run(); });
+      batch.swap(garbage_);
     }
-    cv_.notify_one();
+    Workers::shared().submit(lane_, [batch = std::move(batch)](std::stop_token) mutable { batch.clear(); });
   }
 
  private:
-  Decoders() { RunLoop::main(); }
+  Decoders() : lane_(Workers::shared().addLane(kDecoders)) { RunLoop::main(); }
 
-  struct Job {
-    uint64_t id = 0;
-    std::string url;
-    Outcome outcome;
-  };
   static constexpr size_t kGarbageBatch = 16;
 
-  void push(Job job) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (stop_) return;
-      jobs_.push_back(std::move(job));
-      if (static_cast<int>(threads_.size()) < kDecoders && idle_ == 0) threads_.emplace_back([this] { run(); });
-    }
-    cv_.notify_one();
-  }
-
-  void run() {
-    for (;;) {
-      std::optional<Job> job;
-      std::vector<Value> garbage;
-      {
-        std::unique_lock<std::mutex> lock(mutex_);
-        ++idle_;
-        cv_.wait(lock, [this] { return stop_ || !jobs_.empty() || garbage_.size() >= kGarbageBatch; });
-        --idle_;
-        if (stop_) return;
-        garbage.swap(garbage_);
-        if (!jobs_.empty()) {
-          job = std::move(jobs_.front());
-          jobs_.pop_front();
-        }
-      }
-      garbage.clear();
-      if (!job) continue;
-      std::function<void(const std::string&)> gate;
-      {
-        std::lock_guard<std::mutex> lock(decodeGateMutex());
-        gate = decodeGate();
-      }
-      if (gate) gate(job->url);
-      decode(job->outcome);
-      deliver(job->id, std::move(job->outcome));
-    }
-  }
-
+  Workers::Lane lane_;
   std::mutex mutex_;
-  std::condition_variable cv_;
-  std::deque<Job> jobs_;
   std::vector<Value> garbage_;
-  std::vector<std::thread> threads_;
-  int idle_ = 0;
   bool stop_ = false;
 };
 
@@ -593,6 +566,10 @@ void HttpClient::setDecodeGateForTesting(std::function<void(const std::string& u
   decodeGate() = std::move(gate);
 }
 
+int HttpClient::callsInFlight() const {
+  return static_cast<int>(std::count_if(transfers_.begin(), transfers_.end(), isPending));
+}
+
 int HttpClient::inFlight() {
   std::lock_guard<std::mutex> lock(pendingMutex());
   return static_cast<int>(pending().size());
@@ -609,13 +586,15 @@ void HttpClient::cancel() {
 }
 
 void HttpClient::start(const std::string& method, const std::string& url, std::string body, std::string contentType,
-                       Success success, Failure failure) {
+                       Success success, Failure failure, DataSuccess data) {
   Engine* engine = EngineSlot::shared().engine();
   if (!engine) return;  // shut down: the callbacks are released uncalled
   auto t = std::make_unique<Transfer>();
   t->id = nextTransferId++;
   t->url = url;
   t->raw = raw_;
+  t->data = data != nullptr;
+  t->maxRedirects = maxRedirects_;
   t->requiredStatus = requiredStatus_;
   t->answer.maxBytes = maxAnswerBytes_;
   t->acceptable = acceptable_;
@@ -636,7 +615,7 @@ void HttpClient::start(const std::string& method, const std::string& url, std::s
   RunLoop& loop = RunLoop::main();
   {
     std::lock_guard<std::mutex> lock(pendingMutex());
-    pending()[id] = Pending{std::move(success), std::move(failure), 0};
+    pending()[id] = Pending{std::move(success), std::move(failure), std::move(data), 0};
   }
   RunLoop::TaskId timeoutTask = loop.postDelayed(seconds, [id] {
     Pending p;

@@ -46,6 +46,8 @@ class HttpClient : public std::enable_shared_from_this<HttpClient> {
   // set, the body as a UTF-8 text value.
   using Success = std::function<void(const Value& answer)>;
   using Failure = std::function<void(const HttpError& error)>;
+  // The body as it came, whatever its content type (pictures).
+  using DataSuccess = std::function<void(std::string bytes)>;
 
   static std::shared_ptr<HttpClient> create();
 
@@ -64,6 +66,8 @@ class HttpClient : public std::enable_shared_from_this<HttpClient> {
   void setSameOriginRedirects(bool on) { sameOriginRedirects_ = on; }
   // The one status that is success (any other fails as HttpStatus); 0, the default: any 2xx.
   void setRequiredStatus(long status) { requiredStatus_ = status; }
+  // Redirects followed at most (off the call's origin too, unless kept to it); default 10.
+  void setMaxRedirects(long redirects) { maxRedirects_ = redirects; }
   // Largest body accepted; a longer one fails the call, before or while it arrives.
   static constexpr size_t kDefaultMaxAnswerBytes = 8 * 1024 * 1024;
   void setMaxAnswerBytes(size_t bytes) { maxAnswerBytes_ = bytes; }
@@ -77,6 +81,8 @@ class HttpClient : public std::enable_shared_from_this<HttpClient> {
                      Failure failure);
   // GET with the parameters as the query (formEncode).
   void GET(const std::string& url, const Value& params, Success success, Failure failure);
+  // GET of the address as it is, handing the body over undecoded.
+  void GETData(const std::string& url, DataSuccess success, Failure failure);
   // Ends this client's calls still in flight: their connections close and their callbacks are
   // released without being called. Call on the main thread.
   void cancel();
@@ -92,6 +98,8 @@ class HttpClient : public std::enable_shared_from_this<HttpClient> {
 
   // Number of transfers in flight (all clients).
   static int inFlight();
+  // This client's.
+  int callsInFlight() const;
   // Closes kept-alive connections once no transfer is running, so a server can stop at once
   // (tests, before stopping a loopback server).
   static void closeIdleConnections();
@@ -102,10 +110,11 @@ class HttpClient : public std::enable_shared_from_this<HttpClient> {
  private:
   HttpClient();
   void start(const std::string& method, const std::string& url, std::string body, std::string contentType,
-             Success success, Failure failure);
+             Success success, Failure failure, DataSuccess data = nullptr);
   double timeout_ = 0;
   bool raw_ = false;
   long requiredStatus_ = 0;
+  long maxRedirects_ = 10;
   bool sameOriginRedirects_ = false;
   size_t maxAnswerBytes_ = kDefaultMaxAnswerBytes;
   std::shared_ptr<const std::set<std::string>> acceptable_ = std::make_shared<const std::set<std::string>>(

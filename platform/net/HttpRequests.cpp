@@ -170,4 +170,9 @@ void HttpClient::GET(const std::string& url, const Value& params, Success succes
   start("GET", full, "", "", std::move(success), std::move(failure));
 }
 
+void HttpClient::GETData(const std::string& url, DataSuccess success, Failure failure) {
+  if (!success) success = [](std::string) {};
+  start("GET", url, "", "", nullptr, std::move(failure), std::move(success));
+}
+
 }  // namespace sys

@@ -39,7 +39,7 @@ Transfer::~Transfer() {
 
 void setUpHandle(Transfer& t) {
   CURL* e = t.easy;
-  setTransferOptions(e, t.url, &t.answer, t.sameOriginOnly ? 0 : kMaxRedirects);
+  setTransferOptions(e, t.url, &t.answer, t.sameOriginOnly ? 0 : t.maxRedirects);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(e, CURLOPT_TCP_NODELAY, 1L);

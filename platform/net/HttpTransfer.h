@@ -25,6 +25,7 @@ struct Outcome {
   HttpError error;
   bool decode = false;
   bool raw = false;
+  bool data = false;  // the body is handed over as it came
   std::string body;
 };
 
@@ -60,7 +61,9 @@ struct Transfer {
   std::string body;
   CappedBody answer;
   bool raw = false;
+  bool data = false;
   long requiredStatus = 0;
+  long maxRedirects = kMaxRedirects;
   std::shared_ptr<const std::set<std::string>> acceptable;
   bool post = false;
   // Redirects of a call kept to its origin ("scheme://host:port") are followed here rather than

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Workers.h"
 #include "platform/net/HttpClient.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/ImageLoader.h"
@@ -122,13 +123,27 @@ void Application::reset() {
   idleTimerDisabled_ = false;
 }
 
+// The one place that says how the app ends, and in which order:
+// 1. the application, its delegate, windows and screens: nothing asks for new work after them;
+// 2. the main run loop's queued tasks and timers, which can hold screens too;
+// 3. the picture fetches: cancelled on the HTTP engine, and no new one starts;
+// 4. the HTTP client: the callbacks still waiting are released uncalled while its engine still
+//    runs (their release may cancel more), then its thread is joined; its answer decoding
+//    drains on the workers;
+// 5. the workers (global queue, answer and picture decoding, picked pictures): waiting jobs
+//    dropped, running ones asked to stop (a decode stops within a row), every thread joined.
+//    After the engine, which hands them answers; before the loop is cleared, since a job ending
+//    now may still post to it;
+// 6. the main run loop once more, for what the steps above posted or scheduled.
+// No thread of the app runs after this, so nothing outlives the state (OpenSSL's, the loop's)
+// that the exit tears down.
 void endApplication() {
   Application::shared().reset();
   sys::RunLoop& loop = sys::RunLoop::main();
   loop.reset(loop.clockPtr());
-  sys::HttpClient::shutdown();
   ImageLoader::shared().shutdown();
-  // What the releases above posted or scheduled.
+  sys::HttpClient::shutdown();
+  sys::Workers::shared().shutdown();
   loop.reset(loop.clockPtr());
 }
 

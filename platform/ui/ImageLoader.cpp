@@ -1,17 +1,14 @@
 #include "platform/ui/ImageLoader.h"
 
-#include <condition_variable>
 #include <cstdio>
-#include <deque>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
-#include <thread>
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/net/SyncGet.h"
+#include "platform/foundation/Workers.h"
+#include "platform/net/HttpClient.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/WebView.h"
 
@@ -23,7 +20,6 @@ constexpr const char* kURLKey = "imageURL";
 constexpr const char* kPlaceholderKey = "placeholderName";
 constexpr const char* kTokenKey = "imageLoadToken";
 constexpr const char* kShownKey = "imageLoadShown";
-constexpr int kWorkers = 4;
 constexpr long kImageRedirects = 5;
 
 std::string textAt(const ImageView& view, const char* key) {
@@ -39,76 +35,33 @@ uint64_t tokenOf(const ImageView& view) {
   return t ? *t : 0;
 }
 
-// A few worker threads fetching with blocking GETs; results go back to the main run loop.
-class FetchPool {
- public:
-  using Done = std::function<void(bool, std::string)>;
+// Decodes run on their own lane of the workers, two at a time: back-end answers never wait
+// behind them.
+sys::Workers::Lane pictureLane() {
+  static const sys::Workers::Lane lane = sys::Workers::shared().addLane(2);
+  return lane;
+}
 
-  static FetchPool& shared() {
-    static FetchPool* pool = new FetchPool();  // lives as long as its detached workers
-    return *pool;
+std::vector<uint8_t> readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Written aside, then renamed: a reader never sees half a file.
+void writeFile(const std::string& dir, const std::string& path, const std::string& bytes) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  const std::string tmp = path + ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out) return;
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) return;
   }
-
-  void fetch(const std::string& url, size_t maxBytes, Done done) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (closed_) return;
-      sys::RunLoop::main().beginExternalWork();
-      jobs_.push_back({url, maxBytes, std::move(done)});
-      if (workers_ < kWorkers && idle_ == 0) {
-        ++workers_;
-        std::thread([this] { run(); }).detach();
-      }
-    }
-    cv_.notify_one();
-  }
-
-  // Cuts the workers off from the main run loop for good: waiting fetches are dropped, and one
-  // under way ends on its worker without reaching the loop.
-  void close() {
-    std::deque<Job> dropped;
-    std::lock_guard<std::mutex> lock(mutex_);
-    closed_ = true;
-    dropped.swap(jobs_);
-  }
-
- private:
-  struct Job {
-    std::string url;
-    size_t maxBytes = 0;
-    Done done;
-  };
-
-  FetchPool() = default;
-
-  void run() {
-    for (;;) {
-      Job job;
-      {
-        std::unique_lock<std::mutex> lock(mutex_);
-        ++idle_;
-        cv_.wait(lock, [this] { return !jobs_.empty(); });
-        --idle_;
-        job = std::move(jobs_.front());
-        jobs_.pop_front();
-      }
-      sys::SyncGetResult got = sys::syncGet(job.url, ImageLoader::kTimeoutSeconds, job.maxBytes, kImageRedirects);
-      const bool ok = got.ok && got.status >= 200 && got.status <= 299;
-      if (!ok) got.body.clear();  // a failed answer's body is never used
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (closed_) continue;
-      sys::RunLoop::main().postEndingExternalWork(
-          [done = std::move(job.done), ok, body = std::move(got.body)]() mutable { done(ok, std::move(body)); });
-    }
-  }
-
-  std::mutex mutex_;
-  std::condition_variable cv_;
-  std::deque<Job> jobs_;
-  int workers_ = 0;
-  int idle_ = 0;
-  bool closed_ = false;
-};
+  std::filesystem::rename(tmp, path, ec);
+  if (ec) std::filesystem::remove(tmp, ec);
+}
 
 // 64-bit FNV-1a of the address, as the cache file name.
 std::string cacheName(const std::string& url) {
@@ -138,14 +91,35 @@ ImageLoader& ImageLoader::shared() {
 ImageLoader::ImageLoader() { resetFetcher(); }
 
 void ImageLoader::resetFetcher() {
+  // Fetched on the HTTP engine beside the back-end calls, so the exit cancels a fetch at once.
   fetcher_ = [this](const std::string& url, std::function<void(bool, std::string)> done) {
-    FetchPool::shared().fetch(url, maxBytes_, std::move(done));
+    if (closed_) return;
+    if (!client_) {
+      client_ = sys::HttpClient::create();
+      client_->setTimeout(kTimeoutSeconds);
+      client_->setAcceptableContentTypes({});
+      client_->setMaxRedirects(kImageRedirects);
+    }
+    client_->setMaxAnswerBytes(maxBytes_);
+    auto shared = std::make_shared<std::function<void(bool, std::string)>>(std::move(done));
+    client_->GETData(
+        url, [shared](std::string bytes) { (*shared)(true, std::move(bytes)); },
+        [shared](const sys::HttpError&) { (*shared)(false, ""); });
   };
 }
 
-void ImageLoader::shutdown() { FetchPool::shared().close(); }
+int ImageLoader::fetchesInFlight() const { return client_ ? client_->callsInFlight() : 0; }
+
+void ImageLoader::shutdown() {
+  closed_ = true;
+  if (client_) client_->cancel();
+  client_.reset();
+}
 
 void ImageLoader::reset() {
+  if (client_) client_->cancel();
+  client_.reset();
+  closed_ = false;
   clearMemoryCache();
   fetches_ = 0;
   maxBytes_ = kDefaultMaxBytes;
@@ -169,11 +143,26 @@ void ImageLoader::clearMemoryCache() {
   memory_.clear();
   recent_.clear();
   memoryBytes_ = 0;
+  tellDecoders();
 }
 
 void ImageLoader::setMemoryBudget(size_t bytes) {
   memoryBudget_ = bytes;
   trimTo(memoryBudget_);
+  tellDecoders();
+}
+
+void ImageLoader::tellDecoders() {
+  // Decodes share the budget with the kept pictures: one that needs room has some dropped, on
+  // the main thread, where the cache lives.
+  Image::setKeptBytes(memoryBytes_, [](size_t keep) {
+    sys::RunLoop::main().post([keep] { ImageLoader::shared().trimAndTell(keep); });
+  });
+}
+
+void ImageLoader::trimAndTell(size_t keep) {
+  trimTo(keep);
+  tellDecoders();
 }
 
 Size ImageLoader::pixelsFor(const ImageView& view) { return atScreenScale(view.bounds().size); }
@@ -192,12 +181,19 @@ void ImageLoader::trimTo(size_t bytes) {
 
 void ImageLoader::remember(const std::string& url, const Image& image) {
   forget(url);
+  // What the decodes under way hold is not the cache's to use.
+  const size_t decoding = Image::decodingBytes();
+  const size_t room = memoryBudget_ > decoding ? memoryBudget_ - decoding : 0;
   const size_t bytes = image.byteCount();
-  if (bytes > memoryBudget_) return;
-  trimTo(memoryBudget_ - bytes);
-  recent_.push_front(url);
-  memory_[url] = Kept{image, recent_.begin()};
-  memoryBytes_ += bytes;
+  if (bytes <= room) {
+    trimTo(room - bytes);
+    recent_.push_front(url);
+    memory_[url] = Kept{image, recent_.begin()};
+    memoryBytes_ += bytes;
+  } else {
+    trimTo(room);
+  }
+  tellDecoders();
 }
 
 Image ImageLoader::recall(const std::string& url, Size pixels) {
@@ -207,30 +203,6 @@ Image ImageLoader::recall(const std::string& url, Size pixels) {
   // A reduced picture serves a view it still covers; a larger view decodes it again.
   if (image.isReduced() && (image.pixelWidth() < pixels.width || image.pixelHeight() < pixels.height)) return {};
   recent_.splice(recent_.begin(), recent_, it->second.recent);
-  return image;
-}
-
-void ImageLoader::store(const std::string& url, const Image& image, const std::string& bytes) {
-  remember(url, image);
-  std::error_code ec;
-  std::filesystem::create_directories(diskCacheDir(), ec);
-  std::string path = diskPath(url), tmp = path + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) return;
-  }
-  std::filesystem::rename(tmp, path, ec);
-  if (ec) std::filesystem::remove(tmp, ec);
-}
-
-Image ImageLoader::fromDisk(const std::string& url, Size pixels) {
-  std::ifstream in(diskPath(url), std::ios::binary);
-  if (!in) return {};
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  Image image = Image::fromData(bytes, url, pixels);
-  if (!image.isNull()) remember(url, image);
   return image;
 }
 
@@ -245,8 +217,7 @@ void ImageLoader::load(const std::shared_ptr<ImageView>& view, const std::string
   view->associated(kTokenKey) = uint64_t{0};
   Image placeholder = placeholderName.empty() ? Image() : Image::named(placeholderName);
 
-  const Size pixels = pixelsFor(*view);
-  if (Image kept = url.empty() ? Image() : recall(url, pixels); !kept.isNull()) {
+  if (Image kept = url.empty() ? Image() : recall(url, pixelsFor(*view)); !kept.isNull()) {
     view->setImage(kept);
     return;
   }
@@ -257,30 +228,59 @@ void ImageLoader::load(const std::shared_ptr<ImageView>& view, const std::string
     sys::logf("image loader: not a web address: %s", url.c_str());
     return;
   }
-  if (Image cached = fromDisk(url, pixels); !cached.isNull()) {
-    view->setImage(cached);
-    return;
-  }
   view->associated(kTokenKey) = token;
   view->associated(kShownKey) = placeholder;
-  ++fetches_;
   std::weak_ptr<ImageView> weak = view;
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(diskPath(url), ec)) {
+    decodeLater(weak, token, url, "");
+    return;
+  }
+  ++fetches_;
   fetcher_(url, [this, weak, token, url](bool ok, std::string bytes) {
-    auto v = weak.lock();
-    const bool waiting = v && tokenOf(*v) == token;
-    // Sized for the view as it is now; one gone or showing another address gets the screen's size.
-    const Size pixels = waiting ? pixelsFor(*v) : atScreenScale({});
-    Image image;
-    if (ok) image = Image::fromData(std::vector<uint8_t>(bytes.begin(), bytes.end()), url, pixels);
-    if (!image.isNull()) store(url, image, bytes);
-    else sys::logf("image loader: could not load %s", url.c_str());
-    if (!waiting) return;  // the view asked for something else since
-    v->associated(kTokenKey) = uint64_t{0};
-    const std::any* shown = v->findAssociated(kShownKey);
-    const Image* placeholder = shown ? std::any_cast<Image>(shown) : nullptr;
-    if (!placeholder || !(v->image() == *placeholder)) return;  // an image was set meanwhile
-    if (!image.isNull()) v->setImage(image);
+    if (!ok || bytes.empty()) {
+      sys::logf("image loader: could not load %s", url.c_str());
+      return;
+    }
+    decodeLater(weak, token, url, std::move(bytes));
   });
+}
+
+void ImageLoader::decodeLater(std::weak_ptr<ImageView> weak, uint64_t token, const std::string& url,
+                              std::string fetched) {
+  if (closed_) return;
+  auto v = weak.lock();
+  // Sized for the view as it is now; one gone or showing another address gets the screen's size.
+  const Size pixels = v && tokenOf(*v) == token ? pixelsFor(*v) : atScreenScale({});
+  v.reset();
+  sys::Workers::shared().submitForMain(
+      pictureLane(),
+      [this, weak = std::move(weak), token, url, fetched = std::move(fetched), pixels, dir = diskCacheDir(),
+       path = diskPath(url)](std::stop_token stop) -> std::function<void()> {
+        Image image;
+        if (fetched.empty()) {
+          const std::vector<uint8_t> bytes = readFile(path);
+          image = Image::fromData(bytes.data(), bytes.size(), url, pixels, stop);
+        } else {
+          image = Image::fromData(reinterpret_cast<const uint8_t*>(fetched.data()), fetched.size(), url, pixels, stop);
+          if (!image.isNull()) writeFile(dir, path, fetched);
+        }
+        if (stop.stop_requested()) return nullptr;
+        return [this, weak, token, url, image] { show(weak, token, url, image); };
+      });
+}
+
+void ImageLoader::show(const std::weak_ptr<ImageView>& weak, uint64_t token, const std::string& url,
+                       const Image& image) {
+  if (image.isNull()) sys::logf("image loader: could not load %s", url.c_str());
+  else remember(url, image);
+  auto v = weak.lock();
+  if (!v || tokenOf(*v) != token) return;  // gone, or asked for something else since
+  v->associated(kTokenKey) = uint64_t{0};
+  const std::any* shown = v->findAssociated(kShownKey);
+  const Image* placeholder = shown ? std::any_cast<Image>(shown) : nullptr;
+  if (!placeholder || !(v->image() == *placeholder)) return;  // an image was set meanwhile
+  if (!image.isNull()) v->setImage(image);
 }
 
 }  // namespace ui

@@ -1,12 +1,15 @@
 #pragma once
-// Remote images for image views: the placeholder at once, then the image from the memory
-// cache, the disk cache (Paths::cachesDir()/images) or the network (syncGet, off the main
-// thread; the result comes back on the main run loop). A failed load keeps the placeholder. A
-// new load on the same view, or an image set on it meanwhile, cancels the pending one.
+// Remote images for image views: the placeholder at once, then the image from the memory cache
+// at once, or else from the disk cache (Paths::cachesDir()/images) or the network (the HTTP
+// engine). Pictures are decoded on the workers, never on the main thread, and handed to their
+// view on the main run loop; a view gone by then gets nothing. A failed load keeps the
+// placeholder. A new load on the same view, or an image set on it meanwhile, cancels the
+// pending one.
 //
 // A picture is decoded no larger than the view shows it: reduced, its aspect kept, to cover the
 // view's size at the screen's scale (the screen's size when the view has none yet). The memory
-// cache keeps decoded pictures within a budget of bytes, dropping the least recently used.
+// cache keeps decoded pictures within a budget of bytes, dropping the least recently used; the
+// decodes under way share that budget (Image::setKeptBytes).
 //
 // The view keeps what was asked in its associated storage: "imageURL" and "placeholderName"
 // (std::string), readable with requestedURL() and placeholderName().
@@ -17,6 +20,10 @@
 #include <unordered_map>
 
 #include "platform/ui/ImageView.h"
+
+namespace sys {
+class HttpClient;
+}
 
 namespace ui {
 
@@ -36,15 +43,16 @@ class ImageLoader {
 
   // Network fetches started so far (cache hits do not fetch).
   int fetchCount() const { return fetches_; }
+  // Fetches waiting for their answer now.
+  int fetchesInFlight() const;
   void clearMemoryCache();
   void clearDiskCache();
   std::string diskCacheDir() const;
-  // Tests replace the network (default: syncGet on a few worker threads).
+  // Tests replace the network (default: GETs on the HTTP engine).
   void setFetcher(Fetcher f) { fetcher_ = std::move(f); }
   void resetFetcher();
-  // Cuts the network fetches off from the main run loop for good, before the exit: waiting ones
-  // are dropped and one under way ends on its worker thread without reaching the loop (its view
-  // keeps the placeholder). The workers are not waited for: a fetch may take its whole time-out.
+  // Ends the fetches for good, before the exit: those under way are cancelled and no new one
+  // starts (the views keep their placeholders). The decodes end with the workers.
   void shutdown();
   // Forgets caches, counters and the fetcher.
   void reset();
@@ -71,14 +79,18 @@ class ImageLoader {
     Image image;
     std::list<std::string>::iterator recent;
   };
-  // Into the memory cache, dropping the least recently used to stay within the budget.
+  // Into the memory cache, dropping the least recently used to stay within what the budget
+  // leaves beside the decodes under way.
   void remember(const std::string& url, const Image& image);
+  void tellDecoders();
+  void trimAndTell(size_t keep);
+  // Decodes on a worker (the fetched bytes, else the disk cache's), then shows it.
+  void decodeLater(std::weak_ptr<ImageView> weak, uint64_t token, const std::string& url, std::string fetched);
+  void show(const std::weak_ptr<ImageView>& weak, uint64_t token, const std::string& url, const Image& image);
   void forget(const std::string& url);
   void trimTo(size_t bytes);
   // A kept picture large enough for `pixels`, made the most recently used; none otherwise.
   Image recall(const std::string& url, Size pixels);
-  void store(const std::string& url, const Image& image, const std::string& bytes);
-  Image fromDisk(const std::string& url, Size pixels);
   std::string diskPath(const std::string& url) const;
 
   std::unordered_map<std::string, Kept> memory_;
@@ -86,6 +98,8 @@ class ImageLoader {
   size_t memoryBytes_ = 0;
   size_t memoryBudget_ = kDefaultMemoryBudget;
   Fetcher fetcher_;
+  std::shared_ptr<sys::HttpClient> client_;
+  bool closed_ = false;
   int fetches_ = 0;
   size_t maxBytes_ = kDefaultMaxBytes;
   uint64_t nextToken_ = 1;

@@ -1,8 +1,10 @@
 #include "platform/ui/ImagePicker.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Workers.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ProgressHUD.h"
 
 namespace ui {
 
@@ -86,6 +88,38 @@ void ImagePickerController::finishPicking(const Image& image, const std::string&
   if (allowsEditing_) info.editedImage = info.originalImage;
   info.filePath = filePath;
   if (auto d = delegate()) d->didFinishPickingMediaWithInfo(*this, info);
+}
+
+namespace {
+
+int decoding = 0;
+
+}  // namespace
+
+int ImagePickerController::decodesInFlight() { return decoding; }
+
+void ImagePickerController::pickFile(const std::string& filePath, std::function<void()> failed) {
+  static const sys::Workers::Lane lane = sys::Workers::shared().addLane(1);
+  auto hud = ProgressHUD::showHUDAddedTo(view(), true);
+  ++decoding;
+  std::weak_ptr<ImagePickerController> weak = selfAs<ImagePickerController>();
+  sys::Workers::shared().submitForMain(
+      lane,
+      [weak, filePath, failed = std::move(failed), pixels = pickedImageSize_,
+       hud = std::weak_ptr<ProgressHUD>(hud)](std::stop_token stop) -> std::function<void()> {
+        Image image = Image::fromFile(filePath, pixels, stop);
+        return [weak, filePath, failed, hud, image] {
+          --decoding;
+          if (auto h = hud.lock()) h->hide(true);
+          auto picker = weak.lock();
+          if (!picker) return;
+          if (image.isNull()) {
+            if (failed) failed();
+          } else {
+            picker->finishPicking(image, filePath);
+          }
+        };
+      });
 }
 
 namespace test {

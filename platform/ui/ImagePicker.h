@@ -2,6 +2,7 @@
 // The image picker: photo library or camera (only where a camera is set available), presented
 // with presentViewController; the person's choice comes to the delegate. ui::test::pickImage
 // plays a choice from an image file.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -61,6 +62,12 @@ class ImagePickerController : public ViewController {
   void cancel();
   // The person picks `image` (from `filePath`).
   void finishPicking(const Image& image, const std::string& filePath = "");
+  // The person picks the picture file: decoded on a worker, reduced to the picked size, under a
+  // busy overlay; then handed over as finishPicking does. `failed` runs instead when the file
+  // cannot be decoded. Nothing runs once the picker is gone.
+  void pickFile(const std::string& filePath, std::function<void()> failed);
+  // Picked files being decoded now (all pickers).
+  static int decodesInFlight();
 
   void viewDidLoad() override;
 

@@ -527,7 +527,15 @@ TEST_F(TerminalScreenTest, PickHandsAPngOrJpegToThePresentedPicker) {
   const std::string png = demo::cataloguePicturePng("goods-1.png");
   ASSERT_FALSE(png.empty());
   const std::string good = fileWith("me.png", png);
-  EXPECT_THAT(app::pickPicture(app.window(), good), HasSubstr("There is no image picker on screen"));
+  // A picture is decoded off the main thread: a broken one is reported once its decode ends.
+  std::string later;
+  auto pick = [&](const std::string& file) {
+    later.clear();
+    std::string why = app::pickPicture(app.window(), file, [&](const std::string& w) { later = w; });
+    app.runUntilIdle();
+    return why + later;
+  };
+  EXPECT_THAT(pick(good), HasSubstr("There is no image picker on screen"));
 
   auto delegate = std::make_shared<Delegate>();
   auto picker = std::make_shared<ui::ImagePickerController>();
@@ -549,7 +557,7 @@ TEST_F(TerminalScreenTest, PickHandsAPngOrJpegToThePresentedPicker) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string why = app::pickPicture(app.window(), c.file);
+    std::string why = pick(c.file);
     if (c.why.empty()) {
       EXPECT_EQ(why, "");
     } else {
@@ -558,7 +566,7 @@ TEST_F(TerminalScreenTest, PickHandsAPngOrJpegToThePresentedPicker) {
   }
   // A picture of more pixels than allowed is refused naming the limit.
   ui::Image::setMaxPixels(100);
-  const std::string tooBig = app::pickPicture(app.window(), good);
+  const std::string tooBig = pick(good);
   ui::Image::setMaxPixels(ui::Image::kDefaultMaxPixels);
   EXPECT_THAT(tooBig, HasSubstr("pixels, more than the 100 a picture may have (SHOP_MAX_PICTURE_PIXELS)."));
   // The picker's screen says how to give it a picture.

@@ -28,7 +28,8 @@ class ImageDecodeTest : public uitest::UiTest {
 // decodes beside it, so the test sees which without timing anything.
 TEST_F(ImageDecodeTest, FullDecodesTogetherStayWithinTheDecodeBytes) {
   const auto bytes = jpeg(20, 20);
-  const size_t one = 20 * 20 * (3 + 4);  // the full decode (RGB) and the copy kept
+  const size_t one = ui::Image::decodeBytesFor(bytes);  // what the decoder holds and the copy kept
+  ASSERT_GT(one, 20u * 20 * 4);
   struct Case {
     const char* name;
     size_t limit;
@@ -104,7 +105,8 @@ TEST_F(ImageDecodeTest, APickedPictureIsReducedToThePickedSize) {
   EXPECT_EQ(chooser->picked.pixelWidth(), 240);  // aspect kept, covering 120 x 120
   EXPECT_EQ(chooser->picked.pixelHeight(), 120);
   EXPECT_EQ(chooser->picked.text(), "picked_600x300.jpg");
-  EXPECT_EQ(held, (std::vector<size_t>{600 * 300 * (3 + 4), 600 * 300 * 3 + 240 * 120 * 4}));
+  EXPECT_EQ(held,
+            (std::vector<size_t>{ui::Image::decodeBytesFor(bytes), ui::Image::decodeBytesFor(bytes, {120, 120})}));
 
   // A picture handed over already decoded comes reduced too.
   picker->finishPicking(ui::Image::fromPixels(500, 1000, std::vector<uint8_t>(500 * 1000 * 4, 7)));

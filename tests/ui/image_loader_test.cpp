@@ -36,10 +36,14 @@ class ImageLoaderTest : public uitest::UiTest {
     std::filesystem::remove_all(dir);
     UiTest::TearDown();
   }
+  // Answers fetch i; the picture is decoded on a worker and shown once the main loop turns.
   void answer(size_t i, bool ok, const std::string& bytes) {
     auto done = std::move(pending.at(i).second);
     done(ok, bytes);
+    settle();
   }
+  // Lets decodes under way (from the network or the disk) reach their views.
+  static void settle() { ASSERT_TRUE(sys::RunLoop::main().runUntilIdle()); }
 
   ui::ImageLoader& loader = ui::ImageLoader::shared();
   std::filesystem::path dir;
@@ -84,6 +88,8 @@ TEST_F(ImageLoaderTest, ALoadedImageIsCachedInMemoryAndOnDisk) {
   EXPECT_EQ(other->image().pixelWidth(), 4);  // at once, from memory
   loader.clearMemoryCache();
   loader.load(other, "http://img.test/a.jpg");
+  EXPECT_TRUE(other->image().isNull());  // the disk's copy is decoded off the main thread
+  settle();
   EXPECT_EQ(other->image().pixelWidth(), 4);  // from disk
   EXPECT_EQ(loader.fetchCount(), 1);
 }
@@ -134,6 +140,7 @@ TEST_F(ImageLoaderTest, APictureIsDecodedNoLargerThanItsViewShowsIt) {
   // one takes the kept picture.
   auto large = std::make_shared<ui::ImageView>(ui::Rect{0, 0, 150, 150});
   loader.load(large, "http://img.test/0.jpg");
+  settle();
   EXPECT_EQ(large->image().pixelWidth(), 400);
   auto small = std::make_shared<ui::ImageView>(ui::Rect{0, 0, 20, 20});
   loader.load(small, "http://img.test/0.jpg");
@@ -149,6 +156,7 @@ TEST_F(ImageLoaderTest, KeptPicturesStayWithinTheBudgetDroppingTheLeastRecentlyU
     const size_t before = pending.size();
     loader.load(v, "http://img.test/" + name + ".jpg", "商品默认图");
     if (pending.size() > before) answer(before, true, jpegBytes(4, 4));
+    settle();
     return v;
   };
   show("a");
