@@ -78,7 +78,7 @@ Value secondClassData(const std::string& gcId, const std::string& origin) {
 }  // namespace
 
 void installCatalogueHome(DemoBackend& demo) {
-  const std::string origin = demo.origin();
+  const std::string origin = demo.pictureOrigin();
   demo.onSignedIn("app/index/index", [origin](const Server::Request&) { return DemoBackend::ok(homeData(origin)); });
   demo.onSignedIn("app/index/recommend_goods",
                   [origin](const Server::Request& r) { return DemoBackend::ok(recommendData(r, origin)); });

@@ -52,6 +52,10 @@ class DemoBackend : public std::enable_shared_from_this<DemoBackend> {
   Server& backend() { return backend_; }
   // "http://127.0.0.1:<port>": where pictures and pages of the demo are served.
   std::string origin() const;
+  // Where the home page's pictures are served: origin() unless set (tests serve them elsewhere,
+  // then install the home section again).
+  std::string pictureOrigin() const { return pictureOrigin_.empty() ? origin() : pictureOrigin_; }
+  void setPictureOrigin(const std::string& origin) { pictureOrigin_ = origin; }
   // Registers the answer for a call path; the handler keeps this DemoBackend alive.
   void on(const std::string& path, Handler handler);
   // A call that needs the sign-in of a shop account: without one it is answered "Hacker!".
@@ -87,6 +91,7 @@ class DemoBackend : public std::enable_shared_from_this<DemoBackend> {
   ShopState& shopOf(const std::string& userId, const std::string& pageKey);
 
   Server& backend_;
+  std::string pictureOrigin_;
   std::mutex mutex_;
   std::map<std::string, ShopState> shops_;  // by user id
   AccountBook accounts_;

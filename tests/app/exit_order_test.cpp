@@ -15,12 +15,24 @@
 #include <string>
 #include <vector>
 
+#include <netinet/in.h>
+#include <poll.h>
+#include <stb_image_write.h>
+#include <sys/socket.h>
+
+#include <atomic>
+#include <thread>
+
 #include "app/DataFolder.h"
 #include "demo/CatalogueData.h"
 #include "demo/DemoBackend.h"
 #include "testing/FakeBackend.h"
 #include "testing/ScreenSteps.h"
 #include "tests/app/PtyClient.h"
+
+namespace demo {
+void installCatalogueHome(DemoBackend& demo);
+}
 
 namespace {
 
@@ -56,7 +68,20 @@ class PictureGate {
     std::unique_lock<std::mutex> lock(mutex_);
     ++asked_;
     cv_.wait_for(lock, 20s, [this] { return open_; });
-    return demo::Server::Response::raw(404, "", "text/plain");
+    if (picture_.empty()) return demo::Server::Response::raw(404, "", "text/plain");
+    ++served_;
+    cv_.notify_all();
+    return demo::Server::Response::raw(200, picture_, "image/png");
+  }
+  // Answers with this picture from now on (empty: "not found").
+  void servePicture(std::string bytes) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    picture_ = std::move(bytes);
+    served_ = 0;
+  }
+  bool waitServed(int count, std::chrono::seconds limit) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return cv_.wait_for(lock, limit, [&] { return served_ >= count; });
   }
 
  private:
@@ -64,7 +89,90 @@ class PictureGate {
   std::condition_variable cv_;
   bool open_ = true;
   int asked_ = 0;
+  int served_ = 0;
+  std::string picture_;
 };
+
+// A loopback listener that takes TLS connections, reads the client's hello and never answers:
+// the app's fetches stay inside the handshake, in the TLS library, until it quits.
+class TlsHold {
+ public:
+  TlsHold() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    if (::bind(fd_, reinterpret_cast<sockaddr*>(&addr), len) != 0 || ::listen(fd_, 64) != 0 ||
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+      return;
+    port_ = ntohs(addr.sin_port);
+    thread_ = std::thread([this] { run(); });
+  }
+  ~TlsHold() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    for (int c : clients_) ::close(c);
+    ::close(fd_);
+  }
+  std::string origin() const { return "https://127.0.0.1:" + std::to_string(port_); }
+  // Connections whose hello has arrived.
+  int hellos() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return hellos_;
+  }
+  bool waitForHellos(int count, std::chrono::seconds limit) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return cv_.wait_for(lock, limit, [&] { return hellos_ >= count; });
+  }
+
+ private:
+  void run() {
+    std::vector<pollfd> fds;
+    std::vector<bool> heard;
+    while (!stop_) {
+      fds.assign(1, {fd_, POLLIN, 0});
+      for (int c : clients_) fds.push_back({c, POLLIN, 0});
+      if (::poll(fds.data(), fds.size(), 50) <= 0) continue;
+      if (fds[0].revents & POLLIN) {
+        int c = ::accept(fd_, nullptr, nullptr);
+        if (c >= 0) {
+          clients_.push_back(c);
+          heard.push_back(false);
+        }
+      }
+      for (size_t i = 1; i < fds.size(); ++i) {
+        if (!(fds[i].revents & (POLLIN | POLLHUP))) continue;
+        char buf[4096];
+        if (::read(fds[i].fd, buf, sizeof buf) > 0 && !heard[i - 1]) {
+          heard[i - 1] = true;
+          std::lock_guard<std::mutex> lock(mutex_);
+          ++hellos_;
+          cv_.notify_all();
+        }
+      }
+    }
+  }
+
+  int fd_ = -1;
+  int port_ = 0;
+  std::thread thread_;
+  std::atomic<bool> stop_{false};
+  mutable std::mutex mutex_;
+  std::condition_variable cv_;
+  int hellos_ = 0;
+  std::vector<int> clients_;
+};
+
+// A flat PNG of side x side: a few KB to fetch, a long decode (every row is inflated).
+std::string largePng(int side) {
+  std::vector<uint8_t> rgba(static_cast<size_t>(side) * side * 4, 180);
+  std::string out;
+  stbi_write_png_to_func(
+      [](void* ctx, void* data, int size) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size); },
+      &out, side, side, 4, rgba.data(), side * 4);
+  return out;
+}
 
 struct Case {
   const char* name;
@@ -78,7 +186,10 @@ std::ostream& operator<<(std::ostream& out, const Case& c) { return out << c.nam
 
 class QuitWhileBusy : public ::testing::TestWithParam<Case> {
  protected:
+  // Once a process for both suites of this fixture: the sign-in store stays open between them.
   static void SetUpTestSuite() {
+    if (backend_) return;
+    ::testing::AddGlobalTestEnvironment(new Cleanup());
     backend_ = new FakeBackend();
     demo_ = new std::shared_ptr<demo::DemoBackend>(demo::installDemo(*backend_));
     gate_ = new PictureGate();
@@ -90,14 +201,17 @@ class QuitWhileBusy : public ::testing::TestWithParam<Case> {
     shoptest::markStartedBefore();
     shoptest::storeDemoSignIn();
   }
-  static void TearDownTestSuite() {
-    gate_->open();
-    backend_->stop();
-    delete demo_;
-    delete backend_;
-    delete gate_;
-    std::filesystem::remove_all(root());
-  }
+  static void TearDownTestSuite() { gate_->open(); }
+  struct Cleanup : ::testing::Environment {
+    void TearDown() override {
+      gate_->open();
+      backend_->stop();
+      delete demo_;
+      delete backend_;
+      delete gate_;
+      std::filesystem::remove_all(root());
+    }
+  };
 
   // One folder a process: the cases run side by side.
   static std::filesystem::path root() {
@@ -161,6 +275,52 @@ TEST_P(QuitWhileBusy, EndsAtOnceWithStatusZero) {
       EXPECT_EQ(client.output().find("runtime error"), std::string::npos) << client.output();
     }
   }
+}
+
+// Quits while the home page's pictures are fetched over https: each fetch is inside the TLS
+// handshake when the exit tears the TLS library's state down.
+TEST_F(QuitWhileBusy, PicturesFetchedOverHttps) {
+  TlsHold tls;
+  (*demo_)->setPictureOrigin(tls.origin());
+  demo::installCatalogueHome(**demo_);
+  for (int run = 0; run < kRuns; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    const int hellosBefore = tls.hellos();
+    PtyClient client(freshDataDir(run), backend_->baseUrl(), {"SHOP_WEB_HOST=" + backend_->host()});
+    ASSERT_TRUE(client.started());
+    ASSERT_TRUE(client.waitForPrompt(60s)) << client.output();
+    ASSERT_TRUE(tls.waitForHellos(hellosBefore + 2, 10s)) << "no fetch reached the handshake\n" << client.output();
+    client.type("quit\n");
+    int status = 0;
+    ASSERT_TRUE(client.waitForExit(2s, status)) << "still running after quit\n" << client.output();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << client.output();
+    EXPECT_EQ(client.output().find("Sanitizer"), std::string::npos) << client.output();
+    EXPECT_EQ(client.output().find("runtime error"), std::string::npos) << client.output();
+  }
+  (*demo_)->setPictureOrigin("");
+  demo::installCatalogueHome(**demo_);
+}
+
+// Quits while large pictures are decoded: a decode stops within a row, and nothing it made
+// reaches the loop the exit has cleared.
+TEST_F(QuitWhileBusy, PicturesBeingDecoded) {
+  gate_->servePicture(largePng(3000));
+  for (int run = 0; run < kRuns; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    gate_->close();
+    PtyClient client(freshDataDir(run), backend_->baseUrl(), {"SHOP_WEB_HOST=" + backend_->host()});
+    ASSERT_TRUE(client.started());
+    ASSERT_TRUE(client.waitForPrompt(60s)) << client.output();
+    gate_->open();
+    ASSERT_TRUE(gate_->waitServed(4, 10s)) << client.output();
+    client.type("quit\n");
+    int status = 0;
+    ASSERT_TRUE(client.waitForExit(2s, status)) << "still running after quit\n" << client.output();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << client.output();
+    EXPECT_EQ(client.output().find("Sanitizer"), std::string::npos) << client.output();
+    EXPECT_EQ(client.output().find("runtime error"), std::string::npos) << client.output();
+  }
+  gate_->servePicture("");
 }
 
 const Case kCases[] = {
