@@ -47,7 +47,8 @@ class ClassifyPage : public Base,
   double heightForFooter(ui::TableView&, int) override { return 0.01; }
   void didSelectRow(ui::TableView& table, const ui::IndexPath& ip) override;
 
-  // Right pane.
+  // Right pane; the left table keeps its one section.
+  using ui::TableViewDataSource::numberOfSections;
   int numberOfSections(ui::CollectionView&) override;
   int numberOfItemsInSection(ui::CollectionView&, int section) override;
   std::shared_ptr<ui::CollectionViewCell> cellForItemAtIndexPath(ui::CollectionView& view,

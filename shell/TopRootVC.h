@@ -18,14 +18,14 @@ class TopRootVC : public ui::ViewController {
   // Pops the screen (animated).
   virtual void leftNavBtnClick(ui::Button& sender);
   virtual void rightNavBtnClick(ui::Button& sender);
-  virtual void didReceiveMemoryWarning() {}
+  void didReceiveMemoryWarning() override {}
 };
 
 // The empty screen.
 class ViewController : public ui::ViewController {
  public:
   void viewDidLoad() override { ui::ViewController::viewDidLoad(); }
-  virtual void didReceiveMemoryWarning() {}
+  void didReceiveMemoryWarning() override {}
 };
 
 }  // namespace shell

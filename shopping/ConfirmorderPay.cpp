@@ -107,7 +107,7 @@ void ConfirmorderVC::showAlertWait() {
   alertView_->show();
   auto indicator = std::make_shared<ui::ActivityIndicatorView>(ui::ActivityIndicatorStyle::White);
   const ui::Rect bounds = alertView_->bounds();
-  indicator->setCenter(ui::Point(bounds.width() / 2 - 15, bounds.height() / 2 + 10));
+  indicator->setCenter(ui::Point{bounds.width() / 2 - 15, bounds.height() / 2 + 10});
   alertView_->addSubview(indicator);
   indicator->startAnimating();
 }

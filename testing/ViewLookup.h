@@ -10,7 +10,7 @@ namespace ui {
 class View;
 class Label;
 class ImageView;
-class Color;
+struct Color;
 }  // namespace ui
 
 namespace shoptest {

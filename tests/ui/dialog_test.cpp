@@ -23,6 +23,9 @@ class RecordingDelegate : public ui::AlertViewDelegate, public ui::ActionSheetDe
   void willDismissWithButtonIndex(ui::AlertView&, int i) override { calls.push_back("will " + std::to_string(i)); }
   void didDismissWithButtonIndex(ui::AlertView&, int i) override { calls.push_back("did " + std::to_string(i)); }
   void clickedButtonAtIndex(ui::ActionSheet& s, int i) override { calls.push_back("sheet " + s.buttonTitleAtIndex(i)); }
+  // A sheet's dismissal is not recorded.
+  using ui::ActionSheetDelegate::didDismissWithButtonIndex;
+  using ui::ActionSheetDelegate::willDismissWithButtonIndex;
   std::vector<std::string> calls;
 };
 
