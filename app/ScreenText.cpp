@@ -30,14 +30,17 @@ std::string toastText(const ui::ProgressHUD& hud) {
   return hud.detailsLabelText().empty() ? hud.labelText() : hud.detailsLabelText();
 }
 
-// What a list or page longer than its view shows: "(rows 1-3 of 6 in view, more below)"; empty
-// when all of it is in view.
-std::string inViewNote(ui::View& view) {
+// What a list or page longer than its view shows, with the command that moves it: "(rows 1-3 of 6
+// in view, more below: scroll)"; empty when all of it is in view, or when no command moves it.
+std::string inViewNote(const ui::Window& window, ui::View& view) {
   auto scroll = dynamic_cast<ui::ScrollView*>(&view);
   if (!scroll || scroll->isPagingEnabled()) return "";
   const bool above = moreAbove(*scroll);
   const bool below = moreBelow(*scroll);
   if (!above && !below) return "";
+  const std::string down = scrollCommand(window, *scroll, true);
+  const std::string up = scrollCommand(window, *scroll, false);
+  if (down.empty() || up.empty()) return "";
   std::string note = "(";
   if (auto table = dynamic_cast<ui::TableView*>(scroll)) {
     const RowsInView rows = rowsInView(*table);
@@ -45,8 +48,8 @@ std::string inViewNote(ui::View& view) {
       note += "rows " + std::to_string(rows.first) + "-" + std::to_string(rows.last) + " of " +
               std::to_string(rows.total) + " in view, ";
   }
-  note += above && below ? "more above and below" : above ? "more above" : "more below";
-  return note + ": scroll)";
+  if (above && below) return note + "more above and below: " + down + " or " + up + ")";
+  return note + (below ? "more below: " + down : "more above: " + up) + ")";
 }
 
 // The number of the dialog button titled `title` in the outline; 0 when none has it.
@@ -114,7 +117,7 @@ std::string screenText(const ui::Window& window, Printed& printed, double second
   auto items = withoutToasts(ui::outlineItems(window));
   for (auto& item : items) {
     if (auto v = item.view.lock()) {
-      if (std::string note = inViewNote(*v); !note.empty()) item.details.push_back(note);
+      if (std::string note = inViewNote(window, *v); !note.empty()) item.details.push_back(note);
     }
   }
   out << ui::outlineText(items);

@@ -306,7 +306,9 @@ const std::vector<CommandSpec>& commandTable() {
        A::OptionalName,
        {{"scroll", "scroll the screen's list or page down by about one screen"},
         {"scroll up", "scroll it up by about one screen"},
-        {"scroll X", "scroll until the row or element X is in view (its text, as for tap)"}},
+        {"scroll X", "scroll until the row or element X is in view (its text, as for tap)"},
+        {"scroll [up] LIST",
+         "scroll the list or page LIST (its name in the outline, such as #30000) by about one screen"}},
        &T::scroll},
       {"back", A::None, {{"back", "go back one screen (on the image picker: cancel it)"}}, &T::back},
       {"tab",
@@ -375,7 +377,10 @@ bool Terminal::scroll(const Command& c) {
   const ui::Window& window = *ui::Application::shared().window();
   if (c.target.empty() || c.target == "down") return succeeded(scrollScreen(window, true));
   if (c.target == "up") return succeeded(scrollScreen(window, false));
-  return succeeded(scrollToElement(window, c.target));
+  std::string note;
+  if (!succeeded(scrollToElement(window, c.target, note))) return false;
+  if (!note.empty()) out_ << note << "\n";
+  return true;
 }
 
 bool Terminal::back(const Command&) { return succeeded(goBack(*ui::Application::shared().window())); }

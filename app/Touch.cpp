@@ -43,6 +43,8 @@ std::vector<const ui::View*> pathTo(const ui::Window& window, const ui::View& vi
 }
 
 std::string noElementText(const std::string& name) {
+  if (!name.empty() && name.find_first_not_of('0') == std::string::npos)
+    return "There is no element \"" + name + "\": the elements are numbered from 1. Type \"outline\" to see them.";
   return "There is no element \"" + name + "\" on this screen. Type \"outline\" to see the numbered elements.";
 }
 
@@ -60,17 +62,82 @@ std::string partLabel(const ui::OutlineItem& item, const std::string& name) {
   return item.kind;
 }
 
+// The candidates by number, each with what tells it apart: "[1] "加入购物车" and [2] "购物车结算"".
+template <class Label>
+std::string candidateList(const std::vector<const ui::OutlineItem*>& found, const Label& label) {
+  std::string text;
+  for (size_t i = 0; i < found.size(); ++i) {
+    if (i > 0) text += i + 1 == found.size() ? " and " : ", ";
+    text += "[" + std::to_string(found[i]->number) + "] " + label(*found[i]);
+  }
+  return text;
+}
+
 // No element has the whole name: when some hold it as a part, the answer names them with their
 // numbers, so the person picks one; nothing is acted on.
 std::string noElementText(const std::vector<ui::OutlineItem>& items, const std::string& name) {
-  const auto parts = ui::partMatches(items, name);
+  // Digits are a number, never a part of a text ("0" in "10kg").
+  const bool digits = name.find_first_not_of("0123456789") == std::string::npos;
+  const auto parts = digits ? std::vector<const ui::OutlineItem*>{} : ui::partMatches(items, name);
   if (parts.empty()) return noElementText(name);
-  std::string text = "No element is named \"" + name + "\"; it is only part of ";
-  for (size_t i = 0; i < parts.size(); ++i) {
-    if (i > 0) text += i + 1 == parts.size() ? " and " : ", ";
-    text += "[" + std::to_string(parts[i]->number) + "] " + partLabel(*parts[i], name);
+  return "No element is named \"" + name + "\"; it is only part of " +
+         candidateList(parts, [&](const ui::OutlineItem& item) { return partLabel(item, name); }) + ": name " +
+         (parts.size() == 1 ? "it" : "one") + " by its number or its whole name.";
+}
+
+// For an element without a text of its own: the texts it holds (" holding \"订单号： 7100000026\""),
+// else the text on its line nearest to it (" by \"食用油\""); empty when there is none.
+std::string textBeside(const ui::Window& window, const std::vector<ui::OutlineItem>& items,
+                       const ui::OutlineItem& item) {
+  std::string held;
+  const auto at = static_cast<size_t>(&item - items.data());
+  for (size_t i = at + 1; i < items.size() && items[i].depth > item.depth; ++i)
+    for (const auto& text : items[i].texts) held += (held.empty() ? "" : " ") + text;
+  if (!held.empty()) return " holding " + ui::quoted(held);
+  auto view = item.view.lock();
+  if (!view) return "";
+  const ui::Rect r = view->convertRect(view->bounds(), &window);
+  const ui::OutlineItem* nearest = nullptr;
+  double best = 0;
+  for (const auto& other : items) {
+    auto v = other.number == 0 && !other.texts.empty() ? other.view.lock() : nullptr;
+    if (!v) continue;
+    const ui::Rect o = v->convertRect(v->bounds(), &window);
+    const double middle = o.y() + o.height() / 2;
+    if (middle < r.y() || middle >= r.y() + r.height()) continue;
+    const double gap = std::max({0.0, o.x() - (r.x() + r.width()), r.x() - (o.x() + o.width())});
+    if (!nearest || gap < best) nearest = &other, best = gap;
   }
-  return text + ": name " + (parts.size() == 1 ? "it" : "one") + " by its number or its whole name.";
+  return nearest ? " by " + ui::quoted(nearest->texts.front()) : "";
+}
+
+// What a candidate shows, and where it is: the row it is part of ("\"+\" in \"压榨花生油5L\""), or for
+// a row the list that holds it ("\"大米\" (a row of bestGoodsTab)").
+std::string sharedLabel(const ui::Window& window, const std::vector<ui::OutlineItem>& items,
+                        const ui::OutlineItem& item) {
+  std::string label = item.texts.empty() ? item.kind + textBeside(window, items, item) : ui::quoted(item.texts.front());
+  const bool row = item.kind == "Row" || item.kind == "Item";
+  int depth = item.depth;
+  for (auto at = static_cast<size_t>(&item - items.data()); at-- > 0;) {
+    const ui::OutlineItem& around = items[at];
+    if (around.depth >= depth) continue;
+    depth = around.depth;
+    if (!row && (around.kind == "Row" || around.kind == "Item") && !around.texts.empty())
+      return label + " in " + ui::quoted(around.texts.front());
+    if (row && !around.name.empty() && dynamic_cast<const ui::ScrollView*>(around.view.lock().get()))
+      return label + (item.kind == "Row" ? " (a row of " : " (an item of ") + around.name + ")";
+  }
+  return label;
+}
+
+// A name several numbered elements carry names none of them: the answer lists them by number, so
+// the person picks one; empty when the name names one element or none.
+std::string sharedNameText(const ui::Window& window, const std::vector<ui::OutlineItem>& items,
+                           const std::vector<const ui::OutlineItem*>& named, const std::string& name) {
+  if (named.size() < 2 || named.front()->number == 0) return "";
+  return "\"" + name + "\" names " + std::to_string(named.size()) + " elements: " +
+         candidateList(named, [&](const ui::OutlineItem& item) { return sharedLabel(window, items, item); }) +
+         ": name one by its number.";
 }
 
 // A dialog on screen takes every touch: nothing under it can be reached.
@@ -282,7 +349,8 @@ bool loadedAll(const ui::ScrollView& scroll) {
 void dragTo(ui::ScrollView& scroll, double y) {
   const ui::Point from = scroll.contentOffset();
   const ui::Point to = scroll.clampedOffset({from.x, y});
-  const double speed = to.y > from.y ? 1 : to.y < from.y ? -1 : 0;
+  // Toward an offset past the edge the finger still moves, so a page at its end may grow.
+  const double speed = y > from.y ? 1 : y < from.y ? -1 : 0;
   ui::test::drag(scroll, to, {0, speed});
 }
 
@@ -302,15 +370,6 @@ std::vector<ui::OutlineItem> itemsInside(const std::vector<ui::OutlineItem>& ite
   return inside;
 }
 
-// The innermost scroll view in `views` that holds `view`.
-std::shared_ptr<ui::ScrollView> holderOf(const std::vector<std::shared_ptr<ui::ScrollView>>& views,
-                                         const ui::View& view) {
-  std::shared_ptr<ui::ScrollView> holder;
-  for (const auto& s : views)
-    if (view.isDescendantOf(s.get()) && (!holder || s->isDescendantOf(holder.get()))) holder = s;
-  return holder;
-}
-
 // Moves `scroll` the least that shows the whole of `view` (its top when it is taller than the view).
 void bringIntoView(ui::ScrollView& scroll, const ui::View& view) {
   // A page may grow when a drag ends (the home page takes its full height then): the drag is
@@ -318,10 +377,27 @@ void bringIntoView(ui::ScrollView& scroll, const ui::View& view) {
   for (int drags = 0; drags < 4; ++drags) {
     const ui::Rect r = view.convertRect(view.bounds(), &scroll);
     const double top = scroll.contentOffset().y, h = scroll.bounds().height();
+    const double tall = scroll.contentSize().height;
     if (r.y() < top) dragTo(scroll, r.y());
     else if (r.y() + r.height() > top + h) dragTo(scroll, std::min(r.y(), r.y() + r.height() - h));
-    if (scroll.contentOffset().y == top) return;
+    if (scroll.contentOffset().y == top && scroll.contentSize().height == tall) return;
   }
+}
+
+// Brings the view wholly into view through every list or page around it that scrolls up and down,
+// the innermost first, so that none of them holds it out of view.
+void bringIntoWindowView(const ui::Window& window, const std::shared_ptr<ui::View>& view) {
+  std::vector<std::shared_ptr<ui::ScrollView>> around;  // innermost first
+  const auto path = pathTo(window, *view);
+  for (auto at = path.rbegin(); at != path.rend(); ++at) {
+    auto scroll = dynamic_cast<const ui::ScrollView*>(*at);
+    if (scroll && *at != view.get() && scrollsUpAndDown(*scroll))
+      around.push_back(
+          std::static_pointer_cast<ui::ScrollView>(std::const_pointer_cast<ui::View>(scroll->shared_from_this())));
+  }
+  // A list that moves may take the view away (its row reused): the views still around it move on.
+  for (const auto& scroll : around)
+    if (view->isDescendantOf(scroll.get())) bringIntoView(*scroll, *view);
 }
 
 // Whether the debounced button (screenparts::setOnButtonPressedHandler) let a tap through: its last
@@ -355,6 +431,34 @@ bool whollyOutOfView(const ui::Window& window, const ui::View& view) {
   return false;
 }
 
+// Moves the list or page about one screen down or up, as a finger's drag would; an answer names it
+// by `listName`, else as the screen.
+std::string stepScroll(ui::ScrollView& scroll, bool down, const std::string& listName) {
+  const std::string screen = listName.empty() ? "The screen" : "The list \"" + listName + "\"";
+  const std::string list = listName.empty() ? "The list" : screen;
+  if (down && !moreBelow(scroll)) {
+    if (!scroll.refreshFooter()) return screen + " is at its end: nothing more below.";
+    return loadedAll(scroll) ? list + " is at its end: nothing more to load."
+                             : list + " is at its end: \"more\" loads more, if there is more.";
+  }
+  if (!down && !moreAbove(scroll)) return screen + " is at its top: nothing more above.";
+  const double y = scroll.contentOffset().y;
+  dragTo(scroll, down ? std::min(y + screenStep(scroll), endOffset(scroll)) : y - screenStep(scroll));
+  return "";
+}
+
+// The list or page of `views` that the name names alone; null when it names another element, or
+// several.
+std::shared_ptr<ui::ScrollView> namedScrollView(const std::vector<std::shared_ptr<ui::ScrollView>>& views,
+                                                const std::vector<ui::OutlineItem>& items, const std::string& name) {
+  const auto named = ui::findItems(items, name);
+  if (named.size() != 1) return nullptr;
+  const auto view = named.front()->view.lock();
+  for (const auto& scroll : views)
+    if (scroll == view) return scroll;
+  return nullptr;
+}
+
 // Moves each list from its top down, a screen at a time, until the element named shows; answers
 // whether it did. With `keep` the list stays with the element wholly in view, else every list
 // goes back to where it was.
@@ -367,7 +471,7 @@ bool searchLists(const ui::Window& window, const std::vector<std::shared_ptr<ui:
       auto inside = itemsInside(ui::outlineItems(window), *scroll);
       if (const ui::OutlineItem* item = ui::findItem(inside, name)) {
         if (!keep) dragTo(*scroll, start);
-        else if (auto v = item->view.lock()) bringIntoView(*scroll, *v);
+        else if (auto v = item->view.lock()) bringIntoWindowView(window, v);
         return true;
       }
       if (!moreBelow(*scroll)) break;
@@ -408,6 +512,8 @@ std::shared_ptr<ui::View> resolveView(const ui::Window& window, const std::strin
 std::string tapElement(const ui::Window& window, const std::string& name, std::string& note) {
   note.clear();
   auto items = ui::outlineItems(window);
+  if (std::string shared = sharedNameText(window, items, ui::findItems(items, name), name); !shared.empty())
+    return shared;
   const auto [item, view] = ui::test::findElement(window, items, name);
   // Under a dialog the screen's elements keep no number.
   if (item && item->actionable && item->number == 0 && dialogShown(window)) return kDialogFirst;
@@ -449,7 +555,12 @@ std::string typeInto(const ui::Window& window, const std::string& name, const st
         !underDialog(window, *v))
       fields.push_back(item);
   }
-  const ui::OutlineItem* field = ui::findItem(fields, name);
+  const auto namedFields = ui::findItems(fields, name);
+  if (std::string shared = sharedNameText(window, fields, namedFields, name); !shared.empty()) return shared;
+  if (std::string shared = sharedNameText(window, items, ui::findItems(items, name), name);
+      namedFields.empty() && !shared.empty())
+    return shared;
+  const ui::OutlineItem* field = namedFields.empty() ? nullptr : namedFields.front();
   auto view = field ? field->view.lock() : resolveView(window, name);
   if (!view) return noElementText(items, name);
   if (underDialog(window, *view)) return kDialogFirst;
@@ -472,6 +583,8 @@ std::string typeInto(const ui::Window& window, const std::string& name, const st
 
 std::string pressReturnIn(const ui::Window& window, const std::string& name) {
   const auto items = ui::outlineItems(window);
+  if (std::string shared = sharedNameText(window, items, ui::findItems(items, name), name); !shared.empty())
+    return shared;
   auto view = ui::test::findElement(window, items, name).view;
   if (!view) return noElementText(items, name);
   if (underDialog(window, *view)) return kDialogFirst;
@@ -559,7 +672,8 @@ std::string pullList(const ui::Window& window, bool down, std::string& note) {
     if (!note.empty()) note += "\n";
     note += "(passed row" +
             (from == to ? " " + std::to_string(from) : "s " + std::to_string(from) + "-" + std::to_string(to)) +
-            " of " + std::to_string(before.total) + " on the way to the end: \"scroll up\" shows them)";
+            " of " + std::to_string(before.total) + " on the way to the end: \"scroll up\" shows " +
+            (from == to ? "it)" : "them)");
   }
   return "";
 }
@@ -570,25 +684,38 @@ std::string scrollScreen(const ui::Window& window, bool down) {
   if (views.empty())
     return sidewaysScrollView(window) ? "This screen scrolls only sideways: \"swipe left\" or \"swipe right\" moves it."
                                       : "Nothing on this screen scrolls: all of it is in view.";
-  ui::ScrollView& scroll = *views.front();
-  if (down && !moreBelow(scroll)) {
-    if (!scroll.refreshFooter()) return "The screen is at its end: nothing more below.";
-    return loadedAll(scroll) ? "The list is at its end: nothing more to load."
-                             : "The list is at its end: \"more\" loads more, if there is more.";
-  }
-  if (!down && !moreAbove(scroll)) return "The screen is at its top: nothing more above.";
-  const double y = scroll.contentOffset().y;
-  dragTo(scroll, down ? std::min(y + screenStep(scroll), endOffset(scroll)) : y - screenStep(scroll));
-  return "";
+  return stepScroll(*views.front(), down, "");
 }
 
-std::string scrollToElement(const ui::Window& window, const std::string& name) {
+std::string scrollToElement(const ui::Window& window, const std::string& name, std::string& note) {
+  note.clear();
   if (dialogShown(window)) return kDialogFirst;
   const auto views = upAndDownScrollViews(window);
   auto items = ui::outlineItems(window);
-  if (const ui::OutlineItem* item = ui::findItem(items, name)) {
-    if (auto v = item->view.lock(); v && !underDialog(window, *v)) {
-      if (auto holder = holderOf(views, *v)) bringIntoView(*holder, *v);
+  // A list or page named by itself moves about one screen, as "scroll" and "scroll up" move the screen's.
+  const bool up = name.rfind("up ", 0) == 0;
+  const std::string listName = up ? name.substr(3) : name;
+  if (auto list = namedScrollView(views, items, listName)) {
+    // One out of view is brought into view first, from its top.
+    if (whollyOutOfView(window, *list)) {
+      bringIntoWindowView(window, list);
+      return "";
+    }
+    return stepScroll(*list, !up, listName);
+  }
+  const auto named = ui::findItems(items, name);
+  if (std::string shared = sharedNameText(window, items, named, name); !shared.empty()) return shared;
+  if (!named.empty()) {
+    auto v = named.front()->view.lock();
+    if (!v) return "";  // a tab or a bar button: always in view
+    if (!underDialog(window, *v)) {
+      const std::string number = std::to_string(named.front()->number);
+      bringIntoWindowView(window, v);
+      // Rows that left or came into view above it renumber it.
+      if (name == number)
+        for (const auto& item : ui::outlineItems(window))
+          if (item.view.lock() == v && item.number > 0 && std::to_string(item.number) != number)
+            note = "(that element is [" + std::to_string(item.number) + "] now)";
       return "";
     }
   }
@@ -596,6 +723,18 @@ std::string scrollToElement(const ui::Window& window, const std::string& name) {
   if (views.empty()) return noElementText(items, name);
   return "There is no element \"" + name + "\" on this screen, from the top of its list to the end of what is " +
          "loaded (\"more\" loads more, where a list has more).";
+}
+
+std::string scrollCommand(const ui::Window& window, const ui::ScrollView& scroll, bool down) {
+  const auto views = upAndDownScrollViews(window);
+  if (!views.empty() && views.front().get() == &scroll) return down ? "scroll" : "scroll up";
+  const auto items = ui::outlineItems(window);
+  for (const auto& item : items) {
+    if (item.view.lock().get() != &scroll) continue;
+    if (item.name.empty() || namedScrollView(views, items, item.name).get() != &scroll) return "";
+    return (down ? "scroll " : "scroll up ") + item.name;
+  }
+  return "";
 }
 
 std::string answerDialog(const ui::Window& window, const std::string& title) {

@@ -23,7 +23,8 @@ namespace app {
 // The element named in the outline; else a view in view with that outlet name; else null.
 std::shared_ptr<ui::View> resolveView(const ui::Window& window, const std::string& name);
 
-// Taps the element named by number, outlet name, action or text. A text without an action of
+// Taps the element named by number, outlet name, action or text; a name several numbered elements
+// carry taps none of them, and the answer lists them by number. A text without an action of
 // its own taps the element a finger there would reach (a section header's control over the
 // header's title); otherwise the answer names the numbered element beside it. An element with
 // an action of its own that takes no touches is not tapped: the answer says so, as it does for an
@@ -65,10 +66,17 @@ class MoreWatch {
 std::string scrollScreen(const ui::Window& window, bool down);
 
 // Scrolls until the element named (as for a tap; digits that number no element in view are
-// matched as a text) is wholly in view: an element in view already is brought wholly into its
-// list's view; else the screen's lists are searched from their top down, a screen at a time.
-// A list the element is not found in is left where it was.
-std::string scrollToElement(const ui::Window& window, const std::string& name);
+// matched as a text) is wholly in view: an element in the outline is brought wholly into the view
+// of every list or page around it, the innermost first; else the screen's lists are searched from
+// their top down, a screen at a time. A list the element is not found in is left where it was.
+// A list or page named by itself ("LIST", "up LIST") moves about one screen, as scrollScreen does,
+// once it is in view. When the element named by its number is numbered anew, `note` says so.
+std::string scrollToElement(const ui::Window& window, const std::string& name, std::string& note);
+
+// The command that moves the list or page down (`down`) or up: "scroll" and "scroll up" for the
+// screen's, "scroll NAME" and "scroll up NAME" for another named by its outline name alone; empty
+// when no command moves it.
+std::string scrollCommand(const ui::Window& window, const ui::ScrollView& scroll, bool down);
 
 // Whether the outline item is a button of a dialog or action sheet.
 bool isDialogButton(const ui::OutlineItem& item);

@@ -139,28 +139,31 @@ const std::string* placeholderOf(const OutlineItem& i) {
   return nullptr;
 }
 
-// The first item `match` takes, numbered ones before the others.
+// Every item `match` takes: the numbered ones when any is, else the others.
 template <class Match>
-const OutlineItem* firstMatch(const std::vector<OutlineItem>& items, const Match& match) {
+std::vector<const OutlineItem*> allMatches(const std::vector<OutlineItem>& items, const Match& match) {
+  std::vector<const OutlineItem*> found;
   for (auto& i : items)
-    if (i.number > 0 && match(i)) return &i;
+    if (i.number > 0 && match(i)) found.push_back(&i);
+  if (!found.empty()) return found;
   for (auto& i : items)
-    if (match(i)) return &i;
-  return nullptr;
+    if (match(i)) found.push_back(&i);
+  return found;
 }
 
 }  // namespace
 
-const OutlineItem* findItem(const std::vector<OutlineItem>& items, const std::string& query) {
-  if (query.empty()) return nullptr;
+std::vector<const OutlineItem*> findItems(const std::vector<OutlineItem>& items, const std::string& query) {
+  if (query.empty()) return {};
   const bool digits = allDigits(query);
-  // A number names the element with that number.
+  // A number names the element with that number; numbers start at 1, and 0 names nothing.
   if (digits) {
     int n = 0;
     const auto [end, error] = std::from_chars(query.data(), query.data() + query.size(), n);
     if (error == std::errc() && end == query.data() + query.size()) {
+      if (n == 0) return {};
       for (auto& i : items)
-        if (i.number == n) return &i;
+        if (i.number == n) return {&i};
     }
   }
   const std::string exactPlaceholder = "placeholder=" + quoted(query);
@@ -176,14 +179,19 @@ const OutlineItem* findItem(const std::vector<OutlineItem>& items, const std::st
       },
   };
   for (auto& m : matchers)
-    if (const OutlineItem* found = firstMatch(items, m)) return found;
+    if (auto found = allMatches(items, m); !found.empty()) return found;
   // Digits that number no element name a text that holds them as a number (an order number).
   if (digits) {
-    return firstMatch(items, [&](const OutlineItem& i) {
+    return allMatches(items, [&](const OutlineItem& i) {
       return std::any_of(i.texts.begin(), i.texts.end(), [&](const std::string& t) { return holdsNumber(t, query); });
     });
   }
-  return nullptr;
+  return {};
+}
+
+const OutlineItem* findItem(const std::vector<OutlineItem>& items, const std::string& query) {
+  const auto found = findItems(items, query);
+  return found.empty() ? nullptr : found.front();
 }
 
 std::vector<const OutlineItem*> partMatches(const std::vector<OutlineItem>& items, const std::string& query) {

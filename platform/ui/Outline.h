@@ -75,8 +75,12 @@ std::string outline(const View& view);
 // Resolves what a person names: a number ("3"), an outlet name, an action name
 // ("searchBtnClick:"), a whole shown text, or a field's whole placeholder. Numbered elements win
 // over others; digits that number no element name a text that holds them as a number of its own
-// (an order number). Null when nothing matches: a name that is only part of a text names nothing.
+// (an order number). Numbers start at 1: "0" names nothing. Null when nothing matches: a name that
+// is only part of a text names nothing.
 const OutlineItem* findItem(const std::vector<OutlineItem>& items, const std::string& query);
+// Every item the query names in the first of those ways that names any, in outline order (numbered
+// ones when any is): more than one when several elements carry the name. findItem is the first.
+std::vector<const OutlineItem*> findItems(const std::vector<OutlineItem>& items, const std::string& query);
 // The numbered elements whose text or placeholder holds `query` as a part, in outline order.
 std::vector<const OutlineItem*> partMatches(const std::vector<OutlineItem>& items, const std::string& query);
 // Only the numbered elements.

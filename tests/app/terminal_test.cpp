@@ -74,6 +74,12 @@ std::string tapElement(const ui::Window& window, const std::string& name) {
   return why.empty() ? note : why;
 }
 
+// What "scroll X" answers: the refusal, else empty (a note that the element is numbered anew is left out).
+std::string scrollToElement(const ui::Window& window, const std::string& name) {
+  std::string note;
+  return app::scrollToElement(window, name, note);
+}
+
 // ---- when a screen is printed
 
 struct Look {
@@ -208,6 +214,12 @@ class TerminalScreenTest : public ::testing::Test {
       if (item.kind == kind && item.name == name && item.number > 0) return std::to_string(item.number);
     return "";
   }
+  // The number of the first of the elements that carry the name (a name several carry taps none).
+  std::string firstOf(const std::string& name) {
+    const auto items = ui::outlineItems(app.window());
+    const ui::OutlineItem* item = ui::findItem(items, name);
+    return item ? std::to_string(item->number) : name;
+  }
   std::string fileWith(const std::string& name, const std::string& bytes) {
     std::string path = app.dataDir() + "/" + name;
     std::ofstream(path, std::ios::binary) << bytes;
@@ -311,7 +323,7 @@ TEST_F(TerminalScreenTest, AControlThatTakesNoTouchesSaysSoInsteadOfPointingElse
        [&] {
          ASSERT_EQ(tap("leftNavBtn"), "");  // the tab bar shows again
          showTab(0);
-         ASSERT_EQ(tap("gotoGoodsDetails:"), "") << app.outline();
+         ASSERT_EQ(tap(firstOf("gotoGoodsDetails:")), "") << app.outline();
          ASSERT_EQ(tap("立即购买"), "");
          ASSERT_EQ(app::className(*app.screen()), "ConfirmorderVC") << app.outline();
        },
@@ -388,7 +400,7 @@ TEST_F(TerminalScreenTest, OnAPagedScreenOnlyThePageInViewIsListedAndActedOn) {
 TEST_F(TerminalScreenTest, ADialogsFieldIsTypedIntoByItsPlaceholder) {
   launchSignedIn();
   showTab(2);
-  ASSERT_EQ(tap("numberBtn"), "");
+  ASSERT_EQ(tap(firstOf("numberBtn")), "");
   ASSERT_EQ(ui::test::dialogs(app.window()).size(), 1u) << app.outline();
   for (const std::string name : {"库存量为120", "1"}) {
     SCOPED_TRACE(name);
@@ -449,7 +461,7 @@ TEST_F(TerminalScreenTest, WhileADialogIsOpenNothingUnderItIsReached) {
   launchSignedIn();
   showTab(2);
   const std::string firstRow = numberOf("Row", "0.0");
-  ASSERT_EQ(tap("numberBtn"), "");
+  ASSERT_EQ(tap(firstOf("numberBtn")), "");
   ASSERT_EQ(ui::test::dialogs(app.window()).size(), 1u) << app.outline();
   app.backend().clearRequests();
   const size_t toasts = app.toasts().size();
@@ -683,7 +695,7 @@ TEST_F(TerminalScreenTest, ScrollReachesEveryCartRowOnASmallScreen) {
   EXPECT_EQ(why, "The screen is at its end: nothing more below.");
   EXPECT_EQ(rows.size(), 6u) << ::testing::PrintToString(rows);
   screen = app::screenText(app.window(), shown, 0);
-  EXPECT_THAT(screen, HasSubstr(" of 6 in view, more above: scroll)")) << screen;
+  EXPECT_THAT(screen, HasSubstr(" of 6 in view, more above: scroll up)")) << screen;
   // The last store's goods can be tapped now.
   const std::string last = numberOf("Row", "2.1");
   EXPECT_NE(last, "") << screen;
@@ -696,10 +708,10 @@ TEST_F(TerminalScreenTest, ScrollReachesEveryCartRowOnASmallScreen) {
   for (const auto& row : rows)
     if (row.rfind("Row 2.1 ", 0) == 0) lastName = row.substr(9, row.find('"', 9) - 9);
   ASSERT_NE(lastName, "");
-  EXPECT_EQ(app::scrollToElement(app.window(), lastName), "");
+  EXPECT_EQ(scrollToElement(app.window(), lastName), "");
   settle();
   EXPECT_NE(numberOf("Row", "2.1"), "") << app.outline();
-  EXPECT_THAT(app::scrollToElement(app.window(), "没有这个商品"), HasSubstr("There is no element \"没有这个商品\""));
+  EXPECT_THAT(scrollToElement(app.window(), "没有这个商品"), HasSubstr("There is no element \"没有这个商品\""));
   EXPECT_NE(numberOf("Row", "2.1"), "") << "a search that finds nothing leaves the list where it was";
 
   // A list a finger cannot move ends the search instead of holding the terminal.
@@ -708,7 +720,7 @@ TEST_F(TerminalScreenTest, ScrollReachesEveryCartRowOnASmallScreen) {
       *app.screen()->view(), [](const ui::ScrollView& s) { return dynamic_cast<const ui::TableView*>(&s) != nullptr; });
   ASSERT_TRUE(table);
   table->setUserInteractionEnabled(false);
-  EXPECT_THAT(app::scrollToElement(app.window(), "没有这个商品"), HasSubstr("There is no element \"没有这个商品\""));
+  EXPECT_THAT(scrollToElement(app.window(), "没有这个商品"), HasSubstr("There is no element \"没有这个商品\""));
 }
 
 TEST_F(TerminalScreenTest, ScrollOnAScreenThatMovesOnlySidewaysPointsToSwipe) {
@@ -745,7 +757,9 @@ TEST_F(TerminalScreenTest, ScrollAndMoreShowEveryOrderOfTheOrderCentre) {
   settle();
   ASSERT_EQ(app::pullList(app.window(), false, note), "");
   EXPECT_TRUE(std::regex_search(
-      note, std::regex(R"(^\(passed rows? [\d-]+ of 10 on the way to the end: "scroll up" shows them\)$)")))
+      note,
+      std::regex(
+          R"(^\(passed (row \d+ of 10 on the way to the end: "scroll up" shows it|rows \d+-\d+ of 10 on the way to the end: "scroll up" shows them)\)$)")))
       << note;
   settle();
   ASSERT_EQ(app::pullList(app.window(), true, note), "");
@@ -795,7 +809,7 @@ TEST_F(TerminalScreenTest, ScrollReachesTheEndOfTheHomePageAfterATabSwitch) {
   }
   EXPECT_EQ(why, "The screen is at its end: nothing more below.");
   const std::string end = app::screenText(app.window(), shown, 0);
-  EXPECT_THAT(end, HasSubstr("offset=0,1544 content=320x2112 (more above: scroll)")) << end;
+  EXPECT_THAT(end, HasSubstr("offset=0,1544 content=320x2112 (more above: scroll up)")) << end;
 }
 
 // After a tab switch the home page is short until a drag ends and it takes its full height:
@@ -805,9 +819,21 @@ TEST_F(TerminalScreenTest, ScrollToAnElementReachesItOnTheHomePageAfterATabSwitc
   settle();
   showTab(1);
   showTab(0);
-  ASSERT_EQ(app::scrollToElement(app.window(), "原木抽纸24包"), "");
+  ASSERT_EQ(scrollToElement(app.window(), "原木抽纸24包"), "");
   settle();
   EXPECT_EQ(tap("原木抽纸24包"), "");
+  EXPECT_EQ(app::className(*app.screen()), "ShopingDetailsVC") << app.outline();
+}
+
+// An item of the home page's specials strip, a list inside the page and below its view: "scroll X"
+// moves the strip, then the page, and the tap goes through.
+TEST_F(TerminalScreenTest, ScrollToAnElementMovesEveryListAroundIt) {
+  app.setScreenSize(320, 568);
+  launchSignedIn();
+  EXPECT_EQ(tap("尿素40kg"), "\"尿素40kg\" is out of view: \"scroll 尿素40kg\" brings it into view, then tap it.");
+  ASSERT_EQ(scrollToElement(app.window(), "尿素40kg"), "");
+  settle();
+  EXPECT_EQ(tap("尿素40kg"), "");
   EXPECT_EQ(app::className(*app.screen()), "ShopingDetailsVC") << app.outline();
 }
 
@@ -837,7 +863,9 @@ TEST_F(TerminalScreenTest, TheInViewNoteSaysMoreBelowExactlyWhenScrollMovesTheLi
       SCOPED_TRACE(c.name);
       table.setContentOffset({0, c.offset});
       const std::string line = noteOf(outlet);
-      EXPECT_EQ(line.find("below: scroll)") != std::string::npos, c.below) << line;
+      const bool below = line.find("below: scroll)") != std::string::npos ||
+                         line.find("below: scroll or scroll up)") != std::string::npos;
+      EXPECT_EQ(below, c.below) << line;
       const bool scrolled = app::scrollScreen(app.window(), true).empty();
       settle();
       EXPECT_EQ(scrolled && table.contentOffset().y > c.offset + 0.5, c.below) << "scroll agrees with the note";
@@ -916,6 +944,25 @@ TEST_F(TerminalScreenTest, APartOfANameTapsNothingAndNamesTheCandidates) {
   EXPECT_EQ(adds, 1);
 }
 
+// A name several elements carry taps none of them: the answer lists them by number, as for a part.
+// Numbers start at 1: "0" names nothing.
+TEST_F(TerminalScreenTest, ANameSeveralElementsCarryTapsNone) {
+  app.setScreenSize(320, 568);
+  launchSignedIn();
+  showTab(2);
+  app.backend().clearRequests();
+  EXPECT_EQ(tap("+"),
+            "\"+\" names 3 elements: [8] \"+\" in \"压榨花生油5L\", [12] \"+\" in \"草本凉茶310ml×24\" and [18] "
+            "\"+\" in \"东北长粒香大米10kg\": name one by its number.")
+      << app.outline();
+  EXPECT_THAT(tap("rightBtnClick:"), HasSubstr("names 2 elements: [3] Button by \"惠农便利店\" and [14] Button by "));
+  EXPECT_TRUE(app.requestsTo("app/cart/edit_cart_num").empty());
+  EXPECT_EQ(tap("8"), "");
+  EXPECT_EQ(app.requestsTo("app/cart/edit_cart_num").size(), 1u);
+
+  EXPECT_EQ(tap("0"), "There is no element \"0\": the elements are numbered from 1. Type \"outline\" to see them.");
+}
+
 // On a page that is not a list an element scrolled wholly out of view is not tapped, as a list's
 // rows are not: the answer names "scroll".
 TEST_F(TerminalScreenTest, AnElementOfAPageWhollyOutOfViewIsNotTapped) {
@@ -932,10 +979,129 @@ TEST_F(TerminalScreenTest, AnElementOfAPageWhollyOutOfViewIsNotTapped) {
   const std::string before = app::className(*app.screen());
   EXPECT_THAT(tap("1"), HasSubstr("is out of view: \"scroll 1\" brings it into view, then tap it."));
   EXPECT_EQ(app::className(*app.screen()), before);
-  ASSERT_EQ(app::scrollToElement(app.window(), "1"), "");
+  ASSERT_EQ(scrollToElement(app.window(), "1"), "");
   settle();
   EXPECT_EQ(tap("1"), "") << name;
 }
+
+// ---- every hint about scrolling leads somewhere, on the screens the demo reaches
+
+struct ReachedScreen {
+  const char* name;
+  double width, height;
+  std::vector<std::string> steps;  // from any tab's first screen: "tab N" (from 1) or "tap X"
+  bool longer = true;              // a list or page there is longer than its view
+};
+
+class ScrollHintTest : public TerminalScreenTest, public ::testing::WithParamInterface<ReachedScreen> {
+ protected:
+  // What the terminal does for "scroll", "scroll up" and "scroll X"; answers the note, if any, after
+  // the refusal.
+  std::string scroll(const std::string& target, std::string& note) {
+    note.clear();
+    if (target.empty()) return app::scrollScreen(app.window(), true);
+    if (target == "up") return app::scrollScreen(app.window(), false);
+    return app::scrollToElement(app.window(), target, note);
+  }
+  // Back to the tab's first screen (answering any dialog), then the screen of the case.
+  void reopen() {
+    for (int i = 0; i < 4 && !ui::test::dialogs(app.window()).empty(); ++i) {
+      const auto dialog = ui::test::dialogs(app.window()).back();
+      const bool cancel = std::find(dialog.buttons.begin(), dialog.buttons.end(), "取消") != dialog.buttons.end();
+      ASSERT_TRUE(ui::test::alertAction(app.window(), cancel ? "取消" : dialog.buttons.front()));
+      settle();
+    }
+    for (int i = 0; i < 8 && app::goBack(app.window()).empty(); ++i) settle();
+    for (const std::string& step : GetParam().steps) {
+      if (step.rfind("tab ", 0) == 0) showTab(std::stoul(step.substr(4)) - 1);
+      else ASSERT_EQ(tap(step.substr(4)), "") << step;
+    }
+  }
+};
+
+// For every numbered element, "scroll N" then "tap N" (or the number "scroll N" says it has now) is
+// not refused as out of view, however many lists and pages hold it.
+TEST_P(ScrollHintTest, ScrollToANumberLetsItsTapThrough) {
+  app.setScreenSize(GetParam().width, GetParam().height);
+  launchSignedIn();
+  reopen();
+  const std::string screen = app::className(*app.screen());
+  int checked = 0;
+  // From the last: the buttons at the top that empty a list (清空, 编辑 then 删除) go last.
+  for (int n = static_cast<int>(ui::actionableItems(ui::outlineItems(app.window())).size()); n >= 1; --n) {
+    const std::string number = std::to_string(n);
+    SCOPED_TRACE("element " + number + " of\n" + app.outline());
+    std::string note;
+    ASSERT_EQ(scroll(number, note), "");
+    settle();
+    std::smatch renumbered;
+    const bool moved = std::regex_search(note, renumbered, std::regex(R"(^\(that element is \[(\d+)\] now\)$)"));
+    EXPECT_TRUE(note.empty() || moved) << note;
+    EXPECT_THAT(tap(moved ? renumbered[1].str() : number), Not(HasSubstr("out of view")));
+    ++checked;
+    reopen();
+    ASSERT_EQ(app::className(*app.screen()), screen) << app.outline();
+  }
+  EXPECT_GT(checked, 5);
+}
+
+// The note of every list or page longer than its view names a command that moves it that way.
+TEST_P(ScrollHintTest, AnInViewNoteNamesTheCommandThatMovesItsList) {
+  app.setScreenSize(GetParam().width, GetParam().height);
+  launchSignedIn();
+  reopen();
+  const std::regex noteForm(R"(\((?:rows \d+-\d+ of \d+ in view, )?more (below|above|above and below): (.*)\)$)");
+  int notes = 0;
+  // Each list's note, then each command it names: from the first screen, and again at each list's end.
+  for (int round = 0; round < 12; ++round) {
+    // The printed screen: a rule, the screen's title, then one line for each element of the outline.
+    app::Printed shown = app::Printed::now();
+    std::istringstream printed(app::screenText(app.window(), shown, 0));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(printed, line);) lines.push_back(line);
+    const auto items = app::withoutToasts(ui::outlineItems(app.window()));
+    ASSERT_GT(lines.size(), items.size() + 2);
+    std::vector<std::pair<std::shared_ptr<ui::ScrollView>, std::string>> commands;
+    for (size_t i = 0; i < items.size(); ++i) {
+      const std::string& line = lines[i + 2];
+      std::smatch m;
+      if (!std::regex_search(line, m, noteForm)) continue;
+      ++notes;
+      const std::string how = m[2].str();
+      const size_t or_ = how.find(" or ");
+      const std::string down = m[1] == "above" ? "" : how.substr(0, or_);
+      const std::string up = m[1] == "below" ? "" : or_ == std::string::npos ? how : how.substr(or_ + 4);
+      auto list = std::dynamic_pointer_cast<ui::ScrollView>(items[i].view.lock());
+      ASSERT_TRUE(list) << line;
+      for (const std::string& command : {down, up}) {
+        if (command.empty()) continue;
+        SCOPED_TRACE(line + "\n" + command);
+        ASSERT_EQ(command.rfind("scroll", 0), 0u);
+        const double before = list->contentOffset().y;
+        std::string note;
+        EXPECT_EQ(scroll(command == "scroll" ? "" : command.substr(7), note), "");
+        settle();
+        EXPECT_NE(list->contentOffset().y, before) << "the command moves the list of the note";
+        commands.emplace_back(list, command);
+      }
+    }
+    if (commands.empty()) break;
+  }
+  EXPECT_EQ(notes > 0, GetParam().longer) << app.outline();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DemoScreens, ScrollHintTest,
+    ::testing::Values(ReachedScreen{"HomeSmall", 320, 568, {"tab 1"}},
+                      ReachedScreen{"HomeAfterATabSwitch", 375, 667, {"tab 2", "tab 1"}},
+                      ReachedScreen{"Categories", 320, 568, {"tab 2", "tap 农资农具"}, false},
+                      ReachedScreen{"GoodsList", 320, 568, {"tab 2", "tap 农资农具", "tap 种子"}},
+                      ReachedScreen{"Cart", 320, 480, {"tab 3"}},
+                      ReachedScreen{"AllOrders", 320, 568, {"tab 4", "tap lookAllOrderClick:"}},
+                      ReachedScreen{"OrdersAwaitingPayment", 320, 568, {"tab 4", "tap parymentClick:"}},
+                      ReachedScreen{"OrdersAwaitingReceipt", 320, 568, {"tab 4", "tap getCargoClick:"}},
+                      ReachedScreen{"Footprints", 320, 568, {"tab 4", "tap footprintClick:"}}),
+    [](const ::testing::TestParamInfo<ReachedScreen>& info) { return std::string(info.param.name); });
 
 // Typing into a text view that only shows its text (the confirmation's address) is refused.
 TEST_F(TerminalScreenTest, TypingIntoAReadOnlyTextViewIsRefused) {
