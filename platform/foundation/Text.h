@@ -55,5 +55,8 @@ bool matchesWhole(std::string_view utf8, std::string_view pattern);
 // Percent-encodes every byte (upper-case hex) except ASCII letters, digits, "-._~" and the
 // characters of `alsoKeep`.
 std::string percentEncode(std::string_view text, std::string_view alsoKeep = "/?");
+// Decodes a part of a form body or query: "%XX" (hex digits in either case) becomes that byte and
+// "+" a blank; a "%" without two hex digits after it stays as it is.
+std::string percentDecode(std::string_view text);
 
 }  // namespace sys

@@ -162,4 +162,27 @@ TEST(Utf8Test, AppendsCodePointsAndReplacesNonCharacters) {
   }
 }
 
+// Form bodies and queries: "%XX" in either case is a byte, "+" a blank, a "%" without two hex
+// digits stays.
+TEST(PercentDecodeTest, DecodesEscapesAndBlanksAndKeepsWhatIsNoEscape) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"", ""},
+      {"plain-text_1.~", "plain-text_1.~"},
+      {"a+b%20c", "a b c"},
+      {"%E7%8E%8B", "王"},
+      {"%e7%8e%8b", "王"},
+      {"%2B%25%26%3D", "+%&="},
+      {"%00z", std::string("\0z", 2)},
+      {"100%", "100%"},
+      {"%4", "%4"},
+      {"%4g%G1", "%4g%G1"},
+      {"%%41", "%A"},
+      {"%2", "%2"},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(sys::percentDecode(in), out) << in;
+  // What percentEncode writes, percentDecode reads back.
+  const std::string all = "a b&c=d+e%f/王\x01";
+  EXPECT_EQ(sys::percentDecode(sys::percentEncode(all, "")), all);
+}
+
 }  // namespace
