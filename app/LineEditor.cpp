@@ -7,6 +7,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <termios.h>
+#include <unicode/utf8.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,11 +15,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <iostream>
 #include <streambuf>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "app/InputLines.h"
+#include "platform/foundation/Text.h"
 
 namespace app {
 
@@ -90,28 +95,44 @@ bool isUtf8Locale() {
   return set && (std::strcmp(set, "UTF-8") == 0 || std::strcmp(set, "utf8") == 0);
 }
 
-std::string utf8(const wchar_t* begin, const wchar_t* end) {
+std::string utf8(std::wstring_view text) {
   std::string out;
-  for (const wchar_t* p = begin; p < end; ++p) {
-    auto c = static_cast<char32_t>(*p);
-    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
+  for (wchar_t c : text) sys::appendUtf8(out, static_cast<char32_t>(c));
   return out;
+}
+
+// The columns of each cell of the text as libedit lays it out on rows of `width` columns: a
+// character too wide for the rest of a row goes to the next one, the rest of the row filled with
+// blanks; a control character shows as two (^X).
+std::vector<size_t> laidOut(std::wstring_view text, size_t width) {
+  std::vector<size_t> cells;
+  size_t column = 0;
+  for (wchar_t c : text) {
+    const int shown = wcwidth(c);
+    const size_t w = shown >= 0 ? static_cast<size_t>(shown) : c < 0x20 || c == 0x7f ? 2 : 1;
+    if (w == 0) continue;
+    if (column + w > width && column > 0) {
+      cells.insert(cells.end(), width - column, 1);
+      column = 0;
+    }
+    cells.push_back(w);
+    column = (column + w) % width;
+  }
+  return cells;
+}
+
+// The row below the first that the cursor stands on after `cells` when the terminal wraps them
+// anew on rows of `width` columns, a wide character that does not fit going to the next row.
+size_t cursorRow(const std::vector<size_t>& cells, size_t width) {
+  size_t row = 0, column = 0;
+  for (size_t w : cells) {
+    if (column + w > width && column > 0) {
+      ++row;
+      column = 0;
+    }
+    column += w;
+  }
+  return column >= width ? row + 1 : row;
 }
 
 std::wstring wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
@@ -264,7 +285,7 @@ void LineEditor::handleWaits(const pollfd* fds, size_t count) {
   }
   if (gResized) {
     gResized = 0;
-    el_resize(el_);
+    resized();
   }
   if (gResumed) {
     gResumed = 0;
@@ -273,6 +294,26 @@ void LineEditor::handleWaits(const pollfd* fds, size_t count) {
   if (closed_ || !fds[0].revents) return;
   if (fds[0].revents & POLLNVAL) return finish();
   readSome();
+}
+
+void LineEditor::resized() {
+  int before = 0, after = 0;
+  el_get(el_, EL_GETTC, "co", &before);
+  el_resize(el_);
+  el_get(el_, EL_GETTC, "co", &after);
+  if (closed_ || hidden_ || before < 2 || after < 2) return;
+  // The terminal has wrapped the line anew at its new width, as tmux and most terminals do,
+  // while libedit still counts its rows at the old one: the cursor goes up to the line's first
+  // row, found as the terminal wrapped it, the rows from there are cleared and the line is drawn
+  // again.
+  const LineInfoW* line = el_wline(el_);
+  const std::wstring shown = prompt_ + std::wstring(line->buffer, line->cursor);
+  const size_t rows = cursorRow(laidOut(shown, static_cast<size_t>(before)), static_cast<size_t>(after));
+  std::string moves = "\r";
+  if (rows > 0) moves += "\033[" + std::to_string(rows) + "A";
+  moves += "\033[J";
+  std::fputs(moves.c_str(), stdout);
+  el_wset(el_, EL_REFRESH);
 }
 
 void LineEditor::readSome() {
@@ -335,26 +376,17 @@ void LineEditor::control(Control what) {
 
 int LineEditor::nextChar(wchar_t& c) {
   for (;;) {
-    size_t left = input_.size() - inputAt_;
-    if (left > 0) {
-      auto byte = [&](size_t i) { return static_cast<unsigned char>(input_[inputAt_ + i]); };
-      unsigned char lead = byte(0);
-      size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-      if (length == 0) {
-        ++inputAt_;
-        c = L'\uFFFD';
-        return 1;
-      }
-      if (left >= length || !awaitMore()) {
-        char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-        size_t used = 1;
-        for (; used < length && used < input_.size() - inputAt_ && (byte(used) & 0xC0) == 0x80; ++used)
-          code = (code << 6) | (byte(used) & 0x3F);
-        inputAt_ += used;
-        c = used == length ? static_cast<wchar_t>(code) : L'\uFFFD';
-        return 1;
-      }
-      continue;
+    if (inputAt_ < input_.size()) {
+      const auto* bytes = reinterpret_cast<const uint8_t*>(input_.data());
+      size_t end = inputAt_;
+      UChar32 code;
+      U8_NEXT(bytes, end, input_.size(), code);
+      // A character cut short by the end of what came in may have its rest on the way.
+      if (code < 0 && end == input_.size() && U8_IS_LEAD(bytes[inputAt_]) && awaitMore()) continue;
+      inputAt_ = end;
+      // A TAB is a blank, as in a script.
+      c = code == '\t' ? L' ' : code < 0 ? L'\uFFFD' : static_cast<wchar_t>(code);
+      return 1;
     }
     if (!awaitMore()) {
       c = 0;
@@ -394,7 +426,7 @@ unsigned char LineEditor::acceptKey(editline* el, int) {
     HistEventW event;
     history_w(self.history_, &event, H_ENTER, text.c_str());
   }
-  self.accepted_.push_back(utf8(text.data(), text.data() + text.size()));
+  self.accepted_.push_back(utf8(text));
   // The line leaves the screen now; a fresh one starts after this key.
   el_cursor(el, static_cast<int>(line->lastchar - line->cursor));
   el_deletestr(el, static_cast<int>(text.size()));

@@ -3,7 +3,8 @@
 // the deleting keys move and delete in the line, Up/Down go through this session's lines (kept
 // in memory only, never in a file), and no length limit applies. Output printed while a line is
 // half typed takes that line off the screen; it is drawn again under the output once the run
-// loop is about to wait. Read on the main run loop, as InputLines reads a pipe.
+// loop is about to wait, and at once when the terminal is resized. A TAB is a blank. Read on the
+// main run loop, as InputLines reads a pipe.
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -41,6 +42,7 @@ class LineEditor : public sys::RunLoopSource {
   enum class Control { None, Hide, Reset };
 
   LineEditor(int fd, std::ostream& out, std::function<void(std::string)> line, std::function<void()> ended);
+  void resized();
   void readSome();
   void feed();
   void finish();
@@ -48,7 +50,8 @@ class LineEditor : public sys::RunLoopSource {
   void hide();
   void show();
   void control(Control what);
-  // One character of the input for libedit, decoded from UTF-8; 0 when no more came in time.
+  // One character of the input for libedit, decoded from UTF-8 (an ill-formed sequence is one
+  // U+FFFD for each of its maximal parts, a TAB a blank); 0 when no more came in time.
   int nextChar(wchar_t& c);
   bool awaitMore();
 

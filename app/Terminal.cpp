@@ -230,10 +230,14 @@ void Terminal::inputEnded() {
 }
 
 void Terminal::echoTyped(const std::string& line) {
-  if (!editor_) return;
-  // The line editor took the line off its prompt: it is printed as it runs.
-  editor_->setPrompt("");
-  out_ << "> " << ui::escapeControls(line) << "\n";
+  if (editor_) {
+    // The line editor took the line off its prompt: it is printed as it runs.
+    editor_->setPrompt("");
+    out_ << "> " << ui::escapeControls(line) << "\n";
+  } else if (!atTerminal_ && !scripted_) {
+    // A piped line is shown by no terminal: it follows the prompt printed before it.
+    out_ << ui::escapeControls(line) << "\n";
+  }
 }
 
 void Terminal::leave() {

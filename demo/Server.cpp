@@ -26,29 +26,6 @@ namespace {
 
 constexpr const char* kCallPrefix = "/index.php/";
 
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-std::string formDecode(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '+') {
-      out += ' ';
-    } else if (s[i] == '%' && i + 2 < s.size() && hexDigit(s[i + 1]) >= 0 && hexDigit(s[i + 2]) >= 0) {
-      out += static_cast<char>(hexDigit(s[i + 1]) * 16 + hexDigit(s[i + 2]));
-      i += 2;
-    } else {
-      out += s[i];
-    }
-  }
-  return out;
-}
-
 std::map<std::string, std::string> parseForm(std::string_view body) {
   std::map<std::string, std::string> fields;
   size_t pos = 0;
@@ -58,8 +35,8 @@ std::map<std::string, std::string> parseForm(std::string_view body) {
     std::string_view pair = body.substr(pos, end - pos);
     if (!pair.empty()) {
       size_t eq = pair.find('=');
-      std::string key = formDecode(pair.substr(0, eq));
-      std::string value = eq == std::string_view::npos ? std::string() : formDecode(pair.substr(eq + 1));
+      std::string key = sys::percentDecode(pair.substr(0, eq));
+      std::string value = eq == std::string_view::npos ? std::string() : sys::percentDecode(pair.substr(eq + 1));
       fields[key] = value;
     }
     pos = end + 1;

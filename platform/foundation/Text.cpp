@@ -3,25 +3,46 @@
 #include <unicode/locid.h>
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
+#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <memory>
 
 namespace sys {
 
+size_t characterBytes(std::string_view s, size_t at) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(s.data());
+  size_t end = at;
+  UChar32 c;
+  U8_NEXT(bytes, end, s.size(), c);
+  return c < 0 ? 1 : end - at;
+}
+
+bool isUtf8(std::string_view s) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(s.data());
+  for (size_t i = 0; i < s.size();) {
+    UChar32 c;
+    U8_NEXT(bytes, i, s.size(), c);
+    if (c < 0) return false;
+  }
+  return true;
+}
+
+void appendUtf8(std::string& out, char32_t code) {
+  uint8_t bytes[U8_MAX_LENGTH];
+  int32_t length = 0;
+  UBool failed = false;
+  U8_APPEND(bytes, length, U8_MAX_LENGTH, static_cast<UChar32>(code), failed);
+  if (failed) return appendUtf8(out, U'\uFFFD');
+  out.append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length));
+}
+
 namespace {
-// Byte length and UTF-16 width of the UTF-8 sequence starting at s[i].
+// Byte length and UTF-16 width of the character starting at s[i]; a byte that starts no
+// well-formed character is one of each.
 void charAt(std::string_view s, size_t i, size_t& bytes, size_t& units) {
-  unsigned char c = static_cast<unsigned char>(s[i]);
-  size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
-  if (i + n > s.size()) n = 1;
-  for (size_t k = 1; k < n; ++k)
-    if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) {
-      n = 1;
-      break;
-    }
-  bytes = n;
-  units = n == 4 ? 2 : 1;
+  bytes = characterBytes(s, i);
+  units = bytes == 4 ? 2 : 1;
 }
 
 // Byte offset of the first character that starts at or after UTF-16 offset `units`.
@@ -41,16 +62,17 @@ size_t byteOffset(std::string_view s, size_t units, bool roundUp) {
 }
 
 // Byte length and UTF-16 width of the character that ends at s[end], a character boundary. A
-// byte that is not a continuation always starts a character, so the character is found within
-// the four bytes before `end`.
+// well-formed character found backwards is the one found forwards, since its lead byte is no
+// continuation; anything else is a stray byte of its own, as charAt counts it.
 void charBefore(std::string_view s, size_t end, size_t& bytes, size_t& units) {
-  size_t start = end - 1;
-  while (start > 0 && end - start < 4 && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80) --start;
-  charAt(s.substr(0, end), start, bytes, units);
-  if (start + bytes != end) {
-    bytes = 1;
-    units = 1;
-  }
+  // No character is longer than the four bytes before it.
+  const size_t window = std::min<size_t>(end, U8_MAX_LENGTH);
+  const auto* tail = reinterpret_cast<const uint8_t*>(s.data() + end - window);
+  int32_t start = static_cast<int32_t>(window);
+  UChar32 c;
+  U8_PREV(tail, 0, start, c);
+  bytes = c < 0 ? 1 : window - static_cast<size_t>(start);
+  units = c > 0xFFFF ? 2 : 1;
 }
 
 // As byteOffset, counting back from the end of a text of `total` UTF-16 units, so that an offset
@@ -242,6 +264,31 @@ std::string percentEncode(std::string_view text, std::string_view alsoKeep) {
       out += '%';
       out += hex[c >> 4];
       out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+namespace {
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+}  // namespace
+
+std::string percentDecode(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const int high = text[i] == '%' && i + 2 < text.size() ? hexDigit(text[i + 1]) : -1;
+    const int low = high >= 0 ? hexDigit(text[i + 2]) : -1;
+    if (low >= 0) {
+      out += static_cast<char>(high * 16 + low);
+      i += 2;
+    } else {
+      out += text[i] == '+' ? ' ' : text[i];
     }
   }
   return out;

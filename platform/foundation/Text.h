@@ -5,6 +5,15 @@
 
 namespace sys {
 
+// The byte length of the UTF-8 character that starts at utf8[at] (at < size): 1 for a byte that
+// starts no well-formed character (a stray continuation, a cut sequence, an overlong form, a
+// surrogate or a code point past U+10FFFF).
+size_t characterBytes(std::string_view utf8, size_t at);
+// Whether the whole text is well-formed UTF-8.
+bool isUtf8(std::string_view text);
+// Appends the UTF-8 form of `code`, or of U+FFFD when it is no Unicode scalar value.
+void appendUtf8(std::string& out, char32_t code);
+
 // Number of UTF-16 code units of a UTF-8 text (invalid bytes count one each).
 size_t textLength(std::string_view utf8);
 // The longest prefix of at most `units` UTF-16 code units that never splits a character.
@@ -46,5 +55,8 @@ bool matchesWhole(std::string_view utf8, std::string_view pattern);
 // Percent-encodes every byte (upper-case hex) except ASCII letters, digits, "-._~" and the
 // characters of `alsoKeep`.
 std::string percentEncode(std::string_view text, std::string_view alsoKeep = "/?");
+// Decodes a part of a form body or query: "%XX" (hex digits in either case) becomes that byte and
+// "+" a blank; a "%" without two hex digits after it stays as it is.
+std::string percentDecode(std::string_view text);
 
 }  // namespace sys

@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "platform/foundation/Text.h"
 #include "platform/net/HttpTransfer.h"
 
 namespace sys::http {
@@ -77,19 +78,6 @@ std::string curlErrorText(CURLcode code) {
   }
 }
 
-bool validUtf8(const std::string& s) {
-  size_t i = 0, n = s.size();
-  while (i < n) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (len == 0 || i + len > n) return false;
-    for (size_t k = 1; k < len; ++k)
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    i += len;
-  }
-  return true;
-}
-
 }  // namespace
 
 Outcome judge(Transfer& t, CURLcode result) {
@@ -141,7 +129,7 @@ void decode(Outcome& o) {
   o.decode = false;
   std::string body = std::move(o.body);
   if (o.raw) {
-    o.answer = validUtf8(body) ? Value(std::move(body)) : Value();
+    o.answer = sys::isUtf8(body) ? Value(std::move(body)) : Value();
     return;
   }
   ParseError why = ParseError::None;

@@ -1,25 +1,12 @@
 #include "platform/services/UnionPayClient.h"
 
-#include <cctype>
 #include <map>
+
+#include "platform/foundation/Text.h"
 
 namespace svc {
 
 namespace {
-
-std::string percentDecoded(const std::string& s) {
-  std::string out;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '%' && i + 2 < s.size() && std::isxdigit(static_cast<unsigned char>(s[i + 1])) &&
-        std::isxdigit(static_cast<unsigned char>(s[i + 2]))) {
-      out += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
-      i += 2;
-    } else {
-      out += s[i] == '+' ? ' ' : s[i];
-    }
-  }
-  return out;
-}
 
 std::map<std::string, std::string> queryOf(const std::string& url) {
   std::map<std::string, std::string> out;
@@ -33,7 +20,8 @@ std::map<std::string, std::string> queryOf(const std::string& url) {
     std::string pair = query.substr(pos, amp - pos);
     auto eq = pair.find('=');
     if (!pair.empty())
-      out[percentDecoded(pair.substr(0, eq))] = eq == std::string::npos ? "" : percentDecoded(pair.substr(eq + 1));
+      out[sys::percentDecode(pair.substr(0, eq))] =
+          eq == std::string::npos ? "" : sys::percentDecode(pair.substr(eq + 1));
     pos = amp + 1;
   }
   return out;

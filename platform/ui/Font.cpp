@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/foundation/Text.h"
+
 namespace ui {
 
 namespace {
@@ -16,10 +18,6 @@ struct Unit {
   bool space;
   bool newline;
 };
-
-size_t utf8Length(unsigned char c) {
-  return c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
-}
 
 std::vector<Unit> units(const std::string& s, double size) {
   std::vector<Unit> out;
@@ -39,7 +37,7 @@ std::vector<Unit> units(const std::string& s, double size) {
       out.push_back({s.substr(i, j - i), (j - i) * size * 0.5, false, false});
       i = j;
     } else {
-      size_t n = std::min(utf8Length(c), s.size() - i);
+      const size_t n = sys::characterBytes(s, i);
       out.push_back({s.substr(i, n), size, false, false});
       i += n;
     }

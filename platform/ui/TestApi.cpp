@@ -7,14 +7,12 @@
 namespace ui::test {
 
 namespace {
-// The characters of a UTF-8 text, one string each.
+// The characters of a UTF-8 text, one string each (a stray byte on its own).
 std::vector<std::string> characters(const std::string& s) {
   std::vector<std::string> out;
   size_t i = 0;
   while (i < s.size()) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
-    n = std::min(n, s.size() - i);
+    const size_t n = sys::characterBytes(s, i);
     out.push_back(s.substr(i, n));
     i += n;
   }

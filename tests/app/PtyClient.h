@@ -24,8 +24,9 @@ class PtyClient {
  public:
   // `environment`: "NAME=value" settings the program gets on top of this process's. The program
   // runs on an 80x24 xterm and reads no line-editor settings file of the person running the tests.
+  // With `input` (a pipe's reading end) it reads that instead of the terminal.
   explicit PtyClient(const std::string& dataDir, const std::string& backend = {},
-                     const std::vector<std::string>& environment = {}) {
+                     const std::vector<std::string>& environment = {}, int input = -1) {
     std::vector<const char*> args = {SHOP_CLIENT, "--data-dir", dataDir.c_str()};
     if (!backend.empty()) {
       args.push_back("--backend");
@@ -50,6 +51,7 @@ class PtyClient {
     size.ws_col = 80;
     pid_ = forkpty(&master_, nullptr, nullptr, &size);
     if (pid_ == 0) {
+      if (input >= 0 && dup2(input, STDIN_FILENO) < 0) _exit(127);
       execve(SHOP_CLIENT, const_cast<char* const*>(args.data()), const_cast<char* const*>(env.data()));
       _exit(127);
     }

@@ -5,20 +5,26 @@
 // under output that arrives meanwhile.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/app/PtyClient.h"
@@ -42,6 +48,151 @@ std::string visible(const std::string& output) {
   }
   return text;
 }
+
+// What a terminal shows of the output, one string a row, as tmux and most terminals do: an
+// xterm's cursor moves, erasing and wrapping, and on a resize each wrapped line is wrapped anew
+// at the new width, the cursor keeping its place in it. Rows never scroll away; a character is
+// one column.
+class TerminalScreen {
+ public:
+  explicit TerminalScreen(size_t width) : width_(width) {}
+
+  void feed(std::string_view bytes) {
+    for (size_t i = 0; i < bytes.size(); ++i) {
+      const char c = bytes[i];
+      if (c == '\x1b' && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+        size_t end = i + 2;
+        while (end < bytes.size() && !(bytes[end] >= '@' && bytes[end] <= '~')) ++end;
+        if (end == bytes.size()) return;
+        control(bytes.substr(i + 2, end - i - 2), bytes[end]);
+        i = end;
+      } else if (c == '\x1b') {
+        ++i;  // a two-byte escape (keypad modes)
+      } else if (c == '\r') {
+        move(row_, 0);
+      } else if (c == '\n') {
+        move(row_ + 1, col_);
+      } else if (c == '\b') {
+        move(row_, col_ > 0 ? col_ - 1 : 0);
+      } else if (static_cast<unsigned char>(c) >= 0x20 && (static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+        size_t length = 1;
+        while (i + length < bytes.size() && (static_cast<unsigned char>(bytes[i + length]) & 0xC0) == 0x80) ++length;
+        put(std::string(bytes.substr(i, length)));
+        i += length - 1;
+      }
+    }
+  }
+
+  // The terminal's new width: every line wrapped anew.
+  void resize(size_t width) {
+    std::vector<Row> rows;
+    size_t row = 0, col = 0;
+    for (size_t first = 0; first < rows_.size();) {
+      size_t last = first;
+      while (last + 1 < rows_.size() && rows_[last + 1].continues) ++last;
+      std::vector<std::string> line;
+      std::optional<size_t> cursor;
+      for (size_t r = first; r <= last; ++r) {
+        if (r == row_) cursor = line.size() + col_ + (wrapNext_ ? 1 : 0);
+        std::vector<std::string> cells = rows_[r].cells;
+        if (r < last) cells.resize(width_, " ");
+        line.insert(line.end(), cells.begin(), cells.end());
+      }
+      const size_t start = rows.size();
+      for (size_t at = 0; at == 0 || at < line.size(); at += width) {
+        Row next;
+        next.continues = at > 0;
+        next.cells.assign(line.begin() + static_cast<long>(at),
+                          line.begin() + static_cast<long>(std::min(line.size(), at + width)));
+        rows.push_back(std::move(next));
+      }
+      if (cursor) {
+        row = start + *cursor / width;
+        col = *cursor % width;
+        while (rows.size() <= row) rows.push_back({{}, true});
+      }
+      first = last + 1;
+    }
+    rows_ = std::move(rows);
+    width_ = width;
+    row_ = row;
+    col_ = col;
+    wrapNext_ = false;
+  }
+
+  // The rows, blanks at their ends left out.
+  std::vector<std::string> rows() const {
+    std::vector<std::string> out;
+    for (const Row& row : rows_) {
+      std::string text;
+      for (const std::string& cell : row.cells) text += cell;
+      out.push_back(text.substr(0, text.find_last_not_of(' ') + 1));
+    }
+    return out;
+  }
+
+ private:
+  struct Row {
+    std::vector<std::string> cells;
+    bool continues = false;  // the row above wrapped into it
+  };
+
+  void move(size_t row, size_t col) {
+    row_ = row;
+    col_ = std::min(col, width_ - 1);
+    wrapNext_ = false;
+    if (rows_.size() <= row_) rows_.resize(row_ + 1);
+  }
+  std::vector<std::string>& cells() {
+    if (rows_.size() <= row_) rows_.resize(row_ + 1);
+    return rows_[row_].cells;
+  }
+  void put(std::string cell) {
+    if (wrapNext_) {
+      move(row_ + 1, 0);
+      rows_[row_].continues = true;
+    }
+    if (cells().size() <= col_) cells().resize(col_ + 1, " ");
+    cells()[col_] = std::move(cell);
+    if (col_ + 1 < width_) ++col_;
+    else wrapNext_ = true;
+  }
+  void control(std::string_view parameters, char final) {
+    const size_t n = parameters.empty() || parameters[0] == '?' ? 1 : std::stoul(std::string(parameters));
+    std::vector<std::string>& here = cells();
+    switch (final) {
+      case 'A': move(row_ >= n ? row_ - n : 0, col_); break;
+      case 'B': move(row_ + n, col_); break;
+      case 'C': move(row_, col_ + n); break;
+      case 'D': move(row_, col_ >= n ? col_ - n : 0); break;
+      case 'G': move(row_, n - 1); break;
+      case 'K':
+        if (here.size() > col_) here.resize(col_);
+        break;
+      case 'J':
+        if (here.size() > col_) here.resize(col_);
+        rows_.resize(row_ + 1);
+        break;
+      case 'P':
+        if (here.size() > col_)
+          here.erase(here.begin() + static_cast<long>(col_),
+                     here.begin() + static_cast<long>(std::min(here.size(), col_ + n)));
+        break;
+      case '@':
+        if (here.size() > col_) {
+          here.insert(here.begin() + static_cast<long>(col_), n, " ");
+          if (here.size() > width_) here.resize(width_);
+        }
+        break;
+      default: break;  // modes and colours
+    }
+  }
+
+  size_t width_;
+  std::vector<Row> rows_ = std::vector<Row>(1);
+  size_t row_ = 0, col_ = 0;
+  bool wrapNext_ = false;  // a character was put in the last column: the next one wraps
+};
 
 // A loopback port that takes connections and never answers.
 class SilentBackEnd {
@@ -265,6 +416,139 @@ TEST(TerminalOnPty, TheTypedLineIsEditedInPlaceAndKeptWhole) {
     EXPECT_EQ(inHome, std::vector<std::string>{".editrc"});
   }
   std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+using apptest::PtyClient;
+
+// A fresh data folder under the build tree for one test, removed again at its end.
+class DataFolder {
+ public:
+  explicit DataFolder(const char* name) : path_(std::filesystem::path(SHOP_BINARY_DIR) / name) {
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+  }
+  ~DataFolder() { std::filesystem::remove_all(path_); }
+  std::string path() const { return path_.string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// A TAB typed or pasted at the prompt is a blank, as in a script: the line runs, no bell rings.
+TEST(TerminalOnPty, ATabAtThePromptIsABlank) {
+  using namespace std::chrono_literals;
+  DataFolder dir("pty_tab_test_data");
+  PtyClient client(dir.path());
+  ASSERT_TRUE(client.started());
+  ASSERT_TRUE(client.waitForPrompt(60s)) << client.output();
+  client.type("swipe\tleft\rswipe\t \tright\r");
+  auto bothRan = [](const std::string& since) {
+    std::string text = visible(since);
+    size_t second = text.find("> swipe   right\n");
+    return second != std::string::npos && text.find("Screen: ", second) != std::string::npos && text.ends_with("> ");
+  };
+  ASSERT_TRUE(client.waitUntil(bothRan, 30s)) << visible(client.since());
+  const std::string text = visible(client.since());
+  const size_t first = text.find("> swipe left\n");
+  ASSERT_NE(first, std::string::npos) << text;
+  EXPECT_NE(text.find("page=2/2", first), std::string::npos) << text;
+  EXPECT_NE(text.find("page=1/2", text.find("> swipe   right\n")), std::string::npos) << text;
+  EXPECT_EQ(text.find("\n! "), std::string::npos) << text;
+  EXPECT_EQ(client.since().find('\a'), std::string::npos) << client.since();
+}
+
+// A line half typed over several rows stays one whole line, drawn once, when the terminal
+// grows narrower or wider (and wraps it anew), and editing goes on in it.
+TEST(TerminalOnPty, AResizeRedrawsTheHalfTypedLineOnce) {
+  using namespace std::chrono_literals;
+  DataFolder dir("pty_resize_test_data");
+  PtyClient client(dir.path());
+  ASSERT_TRUE(client.started());
+  ASSERT_TRUE(client.waitForPrompt(60s)) << client.output();
+
+  TerminalScreen screen(80);
+  size_t fed = 0;
+  auto catchUp = [&] {
+    screen.feed(std::string_view(client.output()).substr(fed));
+    fed = client.output().size();
+  };
+  const std::string start = "> ";
+  // The line as the screen shows it from its last first row, and how many first rows it shows.
+  auto shown = [&](size_t& firstRows) {
+    catchUp();
+    const std::vector<std::string> rows = screen.rows();
+    firstRows = 0;
+    std::string line;
+    for (const std::string& row : rows) {
+      if (row.starts_with(start)) {
+        ++firstRows;
+        line.clear();
+      }
+      if (firstRows > 0) line += row;
+    }
+    return line;
+  };
+  std::string typed = "type field ";
+  for (int i = 0; i < 11; ++i) typed += "abcdefghij";
+  client.type(typed);
+  size_t firstRows = 0;
+  ASSERT_TRUE(client.waitUntil([&](const std::string&) { return shown(firstRows) == "> " + typed; }, 30s))
+      << shown(firstRows);
+
+  struct Case {
+    unsigned short width;
+    const char* keys;  // typed after the resize
+    std::string line;  // the line after them
+  };
+  const Case cases[] = {
+      {50, "\x1b[DY", "> " + typed.substr(0, typed.size() - 1) + "Yj"},
+      {100, "\x1b[DZ", "> " + typed.substr(0, typed.size() - 1) + "ZYj"},
+      {30, "\x1b[H\x1b[3~\x1b[3~\x1b[3~\x1b[3~\x1b[3~", "> field " + typed.substr(11, typed.size() - 12) + "ZYj"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    catchUp();
+    screen.resize(c.width);
+    winsize size{};
+    size.ws_row = 24;
+    size.ws_col = c.width;
+    ASSERT_EQ(ioctl(client.master(), TIOCSWINSZ, &size), 0);
+    client.type(c.keys);
+    EXPECT_TRUE(client.waitUntil([&](const std::string&) { return shown(firstRows) == c.line; }, 30s))
+        << shown(firstRows);
+    EXPECT_EQ(firstRows, 1u) << ::testing::PrintToString(screen.rows());
+  }
+  client.type("\x05\r");
+  ASSERT_TRUE(client.waitForPrompt(30s)) << client.output();
+  EXPECT_NE(visible(client.since()).find(cases[2].line + "\n"), std::string::npos) << visible(client.since());
+}
+
+// Lines piped in while the output goes to a terminal: each follows the prompt as it runs, so
+// no prompt stands empty before a screen or a message.
+TEST(TerminalOnPty, PipedLinesFollowTheirPrompts) {
+  using namespace std::chrono_literals;
+  DataFolder dir("pty_piped_test_data");
+  int lines[2];
+  ASSERT_EQ(pipe2(lines, O_CLOEXEC), 0);
+  const std::string input = "outline\n\nnosuchword\nswipe left\n";
+  ASSERT_EQ(write(lines[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+  close(lines[1]);
+  PtyClient client(dir.path(), {}, {}, lines[0]);
+  close(lines[0]);
+  ASSERT_TRUE(client.started());
+  int status = 0;
+  ASSERT_TRUE(client.waitForExit(60s, status)) << client.output();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  std::vector<std::string> prompts;
+  std::istringstream text(visible(client.output()));
+  for (std::string line; std::getline(text, line);)
+    if (line.starts_with(">")) prompts.push_back(line);
+  const std::vector<std::string> expected = {"> outline", "> ", "> nosuchword", "> swipe left", "> "};
+  EXPECT_EQ(prompts, expected) << visible(client.output());
 }
 
 }  // namespace

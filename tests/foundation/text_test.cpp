@@ -118,4 +118,71 @@ TEST(EditableTextTest, EditsFromEitherEndAsReplaceRangeDoes) {
   }
 }
 
+// Characters are read as ICU reads UTF-8: a well-formed character whole, any other byte (a stray
+// continuation, a cut sequence, an overlong form, a surrogate, past U+10FFFF) on its own, and
+// the text's length counts them so.
+TEST(Utf8Test, ReadsWholeCharactersAndStrayBytesOneByOne) {
+  struct Case {
+    std::string text;
+    std::vector<size_t> bytes;  // of each character in turn
+    bool wellFormed;
+    size_t length;  // UTF-16 units
+  };
+  const std::vector<Case> cases = {
+      {"", {}, true, 0},
+      {"aé肥😀", {1, 2, 3, 4}, true, 5},
+      {"\x80z", {1, 1}, false, 2},                   // a lone continuation
+      {"\xE8\x82z", {1, 1, 1}, false, 3},            // a three-byte lead cut short
+      {"\xF0\x9F\x98", {1, 1, 1}, false, 3},         // a four-byte lead cut short at the end
+      {"\xC0\xAF", {1, 1}, false, 2},                // an overlong "/"
+      {"\xED\xA0\x80", {1, 1, 1}, false, 3},         // a surrogate
+      {"\xF4\x90\x80\x80", {1, 1, 1, 1}, false, 4},  // past U+10FFFF
+      {"\xFF\xFE", {1, 1}, false, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.text));
+    std::vector<size_t> bytes;
+    for (size_t at = 0; at < c.text.size(); at += bytes.back()) bytes.push_back(sys::characterBytes(c.text, at));
+    EXPECT_EQ(bytes, c.bytes);
+    EXPECT_EQ(sys::isUtf8(c.text), c.wellFormed);
+    EXPECT_EQ(sys::textLength(c.text), c.length);
+  }
+}
+
+// A code point is written as UTF-8; one that is no Unicode scalar value becomes U+FFFD.
+TEST(Utf8Test, AppendsCodePointsAndReplacesNonCharacters) {
+  const std::vector<std::pair<char32_t, std::string>> cases = {
+      {U'a', "a"},        {U'\u00E9', "é"},     {U'\u80A5', "肥"},      {U'\U0001F600', "😀"},
+      {0xD800, "\uFFFD"}, {0x110000, "\uFFFD"}, {0xFFFFFFFF, "\uFFFD"},
+  };
+  for (const auto& [code, utf8] : cases) {
+    std::string out = "x";
+    sys::appendUtf8(out, code);
+    EXPECT_EQ(out, "x" + utf8) << static_cast<unsigned long>(code);
+  }
+}
+
+// Form bodies and queries: "%XX" in either case is a byte, "+" a blank, a "%" without two hex
+// digits stays.
+TEST(PercentDecodeTest, DecodesEscapesAndBlanksAndKeepsWhatIsNoEscape) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"", ""},
+      {"plain-text_1.~", "plain-text_1.~"},
+      {"a+b%20c", "a b c"},
+      {"%E7%8E%8B", "王"},
+      {"%e7%8e%8b", "王"},
+      {"%2B%25%26%3D", "+%&="},
+      {"%00z", std::string("\0z", 2)},
+      {"100%", "100%"},
+      {"%4", "%4"},
+      {"%4g%G1", "%4g%G1"},
+      {"%%41", "%A"},
+      {"%2", "%2"},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(sys::percentDecode(in), out) << in;
+  // What percentEncode writes, percentDecode reads back.
+  const std::string all = "a b&c=d+e%f/王\x01";
+  EXPECT_EQ(sys::percentDecode(sys::percentEncode(all, "")), all);
+}
+
 }  // namespace
