@@ -2,7 +2,8 @@
 # shopclient refuses to start, with exit status 2 and the folder and reason on stderr, when its
 # data folder (--data-dir or SHOP_DATA_DIR) cannot be used; a missing one is created. A setting
 # it cannot use is refused the same way, naming the setting and the value. The settings it
-# prints show the data folder in use, SHOP_BASE_URL as the back end, and each on one line.
+# prints show the data folder in use, SHOP_BASE_URL as the back end, and each on one line. A
+# settings store that cannot be written at start keeps the session, sign-in included, in memory.
 # Usage: data_folder.sh CLIENT WORK_DIR
 set -uo pipefail
 client=$1 work=$2
@@ -53,6 +54,19 @@ for want in "  data folder: $work/home/.local/share/shopclient" "  back end: htt
 done
 if grep -q "Demo back end" <<<"$out" || [ "$(grep -c '^  back end:' <<<"$out")" -ne 1 ]; then
   printf 'SHOP_BASE_URL was not the only back end:\n%s\n' "$out"
+  failures=$((failures + 1))
+fi
+# A store that cannot be written at start (every file write refused, as on a full disk) runs the
+# session in memory: the stored sign-in is refreshed and used, and stderr says so once. Output goes
+# through a pipe, as a file would refuse it too.
+printf '%s\n' 'swipe left' 'swipe left' 'type userNameTextField 13800138000' 'type passwordTextField demo123456' \
+  'tap sendMessageBtn' 'type messageCodeTextField 1234' 'tap login:' >"$work/sign-in.script"
+printf 'tab 我的\n' >"$work/mine.script"
+"$client" --data-dir "$work/signed" --script "$work/sign-in.script" >/dev/null 2>&1
+out=$( (trap '' XFSZ; ulimit -f 0; exec "$client" --data-dir "$work/signed" --script "$work/mine.script") 2>&1 | cat)
+if [ "$(grep -c 'defaults.sqlite cannot be written (.*); changes last until shopclient quits$' <<<"$out")" -ne 1 ] ||
+  grep -q '请重新登录' <<<"$out" || ! grep -q '^Screen: MineVC "个人中心"' <<<"$out"; then
+  printf 'a store unwritable at start did not keep the session signed in:\n%s\n' "$out"
   failures=$((failures + 1))
 fi
 [ "$failures" -eq 0 ]
