@@ -106,6 +106,10 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
     } else if (arg == "--data-dir") {
       auto v = value("--data-dir");
       if (!v) return std::nullopt;
+      if (v->empty()) {
+        error = "--data-dir needs a folder, not an empty value";
+        return std::nullopt;
+      }
       o.dataDir = *v;
     } else {
       error = "unknown option " + arg;

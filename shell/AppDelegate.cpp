@@ -167,7 +167,8 @@ void AppDelegate::changeToken() {
   core::Call(asker, "app/User/edit_user_token", Value{{"user_id", userId}, {"token", token}})
       .hackerRule(false)
       .onSuccess([weak, refused](const Value& answer) {
-        // A sign-in that cannot be stored counts as refused.
+        // A sign-in that is not usable, or that a store which took writes at the start no longer
+        // takes, counts as refused; a store unwritable from the start keeps it for the session.
         if (!core::SaveInfo::shareSaveInfo().storeAnsweredSignIn(sys::member(answer, "data"))) {
           refused();
           return;

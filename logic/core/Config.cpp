@@ -1,11 +1,16 @@
 #include "logic/core/Config.h"
 
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <string_view>
 
 #include "platform/foundation/Bundle.h"
-#include "platform/foundation/Text.h"
 #include "platform/graphics/Image.h"
 
 namespace core {
@@ -28,18 +33,35 @@ constexpr const char* kDefaultAlipayNotifyUrl = "http://notify.example.com/alipa
 constexpr const char* kDefaultAlipayShowUrl = "m.alipay.com";
 constexpr const char* kDefaultWechatPrepayUrl = "http://wxpay.weixin.qq.com/pub_v2/app/app_pay.php?plat=ios";
 
-std::string env(const char* name, const char* fallback) {
+// The setting's value; an empty one is unset.
+std::string envValue(const char* name) {
   const char* v = std::getenv(name);
-  return (v && *v) ? std::string(v) : std::string(fallback);
+  return v ? std::string(v) : std::string();
 }
 
 // The setting as it may be printed in a refusal.
 std::string named(const char* name, const std::string& value) { return std::string(name) + "=\"" + value + "\""; }
 
-std::string withoutTrailingSlash(std::string url) {
-  while (!url.empty() && url.back() == '/') url.pop_back();
-  return url;
+bool isHostCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.';
 }
+
+// Why a folder setting cannot be used, "" when it is a folder.
+std::string folderProblem(const std::string& dir) {
+  struct stat st;
+  if (::stat(dir.c_str(), &st) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return " is not a folder: it does not exist";
+    return std::string(" cannot be read: ") + std::strerror(errno);
+  }
+  return S_ISDIR(st.st_mode) ? "" : " is not a folder";
+}
+
+// Follows a built-in value in the printout.
+constexpr const char* kDefaultMark = "(default)";
+constexpr const char* kNotABackEnd = " is not an http:// or https:// address ending in /index.php";
+constexpr const char* kNotAnAddress = " is not an http:// or https:// address";
+constexpr const char* kNotAHost =
+    " is not a host name with an optional port, such as shop.example.com or 127.0.0.1:8080";
 
 }  // namespace
 
@@ -70,16 +92,30 @@ void Config::applyFolders() {
   sys::Bundle::main().setResourceDir(resourceDir);
 }
 
+std::string Config::envText(const char* name, const char* fallback, const char* problem,
+                            bool (*usable)(std::string_view)) {
+  const std::string text = envValue(name);
+  if (!text.empty()) {
+    if (!usable || usable(text)) return text;
+    problems_.push_back(named(name, text) + problem);
+  }
+  if (*fallback) defaulted_.insert(name);
+  return fallback;
+}
+
 size_t Config::envBytes(const char* name, size_t fallback) {
-  const char* v = std::getenv(name);
-  if (!v || !*v) return fallback;
-  const std::string text = v;
+  const std::string text = envValue(name);
+  if (text.empty()) {
+    defaulted_.insert(name);
+    return fallback;
+  }
   // Digits only: no sign, no blank; a value past the type's largest is out of range.
   size_t n = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
   if (error != std::errc() || end != text.data() + text.size() || n == 0) {
     problems_.push_back(named(name, text) + " is not a whole number from 1 to " +
                         std::to_string(std::numeric_limits<size_t>::max()));
+    defaulted_.insert(name);
     return fallback;
   }
   return n;
@@ -87,28 +123,30 @@ size_t Config::envBytes(const char* name, size_t fallback) {
 
 void Config::readEnvironment() {
   problems_.clear();
-  const std::string base = env("SHOP_BASE_URL", "");
-  baseUrlGiven_ = !base.empty();
-  baseUrl_ = withoutTrailingSlash(baseUrlGiven_ ? base : kDefaultBaseUrl);
-  if (baseUrlGiven_ && !isBackendAddress(baseUrl_))
-    problems_.push_back(named("SHOP_BASE_URL", base) + " is not an http:// or https:// address ending in /index.php");
-  webHost_ = env("SHOP_WEB_HOST", kDefaultWebHost);
-  signWord_ = env("SHOP_SIGN_WORD", kDefaultSignWord);
-  dataDir_ = env("SHOP_DATA_DIR", "");
-  resourceDir_ = env("SHOP_RESOURCE_DIR", "");
-  serviceKey_ = env("SHOP_SERVICE_KEY", kDefaultServiceKey);
-  wechatAppId_ = env("SHOP_WECHAT_APP_ID", kDefaultWechatAppId);
-  servicePhone_ = env("SHOP_SERVICE_PHONE", kDefaultServicePhone);
+  defaulted_.clear();
+  baseUrl_ = envText("SHOP_BASE_URL", kDefaultBaseUrl, kNotABackEnd, isBackendAddress);
+  baseUrlGiven_ = !defaulted_.count("SHOP_BASE_URL");
+  webHost_ = envText("SHOP_WEB_HOST", kDefaultWebHost, kNotAHost, isHostAndPort);
+  signWord_ = envText("SHOP_SIGN_WORD", kDefaultSignWord);
+  dataDir_ = envText("SHOP_DATA_DIR", "");
+  resourceDir_ = envText("SHOP_RESOURCE_DIR", "");
+  if (std::string problem = resourceDir_.empty() ? "" : folderProblem(resourceDir_); !problem.empty()) {
+    problems_.push_back(named("SHOP_RESOURCE_DIR", resourceDir_) + problem);
+    resourceDir_.clear();
+  }
+  serviceKey_ = envText("SHOP_SERVICE_KEY", kDefaultServiceKey);
+  wechatAppId_ = envText("SHOP_WECHAT_APP_ID", kDefaultWechatAppId);
+  servicePhone_ = envText("SHOP_SERVICE_PHONE", kDefaultServicePhone);
   maxAnswerBytes_ = envBytes("SHOP_MAX_ANSWER_BYTES", kDefaultMaxAnswerBytes);
   maxPictureBytes_ = envBytes("SHOP_MAX_PICTURE_BYTES", kDefaultMaxPictureBytes);
   maxPicturePixels_ = envBytes("SHOP_MAX_PICTURE_PIXELS", ui::Image::kDefaultMaxPixels);
   pictureMemoryBytes_ = envBytes("SHOP_PICTURE_MEMORY_BYTES", ui::Image::kDefaultDecodeBytes);
-  payment_.alipayPartner = env("SHOP_ALIPAY_PARTNER", kDefaultAlipayPartner);
-  payment_.alipaySeller = env("SHOP_ALIPAY_SELLER", kDefaultAlipaySeller);
-  payment_.alipayNotifyUrl = env("SHOP_ALIPAY_NOTIFY_URL", kDefaultAlipayNotifyUrl);
-  payment_.alipayShowUrl = env("SHOP_ALIPAY_SHOW_URL", kDefaultAlipayShowUrl);
-  payment_.alipayPrivateKey = env("SHOP_ALIPAY_PRIVATE_KEY", "");
-  payment_.wechatPrepayUrl = env("SHOP_WECHAT_PREPAY_URL", kDefaultWechatPrepayUrl);
+  payment_.alipayPartner = envText("SHOP_ALIPAY_PARTNER", kDefaultAlipayPartner);
+  payment_.alipaySeller = envText("SHOP_ALIPAY_SELLER", kDefaultAlipaySeller);
+  payment_.alipayNotifyUrl = envText("SHOP_ALIPAY_NOTIFY_URL", kDefaultAlipayNotifyUrl, kNotAnAddress, isWebAddress);
+  payment_.alipayShowUrl = envText("SHOP_ALIPAY_SHOW_URL", kDefaultAlipayShowUrl, kNotAHost, isHostAndPort);
+  payment_.alipayPrivateKey = envText("SHOP_ALIPAY_PRIVATE_KEY", "");
+  payment_.wechatPrepayUrl = envText("SHOP_WECHAT_PREPAY_URL", kDefaultWechatPrepayUrl, kNotAnAddress, isWebAddress);
 }
 
 std::string Config::baseUrl() const {
@@ -164,6 +202,7 @@ size_t Config::pictureMemoryBytes() const {
 void Config::setMaxAnswerBytes(size_t bytes) {
   std::lock_guard<std::mutex> lock(mutex_);
   maxAnswerBytes_ = bytes;
+  defaulted_.erase("SHOP_MAX_ANSWER_BYTES");
 }
 
 PaymentSettings Config::payment() const {
@@ -174,11 +213,15 @@ PaymentSettings Config::payment() const {
 void Config::setPayment(const PaymentSettings& payment) {
   std::lock_guard<std::mutex> lock(mutex_);
   payment_ = payment;
+  for (const char* name : {"SHOP_ALIPAY_PARTNER", "SHOP_ALIPAY_SELLER", "SHOP_ALIPAY_NOTIFY_URL",
+                           "SHOP_ALIPAY_SHOW_URL", "SHOP_WECHAT_PREPAY_URL"})
+    defaulted_.erase(name);
 }
 
 void Config::setBaseUrl(const std::string& url) {
   std::lock_guard<std::mutex> lock(mutex_);
-  baseUrl_ = withoutTrailingSlash(url);
+  baseUrl_ = url;
+  defaulted_.erase("SHOP_BASE_URL");
 }
 
 bool Config::baseUrlGiven() const {
@@ -186,7 +229,49 @@ bool Config::baseUrlGiven() const {
   return baseUrlGiven_;
 }
 
-bool Config::isBackendAddress(const std::string& url) { return sys::isWebAddress(url) && url.ends_with("/index.php"); }
+bool Config::isHostAndPort(std::string_view text) {
+  std::string_view host = text;
+  if (const size_t colon = text.rfind(':');
+      colon != std::string_view::npos && text.find(']', colon) == std::string_view::npos) {
+    const std::string_view port = text.substr(colon + 1);
+    unsigned number = 0;
+    const auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), number);
+    if (error != std::errc() || end != port.data() + port.size() || number == 0 || number > 65535) return false;
+    host = text.substr(0, colon);
+  }
+  if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
+    // An IPv6 address.
+    for (char c : host.substr(1, host.size() - 2))
+      if (!(std::isxdigit(static_cast<unsigned char>(c)) || c == ':' || c == '.')) return false;
+    return true;
+  }
+  if (host.empty() || host.front() == '.' || host.front() == '-' || host.find("..") != std::string_view::npos)
+    return false;
+  for (char c : host)
+    if (!isHostCharacter(c)) return false;
+  return true;
+}
+
+bool Config::isWebAddress(std::string_view url) {
+  auto startsWith = [url](std::string_view scheme) {
+    if (url.size() < scheme.size()) return false;
+    for (size_t i = 0; i < scheme.size(); ++i)
+      if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+    return true;
+  };
+  size_t start = 0;
+  if (startsWith("http://")) start = 7;
+  else if (startsWith("https://")) start = 8;
+  else return false;
+  const size_t rest = url.find_first_of("/?#", start);
+  if (!isHostAndPort(url.substr(start, rest - start))) return false;
+  // The path and query: printable ASCII without blanks, as an address is written.
+  for (char c : url.substr(rest == std::string_view::npos ? url.size() : rest))
+    if (c <= ' ' || c == 0x7f) return false;
+  return true;
+}
+
+bool Config::isBackendAddress(std::string_view url) { return isWebAddress(url) && url.ends_with("/index.php"); }
 
 std::vector<std::string> Config::problems() const {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -204,11 +289,13 @@ void Config::setDataDir(const std::string& dir) {
 void Config::setWebHost(const std::string& host) {
   std::lock_guard<std::mutex> lock(mutex_);
   webHost_ = host;
+  defaulted_.erase("SHOP_WEB_HOST");
 }
 
 void Config::setSignWord(const std::string& word) {
   std::lock_guard<std::mutex> lock(mutex_);
   signWord_ = word;
+  defaulted_.erase("SHOP_SIGN_WORD");
 }
 
 std::string Config::masked(const std::string& secret) {
@@ -219,25 +306,30 @@ std::string Config::masked(const std::string& secret) {
 std::vector<std::string> Config::describe() const {
   const std::string dataDir = sys::Paths::dataDir();
   std::lock_guard<std::mutex> lock(mutex_);
+  // The value, marked when it is the built-in one rather than one given.
+  auto value = [this](const char* setting, const std::string& text) {
+    return defaulted_.count(setting) ? text + " " + kDefaultMark : text;
+  };
+  auto bytes = [&](const char* setting, size_t n) { return value(setting, std::to_string(n) + " bytes"); };
   return {
-      "back end: " + baseUrl_,
-      "web host: " + webHost_,
-      "data folder: " + dataDir,
+      "back end: " + value("SHOP_BASE_URL", baseUrl_),
+      "web host: " + value("SHOP_WEB_HOST", webHost_),
+      "data folder: " + (dataDir_.empty() ? dataDir + " " + kDefaultMark : dataDir),
       "resource folder: " + (resourceDir_.empty() ? std::string("(none)") : resourceDir_),
-      "sign word: " + masked(signWord_),
-      "service key: " + masked(serviceKey_),
-      "WeChat app id: " + masked(wechatAppId_),
-      "service phone: " + servicePhone_,
-      "largest answer: " + std::to_string(maxAnswerBytes_) + " bytes",
-      "largest picture: " + std::to_string(maxPictureBytes_) + " bytes, " + std::to_string(maxPicturePixels_) +
-          " pixels",
-      "picture memory: " + std::to_string(pictureMemoryBytes_) + " bytes",
-      "Alipay partner: " + payment_.alipayPartner,
-      "Alipay seller: " + payment_.alipaySeller,
-      "Alipay notify address: " + payment_.alipayNotifyUrl,
-      "Alipay show address: " + payment_.alipayShowUrl,
+      "sign word: " + value("SHOP_SIGN_WORD", masked(signWord_)),
+      "service key: " + value("SHOP_SERVICE_KEY", masked(serviceKey_)),
+      "WeChat app id: " + value("SHOP_WECHAT_APP_ID", masked(wechatAppId_)),
+      "service phone: " + value("SHOP_SERVICE_PHONE", servicePhone_),
+      "largest answer: " + bytes("SHOP_MAX_ANSWER_BYTES", maxAnswerBytes_),
+      "largest picture: " + bytes("SHOP_MAX_PICTURE_BYTES", maxPictureBytes_) + ", " +
+          value("SHOP_MAX_PICTURE_PIXELS", std::to_string(maxPicturePixels_) + " pixels"),
+      "picture memory: " + bytes("SHOP_PICTURE_MEMORY_BYTES", pictureMemoryBytes_),
+      "Alipay partner: " + value("SHOP_ALIPAY_PARTNER", payment_.alipayPartner),
+      "Alipay seller: " + value("SHOP_ALIPAY_SELLER", payment_.alipaySeller),
+      "Alipay notify address: " + value("SHOP_ALIPAY_NOTIFY_URL", payment_.alipayNotifyUrl),
+      "Alipay show address: " + value("SHOP_ALIPAY_SHOW_URL", payment_.alipayShowUrl),
       "Alipay private key: " + masked(payment_.alipayPrivateKey),
-      "WeChat prepay address: " + payment_.wechatPrepayUrl,
+      "WeChat prepay address: " + value("SHOP_WECHAT_PREPAY_URL", payment_.wechatPrepayUrl),
   };
 }
 

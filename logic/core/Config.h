@@ -4,12 +4,14 @@
 // SHOP_WECHAT_APP_ID, SHOP_SERVICE_PHONE, SHOP_MAX_ANSWER_BYTES, SHOP_MAX_PICTURE_BYTES,
 // SHOP_MAX_PICTURE_PIXELS, SHOP_PICTURE_MEMORY_BYTES, the SHOP_ALIPAY_* and SHOP_WECHAT_PREPAY_URL payment settings)
 // and, for the base address and the data folder, by the command line or a test. The folders are handed to the platform
-// (sys::Paths, sys::Bundle). A numeric setting that is not a whole number in its range, or a base address that is not
-// one, is a problem: the value is not taken and problems() names it. Secrets (the sign word and the keys) are never
-// logged; describe() masks them.
+// (sys::Paths, sys::Bundle). An empty value is unset. A numeric setting that is not a whole number in its range, an
+// address or host that is not one, or a resource folder that is not a folder is a problem: the value is not taken and
+// problems() names it. Secrets (the sign word and the keys) are never logged; describe() masks them.
 #include <cstddef>
 #include <mutex>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace core {
@@ -55,8 +57,14 @@ class Config {
   void setBaseUrl(const std::string& url);
   // Whether SHOP_BASE_URL gave the base address.
   bool baseUrlGiven() const;
-  // A back-end base address: http or https, ending in "/index.php".
-  static bool isBackendAddress(const std::string& url);
+  // A host name (letters, digits, '-' and '.') or an IPv6 address in brackets, with an optional
+  // port from 1 to 65535.
+  static bool isHostAndPort(std::string_view text);
+  // "http://" or "https://", a host as isHostAndPort takes it, then nothing or a path or query
+  // without blanks or control characters.
+  static bool isWebAddress(std::string_view url);
+  // A back-end base address: a web address ending in "/index.php" (no slash after it).
+  static bool isBackendAddress(std::string_view url);
   // Also points sys::Paths at the folder.
   void setDataDir(const std::string& dir);
   void setWebHost(const std::string& host);
@@ -71,7 +79,7 @@ class Config {
   std::vector<std::string> problems() const;
 
   // One "name: value" entry per setting, the values as they are (controls not escaped), secrets
-  // masked; the data folder is the one in use.
+  // masked, a built-in value marked "(default)"; the data folder is the one in use.
   std::vector<std::string> describe() const;
 
   // "****" plus the length, so a printed setting shows whether it is set but not its value.
@@ -80,6 +88,10 @@ class Config {
  private:
   Config();
   void readEnvironment();
+  // The setting from the environment when it is set and `usable` takes it (none: any value), else
+  // the fallback, marked as the default unless it is empty; a value not taken is a problem.
+  std::string envText(const char* name, const char* fallback, const char* problem = "",
+                      bool (*usable)(std::string_view) = nullptr);
   // A whole number from 1 to the type's largest from the environment, else the default; any other
   // value is a problem.
   size_t envBytes(const char* name, size_t fallback);
@@ -90,6 +102,8 @@ class Config {
   PaymentSettings payment_;
   bool baseUrlGiven_ = false;
   std::vector<std::string> problems_;
+  // The settings whose value is the built-in one.
+  std::set<std::string> defaulted_;
 };
 
 }  // namespace core

@@ -35,7 +35,13 @@ std::string dataDirPath() {
     std::lock_guard<std::mutex> lock(pathsMutex());
     dir = dataDirOverride();
   }
-  if (dir.empty()) dir = envOr("HOME", "/tmp") + "/.local/share/" + Bundle::main().appName();
+  if (dir.empty()) {
+    // The XDG rules: an absolute $XDG_DATA_HOME, else ~/.local/share.
+    const std::string xdg = envOr("XDG_DATA_HOME", "");
+    const std::string home = envOr("HOME", "");
+    if (!xdg.empty() && xdg.front() == '/') dir = xdg + "/" + Bundle::main().appName();
+    else if (!home.empty()) dir = home + "/.local/share/" + Bundle::main().appName();
+  }
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
   return dir;
 }
@@ -108,6 +114,7 @@ std::string Paths::dataDir() {
 
 std::string Paths::dataDirProblem() {
   const std::string dir = dataDirPath();
+  if (dir.empty()) return "neither XDG_DATA_HOME nor HOME is set";
   if (int error = makeFolder(dir)) return std::string("it cannot be created: ") + std::strerror(error);
   struct stat st;
   if (::stat(dir.c_str(), &st) != 0) return std::string("it cannot be read: ") + std::strerror(errno);

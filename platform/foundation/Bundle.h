@@ -40,7 +40,8 @@ int compareVersions(const std::string& a, const std::string& b);
 
 class Paths {
  public:
-  // The data folder (created 0700 on first use): the one set, else ~/.local/share/<app name>.
+  // The data folder (created 0700 on first use): the one set, else $XDG_DATA_HOME/<app name> (an
+  // absolute one), else ~/.local/share/<app name>; "" when none of them is set.
   static std::string dataDir();
   static void setDataDir(const std::string& dir);
   // Why the data folder cannot hold the app's files, "" when it can: creates it when missing,

@@ -66,6 +66,8 @@ struct UserDefaults::Impl {
   std::string path;
   sqlite3* db = nullptr;
   bool healthy = false;
+  // Set once, when the store is constructed: a later reopen does not change it.
+  bool sessionOnly = false;
   mutable std::mutex mutex;
   // Every committed row, decoded: reads never touch the file. A value that does not parse is
   // kept discarded, so reading it is refused (and logged) as before.
@@ -341,6 +343,7 @@ struct UserDefaults::Impl {
 UserDefaults::UserDefaults(const std::string& path) : impl_(std::make_unique<Impl>()), path_(path) {
   impl_->path = path;
   impl_->open();
+  impl_->sessionOnly = !impl_->healthy;
 }
 
 UserDefaults::~UserDefaults() = default;
@@ -421,6 +424,11 @@ void UserDefaults::setWriteFailureReporter(std::function<void(const std::string&
 bool UserDefaults::synchronize() {
   std::lock_guard<std::mutex> lock(impl_->mutex);
   return impl_->healthy;
+}
+
+bool UserDefaults::isSessionOnly() const {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  return impl_->sessionOnly;
 }
 
 }  // namespace sys

@@ -51,6 +51,9 @@ class UserDefaults {
   static void setWriteFailureReporter(std::function<void(const std::string& why)> reporter);
   // Every write is already durable; answers whether the store is healthy.
   bool synchronize();
+  // Whether the file could not be opened for writing when the store was opened (the reporter was
+  // told): the whole session runs in memory and no write reaches the file.
+  bool isSessionOnly() const;
 
   const std::string& path() const { return path_; }
 

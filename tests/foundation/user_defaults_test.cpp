@@ -295,6 +295,7 @@ TEST_F(UserDefaultsTest, FullDiskAtStartLeavesTheStoreAsItIs) {
       shoptest::FullDisk full;
       sys::UserDefaults store(path);
       EXPECT_FALSE(store.synchronize());
+      EXPECT_TRUE(store.isSessionOnly());
       EXPECT_EQ(store.objectForKey("token"), "t1");
       EXPECT_EQ(store.objectForKey("user_id"), 42);
       EXPECT_FALSE(store.commitObjects({{"token", nullptr}, {"user_id", nullptr}}));
@@ -322,6 +323,7 @@ TEST_F(UserDefaultsTest, FullDiskWhileOpenFailsTheWriteAndKeepsTheFile) {
     shoptest::FullDisk full;
     EXPECT_FALSE(store.commitObjects({{"token", nullptr}, {"push_flag", nullptr}}));
     EXPECT_EQ(store.objectForKey("token"), "t1");
+    EXPECT_FALSE(store.isSessionOnly());
   }
   EXPECT_TRUE(store.setObjects({{"push_flag", "1"}}));
   EXPECT_FALSE(movedAsideIn(dir));
@@ -350,6 +352,7 @@ TEST_F(UserDefaultsTest, ImmutableFileIsReadAndLeftAsItIs) {
     sys::UserDefaults store(path);
     EXPECT_EQ(store.objectForKey("token"), "t1");
     EXPECT_FALSE(store.synchronize());
+    EXPECT_TRUE(store.isSessionOnly());
     EXPECT_FALSE(store.commitObjects({{"token", nullptr}}));
     EXPECT_EQ(store.objectForKey("token"), "t1");
   }

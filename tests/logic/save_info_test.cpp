@@ -11,6 +11,7 @@
 #include "logic/core/signin/SaveInfo.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/UserDefaults.h"
+#include "testing/FullDisk.h"
 #include "tests/logic/CoreTest.h"
 
 namespace {
@@ -263,6 +264,37 @@ TEST_F(SaveInfoTest, AnsweredSignInIsWrittenInOneTransaction) {
   EXPECT_EQ(info.user_id(), 1);
   EXPECT_TRUE(info.loginName().is_null());
   EXPECT_TRUE(info.userInfo().is_null());
+}
+
+}  // namespace
+
+namespace {
+
+// A store that could not be written from the start (the person is told once) runs the session in
+// memory, its sign-ins and logouts too; one that stops taking writes while open takes neither, so
+// what the session uses is what the next start reads. The file stays as it was either way.
+TEST_F(SaveInfoTest, SignInAndLogoutOnAFullDiskDependOnWhenItFilled) {
+  struct Case {
+    const char* name;
+    bool fullAtStart;
+  };
+  for (const Case c : {Case{"full at the start", true}, Case{"filled while open", false}}) {
+    SCOPED_TRACE(c.name);
+    signIn();
+    relaunch();
+    if (!c.fullAtStart) info.token();  // opened before the disk fills
+    {
+      shoptest::FullDisk full;
+      EXPECT_EQ(info.storeAnsweredSignIn({{"token", "t2"}, {"member_id", 8}}), c.fullAtStart);
+      EXPECT_EQ(info.token(), c.fullAtStart ? "t2" : "tok");
+      EXPECT_EQ(info.user_id(), c.fullAtStart ? Value(8) : Value(42));
+      EXPECT_EQ(info.logout(), c.fullAtStart);
+      EXPECT_EQ(info.token().is_null(), c.fullAtStart);
+    }
+    relaunch();
+    EXPECT_EQ(info.token(), "tok");
+    EXPECT_EQ(info.user_id(), 42);
+  }
 }
 
 }  // namespace

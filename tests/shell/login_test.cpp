@@ -14,6 +14,7 @@
 #include "platform/ui/Window.h"
 #include "shell/LoginVC.h"
 #include "shell/MainTabBar.h"
+#include "testing/FullDisk.h"
 
 namespace {
 
@@ -322,6 +323,33 @@ TEST_F(LoginTest, SignInThatCannotBeWrittenCountsAsRefused) {
   }
   fs::remove_all(app.dataDir());
   fs::create_directories(app.dataDir());
+}
+
+// On a store that could not be written from the start the whole session lives in memory, and so
+// does a sign-in typed in it: the tabs open and its calls carry it; the file stays as it was.
+TEST_F(LoginTest, SignInOnAStoreUnwritableAtStartLastsForTheSession) {
+  sys::UserDefaults::resetStandard();
+  app.backend().answer("app/Register/login",
+                       Value{{"code", 1}, {"msg", "登录成功"}, {"data", {{"token", "t1"}, {"member_id", "42"}}}});
+  auto& info = core::SaveInfo::shareSaveInfo();
+  {
+    shoptest::FullDisk full;
+    app.relaunch();
+    app.runUntilIdle();
+    app.clearToasts();
+    ASSERT_TRUE(login()) << app.outline();
+    fill("13412345678", "secret1", "1234");
+    app.tap("login:");
+    app.runUntilIdle();
+    EXPECT_EQ(firstToasts(1), std::vector<std::string>{"登录成功"});
+    EXPECT_TRUE(
+        std::dynamic_pointer_cast<shell::MainTabBar>(app.window().rootViewController()->presentedViewController()))
+        << app.outline();
+    EXPECT_EQ(info.token(), "t1");
+    EXPECT_EQ(info.passWord(), "secret1");
+  }
+  sys::UserDefaults::resetStandard();  // the next start
+  EXPECT_TRUE(info.token().is_null());
 }
 
 TEST_F(LoginTest, OpensRegistrationAndResetInTheirOwnStacks) {

@@ -15,6 +15,7 @@
 #include "shell/GuiteVC.h"
 #include "shell/LoginVC.h"
 #include "shell/MainTabBar.h"
+#include "testing/FullDisk.h"
 
 namespace {
 
@@ -146,6 +147,48 @@ TEST_F(StartupTest, AcceptedRefreshStoresTheAnswersSignIn) {
   EXPECT_EQ(info.loginName(), "13912345678");
   EXPECT_EQ(info.shop_name(), "新店");
   EXPECT_EQ(sys::memberText(info.userInfo(), "token"), "new-token");
+}
+
+// A store that cannot be written from the start (a full disk) runs the session in memory: the
+// refreshed sign-in opens the tabs and signs the calls, the person is told once, and the file keeps
+// the sign-in from before for the next start.
+TEST_F(StartupTest, AStoreUnwritableAtStartKeepsTheRefreshedSignInForTheSession) {
+  app.backend().setToken("7", "old-token");
+  app.backend().answer("app/User/edit_user_token", kAccepted);
+  storeSignIn("7", "old-token");
+  markStartedBefore();
+  sys::UserDefaults::resetStandard();  // reopened at the launch, on the full disk
+  std::vector<std::string> reports;
+  sys::UserDefaults::setWriteFailureReporter([&](const std::string& why) { reports.push_back(why); });
+  auto& info = core::SaveInfo::shareSaveInfo();
+  {
+    shoptest::FullDisk full;
+    app.launch();
+    app.runUntilIdle();
+    app.backend().setToken("8", "new-token");  // the back end now knows only the refreshed sign-in
+    EXPECT_TRUE(std::dynamic_pointer_cast<shell::MainTabBar>(root(app))) << app.outline();
+    for (const auto& t : app.toastTexts()) EXPECT_NE(t, "请重新登录");
+    EXPECT_EQ(info.token(), "new-token");
+
+    app.backend().clearRequests();
+    shoptest::selectTab(app, 3);  // the user centre asks for the signed-in person's data
+    size_t calls = 0;
+    for (const auto& request : app.requests()) {
+      if (request.method != "POST") continue;  // pictures
+      ++calls;
+      SCOPED_TRACE(request.path);
+      EXPECT_EQ(request.fields.at("user_id"), "8");
+      EXPECT_TRUE(request.signatureValid);
+    }
+    EXPECT_GT(calls, 0u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<shell::MainTabBar>(root(app))) << app.outline();
+  }
+  sys::UserDefaults::setWriteFailureReporter(nullptr);
+  EXPECT_EQ(reports.size(), 1u);
+
+  sys::UserDefaults::resetStandard();  // the next start, with space back
+  EXPECT_EQ(info.token(), "old-token");
+  EXPECT_EQ(info.userIdText(), "7");
 }
 
 TEST_F(StartupTest, TokenWithoutUserIdOpensALoginScreenThatClearsTheSignIn) {

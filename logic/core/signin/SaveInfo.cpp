@@ -81,10 +81,19 @@ bool SaveInfo::isUsableSignIn(const Value& data) {
   return isUsableToken(sys::member(data, "token")) && isUsableUserId(sys::member(data, "member_id"));
 }
 
+bool SaveInfo::commitForSession(const std::vector<std::pair<std::string, Value>>& entries) {
+  auto& defaults = sys::UserDefaults::standard();
+  // The person was told at the start that this session's changes last until it quits.
+  if (defaults.isSessionOnly()) {
+    defaults.setObjects(entries);
+    return true;
+  }
+  return defaults.commitObjects(entries);
+}
+
 bool SaveInfo::storeAnsweredSignIn(const Value& data) {
   if (!isUsableSignIn(data)) return false;
-  // A sign-in that would not survive a restart is not taken at all.
-  return sys::UserDefaults::standard().commitObjects({
+  return commitForSession({
       {kTokenKey, sys::member(data, "token")},
       {kUserIdKey, sys::member(data, "member_id")},
       {kUserInfoKey, data},
@@ -108,8 +117,7 @@ bool SaveInfo::storeAnsweredAvatar(const Value& url) {
 }
 
 bool SaveInfo::logout() {
-  // A sign-in that would come back at the next start is not taken away now either.
-  const bool cleared = sys::UserDefaults::standard().commitObjects({
+  const bool cleared = commitForSession({
       {kLoginNameKey, nullptr},
       {kTokenKey, nullptr},
       {kUserIdKey, nullptr},

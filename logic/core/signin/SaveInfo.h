@@ -4,6 +4,8 @@
 // it returns (null removes the key). The password alone stays in memory for the running process.
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/foundation/Value.h"
 
@@ -44,8 +46,9 @@ class SaveInfo {
   static bool isUsableSignIn(const Value& data);
   // Stores such a sign-in: token, user id, the whole "data" as the user information, login name
   // ("member_phone") and shop name, as the back end gave them, in one committed transaction.
-  // Answers false, storing nothing (in memory either), when the sign-in is not usable or cannot be
-  // written to the store.
+  // Answers false, storing nothing (in memory either), when the sign-in is not usable or the store
+  // no longer takes writes. A store that could not be written from the start keeps it in memory
+  // until exit, as it keeps every change of that session.
   bool storeAnsweredSignIn(const Value& data);
 
   // Longest avatar address kept.
@@ -58,8 +61,10 @@ class SaveInfo {
   bool storeAnsweredAvatar(const Value& url);
 
   // Clears the eight values: the stored seven in one committed transaction (after a crash either
-  // all of them are gone or none), and the password in memory. When the store cannot be written
-  // nothing is cleared, in memory either, and the answer is false.
+  // all of them are gone or none), and the password in memory. When the store no longer takes
+  // writes nothing is cleared, in memory either, and the answer is false: a sign-in that would come
+  // back at the next start is not taken away now. A store that could not be written from the
+  // start clears them until exit.
   bool logout();
 
   // Whether this bundle version has started before; records the version when it has not.
@@ -68,6 +73,9 @@ class SaveInfo {
  private:
   SaveInfo() = default;
   void write(const char* key, const Value& v);
+  // Writes the entries in one committed transaction, all or nothing; on a store that could not be
+  // written from the start, in memory for the session.
+  bool commitForSession(const std::vector<std::pair<std::string, Value>>& entries);
   Value read(const char* key) const;
 
   mutable std::mutex passWordMutex_;
