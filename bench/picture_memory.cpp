@@ -1,6 +1,7 @@
 // Peak resident memory of large pictures, each scenario in its own process so peaks don't mix:
 //   home   the signed-in home page against the demo back end, every picture it fetches an
-//          8000x8000 JPEG; target: peak under 600 MB.
+//          8000x8000 JPEG, PNG or GIF (a GIF that claims an 8000x8000 screen for a 1x1 picture);
+//          target: peak under 600 MB each.
 //   pick   a 14000x14000 JPEG picked on the account page and uploaded as the avatar;
 //          target: peak under 1 GB.
 // Prints each scenario's peak (getrusage ru_maxrss) and the time it took.
@@ -70,24 +71,41 @@ bool writePicture(const std::string& path, int side) {
   });
 }
 
+// A flat 8000x8000 PNG: small to fetch, every row inflated to decode.
+bool writePng(const std::string& path, int side) {
+  return inChild([&] {
+    std::vector<uint8_t> rgb(static_cast<size_t>(side) * side * 3, 150);
+    if (!stbi_write_png(path.c_str(), side, side, 3, rgb.data(), side * 3)) _exit(1);
+  });
+}
+
+// A GIF whose screen is side x side around a picture of one pixel.
+bool writeGif(const std::string& path, int side) {
+  const unsigned char lo = static_cast<unsigned char>(side & 0xff), hi = static_cast<unsigned char>(side >> 8);
+  const unsigned char bytes[] = {'G', 'I', 'F', '8', '9', 'a', lo, hi, lo, hi, 0x80, 0, 0, 0,    0,    0, 255, 255,
+                                 255, ',', 0,   0,   0,   0,   1,  0,  1,  0,  0,    2, 2, 0x44, 0x01, 0, ';'};
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+  return fs::file_size(path) == sizeof bytes;
+}
+
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-void homePage(const std::string& picture) {
+void homePage(const std::string& picture, const char* type) {
   const std::string bytes = readFile(picture);
   const auto start = Clock::now();
   shoptest::AppHarness app;
   app.setScreenSize(375, 667);
   demo::installDemo(app.backend());
   app.backend().onGet(demo::kCataloguePicturePath, [bytes](const demo::Server::Request&) {
-    return demo::Server::Response::raw(200, bytes, "image/jpeg");
+    return demo::Server::Response::raw(200, bytes, std::string("image/") + type);
   });
   shoptest::launchSignedIn(app);
   if (!sys::RunLoop::main().runUntilIdle(600.0)) _exit(1);
-  std::printf("home page, %d pictures of 8000x8000 (%zu KB each): peak %.0f MB, %.2f s\n",
-              ui::ImageLoader::shared().fetchCount(), bytes.size() / 1024, peakMegabytes(), seconds(start));
+  std::printf("home page, %d %s pictures of 8000x8000 (%zu KB each): peak %.0f MB, %.2f s\n",
+              ui::ImageLoader::shared().fetchCount(), type, bytes.size() / 1024, peakMegabytes(), seconds(start));
 }
 
 void pickPicture(const std::string& picture) {
@@ -114,8 +132,11 @@ int main() {
   const fs::path dir = fs::temp_directory_path() / ("picture_memory_" + std::to_string(getpid()));
   fs::create_directories(dir);
   const std::string home = (dir / "home.jpg").string(), picked = (dir / "picked.jpg").string();
-  bool ok = writePicture(home, 8000) && writePicture(picked, 14000);
-  ok = ok && inChild([&] { homePage(home); });
+  const std::string png = (dir / "home.png").string(), gif = (dir / "home.gif").string();
+  bool ok = writePicture(home, 8000) && writePicture(picked, 14000) && writePng(png, 8000) && writeGif(gif, 8000);
+  ok = ok && inChild([&] { homePage(home, "jpeg"); });
+  ok = ok && inChild([&] { homePage(png, "png"); });
+  ok = ok && inChild([&] { homePage(gif, "gif"); });
   ok = ok && inChild([&] { pickPicture(picked); });
   fs::remove_all(dir);
   if (!ok) std::fprintf(stderr, "a scenario failed\n");
