@@ -174,6 +174,15 @@ std::string largePng(int side) {
   return out;
 }
 
+// The app, told to quit, ends within `limit` with status 0 and no sanitizer report.
+void expectEndsCleanly(PtyClient& client, std::chrono::milliseconds limit) {
+  int status = 0;
+  ASSERT_TRUE(client.waitForExit(limit, status)) << "still running after quit\n" << client.output();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << client.output();
+  EXPECT_EQ(client.output().find("Sanitizer"), std::string::npos) << client.output();
+  EXPECT_EQ(client.output().find("runtime error"), std::string::npos) << client.output();
+}
+
 struct Case {
   const char* name;
   std::vector<const char*> steps;  // commands typed after the first screen, each waited for
@@ -268,11 +277,7 @@ TEST_P(QuitWhileBusy, EndsAtOnceWithStatusZero) {
       // What it waited for arrives while it exits.
       gate_->open();
       if (holds) backend_->release(c.heldPath);
-      int status = 0;
-      ASSERT_TRUE(client.waitForExit(1s, status)) << "still running after quit\n" << client.output();
-      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << client.output();
-      EXPECT_EQ(client.output().find("Sanitizer"), std::string::npos) << client.output();
-      EXPECT_EQ(client.output().find("runtime error"), std::string::npos) << client.output();
+      expectEndsCleanly(client, 1s);
     }
   }
 }
@@ -291,11 +296,7 @@ TEST_F(QuitWhileBusy, PicturesFetchedOverHttps) {
     ASSERT_TRUE(client.waitForPrompt(60s)) << client.output();
     ASSERT_TRUE(tls.waitForHellos(hellosBefore + 2, 10s)) << "no fetch reached the handshake\n" << client.output();
     client.type("quit\n");
-    int status = 0;
-    ASSERT_TRUE(client.waitForExit(2s, status)) << "still running after quit\n" << client.output();
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << client.output();
-    EXPECT_EQ(client.output().find("Sanitizer"), std::string::npos) << client.output();
-    EXPECT_EQ(client.output().find("runtime error"), std::string::npos) << client.output();
+    expectEndsCleanly(client, 2s);
   }
   (*demo_)->setPictureOrigin("");
   demo::installCatalogueHome(**demo_);
@@ -314,11 +315,7 @@ TEST_F(QuitWhileBusy, PicturesBeingDecoded) {
     gate_->open();
     ASSERT_TRUE(gate_->waitServed(4, 10s)) << client.output();
     client.type("quit\n");
-    int status = 0;
-    ASSERT_TRUE(client.waitForExit(2s, status)) << "still running after quit\n" << client.output();
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << client.output();
-    EXPECT_EQ(client.output().find("Sanitizer"), std::string::npos) << client.output();
-    EXPECT_EQ(client.output().find("runtime error"), std::string::npos) << client.output();
+    expectEndsCleanly(client, 2s);
   }
   gate_->servePicture("");
 }
