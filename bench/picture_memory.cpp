@@ -99,7 +99,7 @@ void homePage(const std::string& picture, const char* type) {
   shoptest::AppHarness app;
   app.setScreenSize(375, 667);
   demo::installDemo(app.backend());
-  app.backend().onGet(demo::kCataloguePicturePath, [bytes](const demo::Server::Request&) {
+  app.backend().onGet(demo::kCataloguePicturePath, [bytes, type](const demo::Server::Request&) {
     return demo::Server::Response::raw(200, bytes, std::string("image/") + type);
   });
   shoptest::launchSignedIn(app);
