@@ -38,6 +38,12 @@ class ConfigTest : public CoreTest {
   static void clearEnvironment() {
     for (const char* name : kSettings) unsetenv(name);
   }
+  // Reads the settings again with `name` the only one set.
+  static void reloadWithOnly(const char* name, const char* value) {
+    clearEnvironment();
+    setenv(name, value, 1);
+    core::Config::shared().reload();
+  }
 
  private:
   std::optional<std::string> savedXdg_;
@@ -193,9 +199,7 @@ TEST_F(ConfigTest, EachSettingWithABadValueIsAProblem) {
   auto& config = core::Config::shared();
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + "=" + c.value);
-    clearEnvironment();
-    setenv(c.name, c.value, 1);
-    config.reload();
+    reloadWithOnly(c.name, c.value);
     EXPECT_EQ(config.problems(), std::vector<std::string>{std::string(c.name) + "=\"" + c.value + "\"" + c.problem});
   }
   clearEnvironment();
@@ -237,9 +241,7 @@ TEST_F(ConfigTest, AddressAndHostSettingsTakeWellFormedValues) {
   auto& config = core::Config::shared();
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + "=" + c.value);
-    clearEnvironment();
-    setenv(c.name, c.value, 1);
-    config.reload();
+    reloadWithOnly(c.name, c.value);
     EXPECT_TRUE(config.problems().empty()) << joined(config.problems());
     const std::string text = joined(config.describe());
     EXPECT_NE(text.find(std::string(": ") + c.value + "\n"), std::string::npos) << text;  // taken, not marked
