@@ -71,7 +71,7 @@ class PictureGate {
     if (picture_.empty()) return demo::Server::Response::raw(404, "", "text/plain");
     ++served_;
     cv_.notify_all();
-    return demo::Server::Response::raw(200, picture_, "image/png");
+    return demo::Server::Response::raw(200, picture_, "image/jpeg");
   }
   // Answers with this picture from now on (empty: "not found").
   void servePicture(std::string bytes) {
@@ -116,6 +116,10 @@ class TlsHold {
     ::close(fd_);
   }
   std::string origin() const { return "https://127.0.0.1:" + std::to_string(port_); }
+  // From now on ends each connection once its hello is read, those held so far too: each fetch
+  // wakes in the TLS library to fail its handshake, and the next one starts.
+  void release() { released_ = true; }
+  void hold() { released_ = false; }
   // Connections whose hello has arrived.
   int hellos() const {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -131,9 +135,20 @@ class TlsHold {
     std::vector<pollfd> fds;
     std::vector<bool> heard;
     while (!stop_) {
+      if (released_) {
+        for (size_t i = 0; i < clients_.size();) {
+          if (!heard[i]) {
+            ++i;
+            continue;
+          }
+          ::close(clients_[i]);
+          clients_.erase(clients_.begin() + static_cast<long>(i));
+          heard.erase(heard.begin() + static_cast<long>(i));
+        }
+      }
       fds.assign(1, {fd_, POLLIN, 0});
       for (int c : clients_) fds.push_back({c, POLLIN, 0});
-      if (::poll(fds.data(), fds.size(), 50) <= 0) continue;
+      if (::poll(fds.data(), fds.size(), 5) <= 0) continue;
       if (fds[0].revents & POLLIN) {
         int c = ::accept(fd_, nullptr, nullptr);
         if (c >= 0) {
@@ -158,19 +173,27 @@ class TlsHold {
   int port_ = 0;
   std::thread thread_;
   std::atomic<bool> stop_{false};
+  std::atomic<bool> released_{false};
   mutable std::mutex mutex_;
   std::condition_variable cv_;
   int hellos_ = 0;
   std::vector<int> clients_;
 };
 
-// A flat PNG of side x side: a few KB to fetch, a long decode (every row is inflated).
-std::string largePng(int side) {
-  std::vector<uint8_t> rgba(static_cast<size_t>(side) * side * 4, 180);
+// A gradient JPEG of side x side: a long decode at its full size.
+std::string largeJpeg(int side) {
+  std::vector<uint8_t> rgb(static_cast<size_t>(side) * side * 3);
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      uint8_t* p = &rgb[(static_cast<size_t>(y) * side + x) * 3];
+      p[0] = static_cast<uint8_t>(x * 255 / side);
+      p[1] = static_cast<uint8_t>(y * 255 / side);
+      p[2] = 120;
+    }
   std::string out;
-  stbi_write_png_to_func(
+  stbi_write_jpg_to_func(
       [](void* ctx, void* data, int size) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size); },
-      &out, side, side, 4, rgba.data(), side * 4);
+      &out, side, side, 3, rgb.data(), 50);
   return out;
 }
 
@@ -290,11 +313,13 @@ TEST_F(QuitWhileBusy, PicturesFetchedOverHttps) {
   demo::installCatalogueHome(**demo_);
   for (int run = 0; run < kRuns; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
+    tls.hold();
     const int hellosBefore = tls.hellos();
     PtyClient client(freshDataDir(run), backend_->baseUrl(), {"SHOP_WEB_HOST=" + backend_->host()});
     ASSERT_TRUE(client.started());
     ASSERT_TRUE(client.waitForPrompt(60s)) << client.output();
     ASSERT_TRUE(tls.waitForHellos(hellosBefore + 2, 10s)) << "no fetch reached the handshake\n" << client.output();
+    tls.release();  // the handshakes fail, and the next fetches start, as the app exits
     client.type("quit\n");
     expectEndsCleanly(client, 2s);
   }
@@ -302,10 +327,11 @@ TEST_F(QuitWhileBusy, PicturesFetchedOverHttps) {
   demo::installCatalogueHome(**demo_);
 }
 
-// Quits while large pictures are decoded: a decode stops within a row, and nothing it made
-// reaches the loop the exit has cleared.
+// Large pictures are decoded while a command is typed, then while the app quits: the command is
+// answered at once (no decode holds the main thread), a decode stops within a row, and nothing
+// it made reaches the loop the exit has cleared.
 TEST_F(QuitWhileBusy, PicturesBeingDecoded) {
-  gate_->servePicture(largePng(3000));
+  gate_->servePicture(largeJpeg(4000));
   for (int run = 0; run < kRuns; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
     gate_->close();
@@ -314,6 +340,8 @@ TEST_F(QuitWhileBusy, PicturesBeingDecoded) {
     ASSERT_TRUE(client.waitForPrompt(60s)) << client.output();
     gate_->open();
     ASSERT_TRUE(gate_->waitServed(4, 10s)) << client.output();
+    client.type("outline\n");
+    ASSERT_TRUE(client.waitForPrompt(1s)) << "the command waited\n" << client.output();
     client.type("quit\n");
     expectEndsCleanly(client, 2s);
   }
