@@ -103,12 +103,9 @@ Workers& Workers::shared() {
   return workers;
 }
 
-Workers::Workers() : state_(new State()) { RunLoop::main(); }  // the loop it posts to outlives it
+Workers::Workers() : state_(std::make_unique<State>()) { RunLoop::main(); }  // the loop it posts to outlives it
 
-Workers::~Workers() {
-  shutdown();
-  delete state_;
-}
+Workers::~Workers() { shutdown(); }
 
 Workers::Lane Workers::addLane(int maxThreads) {
   std::lock_guard<std::mutex> lock(state_->mutex);

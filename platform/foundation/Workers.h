@@ -8,6 +8,7 @@
 // (released on the calling thread), running ones are asked to stop through their stop token, and
 // every thread is joined before it returns.
 #include <functional>
+#include <memory>
 #include <stop_token>
 
 namespace sys {
@@ -49,7 +50,7 @@ class Workers {
   Workers();
   ~Workers();
   struct State;
-  State* state_;
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace sys

@@ -1,5 +1,6 @@
 #include "platform/graphics/Decode.h"
 
+#include <gif_lib.h>
 #include <jpeglib.h>
 #include <png.h>
 #include <stb_image.h>
@@ -158,7 +159,6 @@ void jpegStart(JpegJob& job, const uint8_t* bytes, size_t size, Size pixels, boo
   const int ow = static_cast<int>(job.info.output_width), oh = static_cast<int>(job.info.output_height);
   plan.keptWidth = std::min(tw, ow);
   plan.keptHeight = std::min(th, oh);
-  plan.alpha = false;
   // A progressive or multi-scan file is decoded into whole-picture coefficients first.
   size_t coefficients = 0;
   if (job.info.progressive_mode || job.info.comps_in_scan < job.info.num_components) {
@@ -254,7 +254,6 @@ bool planPng(const uint8_t* bytes, size_t size, Size pixels, Plan& plan) {
   plan.width = static_cast<int>(w);
   plan.height = static_cast<int>(h);
   const bool interlaced = bytes[28] != 0;
-  plan.alpha = (bytes[25] & 4) != 0;
   std::tie(plan.keptWidth, plan.keptHeight) = coverSize(plan.width, plan.height, pixels);
   // libpng's two rows and its inflate window; an interlaced picture whole.
   const size_t row = static_cast<size_t>(w) * 8;
@@ -312,9 +311,112 @@ bool decodePng(const uint8_t* bytes, size_t size, const Plan& plan, std::vector<
   return true;
 }
 
-// ---- other formats, through stb_image: the whole picture at once
+// ---- GIF: the first frame on its screen, a row at a time
 
-bool isGif(const uint8_t* bytes, size_t size) { return size >= 6 && std::memcmp(bytes, "GIF8", 4) == 0; }
+struct GifJob {
+  const uint8_t* bytes = nullptr;
+  size_t size = 0, at = 0;
+  GifFileType* gif = nullptr;
+  int transparent = NO_TRANSPARENT_COLOR;
+  ~GifJob() {
+    int error = 0;
+    if (gif) DGifCloseFile(gif, &error);
+  }
+};
+
+int gifReads(GifFileType* gif, GifByteType* out, int n) {
+  auto* job = static_cast<GifJob*>(gif->UserData);
+  const size_t k = std::min(static_cast<size_t>(std::max(n, 0)), job->size - job->at);
+  std::memcpy(out, job->bytes + job->at, k);
+  job->at += k;
+  return static_cast<int>(k);
+}
+
+// Opens the file and reads up to its first frame's descriptor, with the transparent colour of
+// the control block before it.
+bool gifStart(GifJob& job, const uint8_t* bytes, size_t size) {
+  job.bytes = bytes;
+  job.size = size;
+  int error = 0;
+  job.gif = DGifOpen(&job, gifReads, &error);
+  if (!job.gif) return false;
+  for (;;) {
+    GifRecordType type = UNDEFINED_RECORD_TYPE;
+    if (DGifGetRecordType(job.gif, &type) == GIF_ERROR) return false;
+    if (type == IMAGE_DESC_RECORD_TYPE) return DGifGetImageDesc(job.gif) != GIF_ERROR;
+    if (type != EXTENSION_RECORD_TYPE) return false;
+    int code = 0;
+    GifByteType* ext = nullptr;
+    if (DGifGetExtension(job.gif, &code, &ext) == GIF_ERROR) return false;
+    if (code == GRAPHICS_EXT_FUNC_CODE && ext && ext[0] >= 4) {
+      GraphicsControlBlock gcb{};
+      if (DGifExtensionToGCB(ext[0], ext + 1, &gcb) != GIF_ERROR) job.transparent = gcb.TransparentColor;
+    }
+    while (ext)
+      if (DGifGetExtensionNext(job.gif, &ext) == GIF_ERROR) return false;
+  }
+}
+
+bool planGif(const uint8_t* bytes, size_t size, Size pixels, Plan& plan) {
+  auto job = std::make_unique<GifJob>();
+  if (!gifStart(*job, bytes, size) || job->gif->SWidth <= 0 || job->gif->SHeight <= 0) return false;
+  plan.width = job->gif->SWidth;
+  plan.height = job->gif->SHeight;
+  std::tie(plan.keptWidth, plan.keptHeight) = coverSize(plan.width, plan.height, pixels);
+  // A row of the screen and one of the frame, or the whole frame when it is interlaced; the
+  // decoder's tables.
+  const GifImageDesc& frame = job->gif->Image;
+  const size_t frameBytes = static_cast<size_t>(std::max(frame.Width, 0)) *
+                            (frame.Interlace ? static_cast<size_t>(std::max(frame.Height, 0)) : 1);
+  plan.peakBytes = static_cast<size_t>(plan.width) * 4 + frameBytes + 32 * 1024 + reducerBytes(plan.keptWidth) +
+                   rgbaBytes(plan.keptWidth, plan.keptHeight);
+  return true;
+}
+
+bool decodeGif(const uint8_t* bytes, size_t size, const Plan& plan, std::vector<uint8_t>& rgba,
+               const std::stop_token& stop) {
+  auto job = std::make_unique<GifJob>();
+  if (!gifStart(*job, bytes, size)) return false;
+  const GifImageDesc& frame = job->gif->Image;
+  const ColorMapObject* colours = frame.ColorMap ? frame.ColorMap : job->gif->SColorMap;
+  const int w = plan.width, h = plan.height, fw = frame.Width, fh = frame.Height;
+  if (!colours || fw <= 0 || fh <= 0) return false;
+  // The frame's rows, in order: read as they come, or all first when interlaced.
+  std::vector<GifPixelType> lines(static_cast<size_t>(fw) * (frame.Interlace ? static_cast<size_t>(fh) : 1));
+  if (frame.Interlace) {
+    const int starts[] = {0, 4, 2, 1}, steps[] = {8, 8, 4, 2};
+    for (int pass = 0; pass < 4; ++pass)
+      for (int y = starts[pass]; y < fh; y += steps[pass]) {
+        if (stop.stop_requested()) return false;
+        if (DGifGetLine(job->gif, &lines[static_cast<size_t>(y) * fw], fw) == GIF_ERROR) return false;
+      }
+  }
+  Reducer reducer(w, h, plan.keptWidth, plan.keptHeight);
+  std::vector<uint8_t> row(static_cast<size_t>(w) * 4);
+  for (int y = 0; y < h; ++y) {
+    if (stop.stop_requested()) return false;
+    std::fill(row.begin(), row.end(), 0);  // outside the frame: transparent
+    const int fy = y - frame.Top;
+    if (fy >= 0 && fy < fh) {
+      GifPixelType* line = frame.Interlace ? &lines[static_cast<size_t>(fy) * fw] : lines.data();
+      if (!frame.Interlace && DGifGetLine(job->gif, line, fw) == GIF_ERROR) return false;
+      for (int fx = std::max(0, -frame.Left); fx < fw && frame.Left + fx < w; ++fx) {
+        const int index = line[fx];
+        if (index == job->transparent || index >= colours->ColorCount) continue;
+        uint8_t* p = &row[static_cast<size_t>(frame.Left + fx) * 4];
+        p[0] = colours->Colors[index].Red;
+        p[1] = colours->Colors[index].Green;
+        p[2] = colours->Colors[index].Blue;
+        p[3] = 255;
+      }
+    }
+    reducer.addRow(row.data());
+  }
+  rgba = reducer.take();
+  return true;
+}
+
+// ---- other formats, through stb_image: the whole picture at once
 
 bool planOther(const uint8_t* bytes, size_t size, Size pixels, Plan& plan) {
   int w = 0, h = 0, n = 0;
@@ -322,13 +424,9 @@ bool planOther(const uint8_t* bytes, size_t size, Size pixels, Plan& plan) {
   if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &n)) return false;
   plan.width = w;
   plan.height = h;
-  plan.alpha = n == 2 || n == 4;
   std::tie(plan.keptWidth, plan.keptHeight) = coverSize(w, h, pixels);
-  // stb_image's GIF reader holds its canvas, the background and a byte a pixel of history; the
-  // others their picture, and it again in RGBA.
-  const size_t whole =
-      isGif(bytes, size) ? rgbaBytes(w, h) * 2 + static_cast<size_t>(w) * static_cast<size_t>(h) : rgbaBytes(w, h) * 2;
-  plan.peakBytes = whole + reducerBytes(plan.keptWidth) + rgbaBytes(plan.keptWidth, plan.keptHeight);
+  // stb_image holds the picture, and it again in RGBA.
+  plan.peakBytes = rgbaBytes(w, h) * 2 + reducerBytes(plan.keptWidth) + rgbaBytes(plan.keptWidth, plan.keptHeight);
   return true;
 }
 
@@ -338,20 +436,16 @@ bool decodeOther(const uint8_t* bytes, size_t size, const Plan& plan, std::vecto
   std::unique_ptr<stbi_uc, void (*)(void*)> px(stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &n, 4),
                                                stbi_image_free);
   if (!px || w != plan.width || h != plan.height || stop.stop_requested()) return false;
-  Reducer reducer(w, h, plan.keptWidth, plan.keptHeight);
-  for (int y = 0; y < h; ++y) {
-    if (stop.stop_requested()) return false;
-    reducer.addRow(px.get() + static_cast<size_t>(y) * static_cast<size_t>(w) * 4);
-  }
-  rgba = reducer.take();
-  return true;
+  rgba = reduced(px.get(), w, h, plan.keptWidth, plan.keptHeight);
+  return !stop.stop_requested();
 }
 
-enum class Format { Jpeg, Png, Other };
+enum class Format { Jpeg, Png, Gif, Other };
 
 Format formatOf(const uint8_t* bytes, size_t size) {
   if (size >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff) return Format::Jpeg;
   if (size >= 8 && std::memcmp(bytes, "\x89PNG\r\n\x1a\n", 8) == 0) return Format::Png;
+  if (size >= 6 && std::memcmp(bytes, "GIF8", 4) == 0) return Format::Gif;
   return Format::Other;
 }
 
@@ -365,12 +459,19 @@ std::pair<int, int> coverSize(int w, int h, Size pixels) {
           std::clamp(static_cast<int>(std::ceil(h * f - 1e-9)), 1, h)};
 }
 
+std::vector<uint8_t> reduced(const uint8_t* rgba, int w, int h, int tw, int th) {
+  Reducer reducer(w, h, tw, th);
+  for (int y = 0; y < h; ++y) reducer.addRow(rgba + static_cast<size_t>(y) * static_cast<size_t>(w) * 4);
+  return reducer.take();
+}
+
 bool plan(const uint8_t* bytes, size_t size, Size pixels, Plan& out) {
   if (!bytes || size == 0) return false;
   out = Plan{};
   switch (formatOf(bytes, size)) {
     case Format::Jpeg: return planJpeg(bytes, size, pixels, out);
     case Format::Png: return planPng(bytes, size, pixels, out);
+    case Format::Gif: return planGif(bytes, size, pixels, out);
     case Format::Other: return planOther(bytes, size, pixels, out);
   }
   return false;
@@ -381,6 +482,7 @@ bool decode(const uint8_t* bytes, size_t size, const Plan& plan, std::vector<uin
   switch (formatOf(bytes, size)) {
     case Format::Jpeg: return decodeJpeg(bytes, size, plan, rgba, stop);
     case Format::Png: return decodePng(bytes, size, plan, rgba, stop);
+    case Format::Gif: return decodeGif(bytes, size, plan, rgba, stop);
     case Format::Other: return decodeOther(bytes, size, plan, rgba, stop);
   }
   return false;

@@ -1,7 +1,6 @@
 #include "platform/graphics/Image.h"
 
 #include <stb_image.h>
-#include <stb_image_resize.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -41,12 +40,6 @@ std::map<std::string, std::shared_ptr<const Image::Data>>& cache() {
 std::atomic<uint64_t> pixelLimit{Image::kDefaultMaxPixels};
 
 using decoding::coverSize;
-
-std::vector<uint8_t> resized(const uint8_t* px, int w, int h, int tw, int th, int channels = 4) {
-  std::vector<uint8_t> out(static_cast<size_t>(tw) * th * channels);
-  stbir_resize_uint8(px, w, h, 0, out.data(), tw, th, 0, channels);
-  return out;
-}
 
 // Paces decodes within one account of picture memory: the bytes decodes hold at their peak
 // together with the pictures kept elsewhere (the loader's cache) stay within the limit, except
@@ -238,13 +231,14 @@ Image Image::fromFile(const std::string& path) { return fromFile(path, Size{}); 
 
 Image Image::fromFile(const std::string& path, Size pixels) { return fromFile(path, pixels, {}); }
 
-Image Image::fromFile(const std::string& path, Size pixels, std::stop_token stop) {
+Image Image::fromFile(const std::string& path, Size pixels, std::stop_token stop, const std::string& name) {
   auto bytes = readFile(path);
   Image img;
   if (bytes.empty()) return img;
   auto d = std::make_shared<Data>();
   if (!decode(bytes.data(), bytes.size(), *d, pixels, std::move(stop))) return img;
   d->path = path;
+  d->name = name;
   img.data_ = d;
   return img;
 }
@@ -321,7 +315,7 @@ Image Image::reducedToCover(Size pixels) const {
   d->height = th;
   d->scale = 1;
   d->reduced = true;
-  d->rgba = resized(data_->rgba.data(), data_->width, data_->height, tw, th);
+  d->rgba = decoding::reduced(data_->rgba.data(), data_->width, data_->height, tw, th);
   Image img = *this;
   img.data_ = d;
   return img;

@@ -32,8 +32,9 @@ class Image {
   // full decode is dropped at once; a zero size keeps the picture whole.
   static Image fromFile(const std::string& path, Size pixels);
   static Image fromData(const std::vector<uint8_t>& bytes, const std::string& name, Size pixels);
-  // The same off the main thread: gives up, with no image, once `stop` is asked for.
-  static Image fromFile(const std::string& path, Size pixels, std::stop_token stop);
+  // The same off the main thread: gives up, with no image, once `stop` is asked for. A file's
+  // image takes `name` when one is given.
+  static Image fromFile(const std::string& path, Size pixels, std::stop_token stop, const std::string& name = "");
   static Image fromData(const uint8_t* bytes, size_t size, const std::string& name, Size pixels, std::stop_token stop);
   // width x height RGBA pixels at scale 1.
   static Image fromPixels(int width, int height, std::vector<uint8_t> rgba, const std::string& name = "");

@@ -42,12 +42,6 @@ sys::Workers::Lane pictureLane() {
   return lane;
 }
 
-std::vector<uint8_t> readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 // Written aside, then renamed: a reader never sees half a file.
 void writeFile(const std::string& dir, const std::string& path, const std::string& bytes) {
   std::error_code ec;
@@ -88,7 +82,13 @@ ImageLoader& ImageLoader::shared() {
   return loader;
 }
 
-ImageLoader::ImageLoader() { resetFetcher(); }
+ImageLoader::ImageLoader() {
+  resetFetcher();
+  // Decodes share the budget with the kept pictures: one that needs room has some dropped, on
+  // the main thread, where the cache lives.
+  Image::setKeptBytes(
+      0, [](size_t keep) { sys::RunLoop::main().post([keep] { ImageLoader::shared().trimAndTell(keep); }); });
+}
 
 void ImageLoader::resetFetcher() {
   // Fetched on the HTTP engine beside the back-end calls, so the exit cancels a fetch at once.
@@ -152,13 +152,7 @@ void ImageLoader::setMemoryBudget(size_t bytes) {
   tellDecoders();
 }
 
-void ImageLoader::tellDecoders() {
-  // Decodes share the budget with the kept pictures: one that needs room has some dropped, on
-  // the main thread, where the cache lives.
-  Image::setKeptBytes(memoryBytes_, [](size_t keep) {
-    sys::RunLoop::main().post([keep] { ImageLoader::shared().trimAndTell(keep); });
-  });
-}
+void ImageLoader::tellDecoders() { Image::setKeptBytes(memoryBytes_); }
 
 void ImageLoader::trimAndTell(size_t keep) {
   trimTo(keep);
@@ -259,8 +253,7 @@ void ImageLoader::decodeLater(std::weak_ptr<ImageView> weak, uint64_t token, con
        path = diskPath(url)](std::stop_token stop) -> std::function<void()> {
         Image image;
         if (fetched.empty()) {
-          const std::vector<uint8_t> bytes = readFile(path);
-          image = Image::fromData(bytes.data(), bytes.size(), url, pixels, stop);
+          image = Image::fromFile(path, pixels, stop, url);
         } else {
           image = Image::fromData(reinterpret_cast<const uint8_t*>(fetched.data()), fetched.size(), url, pixels, stop);
           if (!image.isNull()) writeFile(dir, path, fetched);

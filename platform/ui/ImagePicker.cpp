@@ -101,6 +101,7 @@ int ImagePickerController::decodesInFlight() { return decoding; }
 void ImagePickerController::pickFile(const std::string& filePath, std::function<void()> failed) {
   static const sys::Workers::Lane lane = sys::Workers::shared().addLane(1);
   auto hud = ProgressHUD::showHUDAddedTo(view(), true);
+  hud->setRemoveFromSuperViewOnHide(true);
   ++decoding;
   std::weak_ptr<ImagePickerController> weak = selfAs<ImagePickerController>();
   sys::Workers::shared().submitForMain(

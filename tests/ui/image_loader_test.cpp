@@ -2,6 +2,7 @@
 #include <httplib.h>
 
 #include <filesystem>
+#include <thread>
 
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/ImageLoader.h"
@@ -92,6 +93,31 @@ TEST_F(ImageLoaderTest, ALoadedImageIsCachedInMemoryAndOnDisk) {
   settle();
   EXPECT_EQ(other->image().pixelWidth(), 4);  // from disk
   EXPECT_EQ(loader.fetchCount(), 1);
+}
+
+// The decode runs on a worker: the view keeps its placeholder until the main loop hands the
+// picture over, and a view gone by then gets nothing (the picture is still kept).
+TEST_F(ImageLoaderTest, APictureIsDecodedOffTheMainThread) {
+  std::thread::id decodedOn;
+  ui::Image::setDecodeHooks({nullptr, [&](size_t) { decodedOn = std::this_thread::get_id(); }});
+  loader.load(view, "http://img.test/a.jpg", "商品默认图");
+  auto done = std::move(pending.at(0).second);
+  done(true, jpegBytes(4, 3));
+  EXPECT_EQ(view->image().name(), "商品默认图");
+  settle();
+  ui::Image::setDecodeHooks({});
+  EXPECT_NE(decodedOn, std::thread::id());
+  EXPECT_NE(decodedOn, std::this_thread::get_id());
+  EXPECT_EQ(view->image().pixelWidth(), 4);
+
+  auto gone = std::make_shared<ui::ImageView>(ui::Rect{0, 0, 80, 80});
+  loader.load(gone, "http://img.test/b.jpg", "商品默认图");
+  gone.reset();
+  answer(1, true, jpegBytes(5, 5));
+  auto other = std::make_shared<ui::ImageView>(ui::Rect{0, 0, 80, 80});
+  loader.load(other, "http://img.test/b.jpg", "商品默认图");
+  EXPECT_EQ(other->image().pixelWidth(), 5);  // kept, from memory
+  EXPECT_EQ(loader.fetchCount(), 2);
 }
 
 TEST_F(ImageLoaderTest, ANewURLOrImageOnTheViewCancelsThePendingLoad) {
