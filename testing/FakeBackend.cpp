@@ -133,6 +133,8 @@ bool FakeBackend::waitWhileHeld(const std::string& path, int remotePort) {
   if (hold == toHold_.end() || stopping_) return false;
   if (--hold->second <= 0) toHold_.erase(hold);
   ++held_[path];
+  ++timesHeld_[path];
+  stopCv_.notify_all();
   const uint64_t release = releases_[path];
   // The client's transfer stops counting as work in flight until the test releases it.
   sys::RunLoop::main().endExternalWork();
@@ -155,6 +157,20 @@ int FakeBackend::closedWhileHeld(const std::string& path) const {
   std::lock_guard<std::mutex> lock(mutex_);
   auto it = closedHeld_.find(path);
   return it == closedHeld_.end() ? 0 : it->second;
+}
+
+int FakeBackend::timesHeld(const std::string& path) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = timesHeld_.find(path);
+  return it == timesHeld_.end() ? 0 : it->second;
+}
+
+bool FakeBackend::waitTimesHeld(const std::string& path, int count, double seconds) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return stopCv_.wait_for(lock, std::chrono::duration<double>(seconds), [&] {
+    auto it = timesHeld_.find(path);
+    return it != timesHeld_.end() && it->second >= count;
+  });
 }
 
 bool FakeBackend::waitClosedWhileHeld(const std::string& path, int count, double seconds) {

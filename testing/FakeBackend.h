@@ -46,6 +46,10 @@ class FakeBackend : public demo::Server {
   void release(const std::string& path);
   // Requests of the path waiting to be released.
   int heldCount(const std::string& path) const;
+  // Requests of the path held so far, released or not; waits until there were `count`, at most
+  // `seconds` (false if there were not).
+  int timesHeld(const std::string& path) const;
+  bool waitTimesHeld(const std::string& path, int count, double seconds);
   // Held requests of the path whose client closed the connection while they waited (they are
   // no longer held).
   int closedWhileHeld(const std::string& path) const;
@@ -80,6 +84,7 @@ class FakeBackend : public demo::Server {
   std::map<std::string, double> delays_;
   std::map<std::string, int> toHold_;         // requests still to be held, by path
   std::map<std::string, int> held_;           // requests waiting, by path
+  std::map<std::string, int> timesHeld_;      // requests held so far, by path
   std::map<std::string, uint64_t> releases_;  // release count, by path
   std::map<std::string, int> closedHeld_;     // held requests their client closed, by path
   std::vector<Request> requests_;

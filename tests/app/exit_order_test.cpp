@@ -275,7 +275,7 @@ TEST_P(QuitWhileBusy, EndsAtOnceWithStatusZero) {
     const bool holds = *c.heldPath != 0;
     if (holds) backend_->hold(c.heldPath, 1);
     const int picturesBefore = gate_->asked();
-    const size_t heldBefore = holds ? backend_->requestsTo(c.heldPath).size() : 0;
+    const int heldBefore = holds ? backend_->timesHeld(c.heldPath) : 0;
     {
       PtyClient client(freshDataDir(run), backend_->baseUrl(), {"SHOP_WEB_HOST=" + backend_->host()});
       ASSERT_TRUE(client.started());
@@ -289,9 +289,9 @@ TEST_P(QuitWhileBusy, EndsAtOnceWithStatusZero) {
         client.type(c.busyStep);
         ASSERT_FALSE(client.waitForPrompt(300ms)) << client.output();
       }
-      // What the app waits for is under way.
+      // What the app waits for is under way (its request may reach the back end after the prompt).
       if (holds) {
-        ASSERT_GT(backend_->requestsTo(c.heldPath).size(), heldBefore) << client.output();
+        ASSERT_TRUE(backend_->waitTimesHeld(c.heldPath, heldBefore + 1, 30)) << client.output();
       }
       if (c.holdPictures) {
         ASSERT_GT(gate_->asked(), picturesBefore) << "no picture was fetched\n" << client.output();
